@@ -1,0 +1,33 @@
+// The one exported entry point of the application library.
+#include "app/retailer_app.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+// Qt aborts when the desktop platform cannot reach a display; say so plainly instead.
+bool displayAvailable() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int app_main(int argc, char** argv) {
+    std::unique_ptr<QApplication> ownedApp;
+    if (!QCoreApplication::instance()) {
+        if (!displayAvailable()) {
+            std::fprintf(stderr, "Tembro Razado RUR needs a graphical display: no DISPLAY or WAYLAND_DISPLAY is "
+                                 "set (run it on a desktop, under Xvfb, or with QT_QPA_PLATFORM=offscreen).\n");
+            return 1;
+        }
+        static int s_argc = argc;
+        ownedApp = std::make_unique<QApplication>(s_argc, argv);
+    }
+    RetailerApp window;
+    window.show();
+    return QApplication::exec();
+}

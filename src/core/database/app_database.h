@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class SqlConnection;
+
+// The handle of the current business's file: every repository and the sync engine reach the
+// database through here.
+class AppDatabase {
+public:
+    static AppDatabase& instance();
+
+    std::shared_ptr<SqlConnection> database();
+    // Closes the open file and opens the business's ("retailer.db" while no business was ever set).
+    std::shared_ptr<SqlConnection> switchBusiness(const std::optional<QString>& businessId);
+    void close();
+
+private:
+    AppDatabase() = default;
+    std::shared_ptr<SqlConnection> _handle;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class SqlConnection;
+
+// Owns the one open database handle of the process and the current business id.
+class DatabaseManager {
+public:
+    static constexpr int kSchemaVersion = 9;
+
+    // Makes a non-blank id current (closing the open file when the id changes) and returns the handle.
+    static std::shared_ptr<SqlConnection> open(const std::optional<QString>& businessId);
+    // The open handle, opening the current business's file when none is open.
+    static std::shared_ptr<SqlConnection> database();
+    static void close();
+
+    static std::optional<QString> currentBusinessId();
+    static std::shared_ptr<SqlConnection> openHandle();
+
+    // Forgets the handle and the business id, as at process start.
+    static void resetForTests();
+
+private:
+    static std::shared_ptr<SqlConnection> _initDatabase();
+    static void _onConfigure(SqlConnection& db);
+    // Creates or upgrades the schema to version 9 in one exclusive transaction.
+    static void _prepareSchema(SqlConnection& db);
+};

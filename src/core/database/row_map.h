@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/database/sql_value.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// A row as an ordered map: the columns in the order the query (or the writer) gave them, with lookup by
+// name. The order matters beyond display: it is the key order of an outbox payload.
+class RowMap {
+public:
+    using Entry = QPair<QString, SqlValue>;
+
+    RowMap() = default;
+    RowMap(std::initializer_list<Entry> entries);
+
+    bool contains(const QString& column) const;
+    // Null when the column is absent.
+    SqlValue value(const QString& column) const;
+    SqlValue operator[](const QString& column) const { return value(column); }
+    // Replaces the value in place, or appends the column at the end.
+    void set(const QString& column, const SqlValue& value);
+    void remove(const QString& column);
+
+    QStringList columns() const;
+    const QList<Entry>& entries() const { return _entries; }
+    int size() const { return static_cast<int>(_entries.size()); }
+    bool isEmpty() const { return _entries.isEmpty(); }
+
+    // The row as a JSON object text with the keys in column order.
+    QString toJsonText() const;
+
+    bool operator==(const RowMap& other) const { return _entries == other._entries; }
+
+    auto begin() const { return _entries.begin(); }
+    auto end() const { return _entries.end(); }
+
+private:
+    QList<Entry> _entries;
+};

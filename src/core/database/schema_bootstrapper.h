@@ -1,0 +1,10 @@
+#pragma once
+
+class SqlConnection;
+
+// The schema of a new file at version 9: the 22 tables, the 21 indexes and the tax-rate slabs.
+class SchemaBootstrapper {
+public:
+    // Runs inside the open transaction of the file; the version argument is not used.
+    static void createSchema(SqlConnection& db, int version);
+};

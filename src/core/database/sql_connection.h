@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/database/row_map.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+class SqlStatement;
+
+enum class SqlConflict { None, Replace, Ignore, Abort, Fail, Rollback };
+
+// One open SQLite file. Statements are prepared once and kept for the life of the connection; every
+// value is bound. Table and column names passed to insert/update come from fixed lists in the code.
+class SqlConnection {
+public:
+    // Opens (creating when missing) the file read-write. Throws SqlError.
+    explicit SqlConnection(const QString& path);
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    QString path() const { return _path; }
+    bool isOpen() const { return _db != nullptr; }
+    void close();
+
+    void execute(const QString& sql, const QList<SqlValue>& values = {});
+    QList<RowMap> query(const QString& sql, const QList<SqlValue>& values = {});
+    // First column of the first row; null when there is no row.
+    SqlValue queryValue(const QString& sql, const QList<SqlValue>& values = {});
+    // Several statements without parameters (schema scripts).
+    void executeScript(const QString& sql);
+
+    void insert(const QString& table, const RowMap& row, SqlConflict conflict = SqlConflict::None);
+    // Returns the number of rows changed.
+    int update(const QString& table, const RowMap& values, const QString& where,
+               const QList<SqlValue>& whereValues = {});
+    int changes() const;
+
+    bool tableExists(const QString& table);
+    // Column names as PRAGMA table_info reports them, in declaration order.
+    QStringList tableColumns(const QString& table);
+
+    bool inTransaction() const { return _transactionDepth > 0; }
+
+private:
+    friend class SqlTransaction;
+    SqlStatement& statement(const QString& sql);
+    void requireOpen() const;
+
+    QString _path;
+    sqlite3* _db = nullptr;
+    QHash<QString, std::shared_ptr<SqlStatement>> _statements;
+    int _transactionDepth = 0;
+    bool _rollbackOnly = false;
+};
+
+QString sqlQuoteIdentifier(const QString& name);

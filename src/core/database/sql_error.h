@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// The one exception type of the database layer; carries SQLite's own message and result code.
+class SqlError : public std::runtime_error {
+public:
+    explicit SqlError(const QString& message, int code = 0);
+
+    QString message() const { return _message; }
+    int code() const { return _code; }
+
+private:
+    QString _message;
+    int _code;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/database/row_map.h"
+
+#include <QList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A prepared statement. Values are always bound, never spliced into the SQL text.
+class SqlStatement {
+public:
+    SqlStatement(sqlite3* db, const QString& sql);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+    SqlStatement(SqlStatement&& other) noexcept;
+    SqlStatement& operator=(SqlStatement&& other) noexcept;
+
+    // Positions count from 1, as in SQLite.
+    void bind(int position, const SqlValue& value);
+    void bind(const QString& name, const SqlValue& value);
+    void bindAll(const QList<SqlValue>& values);
+
+    // True while a row is available.
+    bool step();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int index) const;
+    SqlValue column(int index) const;
+    RowMap row() const;
+
+    // Binds, runs to completion and collects every row.
+    QList<RowMap> run(const QList<SqlValue>& values);
+
+private:
+    [[noreturn]] void fail(int rc) const;
+
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _stmt = nullptr;
+};

@@ -1,0 +1,57 @@
+#include "core/platform/json_file_preferences_store.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+JsonFilePreferencesStore::JsonFilePreferencesStore(const QString& filePath) : _filePath(filePath) {
+    QFile file(filePath);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "Preferences: cannot read" << filePath << file.errorString();
+        return;
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        qWarning().noquote() << "Preferences: ignoring unreadable file" << filePath << error.errorString();
+        return;
+    }
+    _values = doc.object();
+}
+
+QJsonValue JsonFilePreferencesStore::value(const QString& key) const {
+    return _values.value(key);
+}
+
+void JsonFilePreferencesStore::setValue(const QString& key, const QJsonValue& value) {
+    _values.insert(key, value);
+    save();
+}
+
+void JsonFilePreferencesStore::remove(const QString& key) {
+    if (!_values.contains(key))
+        return;
+    _values.remove(key);
+    save();
+}
+
+QStringList JsonFilePreferencesStore::keys() const {
+    return _values.keys();
+}
+
+void JsonFilePreferencesStore::save() const {
+    QDir().mkpath(QFileInfo(_filePath).absolutePath());
+    QSaveFile file(_filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << "Preferences: cannot write" << _filePath << file.errorString();
+        return;
+    }
+    file.write(QJsonDocument(_values).toJson(QJsonDocument::Indented));
+    if (!file.commit())
+        qWarning().noquote() << "Preferences: cannot save" << _filePath << file.errorString();
+}

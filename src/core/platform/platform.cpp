@@ -1,0 +1,64 @@
+#include "core/platform/platform.h"
+
+#include "core/platform/json_file_preferences_store.h"
+#include "core/platform/system_clock.h"
+#include "core/platform/system_folders.h"
+#include "core/platform/system_random_source.h"
+
+#include <QDir>
+
+#include <memory>
+
+namespace {
+Clock* g_clock = nullptr;
+RandomSource* g_random = nullptr;
+Folders* g_folders = nullptr;
+PreferencesStore* g_preferences = nullptr;
+
+template <typename Real, typename Interface>
+Interface& realInstance() {
+    static Real instance;
+    return instance;
+}
+} // namespace
+
+Clock& Platform::clock() {
+    return g_clock ? *g_clock : realInstance<SystemClock, Clock>();
+}
+
+void Platform::setClock(Clock* clock) {
+    g_clock = clock;
+}
+
+RandomSource& Platform::random() {
+    return g_random ? *g_random : realInstance<SystemRandomSource, RandomSource>();
+}
+
+void Platform::setRandom(RandomSource* random) {
+    g_random = random;
+}
+
+Folders& Platform::folders() {
+    return g_folders ? *g_folders : realInstance<SystemFolders, Folders>();
+}
+
+void Platform::setFolders(Folders* folders) {
+    g_folders = folders;
+}
+
+PreferencesStore& Platform::preferences() {
+    if (g_preferences)
+        return *g_preferences;
+    static std::unique_ptr<JsonFilePreferencesStore> store;
+    if (!store) {
+        QString folder = folders().applicationSupport();
+        if (folder.isEmpty())
+            folder = folders().defaultDatabases();
+        store = std::make_unique<JsonFilePreferencesStore>(QDir(folder).filePath(QStringLiteral("preferences.json")));
+    }
+    return *store;
+}
+
+void Platform::setPreferences(PreferencesStore* preferences) {
+    g_preferences = preferences;
+}

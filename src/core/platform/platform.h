@@ -1,0 +1,25 @@
+#pragma once
+
+class Clock;
+class RandomSource;
+class Folders;
+class PreferencesStore;
+
+// The one place the seams are reached from. Each accessor returns the real implementation unless a
+// test has installed a replacement with the matching setter (nullptr restores the real one). The
+// replacement stays owned by the caller.
+class Platform {
+public:
+    static Clock& clock();
+    static void setClock(Clock* clock);
+
+    static RandomSource& random();
+    static void setRandom(RandomSource* random);
+
+    static Folders& folders();
+    static void setFolders(Folders* folders);
+
+    // The real store lives in the application-support folder and is created on first use.
+    static PreferencesStore& preferences();
+    static void setPreferences(PreferencesStore* preferences);
+};

@@ -1,0 +1,142 @@
+#include "core/database/app_database.h"
+#include "core/database/database_connection.h"
+#include "core/database/database_manager.h"
+#include "core/database/database_path_resolver.h"
+#include "core/database/sql_connection.h"
+#include "core/database/sql_error.h"
+#include "support/platform_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+class DatabaseManagerTest : public PlatformFixture {
+protected:
+    QString supportFile(const QString& name) const { return QDir(folders.applicationSupport()).filePath(name); }
+
+    static int userVersion(SqlConnection& db) {
+        return static_cast<int>(db.queryValue(QStringLiteral("PRAGMA user_version")).toInteger());
+    }
+
+    // A file made outside the program, at the given stored version.
+    void makeFile(const QString& path, int version) {
+        QDir().mkpath(QFileInfo(path).path());
+        SqlConnection db(path);
+        db.executeScript(QStringLiteral("CREATE TABLE marker (x INTEGER); INSERT INTO marker VALUES (1);"
+                                        "PRAGMA user_version = %1")
+                             .arg(version));
+    }
+};
+} // namespace
+
+TEST_F(DatabaseManagerTest, FileNameRuleTable) {
+    struct Case {
+        std::optional<QString> first;
+        std::optional<QString> second;
+        QString name;
+    };
+    const Case cases[] = {
+        {QStringLiteral(" 42 "), std::nullopt, QStringLiteral("retailer_biz_42.db")},
+        {QStringLiteral("abc/../x"), std::nullopt, QStringLiteral("retailer_biz_abc____x.db")},
+        {QStringLiteral("A-z_9"), std::nullopt, QStringLiteral("retailer_biz_A-z_9.db")},
+        {QString::fromUtf8("shop\xF0\x9F\x98\x80"), std::nullopt, QStringLiteral("retailer_biz_shop__.db")},
+        {QString::fromUtf8("d\xC3\xA9p\xC3\xB4t"), std::nullopt, QStringLiteral("retailer_biz_d_p_t.db")},
+        {QStringLiteral("   "), std::nullopt, QStringLiteral("retailer.db")},
+        {QString(), std::nullopt, QStringLiteral("retailer.db")},
+        {std::nullopt, std::nullopt, QStringLiteral("retailer.db")},
+        {std::nullopt, QStringLiteral("7"), QStringLiteral("retailer_biz_7.db")},
+        {QStringLiteral(" "), QStringLiteral("7"), QStringLiteral("retailer_biz_7.db")},
+        {QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("retailer_biz_1.db")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DatabasePathResolver::resolveDatabaseName(c.first, c.second), c.name) << c.name.toStdString();
+}
+
+TEST_F(DatabaseManagerTest, OpensLazilyWithForeignKeysAndCurrentVersion) {
+    EXPECT_FALSE(QFileInfo::exists(supportFile(QStringLiteral("retailer.db"))));
+    auto db = AppDatabase::instance().database();
+    EXPECT_EQ(db->path(), supportFile(QStringLiteral("retailer.db")));
+    EXPECT_EQ(db->queryValue(QStringLiteral("PRAGMA foreign_keys")).integer(), 1);
+    EXPECT_EQ(userVersion(*db), 9);
+    EXPECT_EQ(AppDatabase::instance().database(), db);
+}
+
+TEST_F(DatabaseManagerTest, SwitchCloseAndReopenFollowTheCurrentBusiness) {
+    auto first = AppDatabase::instance().switchBusiness(QStringLiteral(" 42 "));
+    EXPECT_EQ(first->path(), supportFile(QStringLiteral("retailer_biz_42.db")));
+
+    auto again = AppDatabase::instance().switchBusiness(QStringLiteral("42"));
+    EXPECT_FALSE(first->isOpen()); // the same business is closed and opened again
+    EXPECT_EQ(again->path(), first->path());
+
+    auto absent = AppDatabase::instance().switchBusiness(std::nullopt);
+    EXPECT_EQ(absent->path(), supportFile(QStringLiteral("retailer_biz_42.db")));
+
+    AppDatabase::instance().close();
+    EXPECT_FALSE(absent->isOpen());
+    EXPECT_EQ(DatabaseConnection::getDatabaseFilePath(), supportFile(QStringLiteral("retailer_biz_42.db")));
+    EXPECT_EQ(AppDatabase::instance().database()->path(), supportFile(QStringLiteral("retailer_biz_42.db")));
+}
+
+TEST_F(DatabaseManagerTest, SwitchWithoutAnyBusinessUsesTheDefaultFile) {
+    EXPECT_EQ(AppDatabase::instance().switchBusiness(std::nullopt)->path(), supportFile(QStringLiteral("retailer.db")));
+    EXPECT_EQ(AppDatabase::instance().switchBusiness(QStringLiteral("  "))->path(),
+              supportFile(QStringLiteral("retailer.db")));
+}
+
+TEST_F(DatabaseManagerTest, HigherStoredVersionIsOpenedUnchangedAtVersionNine) {
+    makeFile(supportFile(QStringLiteral("retailer_biz_12.db")), 12);
+    auto db = AppDatabase::instance().switchBusiness(QStringLiteral("12"));
+    EXPECT_EQ(userVersion(*db), 9);
+    EXPECT_EQ(db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")).size(), 1);
+    EXPECT_EQ(db->queryValue(QStringLiteral("SELECT x FROM marker")).integer(), 1);
+}
+
+TEST_F(DatabaseManagerTest, FailedUpgradeLeavesTheFileAsItWasAndStoresNoHandle) {
+    const QString path = supportFile(QStringLiteral("retailer_biz_old.db"));
+    makeFile(path, 3);
+    const QByteArray before = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    AppDatabase::instance().close();
+    // A step that fails inside the open transaction: make version 3's upgrade impossible by locking
+    // the file from another connection.
+    SqlConnection blocker(path);
+    blocker.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    EXPECT_THROW(AppDatabase::instance().switchBusiness(QStringLiteral("old")), SqlError);
+    blocker.executeScript(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(DatabaseManager::openHandle(), nullptr);
+    EXPECT_EQ(DatabaseManager::currentBusinessId(), QStringLiteral("old"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(DatabaseManagerTest, LegacyFileIsCopiedOnceIntoTheSupportFolder) {
+    const QString legacy = QDir(folders.defaultDatabases()).filePath(QStringLiteral("retailer.db"));
+    makeFile(legacy, 9);
+    auto db = AppDatabase::instance().switchBusiness(QStringLiteral("5"));
+    EXPECT_TRUE(QFileInfo::exists(supportFile(QStringLiteral("retailer.db"))));
+    EXPECT_TRUE(QFileInfo::exists(legacy));
+
+    // With a retailer.db already in place, nothing is copied over it.
+    SqlConnection(supportFile(QStringLiteral("retailer.db"))).executeScript(QStringLiteral("DROP TABLE marker"));
+    AppDatabase::instance().switchBusiness(QStringLiteral("6"));
+    SqlConnection copy(supportFile(QStringLiteral("retailer.db")));
+    EXPECT_FALSE(copy.tableExists(QStringLiteral("marker")));
+}
+
+TEST_F(DatabaseManagerTest, FilePathWhileClosedCreatesAndCopiesNothing) {
+    makeFile(QDir(folders.defaultDatabases()).filePath(QStringLiteral("retailer.db")), 9);
+    EXPECT_EQ(DatabaseConnection::getDatabaseFilePath(), supportFile(QStringLiteral("retailer.db")));
+    EXPECT_FALSE(QFileInfo::exists(folders.applicationSupport()));
+}
+
+TEST_F(DatabaseManagerTest, UnreportableSupportFolderFallsBackToTheDefaultFolder) {
+    folders.setApplicationSupportUnavailable();
+    auto db = AppDatabase::instance().database();
+    EXPECT_EQ(db->path(), QDir(folders.defaultDatabases()).filePath(QStringLiteral("retailer.db")));
+}

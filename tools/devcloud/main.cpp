@@ -1,0 +1,44 @@
+// devcloud: a local stand-in for the cloud API and the update server, for development and tests.
+// Usage: devcloud --port N --data FOLDER. Listens on 127.0.0.1 only.
+#include "devcloud_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0 = any free port)."),
+                                        QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder for the server's data."),
+                                        QStringLiteral("folder"));
+    parser.addOption(portOption);
+    parser.addOption(dataOption);
+    parser.process(app);
+
+    if (!parser.isSet(dataOption)) {
+        std::fprintf(stderr, "devcloud: --data FOLDER is required\n");
+        return 2;
+    }
+    bool ok = false;
+    const int port = parser.value(portOption).toInt(&ok);
+    if (!ok || port < 0 || port > 65535) {
+        std::fprintf(stderr, "devcloud: --port must be a number from 0 to 65535\n");
+        return 2;
+    }
+
+    DevcloudServer server(QDir(parser.value(dataOption)).absolutePath());
+    const quint16 bound = server.listen(static_cast<quint16>(port));
+    if (bound == 0) {
+        std::fprintf(stderr, "devcloud: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    // The test runner reads this line to learn the port.
+    std::printf("devcloud listening on http://127.0.0.1:%u\n", bound);
+    std::fflush(stdout);
+    return app.exec();
+}
