@@ -1,7 +1,9 @@
 // The one exported entry point of the application library.
 #include "app/retailer_app.h"
+#include "app/termination_signal_handler.h"
 
 #include <QApplication>
+#include <QDebug>
 
 #include <cstdio>
 #include <memory>
@@ -27,7 +29,9 @@ extern "C" __attribute__((visibility("default"))) int app_main(int argc, char** 
         static int s_argc = argc;
         ownedApp = std::make_unique<QApplication>(s_argc, argv);
     }
+    TerminationSignalHandler termination;
     RetailerApp window;
     window.show();
+    qInfo().noquote() << "RetailerApp: root window shown";
     return QApplication::exec();
 }
