@@ -44,14 +44,19 @@ QStringList JsonFilePreferencesStore::keys() const {
     return _values.keys();
 }
 
-void JsonFilePreferencesStore::save() const {
+void JsonFilePreferencesStore::save() {
     QDir().mkpath(QFileInfo(_filePath).absolutePath());
     QSaveFile file(_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "Preferences: cannot write" << _filePath << file.errorString();
+        _lastWriteError = file.errorString();
+        qWarning().noquote() << "Preferences: cannot write" << _filePath << _lastWriteError;
         return;
     }
     file.write(QJsonDocument(_values).toJson(QJsonDocument::Indented));
-    if (!file.commit())
-        qWarning().noquote() << "Preferences: cannot save" << _filePath << file.errorString();
+    if (!file.commit()) {
+        _lastWriteError = file.errorString();
+        qWarning().noquote() << "Preferences: cannot save" << _filePath << _lastWriteError;
+        return;
+    }
+    _lastWriteError.clear();
 }

@@ -13,10 +13,12 @@ public:
     void setValue(const QString& key, const QJsonValue& value) override;
     void remove(const QString& key) override;
     QStringList keys() const override;
+    QString lastWriteError() const override { return _lastWriteError; }
 
 private:
-    void save() const;
+    void save();
 
     QString _filePath;
     QJsonObject _values;
+    QString _lastWriteError;
 };

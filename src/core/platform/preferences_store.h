@@ -16,6 +16,9 @@ public:
     virtual void setValue(const QString& key, const QJsonValue& value) = 0;
     virtual void remove(const QString& key) = 0;
     virtual QStringList keys() const = 0;
+    // Why the latest setValue or remove could not be persisted; empty when it was. The new value is
+    // still held in memory either way.
+    virtual QString lastWriteError() const { return {}; }
 
     bool contains(const QString& key) const { return !value(key).isUndefined(); }
     std::optional<QString> getString(const QString& key) const;
