@@ -1,0 +1,200 @@
+#include "core/services/gst_calculation_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+QString paddedStateCode(const QString& code) {
+    return code.rightJustified(2, QLatin1Char('0'));
+}
+} // namespace
+
+double GstCalculationService::round2(double x) {
+    const double product = x * 100.0;
+    if (!std::isfinite(product))
+        throw std::domain_error("Unsupported operation: cannot round a value that is not a finite number");
+    // std::round takes halves away from zero; adding 0 turns a negative zero into a positive one.
+    return (std::round(product) + 0.0) / 100.0;
+}
+
+GstLineCalculationResult GstCalculationService::calculateLineItem(double quantity, double unitPrice,
+                                                                  double gstRate, double cessRate,
+                                                                  SupplyType supplyType,
+                                                                  TaxCategory taxCategory) {
+    GstLineCalculationResult line;
+    line.subtotal = round2(unitPrice * quantity);
+    line.taxableValue = round2(line.subtotal - line.discountAmount);
+    const bool carriesTax = taxCategory == TaxCategory::taxable && (gstRate > 0 || cessRate > 0);
+    if (!carriesTax) {
+        line.totalAmount = line.taxableValue;
+        return line;
+    }
+    line.gstRate = gstRate;
+    line.cessRate = cessRate;
+    // Each rate is turned into a fraction first, then applied to the taxable value.
+    line.cessAmount = round2(cessRate / 100 * line.taxableValue);
+    if (supplyType == SupplyType::intraState) {
+        line.cgstRate = gstRate / 2;
+        line.sgstRate = gstRate / 2;
+        line.cgstAmount = round2(gstRate / 2 / 100 * line.taxableValue);
+        line.sgstAmount = line.cgstAmount;
+    } else {
+        line.igstRate = gstRate;
+        line.igstAmount = round2(gstRate / 100 * line.taxableValue);
+    }
+    line.taxAmount = round2(((line.cgstAmount + line.sgstAmount) + line.igstAmount) + line.cessAmount);
+    line.totalAmount = round2(line.taxableValue + line.taxAmount);
+    return line;
+}
+
+GstInvoiceSummaryResult
+GstCalculationService::calculateInvoiceSummary(const QList<GstLineCalculationResult>& lines,
+                                               DiscountType invoiceDiscountType, double invoiceDiscountValue,
+                                               bool enableRoundOff) {
+    double lineDiscounts = 0, taxable = 0, cgst = 0, sgst = 0, igst = 0, cess = 0;
+    for (const auto& line : lines) {
+        lineDiscounts += line.discountAmount;
+        taxable += line.taxableValue;
+        cgst += line.cgstAmount;
+        sgst += line.sgstAmount;
+        igst += line.igstAmount;
+        cess += line.cessAmount;
+    }
+    GstInvoiceSummaryResult summary;
+    summary.taxableValue = round2(taxable);
+    summary.cgstAmount = round2(cgst);
+    summary.sgstAmount = round2(sgst);
+    summary.igstAmount = round2(igst);
+    summary.cessAmount = round2(cess);
+
+    double invoiceDiscount = 0;
+    switch (invoiceDiscountType) {
+    case DiscountType::percentage:
+        invoiceDiscount = round2(std::clamp(invoiceDiscountValue, 0.0, 100.0) / 100 * summary.taxableValue);
+        break;
+    case DiscountType::fixedAmount:
+        if (summary.taxableValue < 0)
+            throw std::invalid_argument("A fixed discount needs a taxable value of 0 or more");
+        invoiceDiscount = round2(std::clamp(invoiceDiscountValue, 0.0, summary.taxableValue));
+        break;
+    case DiscountType::none:
+        break;
+    }
+
+    summary.taxAmount =
+        round2(((summary.cgstAmount + summary.sgstAmount) + summary.igstAmount) + summary.cessAmount);
+    const double total = round2((summary.taxableValue + summary.taxAmount) - invoiceDiscount);
+    if (enableRoundOff) {
+        const double rounded = std::round(total) + 0.0;
+        summary.roundOff = round2(rounded - total);
+        summary.grandTotal = rounded;
+    } else {
+        summary.grandTotal = total;
+    }
+    summary.discountAmount = round2(round2(lineDiscounts) + invoiceDiscount);
+    return summary;
+}
+
+SupplyType GstCalculationService::determineSupplyType(const QString& firstStateCode,
+                                                      const QString& secondStateCode) {
+    const QString first = firstStateCode.trimmed();
+    const QString second = secondStateCode.trimmed();
+    if (first.isEmpty() || second.isEmpty())
+        return SupplyType::intraState;
+    return paddedStateCode(first) == paddedStateCode(second) ? SupplyType::intraState
+                                                             : SupplyType::interState;
+}
+
+GstTaxLiabilitySummary GstCalculationService::computeTaxLiabilityAndOffset(const GstTaxLiabilityInput& in) {
+    GstTaxLiabilitySummary s;
+    s.outputIgst = round2(std::max(0.0, in.salesIgst - in.returnIgst));
+    s.outputCgst = round2(std::max(0.0, in.salesCgst - in.returnCgst));
+    s.outputSgst = round2(std::max(0.0, in.salesSgst - in.returnSgst));
+    s.outputCess = round2(std::max(0.0, in.salesCess - in.returnCess));
+    s.totalOutputTax = round2(((s.outputIgst + s.outputCgst) + s.outputSgst) + s.outputCess);
+
+    s.itcCgst = round2(in.itcCgst);
+    s.itcSgst = round2(in.itcSgst);
+    s.itcIgst = round2(in.itcIgst);
+    s.itcCess = round2(in.itcCess);
+    s.totalItc = round2(((s.itcCgst + s.itcSgst) + s.itcIgst) + s.itcCess);
+
+    // IGST liability first: from IGST credit, then CGST credit, then SGST credit.
+    const double a = std::min(s.outputIgst, s.itcIgst);
+    double igstDue = round2(s.outputIgst - a);
+    double igstCredit = round2(s.itcIgst - a);
+    const double b = std::min(s.itcCgst, igstDue);
+    igstDue = round2(igstDue - b);
+    const double cgstCredit = round2(s.itcCgst - b);
+    const double c = std::min(s.itcSgst, igstDue);
+    s.cashPayableIgst = round2(igstDue - c);
+    const double sgstCredit = round2(s.itcSgst - c);
+    s.paidViaItcIgst = round2((a + b) + c);
+
+    // IGST credit left over is shared between CGST and SGST, half each within what each owes; what
+    // one head cannot take tops up the other, CGST first.
+    double cgstFromIgst = 0;
+    double sgstFromIgst = 0;
+    if (igstCredit > 0) {
+        if (s.outputCgst > 0 && s.outputSgst > 0) {
+            cgstFromIgst = round2(igstCredit / 2);
+            sgstFromIgst = round2(igstCredit - cgstFromIgst);
+            cgstFromIgst = std::min(s.outputCgst, cgstFromIgst);
+            sgstFromIgst = std::min(s.outputSgst, sgstFromIgst);
+            igstCredit = round2(igstCredit - (cgstFromIgst + sgstFromIgst));
+            if (igstCredit > 0) {
+                const double extra = std::min(igstCredit, round2(s.outputCgst - cgstFromIgst));
+                cgstFromIgst = round2(cgstFromIgst + extra);
+                igstCredit = round2(igstCredit - extra);
+            }
+            if (igstCredit > 0) {
+                const double extra = std::min(igstCredit, round2(s.outputSgst - sgstFromIgst));
+                sgstFromIgst = round2(sgstFromIgst + extra);
+                igstCredit = round2(igstCredit - extra);
+            }
+        } else if (s.outputCgst > 0) {
+            cgstFromIgst = std::min(s.outputCgst, igstCredit);
+            igstCredit = round2(igstCredit - cgstFromIgst);
+        } else if (s.outputSgst > 0) {
+            sgstFromIgst = std::min(s.outputSgst, igstCredit);
+            igstCredit = round2(igstCredit - sgstFromIgst);
+        }
+    }
+
+    // CGST and SGST credit each serve only their own head.
+    const double cgstDue = round2(s.outputCgst - cgstFromIgst);
+    const double d = std::min(cgstCredit, cgstDue);
+    s.cashPayableCgst = round2(cgstDue - d);
+    s.closingItcCgst = round2(cgstCredit - d);
+    s.paidViaItcCgst = round2(cgstFromIgst + d);
+
+    const double sgstDue = round2(s.outputSgst - sgstFromIgst);
+    const double f = std::min(sgstCredit, sgstDue);
+    s.cashPayableSgst = round2(sgstDue - f);
+    s.closingItcSgst = round2(sgstCredit - f);
+    s.paidViaItcSgst = round2(sgstFromIgst + f);
+
+    const double e = std::min(s.outputCess, s.itcCess);
+    s.paidViaItcCess = e;
+    s.cashPayableCess = round2(s.outputCess - e);
+    s.closingItcCess = round2(s.itcCess - e);
+
+    s.closingItcIgst = round2(igstCredit);
+
+    s.totalPaidViaItc = round2(((s.paidViaItcIgst + s.paidViaItcCgst) + s.paidViaItcSgst) + s.paidViaItcCess);
+    s.totalCashPayable =
+        round2(((s.cashPayableIgst + s.cashPayableCgst) + s.cashPayableSgst) + s.cashPayableCess);
+    s.totalClosingItc = round2(((s.closingItcIgst + s.closingItcCgst) + s.closingItcSgst) + s.closingItcCess);
+
+    const auto net = [](double cash, double closing) { return cash > 0 ? cash : -closing; };
+    s.netCgst = net(s.cashPayableCgst, s.closingItcCgst);
+    s.netSgst = net(s.cashPayableSgst, s.closingItcSgst);
+    s.netIgst = net(s.cashPayableIgst, s.closingItcIgst);
+    s.netCess = net(s.cashPayableCess, s.closingItcCess);
+    s.netTotal = net(s.totalCashPayable, s.totalClosingItc);
+
+    s.outwardTaxableValue = round2(in.outwardTaxable);
+    s.itcTaxableValue = round2(in.itcTaxable);
+    return s;
+}
