@@ -1,6 +1,8 @@
 #include "core/platform/platform.h"
 
+#include "core/platform/app_lifecycle.h"
 #include "core/platform/json_file_preferences_store.h"
+#include "core/platform/qt_timer_service.h"
 #include "core/platform/system_clock.h"
 #include "core/platform/system_folders.h"
 #include "core/platform/system_random_source.h"
@@ -14,6 +16,7 @@ Clock* g_clock = nullptr;
 RandomSource* g_random = nullptr;
 Folders* g_folders = nullptr;
 PreferencesStore* g_preferences = nullptr;
+TimerService* g_timers = nullptr;
 
 template <typename Real, typename Interface>
 Interface& realInstance() {
@@ -61,4 +64,17 @@ PreferencesStore& Platform::preferences() {
 
 void Platform::setPreferences(PreferencesStore* preferences) {
     g_preferences = preferences;
+}
+
+TimerService& Platform::timers() {
+    return g_timers ? *g_timers : realInstance<QtTimerService, TimerService>();
+}
+
+void Platform::setTimers(TimerService* timers) {
+    g_timers = timers;
+}
+
+AppLifecycle& Platform::lifecycle() {
+    static AppLifecycle lifecycle;
+    return lifecycle;
 }

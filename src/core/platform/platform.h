@@ -4,6 +4,8 @@ class Clock;
 class RandomSource;
 class Folders;
 class PreferencesStore;
+class TimerService;
+class AppLifecycle;
 
 // The one place the seams are reached from. Each accessor returns the real implementation unless a
 // test has installed a replacement with the matching setter (nullptr restores the real one). The
@@ -22,4 +24,10 @@ public:
     // The real store lives in the application-support folder and is created on first use.
     static PreferencesStore& preferences();
     static void setPreferences(PreferencesStore* preferences);
+
+    static TimerService& timers();
+    static void setTimers(TimerService* timers);
+
+    // One life-cycle object for the run; tests and the window system drive its state.
+    static AppLifecycle& lifecycle();
 };
