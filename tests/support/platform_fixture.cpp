@@ -8,6 +8,7 @@ void PlatformFixture::SetUp() {
     Platform::setClock(&clock);
     Platform::setPreferences(&preferences);
     Platform::setFolders(&folders);
+    Platform::setSystemTheme(&systemTheme);
     DatabaseManager::resetForTests();
 }
 
@@ -17,4 +18,5 @@ void PlatformFixture::TearDown() {
     Platform::setClock(nullptr);
     Platform::setPreferences(nullptr);
     Platform::setFolders(nullptr);
+    Platform::setSystemTheme(nullptr);
 }

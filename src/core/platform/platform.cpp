@@ -6,6 +6,7 @@
 #include "core/platform/system_clock.h"
 #include "core/platform/system_folders.h"
 #include "core/platform/system_random_source.h"
+#include "core/platform/system_theme_detector.h"
 
 #include <QDir>
 
@@ -17,6 +18,7 @@ RandomSource* g_random = nullptr;
 Folders* g_folders = nullptr;
 PreferencesStore* g_preferences = nullptr;
 TimerService* g_timers = nullptr;
+SystemTheme* g_systemTheme = nullptr;
 
 template <typename Real, typename Interface>
 Interface& realInstance() {
@@ -77,4 +79,12 @@ void Platform::setTimers(TimerService* timers) {
 AppLifecycle& Platform::lifecycle() {
     static AppLifecycle lifecycle;
     return lifecycle;
+}
+
+SystemTheme& Platform::systemTheme() {
+    return g_systemTheme ? *g_systemTheme : realInstance<SystemThemeDetector, SystemTheme>();
+}
+
+void Platform::setSystemTheme(SystemTheme* systemTheme) {
+    g_systemTheme = systemTheme;
 }

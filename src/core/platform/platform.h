@@ -6,6 +6,7 @@ class Folders;
 class PreferencesStore;
 class TimerService;
 class AppLifecycle;
+class SystemTheme;
 
 // The one place the seams are reached from. Each accessor returns the real implementation unless a
 // test has installed a replacement with the matching setter (nullptr restores the real one). The
@@ -30,4 +31,7 @@ public:
 
     // One life-cycle object for the run; tests and the window system drive its state.
     static AppLifecycle& lifecycle();
+
+    static SystemTheme& systemTheme();
+    static void setSystemTheme(SystemTheme* systemTheme);
 };
