@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class RowMap;
+
+// One row of `units`: a unit of measure. Products refer to a unit by its name.
+struct Unit {
+    std::optional<QString> id{};
+    QString name{};
+    QString abbreviation{};
+    std::optional<qint64> deletedAt{};
+
+    // Throws RowTypeError when a column holds the wrong storage class.
+    static Unit fromMap(const RowMap& row);
+};
