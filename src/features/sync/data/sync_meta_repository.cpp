@@ -1,0 +1,53 @@
+#include "features/sync/data/sync_meta_repository.h"
+
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
+
+namespace {
+const QString kLastPullCursor = QStringLiteral("last_pull_cursor");
+}
+
+SyncMetaRepository& SyncMetaRepository::instance() {
+    static SyncMetaRepository repository;
+    return repository;
+}
+
+std::optional<QString> SyncMetaRepository::getString(const QString& key) {
+    const SqlValue value = AppDatabase::instance().database()->queryValue(
+        QStringLiteral("SELECT value FROM sync_meta WHERE key = ? LIMIT 1"), {key});
+    if (value.isNull())
+        return std::nullopt;
+    return value.toText();
+}
+
+qint64 SyncMetaRepository::getInt(const QString& key) {
+    const auto text = getString(key);
+    if (!text)
+        return 0;
+    bool ok = false;
+    const qint64 parsed = text->trimmed().toLongLong(&ok);
+    return ok ? parsed : 0;
+}
+
+void SyncMetaRepository::setString(const QString& key, const QString& value, SqlConnection* executor) {
+    SqlConnection& db = executor ? *executor : *AppDatabase::instance().database();
+    db.insert(QStringLiteral("sync_meta"),
+              RowMap{{QStringLiteral("key"), key},
+                     {QStringLiteral("value"), value},
+                     {QStringLiteral("updated_at"), Platform::clock().nowSeconds()}},
+              SqlConflict::Replace);
+}
+
+void SyncMetaRepository::setInt(const QString& key, qint64 value, SqlConnection* executor) {
+    setString(key, QString::number(value), executor);
+}
+
+qint64 SyncMetaRepository::getLastPullCursor() {
+    return getInt(kLastPullCursor);
+}
+
+void SyncMetaRepository::setLastPullCursor(qint64 cursor, SqlConnection* executor) {
+    setInt(kLastPullCursor, cursor, executor);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class SqlConnection;
+
+// Key-value bookkeeping of the sync inside the business file; holds the pull cursor.
+class SyncMetaRepository {
+public:
+    static SyncMetaRepository& instance();
+
+    std::optional<QString> getString(const QString& key);
+    // 0 when the row is missing or does not hold an integer.
+    qint64 getInt(const QString& key);
+    // Writes through `executor` (an open transaction) when given, else on the current handle.
+    void setString(const QString& key, const QString& value, SqlConnection* executor = nullptr);
+    void setInt(const QString& key, qint64 value, SqlConnection* executor = nullptr);
+
+    qint64 getLastPullCursor();
+    void setLastPullCursor(qint64 cursor, SqlConnection* executor = nullptr);
+
+private:
+    SyncMetaRepository() = default;
+};

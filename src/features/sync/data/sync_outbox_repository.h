@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/database/row_map.h"
+
+#include <QList>
+#include <QString>
+
+class SqlConnection;
+
+// The queue of local changes the cloud has not accepted yet. Writers record into it inside their own
+// transaction, so a business row and its outbox row are committed or rolled back together.
+class SyncOutboxRepository {
+public:
+    static constexpr int kPushBatchSize = 500;
+
+    static SyncOutboxRepository& instance();
+
+    // Inserts one PENDING row for a row the caller has just written. `transaction` must be the
+    // caller's connection with its transaction open. Returns the new outbox id.
+    QString recordMutation(SqlConnection& transaction, const QString& operation, const RowMap& payload,
+                           const QString& rowId, const QString& tableName);
+
+    // The oldest PENDING rows, in the order they were written (same-second rows keep their order).
+    QList<RowMap> getPendingMutations(int limit = kPushBatchSize);
+    int pendingCount();
+
+    void markInFlight(const QStringList& ids);
+    void markFailed(const QStringList& ids, const QString& error);
+    void markCommitted(const QStringList& ids);
+    // Rows left IN_FLIGHT by a push that never finished go back to PENDING.
+    int requeueInFlight();
+
+private:
+    SyncOutboxRepository() = default;
+};

@@ -1,0 +1,478 @@
+#include "features/sync/services/sync_merge_engine.h"
+
+#include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
+#include "core/utils/id_generator.h"
+#include "features/sync/data/sync_meta_repository.h"
+#include "features/sync/data/sync_outbox_repository.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QJsonDocument>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+const QString kProductBatches = QStringLiteral("product_batches");
+const QString kInventoryMovements = QStringLiteral("inventory_movements");
+const QString kPartnerTransfers = QStringLiteral("partner_transfers");
+const QString kId = QStringLiteral("id");
+const QString kDeletedAt = QStringLiteral("deleted_at");
+const QString kUpdatedAt = QStringLiteral("updated_at");
+const QString kBatchId = QStringLiteral("batch_id");
+const QString kProductId = QStringLiteral("product_id");
+
+enum class TypeClass { Integer, Real, Text };
+
+struct Column {
+    QString name;
+    TypeClass type;
+};
+
+// What the merge needs to know of one local table, read once per table and page.
+struct TableShape {
+    QList<Column> columns;
+    // Column sets of the table's unique constraints other than the primary key.
+    QList<QStringList> uniqueKeys;
+    bool hasDeletedAt = false;
+};
+
+TypeClass classify(const QString& declared) {
+    const QString upper = declared.toUpper();
+    if (upper.contains(QLatin1String("INT")))
+        return TypeClass::Integer;
+    for (const char* real : {"REAL", "NUM", "DECIMAL", "FLOAT", "DOUBLE"}) {
+        if (upper.contains(QLatin1String(real)))
+            return TypeClass::Real;
+    }
+    return TypeClass::Text;
+}
+
+TableShape readShape(SqlConnection& db, const QString& table) {
+    TableShape shape;
+    for (const RowMap& info : db.query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table})) {
+        const QString name = info.value(QStringLiteral("name")).toText();
+        if (name.isEmpty())
+            continue;
+        shape.columns.append({name, classify(info.value(QStringLiteral("type")).toText())});
+        if (name == kDeletedAt)
+            shape.hasDeletedAt = true;
+    }
+    for (const RowMap& index : db.query(QStringLiteral("SELECT * FROM pragma_index_list(?)"), {table})) {
+        if (index.value(QStringLiteral("unique")).toInteger() != 1 ||
+            index.value(QStringLiteral("origin")).toText() == QLatin1String("pk"))
+            continue;
+        QStringList key;
+        for (const RowMap& part : db.query(QStringLiteral("SELECT name FROM pragma_index_info(?)"),
+                                           {index.value(QStringLiteral("name")).toText()}))
+            key.append(part.value(QStringLiteral("name")).toText());
+        if (!key.isEmpty())
+            shape.uniqueKeys.append(key);
+    }
+    return shape;
+}
+
+QString textForm(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        if (std::trunc(number) == number && std::fabs(number) < 9007199254740992.0)
+            return QString::number(static_cast<qint64>(number));
+        return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    default:
+        return {};
+    }
+}
+
+double realOf(const QJsonValue& value) {
+    if (value.isDouble())
+        return value.toDouble();
+    bool ok = false;
+    const double parsed = textForm(value).trimmed().toDouble(&ok);
+    return ok ? parsed : 0.0;
+}
+
+SqlValue convert(const QJsonValue& value, const Column& column) {
+    if (value.isNull())
+        return SqlValue();
+    switch (column.type) {
+    case TypeClass::Integer: {
+        if (value.isBool())
+            return SqlValue(static_cast<qint64>(value.toBool() ? 1 : 0));
+        if (value.isDouble()) {
+            const double number = std::trunc(value.toDouble());
+            if (!std::isfinite(number) || std::fabs(number) > 9.2e18)
+                return SqlValue(static_cast<qint64>(0));
+            auto integer = static_cast<qint64>(number);
+            // The cloud sends its times in seconds; the file keeps milliseconds.
+            if (column.name.endsWith(QLatin1String("_at")) && integer > 0 && integer < 10000000000LL)
+                integer *= 1000;
+            return SqlValue(integer);
+        }
+        bool ok = false;
+        const qint64 parsed = textForm(value).trimmed().toLongLong(&ok);
+        return SqlValue(ok ? parsed : 0);
+    }
+    case TypeClass::Real:
+        return SqlValue(realOf(value));
+    case TypeClass::Text:
+        return SqlValue(textForm(value));
+    }
+    return SqlValue();
+}
+
+QString rowIdOf(const QJsonObject& element) {
+    QJsonValue id = element.value(kId);
+    if (id.isUndefined() || id.isNull())
+        id = element.value(QStringLiteral("client_id"));
+    if (id.isUndefined() || id.isNull())
+        return {};
+    return textForm(id);
+}
+
+RowMap buildRow(const QJsonObject& element, const QString& id, const TableShape& shape) {
+    RowMap row;
+    for (const Column& column : shape.columns) {
+        if (column.name == kId) {
+            row.set(kId, id);
+            continue;
+        }
+        const auto found = element.constFind(column.name);
+        if (found == element.constEnd())
+            continue;
+        row.set(column.name, convert(*found, column));
+    }
+    return row;
+}
+
+// A row that would take a unique value (a SKU, an invoice number, a name) held by a different local
+// row. Writing it would either fail the page or, with REPLACE, delete that other row.
+bool clashesWithAnotherRow(SqlConnection& tx, const QString& table, const TableShape& shape, const RowMap& row,
+                           const QString& id) {
+    for (const QStringList& key : shape.uniqueKeys) {
+        QStringList conditions;
+        QList<SqlValue> values;
+        for (const QString& column : key) {
+            const SqlValue value = row.value(column);
+            if (!row.contains(column) || value.isNull())
+                break;
+            conditions.append(sqlQuoteIdentifier(column) + QStringLiteral(" = ?"));
+            values.append(value);
+        }
+        if (conditions.size() != key.size())
+            continue;
+        values.append(id);
+        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND id <> ? LIMIT 1")
+                                .arg(sqlQuoteIdentifier(table), conditions.join(QStringLiteral(" AND ")));
+        if (!tx.queryValue(sql, values).isNull())
+            return true;
+    }
+    return false;
+}
+
+double stockEffect(const RowMap& movement) {
+    SqlValue kindValue = movement.value(QStringLiteral("type"));
+    if (kindValue.isNull())
+        kindValue = movement.value(QStringLiteral("movement_type"));
+    if (kindValue.isNull())
+        kindValue = movement.value(QStringLiteral("reference_type"));
+    const QString kind = kindValue.toText().toLower();
+    const QString direction = movement.value(QStringLiteral("adjustment_direction")).toText().toLower();
+    const double quantity = movement.value(QStringLiteral("quantity")).toDouble(0.0);
+    const SqlValue conditionValue = movement.value(QStringLiteral("condition"));
+    const QString condition = conditionValue.isNull() ? QStringLiteral("good") : conditionValue.toText().toLower();
+
+    static const QSet<QString> added{"purchase", "purchase_receipt", "in", "inward", "opening_stock",
+                                     "transfer_in", "partner_transfer_in", "transfer_restored",
+                                     "partner_transfer_restored"};
+    static const QSet<QString> subtracted{"sale", "pos", "pos_sale", "sales_dispatch", "out", "outward",
+                                          "purchase_return", "debit_note", "transfer_out",
+                                          "partner_transfer_out"};
+    static const QSet<QString> returned{"sale_return", "sales_return", "return"};
+    if (added.contains(kind))
+        return quantity;
+    if (subtracted.contains(kind))
+        return -quantity;
+    if (returned.contains(kind))
+        return (condition == QLatin1String("damaged") || condition == QLatin1String("defective")) ? 0.0 : quantity;
+    if (direction == QLatin1String("add") || direction == QLatin1String("in") || kind == QLatin1String("adjustment_in"))
+        return quantity;
+    return -quantity;
+}
+
+struct RejectedTransfer {
+    RowMap row;
+    QString id;
+};
+} // namespace
+
+void SyncMergeEngine::TouchedBatches::add(const QString& batchId) {
+    if (batchId.isEmpty() || _seen.contains(batchId))
+        return;
+    _seen.insert(batchId);
+    _ids.append(batchId);
+}
+
+SyncMergeEngine& SyncMergeEngine::instance() {
+    static SyncMergeEngine engine;
+    return engine;
+}
+
+const QStringList& SyncMergeEngine::mergeOrder() {
+    static const QStringList tables{
+        "gst_registrations", "gst_tax_rates", "units",           "categories",         "godowns",
+        "customers",         "suppliers",     "products",        "product_batches",    "partner_transfers",
+        "purchases",         "purchase_items", "sales",          "sale_items",         "sales_returns",
+        "sales_return_items", "gst_documents", "gst_adjustments", "ledger_entries",    "inventory_movements"};
+    return tables;
+}
+
+void SyncMergeEngine::setRejectedTransferRestore(RejectedTransferRestore restore) {
+    _restore = std::move(restore);
+}
+
+SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdates, SqlConnection& db,
+                                                   qint64 toCursor) {
+    SqlTransaction transaction(db);
+    SqlConnection& tx = db;
+    SyncMergeSummary summary;
+    TouchedBatches touched;
+    QList<RejectedTransfer> rejected;
+    const qint64 now = Platform::clock().nowMs();
+
+    for (const QString& table : mergeOrder()) {
+        const QJsonValue rowsValue = cloudUpdates.value(table);
+        if (!rowsValue.isArray() || rowsValue.toArray().isEmpty())
+            continue;
+        const QJsonArray rows = rowsValue.toArray();
+        const TableShape shape = readShape(tx, table);
+        const bool isBatches = table == kProductBatches;
+        const bool isMovements = table == kInventoryMovements;
+        const bool isTransfers = table == kPartnerTransfers;
+        const QString lookup = isMovements
+                                   ? QStringLiteral("SELECT id, batch_id, product_id FROM inventory_movements WHERE id = ? LIMIT 1")
+                                   : QStringLiteral("SELECT id FROM %1 WHERE id = ? LIMIT 1").arg(sqlQuoteIdentifier(table));
+        SyncTableCounts counts;
+
+        for (const QJsonValue& element : rows) {
+            if (!element.isObject())
+                continue;
+            const QJsonObject object = element.toObject();
+            const QString id = rowIdOf(object);
+            if (id.isEmpty())
+                continue;
+            const QJsonValue deletedAt = object.value(kDeletedAt);
+            const bool isDeletion = shape.hasDeletedAt && !deletedAt.isUndefined() && !deletedAt.isNull();
+            RowMap row = buildRow(object, id, shape);
+            const QList<RowMap> found = tx.query(lookup, {id});
+            const bool exists = !found.isEmpty();
+            if (!exists && isDeletion)
+                continue;
+            if (!isDeletion && clashesWithAnotherRow(tx, table, shape, row, id)) {
+                qWarning().noquote() << "SyncMergeEngine: pulled row" << table << id
+                                     << "not applied: it clashes with another local row on a unique column";
+                summary.addSkipped(table, id);
+                continue;
+            }
+
+            if (!exists) {
+                if (isBatches) {
+                    const double opening = row.value(QStringLiteral("opening_stock")).toDouble(0.0);
+                    row.set(QStringLiteral("opening_stock"), opening);
+                    row.set(QStringLiteral("current_stock"), opening);
+                    touched.add(id);
+                }
+                // The id is free and no unique value clashes, so a plain insert can replace nothing.
+                tx.insert(table, row);
+                ++counts.inserted;
+            } else if (isDeletion) {
+                const SqlValue builtDeleted = row.value(kDeletedAt);
+                const SqlValue builtUpdated = row.value(kUpdatedAt);
+                const RowMap change{{kDeletedAt, builtDeleted.isNull() ? SqlValue(now) : builtDeleted},
+                                    {kUpdatedAt, builtUpdated.isNull() ? SqlValue(now) : builtUpdated}};
+                tx.update(table, change, QStringLiteral("id = ?"), {id});
+                if (isBatches)
+                    touched.add(id);
+                ++counts.deleted;
+            } else {
+                if (isBatches) {
+                    row.remove(QStringLiteral("current_stock"));
+                    touched.add(id);
+                }
+                tx.update(table, row, QStringLiteral("id = ?"), {id});
+                ++counts.updated;
+            }
+
+            if (isMovements) {
+                // A movement that moved to another batch changes the stock of both.
+                if (exists)
+                    touched.add(_resolveBatchIdForMovement(tx, found.first()));
+                RowMap effective = exists ? found.first() : RowMap();
+                if (row.contains(kBatchId))
+                    effective.set(kBatchId, row.value(kBatchId));
+                if (row.contains(kProductId))
+                    effective.set(kProductId, row.value(kProductId));
+                touched.add(_resolveBatchIdForMovement(tx, effective));
+            }
+            if (isTransfers && !isDeletion &&
+                row.value(QStringLiteral("status")).toText().toLower() == QLatin1String("rejected"))
+                rejected.append({row, id});
+        }
+        summary.add(table, counts);
+    }
+
+    // Restores are decided after the page's movements are in, so a restore that another device of
+    // this business already wrote and pushed is seen and not repeated.
+    for (const RejectedTransfer& transfer : rejected) {
+        if (_restore)
+            _restore(tx, transfer.row, transfer.id, touched);
+        else
+            _handlePartnerTransferRejectedOnPull(tx, transfer.row, transfer.id, touched);
+    }
+    _recalculateBatchStocks(tx, touched.ids());
+    if (toCursor > 0)
+        SyncMetaRepository::instance().setLastPullCursor(toCursor, &tx);
+    transaction.commit();
+    return summary;
+}
+
+QString SyncMergeEngine::_resolveBatchIdForMovement(SqlConnection& transaction, const RowMap& movement) {
+    const QString batchId = movement.value(kBatchId).toText().trimmed();
+    if (!batchId.isEmpty() &&
+        !transaction.queryValue(QStringLiteral("SELECT 1 FROM product_batches WHERE id = ? LIMIT 1"), {batchId}).isNull())
+        return batchId;
+    const QString productId = movement.value(kProductId).toText().trimmed();
+    if (!productId.isEmpty()) {
+        const SqlValue first = transaction.queryValue(
+            QStringLiteral("SELECT id FROM product_batches WHERE product_id = ? AND deleted_at IS NULL "
+                           "ORDER BY is_primary DESC, created_at ASC LIMIT 1"),
+            {productId});
+        if (!first.isNull())
+            return first.toText();
+    }
+    return batchId;
+}
+
+void SyncMergeEngine::_recalculateBatchStock(SqlConnection& transaction, const QString& batchId) {
+    _recalculateBatchStocks(transaction, {batchId});
+}
+
+void SyncMergeEngine::_recalculateBatchStocks(SqlConnection& transaction, const QStringList& batchIds) {
+    if (batchIds.isEmpty())
+        return;
+    QHash<QString, double> sums;
+    for (const QString& id : batchIds)
+        sums.insert(id, 0.0);
+    // batch_id has no index: one pass over the live movements serves every batch of the page.
+    const QString movementsSql =
+        batchIds.size() == 1
+            ? QStringLiteral("SELECT * FROM inventory_movements WHERE batch_id = ? AND deleted_at IS NULL")
+            : QStringLiteral("SELECT * FROM inventory_movements WHERE deleted_at IS NULL");
+    const QList<SqlValue> movementsArgs = batchIds.size() == 1 ? QList<SqlValue>{batchIds.first()} : QList<SqlValue>{};
+    for (const RowMap& movement : transaction.query(movementsSql, movementsArgs)) {
+        const auto sum = sums.find(movement.value(kBatchId).toText());
+        if (sum != sums.end())
+            *sum += stockEffect(movement);
+    }
+    const qint64 now = Platform::clock().nowMs();
+    for (const QString& id : batchIds) {
+        const QList<RowMap> batch = transaction.query(
+            QStringLiteral("SELECT opening_stock FROM product_batches WHERE id = ? LIMIT 1"), {id});
+        if (batch.isEmpty())
+            continue;
+        const SqlValue opening = batch.first().value(QStringLiteral("opening_stock"));
+        transaction.update(kProductBatches,
+                           RowMap{{QStringLiteral("current_stock"), opening.toDouble(0.0) + sums.value(id)},
+                                  {kUpdatedAt, now}},
+                           QStringLiteral("id = ?"), {id});
+    }
+}
+
+void SyncMergeEngine::_handlePartnerTransferRejectedOnPull(SqlConnection& transaction, const RowMap& transfer,
+                                                           const QString& transferId, TouchedBatches& touched) {
+    const QString sourceBatch = transfer.value(QStringLiteral("source_batch_id")).toText().trimmed();
+    if (sourceBatch.isEmpty())
+        return;
+    const QList<RowMap> batch = transaction.query(
+        QStringLiteral("SELECT product_id FROM product_batches WHERE id = ? LIMIT 1"), {sourceBatch});
+    if (batch.isEmpty())
+        return; // only the sending business holds the source batch
+    const SqlValue restored = transaction.queryValue(
+        QStringLiteral("SELECT 1 FROM inventory_movements WHERE reference_id = ? AND "
+                       "(type = 'transfer_restored' OR adjustment_type = 'partner_transfer_restored') LIMIT 1"),
+        {transferId});
+    if (!restored.isNull())
+        return;
+
+    QString productId = batch.first().value(kProductId).toText();
+    if (productId.isEmpty())
+        productId = transfer.value(QStringLiteral("source_product_id")).toText();
+    const QString reason = transfer.value(QStringLiteral("rejection_reason")).toText();
+    const qint64 now = Platform::clock().nowMs();
+    const QString movementId = IdGenerator::generate();
+    const RowMap movement{
+        {kId, movementId},
+        {kProductId, productId},
+        {kBatchId, sourceBatch},
+        {QStringLiteral("type"), QStringLiteral("transfer_restored")},
+        {QStringLiteral("reference_id"), transferId},
+        {QStringLiteral("reference_type"), QStringLiteral("partner_transfer")},
+        {QStringLiteral("adjustment_type"), QStringLiteral("partner_transfer_restored")},
+        {QStringLiteral("adjustment_direction"), QStringLiteral("in")},
+        {QStringLiteral("approval_status"), QStringLiteral("approved")},
+        {QStringLiteral("approved_by"), SqlValue()},
+        {QStringLiteral("approved_at"), now},
+        {QStringLiteral("quantity"), transfer.value(QStringLiteral("quantity")).toDouble(0.0)},
+        {QStringLiteral("remarks"), QStringLiteral("Stock restored: Transfer rejected by partner. Reason: ") +
+                                        (reason.isEmpty() ? QStringLiteral("Declined by partner") : reason)},
+        {QStringLiteral("date"), Platform::clock().today().toString(Qt::ISODate)},
+        {QStringLiteral("user_id"), SqlValue()},
+        {QStringLiteral("created_at"), now},
+        {kUpdatedAt, now},
+        {kDeletedAt, SqlValue()}};
+    transaction.insert(kInventoryMovements, movement, SqlConflict::Replace);
+    SyncOutboxRepository::instance().recordMutation(transaction, QStringLiteral("INSERT"), movement, movementId,
+                                                    kInventoryMovements);
+    touched.add(sourceBatch);
+}
+
+int SyncMergeEngine::applyUpdatedBatches(SqlConnection& db, const QJsonArray& batchStates) {
+    if (batchStates.isEmpty())
+        return 0;
+    return withTransaction(db, [&](SqlConnection& tx) {
+        int changed = 0;
+        for (const QJsonValue& element : batchStates) {
+            if (!element.isObject())
+                continue;
+            const QJsonObject state = element.toObject();
+            const QString id = rowIdOf(state);
+            const QJsonValue stock = state.value(QStringLiteral("current_stock"));
+            if (id.isEmpty() || stock.isUndefined() || stock.isNull())
+                continue;
+            RowMap change{{QStringLiteral("current_stock"), realOf(stock)}};
+            for (const char* price : {"cost_price", "selling_price", "mrp"}) {
+                const QJsonValue value = state.value(QLatin1String(price));
+                if (!value.isUndefined() && !value.isNull())
+                    change.set(QLatin1String(price), realOf(value));
+            }
+            const QJsonValue updatedAt = state.value(kUpdatedAt);
+            if (!updatedAt.isUndefined() && !updatedAt.isNull())
+                change.set(kUpdatedAt, SqlValue::fromJson(updatedAt));
+            if (tx.update(kProductBatches, change, QStringLiteral("id = ?"), {id}) > 0)
+                ++changed;
+        }
+        return changed;
+    });
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/database/row_map.h"
+#include "features/sync/services/sync_merge_summary.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+
+class SqlConnection;
+
+// Writes what the cloud sends into the local tables: the rows of a pulled page, and the batch stock
+// states that a push gets back. The cloud's values win; batch stock is never taken from the cloud but
+// rebuilt from each batch's opening stock and live movements.
+class SyncMergeEngine {
+public:
+    // Batch ids in the order they were first added.
+    class TouchedBatches {
+    public:
+        void add(const QString& batchId);
+        const QStringList& ids() const { return _ids; }
+
+    private:
+        QStringList _ids;
+        QSet<QString> _seen;
+    };
+
+    // Gives the sender its stock back for a transfer that came back rejected. Runs inside the page's
+    // transaction after all of the page's rows are merged; adds the batches it changes to `touched`.
+    using RejectedTransferRestore = std::function<void(SqlConnection& transaction, const RowMap& transfer,
+                                                       const QString& transferId, TouchedBatches& touched)>;
+
+    static SyncMergeEngine& instance();
+
+    // The twenty synchronised tables, each after the tables its foreign keys reference.
+    static const QStringList& mergeOrder();
+
+    // Merges one page ("cloud_updates": table name to an array of rows) in one transaction and stores
+    // `toCursor` with it when above 0. Throws SqlError after rolling the whole page back.
+    SyncMergeSummary applyPullPayload(const QJsonObject& cloudUpdates, SqlConnection& db, qint64 toCursor);
+
+    // Writes the batch states the cloud returns after a push; returns the number of batches changed.
+    int applyUpdatedBatches(SqlConnection& db, const QJsonArray& batchStates);
+
+    // The partner feature installs its own restore here; an empty function brings back the built-in one.
+    void setRejectedTransferRestore(RejectedTransferRestore restore);
+
+    // The batch whose stock a pulled movement affects; empty when there is none.
+    QString _resolveBatchIdForMovement(SqlConnection& transaction, const RowMap& movement);
+    void _recalculateBatchStock(SqlConnection& transaction, const QString& batchId);
+    // Writes the stock-restoring movement of a rejected transfer, once per transfer, with its outbox row.
+    void _handlePartnerTransferRejectedOnPull(SqlConnection& transaction, const RowMap& transfer,
+                                              const QString& transferId, TouchedBatches& touched);
+
+private:
+    SyncMergeEngine() = default;
+    // Rebuilds several batches with one pass over the movements.
+    void _recalculateBatchStocks(SqlConnection& transaction, const QStringList& batchIds);
+
+    RejectedTransferRestore _restore;
+};

@@ -1,0 +1,295 @@
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/database/sql_error.h"
+#include "features/sync/data/sync_meta_repository.h"
+#include "features/sync/data/sync_outbox_repository.h"
+#include "features/sync/services/sync_merge_engine.h"
+#include "support/platform_fixture.h"
+
+#include <QJsonDocument>
+
+namespace {
+QJsonObject page(const char* json) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << json;
+    return document.object();
+}
+
+class SyncMergeEngineTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        db = AppDatabase::instance().database();
+    }
+    void TearDown() override {
+        SyncMergeEngine::instance().setRejectedTransferRestore({});
+        PlatformFixture::TearDown();
+    }
+
+    SyncMergeSummary merge(const char* json, qint64 cursor = 0) {
+        return SyncMergeEngine::instance().applyPullPayload(page(json), *db, cursor);
+    }
+
+    void addProduct(const QString& id, const QString& sku) {
+        db->insert(QStringLiteral("products"), RowMap{{"id", id}, {"name", "Tea " + id}, {"sku", sku}});
+    }
+    void addBatch(const QString& id, const QString& productId, double opening, int isPrimary = 1,
+                  qint64 createdAt = 1) {
+        db->insert(QStringLiteral("product_batches"),
+                   RowMap{{"id", id}, {"product_id", productId}, {"batch_number", "B-" + id},
+                          {"cost_price", 5.0}, {"opening_stock", opening}, {"current_stock", opening},
+                          {"is_primary", isPrimary}, {"created_at", createdAt}});
+    }
+    double stockOf(const QString& batchId) {
+        return db->queryValue(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ?"), {batchId})
+            .toDouble(-1);
+    }
+    SqlValue cell(const QString& sql, const QList<SqlValue>& values = {}) { return db->queryValue(sql, values); }
+    qint64 count(const QString& sql, const QList<SqlValue>& values = {}) { return cell(sql, values).toInteger(); }
+
+    std::shared_ptr<SqlConnection> db;
+};
+} // namespace
+
+TEST_F(SyncMergeEngineTest, PulledValuesTakeTheTypeOfTheLocalColumn) {
+    struct Case {
+        const char* fields;
+        const char* column;
+        SqlValue expected;
+    };
+    const Case cases[] = {
+        {R"("created_at": 1700000000)", "created_at", SqlValue(qint64(1700000000000))},
+        {R"("created_at": 1700000000123)", "created_at", SqlValue(qint64(1700000000123))},
+        {R"("created_at": 0)", "created_at", SqlValue(qint64(0))},
+        {R"("created_at": "1700000000")", "created_at", SqlValue(qint64(1700000000))},
+        {R"("created_at": "soon")", "created_at", SqlValue(qint64(0))},
+        {R"("created_at": 12.9)", "created_at", SqlValue(qint64(12000))},
+        {R"("updated_at": true)", "updated_at", SqlValue(qint64(1))}, // truth values are not times
+        {R"("updated_at": false)", "updated_at", SqlValue(qint64(0))},
+        {R"("gst_rate": "18.5")", "gst_rate", SqlValue(18.5)},
+        {R"("gst_rate": "n/a")", "gst_rate", SqlValue(0.0)},
+        {R"("gst_rate": 12)", "gst_rate", SqlValue(12.0)},
+        {R"("hsn_code": 1006)", "hsn_code", SqlValue("1006")},
+        {R"("hsn_code": 2.5)", "hsn_code", SqlValue("2.5")},
+        {R"("hsn_code": true)", "hsn_code", SqlValue("true")},
+        {R"("hsn_code": null)", "hsn_code", SqlValue()},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString id = QStringLiteral("P%1").arg(++n);
+        const QByteArray json = QStringLiteral(R"({"products": [{"id": "%1", "name": "Tea", "sku": "%1", %2, "extra": 1}]})")
+                                    .arg(id, QLatin1String(c.fields))
+                                    .toUtf8();
+        merge(json.constData());
+        EXPECT_EQ(cell(QStringLiteral("SELECT %1 FROM products WHERE id = ?").arg(QLatin1String(c.column)), {id}),
+                  c.expected)
+            << c.fields;
+    }
+}
+
+TEST_F(SyncMergeEngineTest, CountsPerTableAndIdFallsBackToClientId) {
+    addProduct("P1", "S1");
+    const SyncMergeSummary summary = merge(R"({
+        "products": [{"id": null, "client_id": "P2", "name": "Rice", "sku": "S2"},
+                     {"id": "P1", "name": "Tea Gold"}, {"name": "no id"}, 7,
+                     {"id": "P9", "deleted_at": 1700000000}],
+        "units": [], "unknown_table": [{"id": "X"}]})");
+    EXPECT_EQ(summary.tables().size(), 1);
+    EXPECT_EQ(summary.counts("products"), (SyncTableCounts{1, 1, 0}));
+    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P2'").text(), "Rice");
+    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P1'").text(), "Tea Gold");
+    EXPECT_EQ(cell("SELECT sku FROM products WHERE id = 'P1'").text(), "S1"); // columns the row lacks stay
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products WHERE id = 'P9'"), 0);   // unknown deletion: not created
+}
+
+TEST_F(SyncMergeEngineTest, DeletionOfAKnownRowOnlySetsDeletedAndUpdatedTimes) {
+    addProduct("P1", "S1");
+    const SyncMergeSummary summary =
+        merge(R"({"products": [{"id": "P1", "name": "Changed", "deleted_at": 1700000000, "updated_at": 1700000001}]})");
+    EXPECT_EQ(summary.counts("products"), (SyncTableCounts{0, 0, 1}));
+    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P1'").text(), "Tea P1");
+    EXPECT_EQ(cell("SELECT deleted_at FROM products WHERE id = 'P1'").integer(), 1700000000000);
+    EXPECT_EQ(cell("SELECT updated_at FROM products WHERE id = 'P1'").integer(), 1700000001000);
+}
+
+TEST_F(SyncMergeEngineTest, BatchStockIsRebuiltFromOpeningStockAndLiveMovements) {
+    addProduct("P1", "S1");
+    merge(R"({
+        "product_batches": [{"id": "B1", "product_id": "P1", "batch_number": "1", "opening_stock": 10, "current_stock": 50}],
+        "inventory_movements": [
+            {"id": "M1", "product_id": "P1", "batch_id": "B1", "type": "sale", "quantity": 3, "date": "2026-01-01"},
+            {"id": "M2", "product_id": "P1", "batch_id": "B1", "type": "sale", "quantity": 100, "date": "2026-01-01",
+             "deleted_at": 1700000000}]})");
+    EXPECT_DOUBLE_EQ(stockOf("B1"), 7.0);
+
+    merge(R"({"product_batches": [{"id": "B1", "current_stock": 99, "opening_stock": 12}]})");
+    EXPECT_DOUBLE_EQ(stockOf("B1"), 9.0);
+}
+
+TEST_F(SyncMergeEngineTest, EachKindOfMovementMovesStockItsOwnWay) {
+    struct Case {
+        const char* type;
+        const char* direction; // "" = NULL
+        const char* condition; // "" = NULL
+        double delta;
+    };
+    const Case cases[] = {
+        {"purchase", "", "", 4},          {"OPENING_STOCK", "", "", 4},   {"pos_sale", "", "", -4},
+        {"sales_return", "", "", 4},      {"sales_return", "", "Damaged", 0}, {"return", "", "defective", 0},
+        {"debit_note", "", "", -4},       {"partner_transfer_out", "", "", -4}, {"transfer_restored", "", "", 4},
+        {"adjustment", "out", "", -4},    {"adjustment", "IN", "", 4},    {"adjustment", "add", "", 4},
+        {"adjustment_in", "", "", 4},     {"recount", "", "", -4},
+    };
+    addProduct("P1", "S1");
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString batch = QStringLiteral("B%1").arg(++n);
+        addBatch(batch, "P1", 10);
+        auto text = [](const char* v) { return *v ? QStringLiteral("\"%1\"").arg(QLatin1String(v)) : QStringLiteral("null"); };
+        const QByteArray json =
+            QStringLiteral(R"({"inventory_movements": [{"id": "M%1", "product_id": "P1", "batch_id": "%2", "type": "%3",
+                "adjustment_direction": %4, "condition": %5, "quantity": "4", "date": "2026-01-01"}]})")
+                .arg(n)
+                .arg(batch, QLatin1String(c.type), text(c.direction), text(c.condition))
+                .toUtf8();
+        merge(json.constData());
+        EXPECT_DOUBLE_EQ(stockOf(batch), 10 + c.delta) << c.type << " " << c.direction << " " << c.condition;
+    }
+}
+
+TEST_F(SyncMergeEngineTest, MovementWithoutALocalBatchRebuildsTheProductsFirstLiveBatch) {
+    addProduct("P1", "S1");
+    addBatch("OLD", "P1", 10, 0, 1);
+    addBatch("PRIMARY", "P1", 10, 1, 5);
+    db->execute("UPDATE product_batches SET current_stock = 999");
+    merge(R"({"inventory_movements": [
+        {"id": "M1", "product_id": "P1", "batch_id": "", "type": "sale", "quantity": 2, "date": "2026-01-01"},
+        {"id": "M2", "product_id": "P1", "batch_id": "GONE", "type": "sale", "quantity": 2, "date": "2026-01-01"}]})");
+    EXPECT_DOUBLE_EQ(stockOf("PRIMARY"), 10.0); // rebuilt, and the movements carry no batch of this file
+    EXPECT_DOUBLE_EQ(stockOf("OLD"), 999.0);
+    EXPECT_EQ(cell("SELECT batch_id FROM inventory_movements WHERE id = 'M2'").text(), "GONE");
+}
+
+TEST_F(SyncMergeEngineTest, MovementMovedToAnotherBatchRebuildsBoth) {
+    addProduct("P1", "S1");
+    addBatch("B1", "P1", 10);
+    addBatch("B2", "P1", 10);
+    merge(R"({"inventory_movements": [{"id": "M1", "product_id": "P1", "batch_id": "B1", "type": "sale", "quantity": 2, "date": "2026-01-01"}]})");
+    merge(R"({"inventory_movements": [{"id": "M1", "batch_id": "B2"}]})");
+    EXPECT_DOUBLE_EQ(stockOf("B1"), 10.0);
+    EXPECT_DOUBLE_EQ(stockOf("B2"), 8.0);
+}
+
+TEST_F(SyncMergeEngineTest, TablesMergeInReferenceOrderAndThePageStoresItsCursor) {
+    addProduct("P1", "S1");
+    merge(R"({
+        "sale_items": [{"id": "I1", "sale_id": "S1", "product_id": "P1", "quantity": 1, "unit_price": 5, "subtotal": 5}],
+        "sales": [{"id": "S1", "invoice_number": "INV-1", "sale_date": "2026-01-01", "total_amount": 5, "base_amount": 5, "tax_amount": 0}]})",
+          42);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sale_items WHERE sale_id = 'S1'"), 1);
+    EXPECT_EQ(SyncMetaRepository::instance().getLastPullCursor(), 42);
+}
+
+TEST_F(SyncMergeEngineTest, AFailingRowRollsTheWholePageBackWithItsCursor) {
+    SyncMetaRepository::instance().setLastPullCursor(5);
+    EXPECT_THROW(merge(R"({"units": [{"id": "U1", "name": "Piece", "abbreviation": "pc"}],
+                           "products": [{"id": "P1", "sku": "S1"}]})",
+                       9),
+                 SqlError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM units"), 0);
+    EXPECT_EQ(SyncMetaRepository::instance().getLastPullCursor(), 5);
+}
+
+TEST_F(SyncMergeEngineTest, RowClashingOnAUniqueColumnIsReportedAndNothingLocalIsDeleted) {
+    addProduct("P1", "SKU-1");
+    addBatch("B1", "P1", 10);
+    const SyncMergeSummary summary = merge(R"({
+        "categories": [{"id": "C1", "name": "Drinks"}],
+        "products": [{"id": "P2", "name": "Other tea", "sku": "SKU-1"},
+                     {"id": "P1", "name": "Renamed", "sku": "SKU-1"},
+                     {"id": "P3", "name": "Coffee", "sku": "SKU-3"}]})");
+    EXPECT_EQ(summary.skippedRows(), (QList<SyncMergeSummary::SkippedRow>{{"products", "P2"}}));
+    EXPECT_EQ(summary.counts("products"), (SyncTableCounts{1, 1, 0}));
+    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P1'").text(), "Renamed");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products WHERE id = 'P2'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM product_batches WHERE product_id = 'P1'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM categories"), 1);
+}
+
+namespace {
+const char* kRejectedTransfer = R"({"partner_transfers": [{"id": "T1", "donor_business_id": 1,
+    "receiver_business_id": 2, "source_product_id": "P1", "source_batch_id": " B1 ", "product_name": "Tea",
+    "product_sku": "S1", "batch_number": "1", "quantity": "4", "status": "REJECTED"}]})";
+}
+
+TEST_F(SyncMergeEngineTest, RejectedTransferRestoresTheSendersStockOnce) {
+    addProduct("P1", "S1");
+    addBatch("B1", "P1", 10);
+    db->insert("inventory_movements", RowMap{{"id", "OUT"}, {"product_id", "P1"}, {"batch_id", "B1"},
+                                             {"type", "partner_transfer_out"}, {"quantity", 4.0}, {"date", "2026-01-01"}});
+    merge(kRejectedTransfer);
+    merge(kRejectedTransfer);
+    EXPECT_DOUBLE_EQ(stockOf("B1"), 10.0);
+    const auto restores = db->query("SELECT * FROM inventory_movements WHERE type = 'transfer_restored'");
+    ASSERT_EQ(restores.size(), 1);
+    const RowMap& restore = restores.first();
+    EXPECT_EQ(restore["batch_id"].text(), "B1");
+    EXPECT_EQ(restore["reference_id"].text(), "T1");
+    EXPECT_EQ(restore["adjustment_direction"].text(), "in");
+    EXPECT_EQ(restore["approved_at"].integer(), clock.nowMs());
+    EXPECT_EQ(restore["date"].text(), clock.today().toString(Qt::ISODate));
+    EXPECT_EQ(restore["remarks"].text(), "Stock restored: Transfer rejected by partner. Reason: Declined by partner");
+    const auto outbox = SyncOutboxRepository::instance().getPendingMutations();
+    ASSERT_EQ(outbox.size(), 1);
+    EXPECT_EQ(outbox.first()["row_id"].text(), restore["id"].text());
+    EXPECT_EQ(outbox.first()["table_name"].text(), "inventory_movements");
+}
+
+TEST_F(SyncMergeEngineTest, SecondDeviceOfTheSenderSeesTheFirstDevicesRestoreInTheSamePage) {
+    addProduct("P1", "S1");
+    addBatch("B1", "P1", 10);
+    merge(R"({"partner_transfers": [{"id": "T1", "donor_business_id": 1, "receiver_business_id": 2,
+                "source_batch_id": "B1", "product_name": "Tea", "product_sku": "S1", "batch_number": "1",
+                "quantity": 4, "status": "rejected", "rejection_reason": "Damaged"}],
+              "inventory_movements": [
+                {"id": "OUT", "product_id": "P1", "batch_id": "B1", "type": "partner_transfer_out", "quantity": 4, "date": "2026-01-01"},
+                {"id": "R1", "product_id": "P1", "batch_id": "B1", "type": "transfer_restored", "reference_id": "T1",
+                 "adjustment_type": "partner_transfer_restored", "quantity": 4, "date": "2026-01-01"}]})");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements WHERE type = 'transfer_restored'"), 1);
+    EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0);
+    EXPECT_DOUBLE_EQ(stockOf("B1"), 10.0);
+}
+
+TEST_F(SyncMergeEngineTest, RejectedTransferOfAnotherBusinessChangesNothingAndTheHookCanTakeOver) {
+    merge(kRejectedTransfer); // the source batch is not in this file
+    EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements"), 0);
+    EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0);
+
+    QStringList seen;
+    SyncMergeEngine::instance().setRejectedTransferRestore(
+        [&](SqlConnection& tx, const RowMap& transfer, const QString& id, SyncMergeEngine::TouchedBatches&) {
+            EXPECT_TRUE(tx.inTransaction());
+            seen.append(id + ":" + transfer["status"].text());
+        });
+    merge(kRejectedTransfer);
+    EXPECT_EQ(seen, QStringList{"T1:REJECTED"});
+}
+
+TEST_F(SyncMergeEngineTest, ReturnedBatchStatesAreWrittenAsGiven) {
+    addProduct("P1", "S1");
+    addBatch("B1", "P1", 10);
+    addBatch("B2", "P1", 10);
+    const int changed = SyncMergeEngine::instance().applyUpdatedBatches(*db, QJsonDocument::fromJson(R"([
+        {"id": "B1", "current_stock": "7.5", "cost_price": null, "selling_price": 9, "updated_at": 1700000000},
+        {"id": null, "client_id": "B2", "current_stock": 3},
+        {"id": "B2", "selling_price": 1},
+        {"id": "NOPE", "current_stock": 1}, "x"])").array());
+    EXPECT_EQ(changed, 2);
+    EXPECT_DOUBLE_EQ(stockOf("B1"), 7.5);
+    EXPECT_DOUBLE_EQ(cell("SELECT cost_price FROM product_batches WHERE id = 'B1'").real(), 5.0);
+    EXPECT_DOUBLE_EQ(cell("SELECT selling_price FROM product_batches WHERE id = 'B1'").real(), 9.0);
+    EXPECT_EQ(cell("SELECT updated_at FROM product_batches WHERE id = 'B1'").integer(), 1700000000);
+    EXPECT_DOUBLE_EQ(stockOf("B2"), 3.0);
+    EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0);
+}
