@@ -1,0 +1,222 @@
+#include "core/theme/app_theme.h"
+
+#include "core/platform/platform.h"
+#include "core/platform/system_theme.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace {
+using Role = AppTheme::ColorRole;
+using Text = AppTheme::TextRole;
+
+QColor argb(quint32 value) {
+    return QColor::fromRgba(value);
+}
+
+QString pt(qreal pixels) {
+    return QString::number(AppTheme::pointsFromPixels(pixels), 'f', 2) + QStringLiteral("pt");
+}
+} // namespace
+
+QFont AppTheme::TextStyle::font() const {
+    QFont font = QApplication::font();
+    font.setPointSizeF(pointsFromPixels(size));
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
+AppTheme::AppTheme(bool dark) : _dark(dark) {
+    const auto pick = [dark](quint32 light, quint32 darkValue) { return argb(dark ? darkValue : light); };
+    const QColor white = argb(0xFFFFFFFF);
+    // Roles without a fixed colour take ones that sit between their fixed neighbours.
+    _colors = {
+        {Role::primary, argb(0xFF3B66F5)},
+        {Role::onPrimary, white},
+        {Role::primaryContainer, pick(0xFFE0E7FF, 0xFF2E4070)},
+        {Role::onPrimaryContainer, pick(0xFF1E3A8A, 0xFFE0E7FF)},
+        {Role::secondary, pick(0xFF64748B, 0xFF94A3B8)},
+        {Role::surface, pick(0xFFFFFFFF, 0xFF1E293B)},
+        {Role::onSurface, pick(0xFF1E293B, 0xFFF8FAFC)},
+        {Role::surfaceContainer, pick(0xFFF1F5F9, 0xFF243044)},
+        {Role::surfaceContainerLow, pick(0xFFF8FAFC, 0xFF162032)},
+        {Role::surfaceContainerHigh, pick(0xFFE9EEF4, 0xFF28364D)},
+        {Role::surfaceContainerHighest, pick(0xFFE2E8F0, 0xFF2F3D55)},
+        {Role::outline, pick(0xFFE2E8F0, 0xFF334155)},
+        {Role::outlineVariant, pick(0xFFF1F5F9, 0xFF1E293B)},
+        {Role::error, argb(0xFFEF4444)},
+        {Role::onError, white},
+        {Role::errorContainer, pick(0xFFFEF2F2, 0xFF7F1D1D)},
+        {Role::pageBackground, pick(0xFFF7F9FC, 0xFF0F172A)},
+        {Role::divider, pick(0xFFE2E8F0, 0xFF334155)},
+        {Role::hint, pick(0xFF94A3B8, 0xFF64748B)},
+    };
+
+    const QColor main = color(Role::onSurface);
+    const QColor muted = color(Role::secondary);
+    const QColor faint = color(Role::hint);
+    _textStyles = {
+        {Text::displayLarge, {32, 700, -0.6, 0, main}},
+        {Text::displayMedium, {28, 700, -0.5, 0, main}},
+        {Text::displaySmall, {24, 700, -0.4, 0, main}},
+        {Text::headlineMedium, {22, 700, -0.3, 0, main}},
+        {Text::headlineSmall, {19, 600, -0.2, 0, main}},
+        {Text::titleLarge, {17, 600, -0.2, 0, main}},
+        {Text::titleMedium, {15, 600, 0, 0, main}},
+        {Text::titleSmall, {13.5, 600, 0, 0, main}},
+        {Text::bodyLarge, {15, 400, 0.1, 1.5, main}},
+        {Text::bodyMedium, {13.5, 400, 0.1, 1.45, main}},
+        {Text::bodySmall, {12, 400, 0.15, 1.4, muted}},
+        {Text::labelLarge, {14, 600, 0.2, 0, main}},
+        {Text::labelMedium, {12, 600, 0.3, 0, muted}},
+        {Text::labelSmall, {11, 600, 0.4, 0, faint}},
+    };
+}
+
+AppTheme AppTheme::light() {
+    return AppTheme(false);
+}
+
+AppTheme AppTheme::dark() {
+    return AppTheme(true);
+}
+
+AppTheme AppTheme::current() {
+    return isDark(QApplication::palette()) ? dark() : light();
+}
+
+AppTheme AppTheme::of(const QWidget* widget) {
+    if (!widget)
+        return current();
+    return isDark(widget->palette()) ? dark() : light();
+}
+
+bool AppTheme::isDark(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+bool AppTheme::resolvesToDark(ThemeMode mode) {
+    switch (mode) {
+    case ThemeMode::dark:
+        return true;
+    case ThemeMode::system:
+        return Platform::systemTheme().isDark();
+    case ThemeMode::light:
+        break;
+    }
+    return false;
+}
+
+void AppTheme::apply(QApplication& app, ThemeMode mode) {
+    const AppTheme theme = resolvesToDark(mode) ? dark() : light();
+    // The application style reads back as the style-sheet wrapper once a sheet is set, so remember the
+    // Fusion style put here; the application deletes it (clearing the pointer) if another style replaces it.
+    static QPointer<QStyle> fusion;
+    if (!fusion) {
+        fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+        app.setStyle(fusion);
+    }
+    app.setPalette(theme.palette());
+    app.setStyleSheet(theme.styleSheet());
+}
+
+QString AppTheme::css(const QColor& color, qreal opacity) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(qBound(0, qRound(color.alpha() * opacity), 255));
+}
+
+QPalette AppTheme::palette() const {
+    QPalette p;
+    const QColor text = color(Role::onSurface);
+    const auto both = [&p](QPalette::ColorRole role, const QColor& value) {
+        p.setColor(QPalette::Active, role, value);
+        p.setColor(QPalette::Inactive, role, value);
+        p.setColor(QPalette::Disabled, role, value);
+    };
+    both(QPalette::Window, color(Role::pageBackground));
+    both(QPalette::WindowText, text);
+    both(QPalette::Base, color(Role::surface));
+    both(QPalette::AlternateBase, color(Role::surfaceContainerLow));
+    both(QPalette::Text, text);
+    both(QPalette::Button, color(Role::surface));
+    both(QPalette::ButtonText, text);
+    both(QPalette::BrightText, argb(0xFFFFFFFF));
+    both(QPalette::PlaceholderText, color(Role::hint));
+    both(QPalette::ToolTipBase, text);
+    both(QPalette::ToolTipText, color(Role::surface));
+    both(QPalette::Highlight, color(Role::primary));
+    both(QPalette::HighlightedText, color(Role::onPrimary));
+    both(QPalette::Link, color(Role::primary));
+    both(QPalette::LinkVisited, color(Role::primary));
+    both(QPalette::Light, color(Role::surfaceContainerLow));
+    both(QPalette::Midlight, color(Role::outlineVariant));
+    both(QPalette::Mid, color(Role::divider));
+    both(QPalette::Dark, color(Role::secondary));
+    both(QPalette::Shadow, argb(0xFF000000));
+    QColor disabledText = text;
+    disabledText.setAlphaF(0.38f);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabledText);
+    return p;
+}
+
+QString AppTheme::styleSheet() const {
+    const QString primary = css(color(Role::primary));
+    const QString onPrimary = css(color(Role::onPrimary));
+    const QString surface = css(color(Role::surface));
+    const QString onSurface = css(color(Role::onSurface));
+    const QString outline = css(color(Role::outline));
+    const QString secondary = css(color(Role::secondary));
+    const QString hint = css(color(Role::hint));
+    const QString container = css(color(Role::surfaceContainer));
+    const QString button = pt(13.5);
+    // Buttons are filled unless marked with the "variant" property ("outlined" or "text"); a card is
+    // any frame with the "card" property.
+    return QStringLiteral(R"(
+QDialog { background: %3; }
+QPushButton {
+    background: %1; color: %2; border: none; border-radius: 10px;
+    padding: 12px 18px; font-size: %9; font-weight: 600;
+}
+QPushButton:hover { background: %10; }
+QPushButton:pressed { background: %11; }
+QPushButton:disabled { background: %12; color: %2; }
+QPushButton[variant="outlined"] {
+    background: transparent; color: %4; border: 1px solid %5; padding: 12px 16px;
+}
+QPushButton[variant="outlined"]:hover, QPushButton[variant="text"]:hover { background: %8; }
+QPushButton[variant="outlined"]:disabled, QPushButton[variant="text"]:disabled { background: transparent; color: %7; }
+QPushButton[variant="text"] {
+    background: transparent; color: %1; border: none; border-radius: 8px; padding: 8px 12px;
+}
+QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {
+    background: %3; color: %4; border: 1px solid %5; border-radius: 10px; padding: 12px 14px;
+    font-size: %9; selection-background-color: %1; selection-color: %2;
+}
+QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QSpinBox:focus,
+QDoubleSpinBox:focus, QDateEdit:focus { border: 2px solid %1; padding: 11px 13px; }
+QComboBox::drop-down { border: none; width: 28px; }
+QFrame[card="true"] { background: %3; border: 1px solid %5; border-radius: 12px; }
+QTabBar::tab {
+    background: transparent; color: %6; padding: 10px 16px; border: none;
+    border-bottom: 2px solid transparent; font-size: %9; font-weight: 500;
+}
+QTabBar::tab:selected { color: %1; border-bottom: 2px solid %1; font-weight: 600; }
+QTabWidget::pane { border: none; }
+QHeaderView::section { background: %8; color: %6; border: none; border-bottom: 1px solid %5; padding: 8px; }
+QTableView { background: %3; gridline-color: %5; border: 1px solid %5; border-radius: 12px; }
+QToolTip { background: %4; color: %3; border: none; padding: 6px 8px; }
+QMenu { background: %3; color: %4; border: 1px solid %5; }
+QMenu::item:selected { background: %8; }
+)")
+        .arg(primary, onPrimary, surface, onSurface, outline, secondary, hint, container, button)
+        .arg(css(color(Role::primary).lighter(110)), css(color(Role::primary).darker(115)),
+             css(color(Role::primary), 0.45));
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/enums/theme_mode.h"
+
+#include <QColor>
+#include <QFont>
+#include <QMap>
+#include <QPalette>
+#include <QString>
+
+class QApplication;
+class QWidget;
+
+// The program's light and dark looks: colour roles, text styles, a palette and one style sheet for the
+// Fusion style. Built anew on every call; nothing is cached.
+class AppTheme {
+public:
+    enum class ColorRole {
+        primary,
+        onPrimary,
+        primaryContainer,
+        onPrimaryContainer,
+        secondary,
+        surface,
+        onSurface,
+        surfaceContainer,
+        surfaceContainerLow,
+        surfaceContainerHigh,
+        surfaceContainerHighest,
+        outline,
+        outlineVariant,
+        error,
+        onError,
+        errorContainer,
+        pageBackground,
+        divider,
+        hint,
+    };
+
+    enum class TextRole {
+        displayLarge,
+        displayMedium,
+        displaySmall,
+        headlineMedium,
+        headlineSmall,
+        titleLarge,
+        titleMedium,
+        titleSmall,
+        bodyLarge,
+        bodyMedium,
+        bodySmall,
+        labelLarge,
+        labelMedium,
+        labelSmall,
+    };
+
+    // Sizes and letter spacing in logical pixels, weight on the 100..900 scale, line height as a
+    // multiple of the size (0 keeps the font's own).
+    struct TextStyle {
+        qreal size = 0;
+        int weight = 400;
+        qreal letterSpacing = 0;
+        qreal lineHeight = 0;
+        QColor color;
+        QFont font() const;
+    };
+
+    static AppTheme light();
+    static AppTheme dark();
+    // The theme whose brightness the application's palette has now.
+    static AppTheme current();
+    // The theme in force where a widget is shown (its palette's brightness).
+    static AppTheme of(const QWidget* widget);
+    static bool isDark(const QPalette& palette);
+
+    // Light, dark, or the operating system's setting for system.
+    static bool resolvesToDark(ThemeMode mode);
+    // Puts the Fusion style, the palette and the style sheet of the chosen theme on the application.
+    static void apply(QApplication& app, ThemeMode mode);
+
+    bool isDark() const { return _dark; }
+    QColor color(ColorRole role) const { return _colors.value(role); }
+    TextStyle textStyle(TextRole role) const { return _textStyles.value(role); }
+    QPalette palette() const;
+    QString styleSheet() const;
+
+    // Qt style sheets take point sizes; the theme speaks in logical pixels (96 per inch).
+    static qreal pointsFromPixels(qreal pixels) { return pixels * 0.75; }
+    // "rgba(r, g, b, a)" for style sheets, with the colour's alpha scaled by `opacity`.
+    static QString css(const QColor& color, qreal opacity = 1.0);
+
+private:
+    explicit AppTheme(bool dark);
+
+    bool _dark;
+    QMap<ColorRole, QColor> _colors;
+    QMap<TextRole, TextStyle> _textStyles;
+};
