@@ -11,7 +11,7 @@ RETAIL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont fonts-dejavu-core
   xvfb xauth
-  mingw-w64 g++-mingw-w64-x86-64-posix wine wine64
+  mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest
 )
 
 retail_sudo() {

@@ -1,0 +1,3 @@
+#include "native_plugins.h"
+
+void RegisterNativePlugins(VintrelEngine*) {}
