@@ -4,35 +4,53 @@
 
 SqlValue SqlValue::blob(const QByteArray& bytes) {
     SqlValue v;
-    v._data = bytes;
+    v._type = Type::Blob;
+    v._blob = bytes;
     return v;
 }
 
+bool SqlValue::operator==(const SqlValue& other) const {
+    if (_type != other._type)
+        return false;
+    switch (_type) {
+    case Type::Integer:
+        return _integer == other._integer;
+    case Type::Real:
+        return _real == other._real;
+    case Type::Text:
+        return _text == other._text;
+    case Type::Blob:
+        return _blob == other._blob;
+    default:
+        return true;
+    }
+}
+
 qint64 SqlValue::integer() const {
-    return isInteger() ? std::get<qint64>(_data) : 0;
+    return isInteger() ? _integer : 0;
 }
 
 double SqlValue::real() const {
-    return isReal() ? std::get<double>(_data) : 0.0;
+    return isReal() ? _real : 0.0;
 }
 
 QString SqlValue::text() const {
-    return isText() ? std::get<QString>(_data) : QString();
+    return isText() ? _text : QString();
 }
 
 QByteArray SqlValue::bytes() const {
-    return isBlob() ? std::get<QByteArray>(_data) : QByteArray();
+    return isBlob() ? _blob : QByteArray();
 }
 
 double SqlValue::toDouble(double fallback) const {
     switch (type()) {
     case Type::Integer:
-        return static_cast<double>(std::get<qint64>(_data));
+        return static_cast<double>(_integer);
     case Type::Real:
-        return std::get<double>(_data);
+        return _real;
     case Type::Text: {
         bool ok = false;
-        const double d = std::get<QString>(_data).trimmed().toDouble(&ok);
+        const double d = _text.trimmed().toDouble(&ok);
         return ok ? d : fallback;
     }
     default:
@@ -43,12 +61,12 @@ double SqlValue::toDouble(double fallback) const {
 qint64 SqlValue::toInteger(qint64 fallback) const {
     switch (type()) {
     case Type::Integer:
-        return std::get<qint64>(_data);
+        return _integer;
     case Type::Real:
-        return static_cast<qint64>(std::get<double>(_data));
+        return static_cast<qint64>(_real);
     case Type::Text: {
         bool ok = false;
-        const qint64 i = std::get<QString>(_data).trimmed().toLongLong(&ok);
+        const qint64 i = _text.trimmed().toLongLong(&ok);
         return ok ? i : fallback;
     }
     default:
@@ -59,13 +77,13 @@ qint64 SqlValue::toInteger(qint64 fallback) const {
 QString SqlValue::toText() const {
     switch (type()) {
     case Type::Integer:
-        return QString::number(std::get<qint64>(_data));
+        return QString::number(_integer);
     case Type::Real:
-        return QString::number(std::get<double>(_data), 'g', 17);
+        return QString::number(_real, 'g', 17);
     case Type::Text:
-        return std::get<QString>(_data);
+        return _text;
     case Type::Blob:
-        return QString::fromUtf8(std::get<QByteArray>(_data));
+        return QString::fromUtf8(_blob);
     default:
         return QString();
     }
@@ -74,13 +92,13 @@ QString SqlValue::toText() const {
 QJsonValue SqlValue::toJson() const {
     switch (type()) {
     case Type::Integer:
-        return QJsonValue(std::get<qint64>(_data));
+        return QJsonValue(_integer);
     case Type::Real:
-        return QJsonValue(std::get<double>(_data));
+        return QJsonValue(_real);
     case Type::Text:
-        return QJsonValue(std::get<QString>(_data));
+        return QJsonValue(_text);
     case Type::Blob:
-        return QJsonValue(QString::fromLatin1(std::get<QByteArray>(_data).toBase64()));
+        return QJsonValue(QString::fromLatin1(_blob.toBase64()));
     default:
         return QJsonValue(QJsonValue::Null);
     }

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <variant>
 
 class QJsonValue;
 
@@ -16,15 +15,15 @@ public:
 
     SqlValue() = default;
     SqlValue(std::nullptr_t) {}
-    SqlValue(int v) : _data(static_cast<qint64>(v)) {}
-    SqlValue(qint64 v) : _data(v) {}
-    SqlValue(bool v) : _data(static_cast<qint64>(v ? 1 : 0)) {}
-    SqlValue(double v) : _data(v) {}
-    SqlValue(const QString& v) : _data(v) {}
-    SqlValue(const char* v) : _data(QString::fromUtf8(v)) {}
+    SqlValue(int v) : _type(Type::Integer), _integer(v) {}
+    SqlValue(qint64 v) : _type(Type::Integer), _integer(v) {}
+    SqlValue(bool v) : _type(Type::Integer), _integer(v ? 1 : 0) {}
+    SqlValue(double v) : _type(Type::Real), _real(v) {}
+    SqlValue(const QString& v) : _type(Type::Text), _text(v) {}
+    SqlValue(const char* v) : _type(Type::Text), _text(QString::fromUtf8(v)) {}
     static SqlValue blob(const QByteArray& bytes);
 
-    Type type() const { return static_cast<Type>(_data.index()); }
+    Type type() const { return _type; }
     bool isNull() const { return type() == Type::Null; }
     bool isInteger() const { return type() == Type::Integer; }
     bool isReal() const { return type() == Type::Real; }
@@ -46,8 +45,14 @@ public:
     QJsonValue toJson() const;
     static SqlValue fromJson(const QJsonValue& value);
 
-    bool operator==(const SqlValue& other) const { return _data == other._data; }
+    bool operator==(const SqlValue& other) const;
 
 private:
-    std::variant<std::monostate, qint64, double, QString, QByteArray> _data;
+    // A tagged value rather than std::variant: GCC 12 reports false "maybe uninitialized" warnings
+    // for variants holding Qt's implicitly shared types.
+    Type _type = Type::Null;
+    qint64 _integer = 0;
+    double _real = 0.0;
+    QString _text;
+    QByteArray _blob;
 };

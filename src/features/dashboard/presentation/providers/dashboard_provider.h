@@ -1,0 +1,31 @@
+#pragma once
+
+#include "features/dashboard/data/dashboard_metrics.h"
+#include "features/dashboard/data/dashboard_repository.h"
+
+#include <QObject>
+
+#include <optional>
+
+// The dashboard's figures for the page; refreshed on demand and after a pull.
+class DashboardProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit DashboardProvider(QObject* parent = nullptr);
+
+    const std::optional<DashboardMetrics>& metrics() const { return _metrics; }
+    bool isLoading() const { return _isLoading; }
+    const std::optional<QString>& errorMessage() const { return _errorMessage; }
+
+    // Never throws: a failure keeps the previous figures and sets the error text.
+    void refreshMetrics();
+
+signals:
+    void changed();
+
+private:
+    DashboardRepository _repository;
+    std::optional<DashboardMetrics> _metrics;
+    bool _isLoading = false;
+    std::optional<QString> _errorMessage;
+};
