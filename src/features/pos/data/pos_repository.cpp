@@ -1,0 +1,312 @@
+#include "features/pos/data/pos_repository.h"
+
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
+#include "core/enums/discount_type.h"
+#include "core/enums/indian_state.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
+#include "core/services/gst_calculation_service.h"
+#include "core/utils/financial_year_util.h"
+#include "core/utils/id_generator.h"
+#include "features/sync/data/sync_outbox_repository.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+// Place-of-supply name stored when the code names no state.
+const QString kFallbackStateName = QStringLiteral("Bihar");
+
+SqlValue textOrNull(const std::optional<QString>& text) {
+    return text ? SqlValue(*text) : SqlValue();
+}
+
+QString paymentAccount(const QString& paymentMethod) {
+    if (paymentMethod == QLatin1String("upi") || paymentMethod == QLatin1String("bank"))
+        return QStringLiteral("Bank Account");
+    if (paymentMethod == QLatin1String("card"))
+        return QStringLiteral("Card / POS");
+    return QStringLiteral("Cash Account");
+}
+
+struct CustomerSnapshot {
+    SqlValue name;
+    SqlValue gstin;
+    SqlValue stateCode;
+    SqlValue stateName;
+};
+
+CustomerSnapshot readCustomer(SqlConnection& db, const std::optional<QString>& customerId) {
+    if (!customerId || customerId->trimmed().isEmpty())
+        return {};
+    const QList<RowMap> rows = db.query(
+        QStringLiteral("SELECT name, gstin, state_code, state_name FROM customers WHERE id = ?"),
+        {customerId->trimmed()});
+    if (rows.isEmpty())
+        return {};
+    const RowMap& row = rows.first();
+    return {row.value(QStringLiteral("name")), row.value(QStringLiteral("gstin")),
+            row.value(QStringLiteral("state_code")), row.value(QStringLiteral("state_name"))};
+}
+
+void insertRecorded(SqlConnection& db, const QString& table, const RowMap& row) {
+    db.insert(table, row);
+    SyncOutboxRepository::instance().recordMutation(db, QStringLiteral("INSERT"), row,
+                                                    row.value(QStringLiteral("id")).text(), table);
+}
+} // namespace
+
+QString PosRepository::placeOfSupplyCode(const std::optional<QString>& customerStateCode,
+                                         const QString& sellerStateCode) {
+    return customerStateCode ? *customerStateCode : sellerStateCode;
+}
+
+SupplyType PosRepository::supplyTypeFor(const std::optional<QString>& customerStateCode,
+                                        const QString& sellerStateCode) {
+    return GstCalculationService::determineSupplyType(placeOfSupplyCode(customerStateCode, sellerStateCode),
+                                                      sellerStateCode);
+}
+
+PosRepository::SellerRegistration PosRepository::readSellerRegistration(SqlConnection& db) {
+    const QList<RowMap> rows = db.query(QStringLiteral(
+        "SELECT id, state_code FROM gst_registrations WHERE is_active = 1 AND deleted_at IS NULL LIMIT 1"));
+    SellerRegistration seller;
+    if (rows.isEmpty())
+        return seller;
+    const SqlValue id = rows.first().value(QStringLiteral("id"));
+    const SqlValue stateCode = rows.first().value(QStringLiteral("state_code"));
+    if (!id.isNull())
+        seller.registrationId = id.toText();
+    if (!stateCode.isNull())
+        seller.stateCode = stateCode.toText();
+    return seller;
+}
+
+QString PosRepository::sellerStateCode() {
+    return readSellerRegistration(*AppDatabase::instance().database()).stateCode;
+}
+
+QString PosRepository::generateInvoiceNumber(SqlConnection& db, const QDate& saleDate) {
+    const QString prefix = QStringLiteral("INV-") + saleDate.toString(QStringLiteral("yyyyMMdd")) +
+                           QLatin1Char('-');
+    const qint64 count =
+        db.queryValue(QStringLiteral("SELECT COUNT(*) as count FROM sales WHERE invoice_number LIKE ?"),
+                      {prefix + QLatin1Char('%')})
+            .toInteger();
+    return prefix + QStringLiteral("%1").arg(count + 1, 4, 10, QLatin1Char('0'));
+}
+
+Sale PosRepository::submitSale(const QList<PosCartItem>& items, const QString& currencyCode,
+                               const QString& currencySymbol, const std::optional<QString>& customerId,
+                               const QString& paymentMethod, double discountAmount, double paidAmount) {
+    if (std::none_of(items.cbegin(), items.cend(), [](const PosCartItem& item) { return item.quantity >= 1; }))
+        throw std::invalid_argument(PosRepository::noItemsMessage.toStdString());
+
+    const std::shared_ptr<SqlConnection> handle = AppDatabase::instance().database();
+    SqlConnection& db = *handle;
+    const QDateTime moment = Platform::clock().now();
+    const qint64 now = moment.toMSecsSinceEpoch();
+    const QDate saleDate = moment.date();
+    const QString saleDateText = saleDate.toString(Qt::ISODate);
+    const QString financialYear = FinancialYearUtil::getFinancialYear(saleDate);
+
+    SqlTransaction transaction(db, SqlTransactionMode::Immediate);
+
+    const SellerRegistration seller = readSellerRegistration(db);
+    const CustomerSnapshot customer = readCustomer(db, customerId);
+    const std::optional<QString> customerStateCode =
+        customer.stateCode.isNull() ? std::nullopt : std::optional<QString>(customer.stateCode.toText());
+    const QString placeCode = placeOfSupplyCode(customerStateCode, seller.stateCode);
+    const std::optional<IndianState> placeState = IndianState::fromCode(placeCode);
+    const QString placeName = placeState ? placeState->stateName() : kFallbackStateName;
+    const SupplyType supplyType = supplyTypeFor(customerStateCode, seller.stateCode);
+
+    QList<GstLineCalculationResult> lines;
+    lines.reserve(items.size());
+    double totalCost = 0;
+    for (const PosCartItem& item : items) {
+        lines.append(item.calculateGst(supplyType));
+        totalCost += item.batch.costPrice * item.quantity;
+    }
+    const bool discounted = discountAmount > 0;
+    const GstInvoiceSummaryResult summary = GstCalculationService::calculateInvoiceSummary(
+        lines, discounted ? DiscountType::fixedAmount : DiscountType::none, discountAmount, true);
+    const double total = summary.grandTotal;
+
+    const QString invoiceNumber = generateInvoiceNumber(db, saleDate);
+    const QString documentType =
+        summary.taxAmount > 0 ? QStringLiteral("TAX_INVOICE") : QStringLiteral("BILL_OF_SUPPLY");
+
+    // The due is whatever of the total is not paid now, never an amount of its own.
+    const bool credit = paymentMethod == QLatin1String("credit");
+    const double paid = credit ? 0.0 : GstCalculationService::round2(std::min(std::max(paidAmount, 0.0), total));
+    const double due = GstCalculationService::round2(total - paid);
+    const QString paymentStatus = due <= 0.001  ? QStringLiteral("paid")
+                                  : paid > 0.001 ? QStringLiteral("partial")
+                                                 : QStringLiteral("unpaid");
+
+    const QString saleId = IdGenerator::generate();
+    const RowMap saleRow{
+        {QStringLiteral("id"), saleId},
+        {QStringLiteral("customer_id"), textOrNull(customerId)},
+        {QStringLiteral("inventory"), SqlValue()},
+        {QStringLiteral("invoice_number"), invoiceNumber},
+        {QStringLiteral("sale_date"), saleDateText},
+        {QStringLiteral("gst_registration_id"), textOrNull(seller.registrationId)},
+        {QStringLiteral("document_type"), documentType},
+        {QStringLiteral("supply_type"), supplyType.value()},
+        {QStringLiteral("place_of_supply_state_code"), placeCode},
+        {QStringLiteral("place_of_supply_state_name"), placeName},
+        {QStringLiteral("customer_gstin"), customer.gstin},
+        {QStringLiteral("customer_name_snapshot"), customer.name},
+        {QStringLiteral("customer_state_code"), customer.stateCode},
+        {QStringLiteral("customer_state_name"), customer.stateName},
+        {QStringLiteral("reverse_charge"), 0},
+        {QStringLiteral("taxable_amount"), summary.taxableValue},
+        {QStringLiteral("cgst_amount"), summary.cgstAmount},
+        {QStringLiteral("sgst_amount"), summary.sgstAmount},
+        {QStringLiteral("igst_amount"), summary.igstAmount},
+        {QStringLiteral("cess_amount"), summary.cessAmount},
+        {QStringLiteral("round_off"), summary.roundOff},
+        {QStringLiteral("discount_type"), (discounted ? DiscountType(DiscountType::fixedAmount)
+                                                      : DiscountType(DiscountType::none))
+                                              .value()},
+        {QStringLiteral("discount_value"), discountAmount},
+        {QStringLiteral("discount_amount"), summary.discountAmount},
+        {QStringLiteral("total_amount"), total},
+        {QStringLiteral("total_cost"), GstCalculationService::round2(totalCost)},
+        {QStringLiteral("currency_code"), currencyCode},
+        {QStringLiteral("currency_symbol"), currencySymbol},
+        {QStringLiteral("base_amount"), summary.taxableValue},
+        {QStringLiteral("tax_amount"), summary.taxAmount},
+        {QStringLiteral("include_tax"), 0},
+        {QStringLiteral("payment_method"), paymentMethod},
+        {QStringLiteral("paid_amount"), paid},
+        {QStringLiteral("due_amount"), due},
+        {QStringLiteral("payment_status"), paymentStatus},
+        {QStringLiteral("status"), QStringLiteral("completed")},
+        {QStringLiteral("user_id"), SqlValue()},
+        {QStringLiteral("created_at"), now},
+        {QStringLiteral("updated_at"), now},
+        {QStringLiteral("deleted_at"), SqlValue()},
+    };
+    insertRecorded(db, QStringLiteral("sales"), saleRow);
+
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const PosCartItem& item = items.at(i);
+        const GstLineCalculationResult& line = lines.at(i);
+        const double quantity = item.quantity;
+        const QString batchId = item.batchId();
+        insertRecorded(db, QStringLiteral("sale_items"),
+                       RowMap{
+                           {QStringLiteral("id"), IdGenerator::generate()},
+                           {QStringLiteral("inventory"), SqlValue()},
+                           {QStringLiteral("sale_id"), saleId},
+                           {QStringLiteral("product_id"), item.productId()},
+                           {QStringLiteral("batch_id"), batchId},
+                           {QStringLiteral("quantity"), quantity},
+                           {QStringLiteral("unit_price"), item.batch.sellingPrice},
+                           {QStringLiteral("subtotal"), line.subtotal},
+                           {QStringLiteral("hsn_code"), textOrNull(item.product.hsnCode)},
+                           {QStringLiteral("tax_category"), item.product.taxCategory.value()},
+                           {QStringLiteral("discount_type"), line.discountType.value()},
+                           {QStringLiteral("discount_value"), line.discountValue},
+                           {QStringLiteral("discount_amount"), line.discountAmount},
+                           {QStringLiteral("taxable_value"), line.taxableValue},
+                           {QStringLiteral("gst_rate"), line.gstRate},
+                           {QStringLiteral("cgst_rate"), line.cgstRate},
+                           {QStringLiteral("cgst_amount"), line.cgstAmount},
+                           {QStringLiteral("sgst_rate"), line.sgstRate},
+                           {QStringLiteral("sgst_amount"), line.sgstAmount},
+                           {QStringLiteral("igst_rate"), line.igstRate},
+                           {QStringLiteral("igst_amount"), line.igstAmount},
+                           {QStringLiteral("cess_rate"), line.cessRate},
+                           {QStringLiteral("cess_amount"), line.cessAmount},
+                           {QStringLiteral("tax_amount"), line.taxAmount},
+                           {QStringLiteral("total_amount"), line.totalAmount},
+                           {QStringLiteral("created_at"), now},
+                           {QStringLiteral("updated_at"), now},
+                           {QStringLiteral("deleted_at"), SqlValue()},
+                       });
+
+        // The cloud recomputes stock from the movement below, so this update is not queued. Stock may
+        // go negative: the shelf, not the file, is the truth at the till.
+        db.execute(QStringLiteral("UPDATE product_batches SET current_stock = current_stock - ?, "
+                                  "updated_at = ? WHERE id = ?"),
+                   {quantity, now, batchId});
+
+        insertRecorded(db, QStringLiteral("inventory_movements"),
+                       RowMap{
+                           {QStringLiteral("id"), IdGenerator::generate()},
+                           {QStringLiteral("product_id"), item.productId()},
+                           {QStringLiteral("batch_id"), batchId},
+                           {QStringLiteral("type"), QStringLiteral("sale")},
+                           {QStringLiteral("reference_id"), invoiceNumber},
+                           {QStringLiteral("reference_type"), QStringLiteral("pos_sale")},
+                           {QStringLiteral("adjustment_type"), QStringLiteral("sale_deduction")},
+                           {QStringLiteral("adjustment_direction"), QStringLiteral("out")},
+                           {QStringLiteral("approval_status"), QStringLiteral("approved")},
+                           {QStringLiteral("approved_by"), SqlValue()},
+                           {QStringLiteral("approved_at"), now},
+                           {QStringLiteral("quantity"), quantity},
+                           {QStringLiteral("remarks"), QStringLiteral("POS GST Sale Invoice ") + invoiceNumber},
+                           {QStringLiteral("date"), saleDateText},
+                           {QStringLiteral("user_id"), SqlValue()},
+                           {QStringLiteral("created_at"), now},
+                           {QStringLiteral("updated_at"), now},
+                           {QStringLiteral("deleted_at"), SqlValue()},
+                       });
+    }
+
+    insertRecorded(db, QStringLiteral("gst_documents"),
+                   RowMap{
+                       {QStringLiteral("id"), IdGenerator::generate()},
+                       {QStringLiteral("gst_registration_id"), textOrNull(seller.registrationId)},
+                       {QStringLiteral("document_type"), documentType},
+                       {QStringLiteral("document_number"), invoiceNumber},
+                       {QStringLiteral("document_date"), saleDateText},
+                       {QStringLiteral("financial_year"), financialYear},
+                       {QStringLiteral("series"), QStringLiteral("INV")},
+                       {QStringLiteral("status"), QStringLiteral("ACTIVE")},
+                       {QStringLiteral("source_table"), QStringLiteral("sales")},
+                       {QStringLiteral("source_id"), saleId},
+                       {QStringLiteral("created_at"), now},
+                       {QStringLiteral("updated_at"), now},
+                   });
+
+    const auto ledgerRow = [&](const QString& account, const QString& description, double amount) {
+        return RowMap{
+            {QStringLiteral("id"), IdGenerator::generate()},
+            {QStringLiteral("inventory"), SqlValue()},
+            {QStringLiteral("date"), saleDateText},
+            {QStringLiteral("reference"), invoiceNumber},
+            {QStringLiteral("account"), account},
+            {QStringLiteral("description"), description},
+            {QStringLiteral("debit"), amount},
+            {QStringLiteral("credit"), 0.0},
+            {QStringLiteral("balance"), amount},
+            {QStringLiteral("currency_code"), currencyCode},
+            {QStringLiteral("currency_symbol"), currencySymbol},
+            {QStringLiteral("reference_type"), QStringLiteral("sale")},
+            {QStringLiteral("reference_id"), saleId},
+            {QStringLiteral("created_at"), now},
+            {QStringLiteral("updated_at"), now},
+            {QStringLiteral("deleted_at"), SqlValue()},
+        };
+    };
+    if (paid > 0)
+        insertRecorded(db, QStringLiteral("ledger_entries"),
+                       ledgerRow(paymentAccount(paymentMethod),
+                                 QStringLiteral("POS Sale %1 (Paid Amount)").arg(invoiceNumber), paid));
+    if (due > 0) {
+        const QString who = customer.name.isNull() ? QStringLiteral("Customer") : customer.name.toText();
+        insertRecorded(db, QStringLiteral("ledger_entries"),
+                       ledgerRow(QStringLiteral("Customer Accounts"),
+                                 QStringLiteral("POS Sale %1 (Due/Credit: %2)").arg(invoiceNumber, who), due));
+    }
+
+    transaction.commit();
+    return Sale::fromMap(saleRow);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/enums/supply_type.h"
+#include "core/models/sale.h"
+#include "features/pos/data/pos_cart_item.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class SqlConnection;
+
+// Turns a cart into a completed sale: the invoice, its lines, the stock taken from each batch, the
+// stock movements, the GST document register and the ledger, all in one transaction with their
+// outbox rows. The only writer of sale invoices; it owns their numbering.
+class PosRepository {
+public:
+    // The state of the active GST registration, "10" when there is none.
+    static inline const QString defaultSellerStateCode = QStringLiteral("10");
+    static inline const QString noItemsMessage =
+        QStringLiteral("Cannot create bill: No items selected in the bill.");
+
+    // Writes the sale and answers it as written. Paid is capped at the payable total and the due is
+    // always the rest of it, so the ledger rows add up to the invoice total; a credit bill is wholly
+    // due. Throws std::invalid_argument for a bill without a line of quantity 1 or more (before the
+    // file is touched) and SqlError for any failed write, after which nothing of the sale remains.
+    Sale submitSale(const QList<PosCartItem>& items, const QString& currencyCode,
+                    const QString& currencySymbol, const std::optional<QString>& customerId,
+                    const QString& paymentMethod, double discountAmount, double paidAmount);
+
+    // The seller's state code as the checkout reads it, so the cart preview taxes the way the
+    // invoice will.
+    QString sellerStateCode();
+
+    // The place of supply is the customer's state when it has one (an empty code counts as one), else
+    // the seller's.
+    static QString placeOfSupplyCode(const std::optional<QString>& customerStateCode,
+                                     const QString& sellerStateCode);
+    static SupplyType supplyTypeFor(const std::optional<QString>& customerStateCode,
+                                    const QString& sellerStateCode);
+
+private:
+    struct SellerRegistration {
+        QString stateCode = defaultSellerStateCode;
+        std::optional<QString> registrationId;
+    };
+    static SellerRegistration readSellerRegistration(SqlConnection& db);
+    // "INV-yyyyMMdd-0001": the day's sequence counts every sale of that day this file holds.
+    static QString generateInvoiceNumber(SqlConnection& db, const QDate& saleDate);
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/models/customer.h"
+#include "core/models/sale.h"
+#include "core/services/gst_invoice_summary_result.h"
+#include "features/pos/data/pos_cart_item.h"
+#include "features/pos/data/pos_repository.h"
+#include "features/pos/presentation/providers/held_sale.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// The bill being built at the till, the bills parked beside it and the payment entries, for the whole
+// run and in memory only. Computes the GST preview and totals the cart panel shows and hands a
+// validated bill to the repository. A business change drops all of it.
+class PosProvider : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const QString customerRequiredError =
+        QStringLiteral("Customer selection is required for partial payment or credit sales.");
+    static inline const QString paidAboveTotalError = QStringLiteral("Paid amount cannot exceed total payable amount");
+
+    explicit PosProvider(QObject* parent = nullptr);
+
+    const QList<PosCartItem>& cartItems() const { return _cartItems; }
+    const QList<HeldSale>& heldSales() const { return _heldSales; }
+    const std::optional<Customer>& selectedCustomer() const { return _selectedCustomer; }
+    QString paymentMethod() const { return _paymentMethod; }
+    double discount() const { return _discount; }
+    double paidAmount() const { return _paidAmount; }
+    bool isPartialPayment() const { return _isPartialPayment; }
+    bool isSubmitting() const { return _isSubmitting; }
+    const std::optional<QString>& error() const { return _error; }
+
+    // The invoice the checkout would write now, taxed by the active registration's state exactly as
+    // the checkout decides it. Recomputed on every read.
+    GstInvoiceSummaryResult gstSummary() const;
+    double netTotal() const;
+    double taxableTotal() const;
+    double cgstTotal() const;
+    double sgstTotal() const;
+    double igstTotal() const;
+    double cessTotal() const;
+    double roundOff() const;
+    // The part of the total not paid now; the whole total on credit.
+    double dueAmount() const;
+
+    // A batch without stock is not added (false, nothing changes); otherwise there is no stock limit.
+    bool addToCart(const Product& product, const ProductBatch& batch);
+    void updateQuantity(const QString& productId, const QString& batchId, int delta);
+    void removeFromCart(const QString& productId, const QString& batchId);
+    void switchItemBatch(const Product& product, const QString& currentBatchId, const ProductBatch& newBatch);
+    void clearCart();
+
+    void setSelectedCustomer(const std::optional<Customer>& customer);
+    void setPaymentMethod(const QString& method);
+    void setDiscount(double amount);
+    void setPaidAmount(double amount);
+    // "Full Paid": the partial payment ends and the whole total is paid now.
+    void setIsPartialPayment();
+
+    // Parks the bill and starts an empty one. Refused for an empty cart and while a checkout runs
+    // (the lines being billed must not be parked and billed again).
+    bool holdCurrentSale();
+    // The bill in the cart is dropped, not parked.
+    bool resumeHeldSale(int index);
+    void deleteHeldSale(int index);
+
+    // Validates and writes the bill. Answers the sale, or nothing with the reason in error(); never
+    // throws. Nothing while another checkout runs.
+    std::optional<Sale> submitSale(const QString& currencyCode, const QString& currencySymbol);
+
+signals:
+    void changed();
+
+private:
+    // Paid follows the total unless a part payment was typed that the total still covers.
+    void recalculatePaidAmount();
+    void resetBill();
+    void dropBusinessData();
+    int indexOfLine(const QString& productId, const QString& batchId) const;
+    SupplyType previewSupplyType() const;
+
+    QList<PosCartItem> _cartItems;
+    QList<HeldSale> _heldSales;
+    std::optional<Customer> _selectedCustomer;
+    QString _paymentMethod = QStringLiteral("cash");
+    double _discount = 0;
+    double _paidAmount = 0;
+    bool _isPartialPayment = false;
+    bool _isSubmitting = false;
+    std::optional<QString> _error;
+    mutable PosRepository _repository;
+};

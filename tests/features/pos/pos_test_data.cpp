@@ -1,0 +1,85 @@
+#include "pos_test_data.h"
+
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/models/product_batch.h"
+#include "core/utils/id_generator.h"
+
+namespace {
+SqlValue optionalText(const std::optional<QString>& text) {
+    return text ? SqlValue(*text) : SqlValue();
+}
+} // namespace
+
+SqlConnection& PosTestData::db() {
+    return *AppDatabase::instance().database();
+}
+
+QString PosTestData::addRegistration(const QString& stateCode, bool active) {
+    const QString id = IdGenerator::generate();
+    db().insert(QStringLiteral("gst_registrations"),
+                RowMap{{QStringLiteral("id"), id},
+                       {QStringLiteral("legal_name"), QStringLiteral("Registered Seller")},
+                       {QStringLiteral("state_code"), stateCode},
+                       {QStringLiteral("state_name"), QStringLiteral("Seller State")},
+                       {QStringLiteral("is_active"), active ? 1 : 0}});
+    return id;
+}
+
+Customer PosTestData::addCustomer(const QString& name, const std::optional<QString>& stateCode,
+                                  const std::optional<QString>& gstin) {
+    const QString id = IdGenerator::generate();
+    db().insert(QStringLiteral("customers"),
+                RowMap{{QStringLiteral("id"), id},
+                       {QStringLiteral("name"), name},
+                       {QStringLiteral("phone"), QStringLiteral("9800000000")},
+                       {QStringLiteral("gstin"), optionalText(gstin)},
+                       {QStringLiteral("state_code"), optionalText(stateCode)},
+                       {QStringLiteral("state_name"), stateCode ? SqlValue(QStringLiteral("State ") + *stateCode)
+                                                                : SqlValue()}});
+    return Customer::fromMap(db().query(QStringLiteral("SELECT * FROM customers WHERE id = ?"), {id}).first());
+}
+
+Product PosTestData::addProduct(const ProductSpec& spec) {
+    const QString productId = IdGenerator::generate();
+    const QString batchId = IdGenerator::generate();
+    db().insert(QStringLiteral("products"),
+                RowMap{{QStringLiteral("id"), productId},
+                       {QStringLiteral("name"), spec.name},
+                       {QStringLiteral("sku"), QStringLiteral("SKU-") + productId},
+                       {QStringLiteral("hsn_code"), optionalText(spec.hsnCode)},
+                       {QStringLiteral("tax_category"), spec.taxCategory},
+                       {QStringLiteral("gst_rate"), spec.gstRate},
+                       {QStringLiteral("cess_rate"), spec.cessRate}});
+    db().insert(QStringLiteral("product_batches"),
+                RowMap{{QStringLiteral("id"), batchId},
+                       {QStringLiteral("product_id"), productId},
+                       {QStringLiteral("batch_number"), QStringLiteral("B-") + spec.name},
+                       {QStringLiteral("cost_price"), spec.costPrice},
+                       {QStringLiteral("selling_price"), spec.sellingPrice},
+                       {QStringLiteral("opening_stock"), spec.stock},
+                       {QStringLiteral("current_stock"), spec.stock}});
+    const Product product =
+        Product::fromMap(db().query(QStringLiteral("SELECT * FROM products WHERE id = ?"), {productId}).first());
+    const ProductBatch batch = ProductBatch::fromMap(
+        db().query(QStringLiteral("SELECT * FROM product_batches WHERE id = ?"), {batchId}).first());
+    return product.copyWith({batch});
+}
+
+double PosTestData::batchStock(const QString& batchId) {
+    return db().queryValue(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ?"), {batchId})
+        .toDouble();
+}
+
+int PosTestData::count(const QString& table) {
+    return static_cast<int>(
+        db().queryValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sqlQuoteIdentifier(table))).toInteger());
+}
+
+QList<RowMap> PosTestData::rows(const QString& table, const QStringList& columns) {
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted.append(sqlQuoteIdentifier(column));
+    return db().query(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                          .arg(quoted.join(QStringLiteral(", ")), sqlQuoteIdentifier(table)));
+}
