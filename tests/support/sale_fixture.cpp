@@ -12,9 +12,15 @@ Sale SaleFixture::make(const Bill& bill) {
 }
 
 Sale SaleFixture::cashSale(const QList<PosCartItem>& lines) {
-    return make({.lines = lines});
+    Bill bill;
+    bill.lines = lines;
+    return make(bill);
 }
 
 Sale SaleFixture::creditSale(const QList<PosCartItem>& lines, const QString& customerId) {
-    return make({.lines = lines, .customerId = customerId, .paymentMethod = QStringLiteral("credit")});
+    Bill bill;
+    bill.lines = lines;
+    bill.customerId = customerId;
+    bill.paymentMethod = QStringLiteral("credit");
+    return make(bill);
 }

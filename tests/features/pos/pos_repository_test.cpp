@@ -4,6 +4,7 @@
 #include "core/database/sql_error.h"
 #include "pos_test_data.h"
 #include "support/platform_fixture.h"
+#include "support/sale_fixture.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -318,6 +319,7 @@ TEST_F(PosRepositoryTest, StockMayGoBelowZero) {
 }
 
 TEST_F(PosRepositoryTest, InvoiceSequenceCountsTheDaysSalesAndRestartsNextDay) {
+    const Customer customer = PosTestData::addCustomer("Asha Traders", "10");
     // A sale of the same day that was deleted, or pulled from another device, still holds its number.
     PosTestData::db().execute("INSERT INTO sales (id, invoice_number, sale_date, total_amount, base_amount, "
                               "tax_amount, deleted_at) VALUES ('OLD', 'INV-20250509-0001', '2025-05-09', 0, 0, 0, 1)");
@@ -326,15 +328,21 @@ TEST_F(PosRepositoryTest, InvoiceSequenceCountsTheDaysSalesAndRestartsNextDay) {
                                  QDateTime(QDate(2025, 5, 11), QTime(0, 0, 1))};
     for (const QDateTime& time : times) {
         clock.setNow(time);
-        numbers.append(sell({{tea, tea.batches.first(), 1}}, std::nullopt, "cash", 0, 118).invoiceNumber);
+        numbers.append(SaleFixture::cashSale({{tea, tea.batches.first(), 1}}).invoiceNumber);
     }
     clock.setNow(QDateTime(QDate(2025, 5, 9), QTime(12, 0)));
-    numbers.append(sell({{tea, tea.batches.first(), 1}}, std::nullopt, "cash", 0, 118).invoiceNumber);
+    numbers.append(SaleFixture::creditSale({{tea, tea.batches.first(), 1}}, *customer.id).invoiceNumber);
 
     EXPECT_EQ(numbers, (QStringList{"INV-20250510-0001", "INV-20250510-0002", "INV-20250511-0001",
                                     "INV-20250509-0002"}));
     EXPECT_EQ(PosTestData::rows("gst_documents", {"document_number"}).last().value("document_number").text(),
               "INV-20250509-0002");
+    EXPECT_EQ(PosTestData::rows("sales", {"paid_amount", "due_amount"}),
+              (QList<RowMap>{{{"paid_amount", 0.0}, {"due_amount", 0.0}},
+                             {{"paid_amount", 118.0}, {"due_amount", 0.0}},
+                             {{"paid_amount", 118.0}, {"due_amount", 0.0}},
+                             {{"paid_amount", 118.0}, {"due_amount", 0.0}},
+                             {{"paid_amount", 0.0}, {"due_amount", 118.0}}}));
 }
 
 TEST_F(PosRepositoryTest, BillWithoutBillableLineIsRefusedBeforeTheFileIsTouched) {
