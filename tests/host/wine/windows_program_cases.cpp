@@ -81,6 +81,9 @@ public:
         std::wstring command_line = L"\"" + program.wstring() + L"\" " + arguments;
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
+        // Started as if from a minimised shortcut: the window must still come up in the normal state.
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_SHOWMINNOACTIVE;
         started_ = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                   working_folder.c_str(), &startup, &process_) != FALSE;
     }
@@ -164,6 +167,8 @@ TEST(WindowsProgram, ShowsItsWindowPassesItsArgumentsAndExitsWithZeroWhenClosed)
     GetWindowTextW(window, title, 64);
     EXPECT_STREQ(title, L"Tembro Razado RUR");
     EXPECT_NE(GetWindow(window, GW_CHILD), nullptr);
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_FALSE(IsZoomed(window));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.WaitForExit(), 0u);
