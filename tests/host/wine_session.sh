@@ -30,6 +30,8 @@ host_start_wine() {
   mkdir -p "$WINEPREFIX"
   wineserver -p >/dev/null 2>&1 </dev/null
   wineboot --init >/dev/null 2>&1 </dev/null
+  # Xvfb has no window manager, and wine waits seconds for one to unmap each window it manages.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
 }
 
 host_stop_wine() {

@@ -76,6 +76,12 @@ TEST_F(EngineWindowLifecycle, OpensHiddenWithTheEngineViewFillingItAndShowsAfter
     EXPECT_EQ(shown_windows, std::vector<HWND>{handle});
     EXPECT_FALSE(IsIconic(handle));
     EXPECT_FALSE(IsZoomed(handle));
+
+    // Showing waits for the first frame only: later frames (here after a resize) leave the window alone.
+    ShowWindow(handle, SW_HIDE);
+    SetWindowPos(handle, nullptr, 0, 0, 500, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    DispatchPendingMessages();
+    EXPECT_FALSE(IsWindowVisible(handle));
 }
 
 TEST_F(EngineWindowLifecycle, KeepsTheViewSizedAndFollowsTheSuggestedDpiRectangle) {
