@@ -35,3 +35,9 @@ void BusinessDataHub::announceBusinessChanged() {
         if (e.holder && e.reload)
             e.reload();
 }
+
+void BusinessDataHub::announceSignedOut() {
+    for (const Entry& e : liveEntries())
+        if (e.holder && e.clear)
+            e.clear();
+}

@@ -41,6 +41,8 @@ public:
     void reloadAll();
     // Clears every holder, then reloads them all.
     void announceBusinessChanged();
+    // Clears every holder; nothing is reloaded until the next sign-in.
+    void announceSignedOut();
 
 signals:
     void businessChanged();
