@@ -1,0 +1,23 @@
+#include "features/customer/data/customer_repository.h"
+
+#include "features/supplier/data/party_fields.h"
+#include "features/supplier/data/party_table.h"
+
+QList<Customer> CustomerRepository::getAll(bool includeDeleted, const QString& searchText) const {
+    QList<Customer> customers;
+    for (const RowMap& row : PartyTable::customers().getAll(includeDeleted, searchText))
+        customers.append(Customer::fromMap(row));
+    return customers;
+}
+
+Customer CustomerRepository::create(const PartyFields& fields) const {
+    return Customer::fromMap(PartyTable::customers().create(fields));
+}
+
+void CustomerRepository::update(const QString& id, const PartyFields& fields) const {
+    PartyTable::customers().update(id, fields);
+}
+
+void CustomerRepository::deactivate(const QString& id) const {
+    PartyTable::customers().deactivate(id);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/database/row_map.h"
+
+#include <QList>
+#include <QString>
+
+struct PartyFields;
+
+// The SQL shared by the two party masters, suppliers and customers, which differ only in their table,
+// the name of the registration column and the supplier's contact person. Each write is one
+// transaction with its outbox row; parties are deactivated, never deleted.
+class PartyTable {
+public:
+    static const PartyTable& suppliers();
+    static const PartyTable& customers();
+
+    // By name; a blank search narrows nothing.
+    QList<RowMap> getAll(bool includeDeleted, const QString& searchText) const;
+    // Returns the row as written.
+    RowMap create(const PartyFields& fields) const;
+    void update(const QString& id, const PartyFields& fields) const;
+    void deactivate(const QString& id) const;
+
+private:
+    PartyTable(QString table, QString registrationColumn, bool hasContactPerson);
+
+    QString _table;
+    QString _registrationColumn;
+    bool _hasContactPerson;
+};

@@ -1,0 +1,23 @@
+#include "features/supplier/data/supplier_repository.h"
+
+#include "features/supplier/data/party_fields.h"
+#include "features/supplier/data/party_table.h"
+
+QList<Supplier> SupplierRepository::getAll(bool includeDeleted, const QString& searchText) const {
+    QList<Supplier> suppliers;
+    for (const RowMap& row : PartyTable::suppliers().getAll(includeDeleted, searchText))
+        suppliers.append(Supplier::fromMap(row));
+    return suppliers;
+}
+
+Supplier SupplierRepository::create(const PartyFields& fields) const {
+    return Supplier::fromMap(PartyTable::suppliers().create(fields));
+}
+
+void SupplierRepository::update(const QString& id, const PartyFields& fields) const {
+    PartyTable::suppliers().update(id, fields);
+}
+
+void SupplierRepository::deactivate(const QString& id) const {
+    PartyTable::suppliers().deactivate(id);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/models/supplier.h"
+
+#include <QList>
+#include <QString>
+
+struct PartyFields;
+
+// The suppliers the shop buys from. The store checks nothing beyond trimming: the forms validate the
+// GSTIN, phone and pincode, and duplicate names, phones and GSTINs are allowed. Failures are thrown as
+// the database reports them.
+class SupplierRepository {
+public:
+    // By name (character order); the search looks into name, contact person, phone, e-mail and GSTIN.
+    QList<Supplier> getAll(bool includeDeleted, const QString& searchText) const;
+    Supplier create(const PartyFields& fields) const;
+    // An unknown id changes nothing but is still recorded for the cloud.
+    void update(const QString& id, const PartyFields& fields) const;
+    void deactivate(const QString& id) const;
+};
