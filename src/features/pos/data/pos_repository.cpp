@@ -91,9 +91,11 @@ QString PosRepository::sellerStateCode() {
 QString PosRepository::generateInvoiceNumber(SqlConnection& db, const QDate& saleDate) {
     const QString prefix = QStringLiteral("INV-") + saleDate.toString(QStringLiteral("yyyyMMdd")) +
                            QLatin1Char('-');
+    // GLOB, not LIKE: it is case-sensitive like the UNIQUE index it counts against, so SQLite walks
+    // that index for the day's prefix instead of scanning every sale the file holds.
     const qint64 count =
-        db.queryValue(QStringLiteral("SELECT COUNT(*) as count FROM sales WHERE invoice_number LIKE ?"),
-                      {prefix + QLatin1Char('%')})
+        db.queryValue(QStringLiteral("SELECT COUNT(*) as count FROM sales WHERE invoice_number GLOB ?"),
+                      {prefix + QLatin1Char('*')})
             .toInteger();
     return prefix + QStringLiteral("%1").arg(count + 1, 4, 10, QLatin1Char('0'));
 }
