@@ -193,16 +193,24 @@ TEST_F(PosProviderTest, CheckoutRefusalsKeepTheBill) {
     EXPECT_EQ(PosTestData::count("sales"), 0);
 }
 
+// Amounts within a paisa of the total are the total: no due is shown, no customer is asked for and
+// the invoice records the total as paid.
 TEST_F(PosProviderTest, PaidWithinAPaisaOfTheTotalIsAcceptedAndStoredAsTheTotal) {
-    PosProvider pos;
-    pos.addToCart(pen, batchOf(pen));
-    pos.setPaidAmount(100.005);
-    EXPECT_FALSE(pos.isPartialPayment());
+    for (const double typed : {100.005, 99.998}) {
+        SCOPED_TRACE(typed);
+        PosProvider pos;
+        pos.addToCart(pen, batchOf(pen));
+        pos.setPaidAmount(typed);
+        EXPECT_EQ(pos.dueAmount(), 0.0);
 
-    const std::optional<Sale> sale = pos.submitSale("INR", "₹");
-    ASSERT_TRUE(sale.has_value());
-    const RowMap row = PosTestData::db().query("SELECT paid_amount, due_amount FROM sales WHERE id = ?", {*sale->id}).first();
-    EXPECT_EQ(row, (RowMap{{"paid_amount", 100.0}, {"due_amount", 0.0}}));
+        const std::optional<Sale> sale = pos.submitSale("INR", "₹");
+        ASSERT_TRUE(sale.has_value()) << pos.error().value_or("").toStdString();
+        const RowMap row = PosTestData::db()
+                               .query("SELECT paid_amount, due_amount, payment_status FROM sales WHERE id = ?",
+                                      {*sale->id})
+                               .first();
+        EXPECT_EQ(row, (RowMap{{"paid_amount", 100.0}, {"due_amount", 0.0}, {"payment_status", "paid"}}));
+    }
 }
 
 TEST_F(PosProviderTest, CreditSaleWithCustomerIsWrittenAndTheBillCleared) {

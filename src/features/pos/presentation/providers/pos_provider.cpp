@@ -248,8 +248,9 @@ std::optional<Sale> PosProvider::submitSale(const QString& currencyCode, const Q
     if (lines.isEmpty())
         return refuse(PosRepository::noItemsMessage);
 
+    // The same due the panel shows, so the screen and the checkout agree on whether a customer is needed.
     const double total = netTotal();
-    const double due = _paymentMethod == kCredit ? total : total - _paidAmount;
+    const double due = dueAmount();
     const std::optional<QString> customerId =
         _selectedCustomer && _selectedCustomer->id && !_selectedCustomer->id->trimmed().isEmpty()
             ? _selectedCustomer->id
