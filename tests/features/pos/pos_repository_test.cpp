@@ -61,10 +61,6 @@ protected:
         return repository.submitSale(lines, "INR", "₹", customerId, method, discount, paid);
     }
 
-    QList<RowMap> outbox() {
-        return PosTestData::rows("sync_outbox", {"table_name", "row_id", "operation", "payload", "status"});
-    }
-
     PosRepository repository;
     Product tea;
     Product cola;
@@ -92,7 +88,7 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
         {"supply_type", "INTRA_STATE"}, {"place_of_supply_state_code", "27"},
         {"place_of_supply_state_name", "Maharashtra"}, {"customer_gstin", "27ABCDE1234F1Z5"},
         {"customer_name_snapshot", "Asha Traders"}, {"customer_state_code", "27"},
-        {"customer_state_name", "State 27"}, {"reverse_charge", 0}, {"taxable_amount", 375.5},
+        {"customer_state_name", "Maharashtra"}, {"reverse_charge", 0}, {"taxable_amount", 375.5},
         {"cgst_amount", 34.8}, {"sgst_amount", 34.8}, {"igst_amount", 0.0}, {"cess_amount", 14.4},
         {"round_off", 0.5}, {"discount_type", "FIXED_AMOUNT"}, {"discount_value", 10.0},
         {"discount_amount", 10.0}, {"total_amount", 450.0}, {"total_cost", 260.0}, {"currency_code", "INR"},
@@ -167,7 +163,7 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
 
     // One INSERT per written row, in writing order, the payload being the row with its keys in column
     // order; the stock updates are not queued.
-    const QList<RowMap> queued = outbox();
+    const QList<RowMap> queued = PosTestData::saleOutbox();
     const QList<QPair<QString, RowMap>> expectedQueue{
         {"sales", expectedSale},        {"sale_items", items[0]},        {"inventory_movements", movements[0]},
         {"sale_items", items[1]},       {"inventory_movements", movements[1]}, {"sale_items", items[2]},
@@ -354,7 +350,7 @@ TEST_F(PosRepositoryTest, BillWithoutBillableLineIsRefusedBeforeTheFileIsTouched
             EXPECT_STREQ(e.what(), "Cannot create bill: No items selected in the bill.");
         }
     }
-    EXPECT_EQ(PosTestData::count("sync_outbox"), 0);
+    EXPECT_TRUE(PosTestData::saleOutbox().isEmpty());
     EXPECT_EQ(PosTestData::count("sales"), 0);
 }
 
@@ -376,8 +372,7 @@ TEST_F(PosRepositoryTest, FailedWriteRollsTheWholeSaleBack) {
         {"due ledger row", "BEFORE INSERT ON ledger_entries WHEN NEW.account = 'Customer Accounts'"},
         {"last outbox row", "BEFORE INSERT ON sync_outbox WHEN NEW.payload LIKE '%Customer Accounts%'"},
     };
-    const QStringList tables{"sales", "sale_items", "inventory_movements", "gst_documents", "ledger_entries",
-                             "sync_outbox"};
+    const QStringList tables{"sales", "sale_items", "inventory_movements", "gst_documents", "ledger_entries"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PosTestData::db().execute("CREATE TRIGGER fail_write " + c.trigger +
@@ -390,6 +385,7 @@ TEST_F(PosRepositoryTest, FailedWriteRollsTheWholeSaleBack) {
         }
         for (const QString& table : tables)
             EXPECT_EQ(PosTestData::count(table), 0) << table.toStdString();
+        EXPECT_TRUE(PosTestData::saleOutbox().isEmpty());
         EXPECT_EQ(PosTestData::batchStock(*tea.batches.first().id), 10.0);
         EXPECT_EQ(PosTestData::batchStock(*cola.batches.first().id), 10.0);
         PosTestData::db().execute("DROP TRIGGER fail_write");

@@ -4,6 +4,8 @@
 #include "core/database/sql_connection.h"
 #include "core/models/product_batch.h"
 #include "core/utils/id_generator.h"
+#include "features/customer/data/customer_repository.h"
+#include "features/supplier/data/party_fields.h"
 
 namespace {
 SqlValue optionalText(const std::optional<QString>& text) {
@@ -28,16 +30,18 @@ QString PosTestData::addRegistration(const QString& stateCode, bool active) {
 
 Customer PosTestData::addCustomer(const QString& name, const std::optional<QString>& stateCode,
                                   const std::optional<QString>& gstin) {
-    const QString id = IdGenerator::generate();
-    db().insert(QStringLiteral("customers"),
-                RowMap{{QStringLiteral("id"), id},
-                       {QStringLiteral("name"), name},
-                       {QStringLiteral("phone"), QStringLiteral("9800000000")},
-                       {QStringLiteral("gstin"), optionalText(gstin)},
-                       {QStringLiteral("state_code"), optionalText(stateCode)},
-                       {QStringLiteral("state_name"), stateCode ? SqlValue(QStringLiteral("State ") + *stateCode)
-                                                                : SqlValue()}});
-    return Customer::fromMap(db().query(QStringLiteral("SELECT * FROM customers WHERE id = ?"), {id}).first());
+    PartyFields fields;
+    fields.name = name;
+    fields.phone = QStringLiteral("9800000000");
+    fields.gstin = gstin;
+    fields.stateCode = stateCode;
+    const Customer customer = CustomerRepository().create(fields);
+    if (!stateCode || !stateCode->isEmpty())
+        return customer;
+    // The form stores a blank code as NULL; rows from other devices can still carry an empty one.
+    db().execute(QStringLiteral("UPDATE customers SET state_code = '' WHERE id = ?"), {*customer.id});
+    return Customer::fromMap(
+        db().query(QStringLiteral("SELECT * FROM customers WHERE id = ?"), {*customer.id}).first());
 }
 
 Product PosTestData::addProduct(const ProductSpec& spec) {
@@ -82,4 +86,10 @@ QList<RowMap> PosTestData::rows(const QString& table, const QStringList& columns
         quoted.append(sqlQuoteIdentifier(column));
     return db().query(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                           .arg(quoted.join(QStringLiteral(", ")), sqlQuoteIdentifier(table)));
+}
+
+QList<RowMap> PosTestData::saleOutbox() {
+    return db().query(QStringLiteral(
+        "SELECT table_name, row_id, operation, payload, status FROM sync_outbox WHERE table_name IN "
+        "('sales', 'sale_items', 'inventory_movements', 'gst_documents', 'ledger_entries') ORDER BY rowid"));
 }

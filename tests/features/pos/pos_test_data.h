@@ -11,8 +11,9 @@
 
 class SqlConnection;
 
-// Rows the checkout reads but has no writer for here: GST registrations, customers, products with
-// one batch each. Values not named take the table defaults.
+// What a sale needs in the file: GST registrations (which only arrive from the cloud), customers
+// (through their own store) and products with one batch each. Values not named take the table
+// defaults.
 class PosTestData {
 public:
     struct ProductSpec {
@@ -34,6 +35,8 @@ public:
     static Product addProduct(const ProductSpec& spec);
     static double batchStock(const QString& batchId);
     static int count(const QString& table);
+    // The outbox rows of the documents a sale writes, in the order they were recorded.
+    static QList<RowMap> saleOutbox();
     // Every row of the table in insertion order, with the given columns.
     static QList<RowMap> rows(const QString& table, const QStringList& columns);
 };
