@@ -1,0 +1,91 @@
+#include "core/widgets/app_confirm_dialog.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/busy_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorosignal.h>
+
+#include <exception>
+
+AppConfirmDialog::AppConfirmDialog(QWidget* parent, const QString& title, const QString& message,
+                                   const QString& confirmLabel, const QColor& confirmColor, Action onConfirm)
+    : QDialog(parent), _onConfirm(std::move(onConfirm)), _cancel(new QPushButton(QStringLiteral("Cancel"), this)),
+      _confirm(new BusyButton(confirmLabel, this)) {
+    // Modal: the window behind takes no clicks, and a click there does not close the dialog.
+    setModal(true);
+    setWindowTitle(title);
+    const AppTheme theme = AppTheme::of(parent);
+
+    auto* heading = new QLabel(title, this);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setFont(theme.textStyle(AppTheme::TextRole::titleLarge).font());
+    auto* body = new QLabel(message, this);
+    body->setTextFormat(Qt::PlainText);
+    body->setWordWrap(true);
+    body->setFont(theme.textStyle(AppTheme::TextRole::bodyMedium).font());
+
+    _cancel->setProperty("variant", QStringLiteral("text"));
+    _cancel->setAutoDefault(false);
+    _confirm->setAutoDefault(false);
+    _confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }"
+                                           "QPushButton:disabled { background: %2; color: white; }")
+                                .arg(AppTheme::css(confirmColor), AppTheme::css(confirmColor, 0.6)));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(_cancel);
+    buttons->addWidget(_confirm);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 20);
+    layout->setSpacing(16);
+    layout->addWidget(heading);
+    layout->addWidget(body);
+    layout->addLayout(buttons);
+    setMinimumWidth(360);
+
+    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_confirm, &QPushButton::clicked, this, &AppConfirmDialog::confirm);
+}
+
+bool AppConfirmDialog::isBusy() const {
+    return _confirm->isBusy();
+}
+
+void AppConfirmDialog::confirm() {
+    if (_confirm->isBusy())
+        return;
+    _confirm->setBusy(true);
+    _cancel->setEnabled(false);
+    repaint(); // the busy mark is drawn before the dialog goes
+    const Action action = _onConfirm;
+    accept();
+    // Started, not awaited: the dialog is closed and may be gone before the action ends.
+    runAction(action);
+}
+
+QCoro::Task<void> AppConfirmDialog::runAction(Action action) {
+    try {
+        co_await action();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "AppConfirmDialog: the confirmed action failed:" << e.what();
+    } catch (...) {
+        qWarning() << "AppConfirmDialog: the confirmed action failed";
+    }
+}
+
+QCoro::Task<void> AppConfirmDialog::show(QWidget* context, const QString& title, const QString& message,
+                                         const QString& confirmLabel, const QColor& confirmColor, Action onConfirm) {
+    QPointer<AppConfirmDialog> dialog = new AppConfirmDialog(context ? context->window() : nullptr, title, message,
+                                                             confirmLabel, confirmColor, std::move(onConfirm));
+    dialog->open();
+    // Deleted here rather than on close, so the dialog outlives the wait for its own signal.
+    co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class BusyButton;
+class QPushButton;
+
+// The confirmation before a destructive action: a heading, a message, "Cancel" and a confirm button in
+// the caller's colour. Confirming disables both buttons, shows a progress circle in the confirm button,
+// closes the dialog and only then runs the action. A click outside the dialog does not close it.
+class AppConfirmDialog : public QDialog {
+    Q_OBJECT
+public:
+    using Action = std::function<QCoro::Task<void>()>;
+
+    // Shows the dialog over `context`'s window and completes when the dialog has closed, without
+    // waiting for `onConfirm` to finish. A failure of `onConfirm` is logged; the callers' actions
+    // report their own outcome.
+    static QCoro::Task<void> show(QWidget* context, const QString& title, const QString& message,
+                                  const QString& confirmLabel, const QColor& confirmColor, Action onConfirm);
+
+    AppConfirmDialog(QWidget* parent, const QString& title, const QString& message, const QString& confirmLabel,
+                     const QColor& confirmColor, Action onConfirm);
+
+    bool isBusy() const;
+
+private:
+    void confirm();
+    static QCoro::Task<void> runAction(Action action);
+
+    Action _onConfirm;
+    QPushButton* _cancel;
+    BusyButton* _confirm;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QWidget>
+
+// The placeholder of a list that is loading: a turning progress circle with a message under it.
+class AppLoadingState : public QWidget {
+    Q_OBJECT
+public:
+    explicit AppLoadingState(const QString& message, QWidget* parent = nullptr);
+};

@@ -1,0 +1,27 @@
+#include "core/widgets/chip.h"
+
+#include "core/theme/app_theme.h"
+
+Chip::Chip(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    using Role = AppTheme::ColorRole;
+    const AppTheme theme = AppTheme::of(parent);
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+                                 " padding: 6px 12px; font-weight: 500; }"
+                                 "QPushButton:hover { background: %4; }"
+                                 "QPushButton:checked { background: %5; color: %6; border-color: %5; }")
+                      .arg(AppTheme::css(theme.color(Role::surface)), AppTheme::css(theme.color(Role::onSurface)),
+                           AppTheme::css(theme.color(Role::outline)),
+                           AppTheme::css(theme.color(Role::surfaceContainer)),
+                           AppTheme::css(theme.color(Role::primaryContainer)),
+                           AppTheme::css(theme.color(Role::onPrimaryContainer))));
+}
+
+Chip::Chip(const QString& text, const QColor& accent, QWidget* parent) : QPushButton(text, parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
+                                 " padding: 3px 8px; font-weight: 600; }")
+                      .arg(AppTheme::css(accent, 0.12), AppTheme::css(accent)));
+}

@@ -1,0 +1,87 @@
+#include "core/widgets/responsive_dialog.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/responsive_breakpoints.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* headingLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(AppTheme::of(parent).textStyle(AppTheme::TextRole::titleLarge).font());
+    return label;
+}
+} // namespace
+
+ResponsiveDialog::ResponsiveDialog(QWidget* title, QWidget* content, const QList<QWidget*>& actions,
+                                   qreal maxWidth, QWidget* parent)
+    : QDialog(parent), _maxWidth(maxWidth), _content(content), _scroll(new QScrollArea(this)),
+      _layout(new QVBoxLayout(this)), _actions(new QHBoxLayout), _title(title) {
+    setModal(true);
+    _title->setParent(this);
+    auto* body = new QWidget;
+    _bodyLayout = new QVBoxLayout(body);
+    _bodyLayout->addWidget(content);
+    body->setAutoFillBackground(false);
+    _scroll->setWidget(body);
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+
+    _actions->setSpacing(8);
+    _actions->addStretch();
+    for (QWidget* action : actions)
+        _actions->addWidget(action);
+
+    _layout->setSpacing(0);
+    _layout->addWidget(_title);
+    _layout->addWidget(_scroll, 1);
+    _layout->addLayout(_actions);
+    fitToWindow();
+}
+
+ResponsiveDialog::ResponsiveDialog(const QString& title, QWidget* content, const QList<QWidget*>& actions,
+                                   qreal maxWidth, QWidget* parent)
+    : ResponsiveDialog(headingLabel(title, parent), content, actions, maxWidth, parent) {}
+
+ResponsiveDialog::Spacing ResponsiveDialog::spacingFor(bool phone) {
+    return phone ? Spacing{12, 16, 16, 16, 16} : Spacing{32, 24, 24, 24, 20};
+}
+
+void ResponsiveDialog::showEvent(QShowEvent* event) {
+    fitToWindow();
+    QDialog::showEvent(event);
+}
+
+void ResponsiveDialog::fitToWindow() {
+    const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    QSize available = host ? host->size() : QSize();
+    if (!available.isValid() && QGuiApplication::primaryScreen())
+        available = QGuiApplication::primaryScreen()->availableSize();
+    const bool phone = ResponsiveBreakpoints::isPhoneWidth(available.width());
+    const Spacing s = spacingFor(phone);
+
+    _title->setContentsMargins(s.heading, s.heading, s.heading, 8);
+    _bodyLayout->setContentsMargins(s.body, 12, s.body, 12);
+    _actions->setContentsMargins(s.body, 0, s.body, s.buttonsBottom);
+    _layout->setContentsMargins(0, 0, 0, 0);
+
+    const int bodyWidth =
+        qMax(0, qMin(qRound(_maxWidth), available.width() - 2 * s.edgeHorizontal - 2 * s.body));
+    const int dialogWidth = bodyWidth + 2 * s.body;
+    setFixedWidth(dialogWidth);
+    _content->setFixedWidth(bodyWidth);
+    const int contentHeight = _content->heightForWidth(bodyWidth) > 0 ? _content->heightForWidth(bodyWidth)
+                                                                       : _content->sizeHint().height();
+    _scroll->setMinimumHeight(qMin(contentHeight + 24, qMax(0, available.height() / 2)));
+    setMaximumHeight(qMax(0, available.height() - 2 * s.edgeVertical));
+}

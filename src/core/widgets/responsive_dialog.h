@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class QVBoxLayout;
+class QHBoxLayout;
+class QScrollArea;
+
+// The frame of every form dialog: a heading, the content and the action buttons under it. The content
+// takes the width the window leaves, at most `maxWidth`; the window edges and inner paddings are
+// narrower on a phone-sized window. Content taller than the window scrolls.
+class ResponsiveDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The dialog takes ownership of the title, the content and the actions.
+    ResponsiveDialog(QWidget* title, QWidget* content, const QList<QWidget*>& actions, qreal maxWidth,
+                     QWidget* parent = nullptr);
+    // A plain-text heading in the theme's title style.
+    ResponsiveDialog(const QString& title, QWidget* content, const QList<QWidget*>& actions, qreal maxWidth,
+                     QWidget* parent = nullptr);
+
+    struct Spacing {
+        int edgeHorizontal;
+        int edgeVertical;
+        int heading;
+        int body;
+        int buttonsBottom;
+    };
+    static Spacing spacingFor(bool phone);
+
+    // Sizes the dialog for the window it is shown over; called when shown.
+    void fitToWindow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    qreal _maxWidth;
+    QWidget* _content;
+    QScrollArea* _scroll;
+    QVBoxLayout* _bodyLayout;
+    QVBoxLayout* _layout;
+    QHBoxLayout* _actions;
+    QWidget* _title;
+};

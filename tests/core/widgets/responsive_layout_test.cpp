@@ -1,0 +1,99 @@
+#include "core/widgets/responsive_breakpoints.h"
+#include "core/widgets/responsive_dialog.h"
+#include "core/widgets/responsive_row_column.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+// A window of a given width holding one row of fields.
+struct Form {
+    explicit Form(int width, QList<QWidget*> fields, QList<int> flexes = {}) {
+        row = new ResponsiveRowColumn(fields, flexes, 12, &window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(row);
+        layout->addStretch();
+        window.resize(width, 400);
+        window.show();
+        QApplication::processEvents();
+    }
+    QWidget window;
+    ResponsiveRowColumn* row;
+};
+} // namespace
+
+TEST(ResponsiveBreakpointsTest, PhoneBelowSixHundred) {
+    EXPECT_TRUE(ResponsiveBreakpoints::isPhoneWidth(599));
+    EXPECT_FALSE(ResponsiveBreakpoints::isPhoneWidth(600));
+    QWidget window;
+    auto* child = new QWidget(&window);
+    window.resize(599, 300);
+    EXPECT_TRUE(ResponsiveBreakpoints::isPhone(child));
+    window.resize(600, 300);
+    EXPECT_FALSE(ResponsiveBreakpoints::isPhone(child));
+}
+
+TEST(ResponsiveRowColumnTest, RowSharesTheWidthByFlexesWithOneAsTheDefault) {
+    auto* a = new QLineEdit;
+    auto* b = new QLineEdit;
+    auto* c = new QLineEdit;
+    Form form(1012 + 24, {a, b, c}, {3, 2}); // 1012 after the two gaps of 12 = 6 shares of ~168.7
+    EXPECT_FALSE(form.row->isStacked());
+    EXPECT_EQ(form.row->flexAt(2), 1);
+    EXPECT_EQ(a->x(), 0) << "no gap before the first child";
+    EXPECT_EQ(b->x(), a->geometry().right() + 1 + 12);
+    EXPECT_EQ(c->geometry().right(), form.row->width() - 1) << "no gap after the last child";
+    EXPECT_NEAR(a->width(), 3 * 1012 / 6.0, 2);
+    EXPECT_NEAR(b->width(), 2 * 1012 / 6.0, 2);
+    EXPECT_NEAR(c->width(), 1012 / 6.0, 2);
+    EXPECT_EQ(a->y(), 0);
+}
+
+TEST(ResponsiveRowColumnTest, PhoneStacksStretchedChildrenAndOneChildHasNoGap) {
+    auto* a = new QLineEdit;
+    auto* b = new QLineEdit;
+    Form form(500, {a, b}, {4, 2});
+    EXPECT_TRUE(form.row->isStacked());
+    EXPECT_EQ(a->geometry(), QRect(0, 0, 500, a->height()));
+    EXPECT_EQ(b->geometry(), QRect(0, a->height() + 12, 500, b->height()));
+
+    // Widening the window turns the column into a row.
+    form.window.resize(800, 400);
+    QApplication::processEvents();
+    EXPECT_FALSE(form.row->isStacked());
+    EXPECT_EQ(a->y(), b->y());
+
+    auto* only = new QLineEdit;
+    Form single(800, {only});
+    EXPECT_EQ(only->geometry().left(), 0);
+    EXPECT_EQ(only->width(), 800);
+}
+
+TEST(ResponsiveDialogTest, ContentWidthIsCappedAndEdgesNarrowOnPhones) {
+    const struct {
+        int windowWidth;
+        qreal maxWidth;
+        int expectedDialogWidth;
+    } cases[] = {
+        {1200, 460, 460 + 2 * 24},       // room to spare: the content keeps its maximum
+        {700, 780, 700 - 2 * 32},        // wide maximum on a narrow desktop window
+        {400, 460, 400 - 2 * 12},        // phone: 12 to the window edges
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        window.resize(c.windowWidth, 800);
+        auto* content = new QLabel("Name");
+        ResponsiveDialog dialog("Add New Category", content, {new QPushButton("Save")}, c.maxWidth, &window);
+        dialog.fitToWindow();
+        EXPECT_EQ(dialog.width(), c.expectedDialogWidth) << c.windowWidth;
+        EXPECT_EQ(dialog.maximumHeight(), 800 - 2 * (c.windowWidth < 600 ? 16 : 24));
+        const int bodyPadding = c.windowWidth < 600 ? 16 : 24;
+        EXPECT_EQ(content->width(), c.expectedDialogWidth - 2 * bodyPadding);
+    }
+}

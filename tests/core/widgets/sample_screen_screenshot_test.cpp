@@ -1,0 +1,113 @@
+#include "core/platform/platform.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_assets.h"
+#include "core/widgets/app_empty_state.h"
+#include "core/widgets/chip.h"
+#include "core/widgets/chip_row.h"
+#include "core/widgets/kpi_card.h"
+#include "core/widgets/kpi_grid.h"
+#include "core/widgets/snack_bar.h"
+#include "support/fake_timer_service.h"
+#include "support/platform_fixture.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A page put together from the shared components, as a feature screen would.
+std::unique_ptr<QWidget> sampleScreen() {
+    auto page = std::make_unique<QWidget>();
+    page->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(page.get());
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(AppAssets::logoImage(page.get(), 36));
+    auto* title = new QLabel("Sales History");
+    title->setFont(AppTheme::current().textStyle(AppTheme::TextRole::headlineMedium).font());
+    header->addWidget(title);
+    header->addStretch();
+    auto* search = new QLineEdit;
+    search->setPlaceholderText("Search invoices...");
+    search->setFixedWidth(240);
+    header->addWidget(search);
+    auto* outlined = new QPushButton("Export");
+    outlined->setProperty("variant", "outlined");
+    header->addWidget(outlined);
+    header->addWidget(new QPushButton("New Sale"));
+    layout->addLayout(header);
+
+    auto* grid = new KpiGrid;
+    grid->addCard(new KpiCard("Total Revenue", "₹ 1,24,580.50", "currency_rupee", QColor(0xFF3B66F5),
+                              "GST included"));
+    grid->addCard(new KpiCard("Invoices", "128", "receipt", QColor(0xFF8B5CF6)));
+    grid->addCard(new KpiCard("Cash Sales", "₹ 86,200.00", "payments", QColor(0xFF16A34A)));
+    grid->addCard(new KpiCard("UPI / Card", "₹ 38,380.50", "credit_card", QColor(0xFFF59E0B), "28 payments"));
+    layout->addWidget(grid);
+
+    auto* chips = new ChipRow({{"All Sales", "all"}, {"Cash", "cash"}, {"UPI", "upi"}, {"Card", "card"}});
+    chips->setSelectedValue("all");
+    layout->addWidget(chips);
+
+    auto* status = new QHBoxLayout;
+    status->addWidget(new Chip("Active", QColor(0xFF16A34A)));
+    status->addWidget(new Chip("Inactive", QColor(0xFFF59E0B)));
+    auto* text = new QPushButton("View all");
+    text->setProperty("variant", "text");
+    status->addWidget(text);
+    status->addStretch();
+    layout->addLayout(status);
+
+    layout->addWidget(new AppEmptyState("receipt", "No sales invoices found", "Processed sales from POS will show up here."));
+    page->resize(1100, 760);
+    return page;
+}
+
+class SampleScreenScreenshotTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        Platform::setTimers(&timers);
+    }
+    void TearDown() override {
+        Platform::setTimers(nullptr);
+        AppTheme::apply(*qApp, ThemeMode::light);
+        PlatformFixture::TearDown();
+    }
+    FakeTimerService timers{clock};
+};
+
+} // namespace
+
+TEST_F(SampleScreenScreenshotTest, WritesTheSampleScreenInBothThemes) {
+    const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QMap<QString, QImage> shots;
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        const auto page = sampleScreen();
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        SnackBar::show(page.get(), "Return SR-0042 of ₹ 1,250.00 processed successfully!", SnackBar::Kind::success);
+        QApplication::processEvents();
+        const QString name = mode == ThemeMode::dark ? "dark" : "light";
+        const QImage shot = page->grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(folder + "/sample_screen_" + name + ".png")) << name.toStdString();
+        shots.insert(name, shot);
+    }
+    // The page background is the theme's: the corner pixel tells the two apart.
+    EXPECT_EQ(shots["light"].pixelColor(2, 2).rgb(), QColor(0xFFF7F9FC).rgb());
+    EXPECT_EQ(shots["dark"].pixelColor(2, 2).rgb(), QColor(0xFF0F172A).rgb());
+}
