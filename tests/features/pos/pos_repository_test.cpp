@@ -341,7 +341,7 @@ TEST_F(PosRepositoryTest, InvoiceSequenceCountsTheDaysSalesAndRestartsNextDay) {
                              {{"paid_amount", 0.0}, {"due_amount", 118.0}}}));
 }
 
-TEST_F(PosRepositoryTest, BillWithoutBillableLineIsRefusedBeforeTheFileIsTouched) {
+TEST_F(PosRepositoryTest, LinesBelowOneUnitAreNotBilled) {
     for (const QList<PosCartItem>& lines : {QList<PosCartItem>{}, QList<PosCartItem>{{tea, tea.batches.first(), 0}}}) {
         try {
             sell(lines, std::nullopt, "cash", 0, 0);
@@ -352,6 +352,11 @@ TEST_F(PosRepositoryTest, BillWithoutBillableLineIsRefusedBeforeTheFileIsTouched
     }
     EXPECT_TRUE(PosTestData::saleOutbox().isEmpty());
     EXPECT_EQ(PosTestData::count("sales"), 0);
+
+    sell({{tea, tea.batches.first(), 1}, {cola, cola.batches.first(), 0}}, std::nullopt, "cash", 0, 118);
+    EXPECT_EQ(PosTestData::count("sale_items"), 1);
+    EXPECT_EQ(PosTestData::count("inventory_movements"), 1);
+    EXPECT_EQ(PosTestData::batchStock(*cola.batches.first().id), 10.0);
 }
 
 // A failure in any one write leaves the file as it was: no sale row of any kind, no outbox row and the

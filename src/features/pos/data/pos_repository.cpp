@@ -4,6 +4,7 @@
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "core/enums/discount_type.h"
+#include "core/enums/gst_document_type.h"
 #include "core/enums/indian_state.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
@@ -100,10 +101,15 @@ QString PosRepository::generateInvoiceNumber(SqlConnection& db, const QDate& sal
     return prefix + QStringLiteral("%1").arg(count + 1, 4, 10, QLatin1Char('0'));
 }
 
-Sale PosRepository::submitSale(const QList<PosCartItem>& items, const QString& currencyCode,
+Sale PosRepository::submitSale(const QList<PosCartItem>& cartItems, const QString& currencyCode,
                                const QString& currencySymbol, const std::optional<QString>& customerId,
                                const QString& paymentMethod, double discountAmount, double paidAmount) {
-    if (std::none_of(items.cbegin(), items.cend(), [](const PosCartItem& item) { return item.quantity >= 1; }))
+    // A line of no units is nothing sold: it would only add an empty line and movement to the invoice.
+    QList<PosCartItem> items;
+    for (const PosCartItem& item : cartItems)
+        if (item.quantity >= 1)
+            items.append(item);
+    if (items.isEmpty())
         throw std::invalid_argument(PosRepository::noItemsMessage.toStdString());
 
     const std::shared_ptr<SqlConnection> handle = AppDatabase::instance().database();
@@ -132,14 +138,15 @@ Sale PosRepository::submitSale(const QList<PosCartItem>& items, const QString& c
         lines.append(item.calculateGst(supplyType));
         totalCost += item.batch.costPrice * item.quantity;
     }
-    const bool discounted = discountAmount > 0;
-    const GstInvoiceSummaryResult summary = GstCalculationService::calculateInvoiceSummary(
-        lines, discounted ? DiscountType::fixedAmount : DiscountType::none, discountAmount, true);
+    const DiscountType discountType = discountAmount > 0 ? DiscountType::fixedAmount : DiscountType::none;
+    const GstInvoiceSummaryResult summary =
+        GstCalculationService::calculateInvoiceSummary(lines, discountType, discountAmount, true);
     const double total = summary.grandTotal;
 
     const QString invoiceNumber = generateInvoiceNumber(db, saleDate);
     const QString documentType =
-        summary.taxAmount > 0 ? QStringLiteral("TAX_INVOICE") : QStringLiteral("BILL_OF_SUPPLY");
+        GstDocumentType(summary.taxAmount > 0 ? GstDocumentType::taxInvoice : GstDocumentType::billOfSupply)
+            .value();
 
     // The due is whatever of the total is not paid now, never an amount of its own.
     const bool credit = paymentMethod == QLatin1String("credit");
@@ -172,9 +179,7 @@ Sale PosRepository::submitSale(const QList<PosCartItem>& items, const QString& c
         {QStringLiteral("igst_amount"), summary.igstAmount},
         {QStringLiteral("cess_amount"), summary.cessAmount},
         {QStringLiteral("round_off"), summary.roundOff},
-        {QStringLiteral("discount_type"), (discounted ? DiscountType(DiscountType::fixedAmount)
-                                                      : DiscountType(DiscountType::none))
-                                              .value()},
+        {QStringLiteral("discount_type"), discountType.value()},
         {QStringLiteral("discount_value"), discountAmount},
         {QStringLiteral("discount_amount"), summary.discountAmount},
         {QStringLiteral("total_amount"), total},

@@ -41,8 +41,8 @@ GstInvoiceSummaryResult PosProvider::gstSummary() const {
     lines.reserve(_cartItems.size());
     for (const PosCartItem& item : _cartItems)
         lines.append(item.calculateGst(supplyType));
-    return GstCalculationService::calculateInvoiceSummary(
-        lines, _discount > 0 ? DiscountType::fixedAmount : DiscountType::none, _discount, true);
+    const DiscountType discountType = _discount > 0 ? DiscountType::fixedAmount : DiscountType::none;
+    return GstCalculationService::calculateInvoiceSummary(lines, discountType, _discount, true);
 }
 
 double PosProvider::netTotal() const {
