@@ -120,6 +120,7 @@ void AppTheme::apply(QApplication& app, ThemeMode mode) {
         fusion = QStyleFactory::create(QStringLiteral("Fusion"));
         app.setStyle(fusion);
     }
+    app.setFont(theme.textStyle(TextRole::bodyMedium).font());
     app.setPalette(theme.palette());
     app.setStyleSheet(theme.styleSheet());
 }

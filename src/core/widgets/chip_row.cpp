@@ -12,7 +12,6 @@ ChipRow::ChipRow(const QList<Choice>& choices, QWidget* parent) : QScrollArea(pa
     setWidgetResizable(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* strip = new QWidget;
-    strip->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     auto* layout = new QHBoxLayout(strip);
     layout->setContentsMargins(0, 2, 0, 2);
@@ -29,6 +28,7 @@ ChipRow::ChipRow(const QList<Choice>& choices, QWidget* parent) : QScrollArea(pa
     }
     layout->addStretch();
     setWidget(strip);
+    strip->setAutoFillBackground(false); // after setWidget, which turns filling on
 }
 
 void ChipRow::setSelectedValue(const QString& value) {

@@ -29,8 +29,8 @@ ResponsiveDialog::ResponsiveDialog(QWidget* title, QWidget* content, const QList
     auto* body = new QWidget;
     _bodyLayout = new QVBoxLayout(body);
     _bodyLayout->addWidget(content);
-    body->setAutoFillBackground(false);
     _scroll->setWidget(body);
+    body->setAutoFillBackground(false); // after setWidget, which turns filling on
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

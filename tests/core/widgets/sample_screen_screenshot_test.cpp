@@ -1,11 +1,14 @@
 #include "core/platform/platform.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_assets.h"
+#include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/chip.h"
 #include "core/widgets/chip_row.h"
 #include "core/widgets/kpi_card.h"
 #include "core/widgets/kpi_grid.h"
+#include "core/widgets/responsive_dialog.h"
+#include "core/widgets/responsive_row_column.h"
 #include "core/widgets/snack_bar.h"
 #include "support/fake_timer_service.h"
 #include "support/platform_fixture.h"
@@ -74,6 +77,23 @@ std::unique_ptr<QWidget> sampleScreen() {
     return page;
 }
 
+// A purchase form frame as the purchase screen would build it, with a row of three fields.
+std::unique_ptr<ResponsiveDialog> sampleFormDialog(QWidget* window) {
+    auto* content = new QWidget;
+    auto* form = new QVBoxLayout(content);
+    form->setContentsMargins(0, 0, 0, 0);
+    auto* product = new QLineEdit;
+    product->setPlaceholderText("Product");
+    auto* quantity = new QLineEdit("2.0");
+    auto* cost = new QLineEdit("₹ 450.00");
+    form->addWidget(new ResponsiveRowColumn({product, quantity, cost}, {4, 2, 2}));
+    auto* cancel = new QPushButton("Cancel");
+    cancel->setProperty("variant", "text");
+    return std::make_unique<ResponsiveDialog>("New Purchase Invoice Entry (GST Inward)", content,
+                                              QList<QWidget*>{cancel, new QPushButton("Post Purchase Invoice")},
+                                              780, window);
+}
+
 class SampleScreenScreenshotTest : public PlatformFixture {
 protected:
     void SetUp() override {
@@ -106,6 +126,18 @@ TEST_F(SampleScreenScreenshotTest, WritesTheSampleScreenInBothThemes) {
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(folder + "/sample_screen_" + name + ".png")) << name.toStdString();
         shots.insert(name, shot);
+
+        AppConfirmDialog confirm(page.get(), "Deactivate Product", "Deactivate \"Basmati Rice 5 kg\"? It will no longer be sold.",
+                                 "Deactivate", QColor(0xFFEF4444), [] { return QCoro::Task<void>(); });
+        confirm.QDialog::show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&confirm));
+        EXPECT_TRUE(confirm.grab().save(folder + "/confirm_dialog_" + name + ".png"));
+        confirm.hide();
+
+        const auto dialog = sampleFormDialog(page.get());
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        EXPECT_TRUE(dialog->grab().save(folder + "/form_dialog_" + name + ".png"));
     }
     // The page background is the theme's: the corner pixel tells the two apart.
     EXPECT_EQ(shots["light"].pixelColor(2, 2).rgb(), QColor(0xFFF7F9FC).rgb());
