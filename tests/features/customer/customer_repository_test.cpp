@@ -24,7 +24,8 @@ protected:
     }
 
     QList<RowMap> outbox() {
-        return db->query(QStringLiteral("SELECT table_name, row_id, operation, payload FROM sync_outbox ORDER BY rowid"));
+        return db->query(
+            QStringLiteral("SELECT table_name, row_id, operation, payload FROM sync_outbox ORDER BY rowid"));
     }
 
     QStringList names(const QList<Customer>& customers) {
@@ -68,16 +69,19 @@ TEST_F(CustomerRepositoryTest, WritesTheCustomerColumnsInTheirOrderWithOneOutbox
         EXPECT_EQ(row["row_id"].text(), id);
     }
     EXPECT_EQ(queued[0]["operation"].text(), QStringLiteral("INSERT"));
-    EXPECT_EQ(queued[0]["payload"].text(),
-              QStringLiteral(R"({"id":"%1","inventory":null,"name":"Priya Sharma","phone":"9876543210",)"
-                             R"("email":"priya@mail.in","address":null,"gstin":"27AAAPL1234C1ZV",)"
-                             R"("gst_registration_type":"REGULAR","state_code":"27","state_name":"Maharashtra",)"
-                             R"("pincode":null,"created_at":1767225600000,"updated_at":1767225600000,"deleted_at":null})")
-                  .arg(id));
+    EXPECT_EQ(
+        queued[0]["payload"].text(),
+        QStringLiteral(
+            R"({"id":"%1","inventory":null,"name":"Priya Sharma","phone":"9876543210",)"
+            R"("email":"priya@mail.in","address":null,"gstin":"27AAAPL1234C1ZV",)"
+            R"("gst_registration_type":"REGULAR","state_code":"27","state_name":"Maharashtra",)"
+            R"("pincode":null,"created_at":1767225600000,"updated_at":1767225600000,"deleted_at":null})")
+            .arg(id));
     EXPECT_EQ(queued[1]["operation"].text(), QStringLiteral("UPDATE"));
     EXPECT_EQ(queued[1]["payload"].text(),
-              QStringLiteral(R"({"id":"%1","name":"Priya S.","phone":"9876543210","email":null,)"
-                             R"("gst_registration_type":"UNREGISTERED","pincode":"400001","updated_at":1767225602000})")
+              QStringLiteral(
+                  R"({"id":"%1","name":"Priya S.","phone":"9876543210","email":null,)"
+                  R"("gst_registration_type":"UNREGISTERED","pincode":"400001","updated_at":1767225602000})")
                   .arg(id));
     EXPECT_EQ(queued[2]["payload"].text(),
               QStringLiteral(R"({"id":"%1","deleted_at":1767225604000,"updated_at":1767225604000})").arg(id));

@@ -82,7 +82,8 @@ TEST_F(SupplierProviderTest, FailuresBecomeTheErrorTextAndKeepTheList) {
          [&] { return provider.addSupplier(fields(QStringLiteral("Bharat Agencies"))); }},
         {"Failed to update supplier: outbox unavailable",
          [&] { return provider.updateSupplier(id, fields(QStringLiteral("Renamed"))); }},
-        {"Failed to deactivate supplier: outbox unavailable", [&] { return provider.deactivateSupplier(id); }},
+        {"Failed to deactivate supplier: outbox unavailable",
+         [&] { return provider.deactivateSupplier(id); }},
     };
     for (const Case& c : cases) {
         QSignalSpy spy(&provider, &SupplierProvider::changed);

@@ -27,7 +27,8 @@ protected:
 
     // table, row id, operation and payload of each outbox row, oldest first.
     QList<RowMap> outbox() {
-        return db->query(QStringLiteral("SELECT table_name, row_id, operation, payload FROM sync_outbox ORDER BY rowid"));
+        return db->query(
+            QStringLiteral("SELECT table_name, row_id, operation, payload FROM sync_outbox ORDER BY rowid"));
     }
 
     QStringList names(const QList<Supplier>& suppliers) {
@@ -72,10 +73,11 @@ TEST_F(SupplierRepositoryTest, CreateTrimsStoresBlanksAsNullAndQueuesTheWholeRow
     EXPECT_EQ(queued[0]["row_id"].text(), id);
     EXPECT_EQ(queued[0]["operation"].text(), QStringLiteral("INSERT"));
     EXPECT_EQ(queued[0]["payload"].text(),
-              QStringLiteral(R"({"id":"%1","inventory":null,"name":"Gupta Traders","contact_person":null,)"
-                             R"("phone":"98111 22333","email":null,"address":"Main Road","gstin":"10ABCDE1234F1Z5",)"
-                             R"("registration_type":"REGULAR","state_code":"10","state_name":"Bihar","pincode":null,)"
-                             R"("created_at":1767225600000,"updated_at":1767225600000,"deleted_at":null})")
+              QStringLiteral(
+                  R"({"id":"%1","inventory":null,"name":"Gupta Traders","contact_person":null,)"
+                  R"("phone":"98111 22333","email":null,"address":"Main Road","gstin":"10ABCDE1234F1Z5",)"
+                  R"("registration_type":"REGULAR","state_code":"10","state_name":"Bihar","pincode":null,)"
+                  R"("created_at":1767225600000,"updated_at":1767225600000,"deleted_at":null})")
                   .arg(id));
 }
 
@@ -141,10 +143,11 @@ TEST_F(SupplierRepositoryTest, UpdateWritesWhatIsGivenAndKeepsWhatIsLeftOut) {
     ASSERT_EQ(queued.size(), 1);
     EXPECT_EQ(queued[0]["operation"].text(), QStringLiteral("UPDATE"));
     EXPECT_EQ(queued[0]["row_id"].text(), id);
-    EXPECT_EQ(queued[0]["payload"].text(),
-              QStringLiteral(R"({"id":"%1","name":"Gupta & Sons","phone":"9811100000","email":null,"address":null,)"
-                             R"("registration_type":"COMPOSITION","updated_at":1767225605000})")
-                  .arg(id));
+    EXPECT_EQ(
+        queued[0]["payload"].text(),
+        QStringLiteral(R"({"id":"%1","name":"Gupta & Sons","phone":"9811100000","email":null,"address":null,)"
+                       R"("registration_type":"COMPOSITION","updated_at":1767225605000})")
+            .arg(id));
 
     // Given: blank GSTIN, contact person and pincode clear; a new state code brings its name.
     db->execute(QStringLiteral("DELETE FROM sync_outbox"));
@@ -162,11 +165,12 @@ TEST_F(SupplierRepositoryTest, UpdateWritesWhatIsGivenAndKeepsWhatIsLeftOut) {
     EXPECT_EQ(row["state_name"].text(), QStringLiteral("Delhi"));
     queued = outbox();
     ASSERT_EQ(queued.size(), 1);
-    EXPECT_EQ(queued[0]["payload"].text(),
-              QStringLiteral(R"({"id":"%1","name":"Gupta & Sons","contact_person":null,"phone":"9800000000",)"
-                             R"("gstin":null,"registration_type":"REGULAR","state_code":"7","state_name":"Delhi",)"
-                             R"("pincode":null,"updated_at":1767225605000})")
-                  .arg(id));
+    EXPECT_EQ(
+        queued[0]["payload"].text(),
+        QStringLiteral(R"({"id":"%1","name":"Gupta & Sons","contact_person":null,"phone":"9800000000",)"
+                       R"("gstin":null,"registration_type":"REGULAR","state_code":"7","state_name":"Delhi",)"
+                       R"("pincode":null,"updated_at":1767225605000})")
+            .arg(id));
 }
 
 TEST_F(SupplierRepositoryTest, DeactivationHidesTheSupplierAndSurvivesAnEdit) {
@@ -187,7 +191,8 @@ TEST_F(SupplierRepositoryTest, DeactivationHidesTheSupplierAndSurvivesAnEdit) {
               QStringLiteral(R"({"id":"%1","deleted_at":1767225601000,"updated_at":1767225601000})").arg(id));
 
     EXPECT_EQ(names(repository.getAll(false, {})), (QStringList{"Anand Stores", "Chawla Foods"}));
-    EXPECT_EQ(names(repository.getAll(true, {})), (QStringList{"Anand Stores", "Bharat Agencies", "Chawla Foods"}));
+    EXPECT_EQ(names(repository.getAll(true, {})),
+              (QStringList{"Anand Stores", "Bharat Agencies", "Chawla Foods"}));
 
     repository.update(id, fields(QStringLiteral("Bharat Agencies Ltd")));
     EXPECT_EQ(stored(id)["deleted_at"].integer(), 1767225601000);

@@ -58,7 +58,8 @@ const PartyTable& PartyTable::suppliers() {
 }
 
 const PartyTable& PartyTable::customers() {
-    static const PartyTable table(QStringLiteral("customers"), QStringLiteral("gst_registration_type"), false);
+    static const PartyTable table(QStringLiteral("customers"), QStringLiteral("gst_registration_type"),
+                                  false);
     return table;
 }
 
@@ -86,8 +87,9 @@ QList<RowMap> PartyTable::getAll(bool includeDeleted, const QString& searchText)
         }
         conditions.append(QLatin1Char('(') + matches.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
     }
-    const QString where =
-        conditions.isEmpty() ? QString() : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
+    const QString where = conditions.isEmpty()
+                              ? QString()
+                              : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
     return db->query(QStringLiteral("SELECT * FROM ") + _table + QLatin1Char(' ') + where +
                          QStringLiteral(" ORDER BY name ASC"),
                      values);
@@ -112,7 +114,8 @@ RowMap PartyTable::create(const PartyFields& fields) const {
     row.set(QStringLiteral("created_at"), now);
     row.set(QStringLiteral("updated_at"), now);
     row.set(QStringLiteral("deleted_at"), SqlValue());
-    writeWithOutbox(_table, id, QStringLiteral("INSERT"), row, [&](SqlConnection& tx) { tx.insert(_table, row); });
+    writeWithOutbox(_table, id, QStringLiteral("INSERT"), row,
+                    [&](SqlConnection& tx) { tx.insert(_table, row); });
     return row;
 }
 
@@ -149,8 +152,8 @@ void PartyTable::update(const QString& id, const PartyFields& fields) const {
 void PartyTable::deactivate(const QString& id) const {
     const qint64 now = Platform::clock().nowMs();
     const RowMap changes{{QStringLiteral("deleted_at"), now}, {QStringLiteral("updated_at"), now}};
-    const RowMap payload{{QStringLiteral("id"), id}, {QStringLiteral("deleted_at"), now},
-                         {QStringLiteral("updated_at"), now}};
+    const RowMap payload{
+        {QStringLiteral("id"), id}, {QStringLiteral("deleted_at"), now}, {QStringLiteral("updated_at"), now}};
     writeWithOutbox(_table, id, QStringLiteral("UPDATE"), payload,
                     [&](SqlConnection& tx) { tx.update(_table, changes, QStringLiteral("id = ?"), {id}); });
 }

@@ -1,0 +1,414 @@
+#include "features/purchase/data/purchase_repository.h"
+
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
+#include "core/enums/indian_state.h"
+#include "core/models/purchase_item.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
+#include "core/services/gst_calculation_service.h"
+#include "core/utils/financial_year_util.h"
+#include "core/utils/id_generator.h"
+#include "features/purchase/data/new_purchase.h"
+#include "features/purchase/data/purchase_error.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+#include "features/sync/data/sync_outbox_repository.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace {
+// Below this an amount counts as nothing: paid and due are compared with it, not with 0.
+constexpr double kNothing = 0.001;
+const QString kDefaultStateCode = QStringLiteral("10");
+const QString kDefaultStateName = QStringLiteral("Bihar");
+
+struct Payment {
+    double paid = 0;
+    double due = 0;
+    QString status;
+};
+
+// The due is always what the paid amount leaves of the total, so the payables in the ledger add up
+// to the bill whatever the form computed.
+Payment paymentFor(const NewPurchase& input, double total) {
+    if (input.paymentMethod == QStringLiteral("credit"))
+        return {0, total, QStringLiteral("unpaid")};
+    Payment payment;
+    const bool paidGiven = input.paidAmount && *input.paidAmount >= 0 && *input.paidAmount <= total;
+    payment.paid = GstCalculationService::round2(paidGiven ? *input.paidAmount : total);
+    const double left = GstCalculationService::round2(total - payment.paid);
+    payment.due = left <= kNothing ? 0 : left;
+    if (payment.due <= kNothing)
+        payment.status = QStringLiteral("paid");
+    else if (payment.paid <= kNothing)
+        payment.status = QStringLiteral("unpaid");
+    else
+        payment.status = QStringLiteral("partial");
+    return payment;
+}
+
+bool usableBatchId(const QString& id) {
+    return !id.isEmpty() && id != QStringLiteral("0");
+}
+
+// The batch a line raises: the chosen one, unless the line asks for a new batch or names none.
+std::optional<QString> chosenBatchId(const PurchaseDraftItem& item) {
+    if (item.isNewBatch || !item.batch)
+        return std::nullopt;
+    const QString id = item.batch->id.value_or(QString());
+    return usableBatchId(id) ? std::optional<QString>(id) : std::nullopt;
+}
+
+// Reads only: every line is checked before the first row is written, so a refused bill leaves
+// nothing behind even for an instant.
+void refuseUnknownRows(SqlConnection& tx, const NewPurchase& input, const QString& invoiceNumber) {
+    if (tx.query(QStringLiteral("SELECT id FROM suppliers WHERE id = ?"), {input.supplierId}).isEmpty())
+        throw PurchaseError(QStringLiteral("The supplier of this bill was not found."));
+    for (const PurchaseDraftItem& item : input.items) {
+        const QString productId = item.product.id.value_or(QString());
+        if (tx.query(QStringLiteral("SELECT id FROM products WHERE id = ?"), {productId}).isEmpty())
+            throw PurchaseError(QStringLiteral("The product \"%1\" was not found.").arg(item.product.name));
+        const auto batchId = chosenBatchId(item);
+        if (!batchId)
+            continue;
+        const QList<RowMap> batch =
+            tx.query(QStringLiteral("SELECT product_id FROM product_batches WHERE id = ?"), {*batchId});
+        if (batch.isEmpty() || batch.first().value(QStringLiteral("product_id")).toText() != productId)
+            throw PurchaseError(
+                QStringLiteral(
+                    "The batch \"%1\" of \"%2\" no longer exists. Choose another batch or a new one.")
+                    .arg(item.batchNumber, item.product.name));
+    }
+    if (!tx.query(QStringLiteral("SELECT id FROM purchases WHERE invoice_number = ?"), {invoiceNumber})
+             .isEmpty())
+        throw PurchaseError(QStringLiteral("A bill numbered \"%1\" is already recorded.").arg(invoiceNumber));
+    if (!tx.query(QStringLiteral("SELECT id FROM gst_documents WHERE document_number = ?"), {invoiceNumber})
+             .isEmpty())
+        throw PurchaseError(
+            QStringLiteral("The number \"%1\" is already used by another GST document.").arg(invoiceNumber));
+}
+
+RowMap withId(const QString& id, const RowMap& changes) {
+    RowMap payload{{QStringLiteral("id"), id}};
+    for (const auto& [column, value] : changes)
+        payload.set(column, value);
+    return payload;
+}
+} // namespace
+
+Purchase PurchaseRepository::createPurchase(const NewPurchase& input) const {
+    if (input.supplierId.trimmed().isEmpty())
+        throw PurchaseError(QStringLiteral("Supplier is strictly required for purchase bills."));
+
+    // One reading of the clock for every row of the bill.
+    const QDateTime nowLocal = Platform::clock().now();
+    const qint64 now = nowLocal.toMSecsSinceEpoch();
+    const QDate todayDate = nowLocal.date();
+    const QString today = todayDate.toString(Qt::ISODate);
+    const QString financialYear = FinancialYearUtil::getFinancialYear(todayDate);
+    const QString currencyCode = SettingsProvider::getSavedCurrencyCode();
+
+    auto db = AppDatabase::instance().database();
+    return withTransaction(*db, [&](SqlConnection& tx) {
+        auto& outbox = SyncOutboxRepository::instance();
+        const auto insert = [&](const QString& table, const RowMap& row) {
+            tx.insert(table, row);
+            outbox.recordMutation(tx, QStringLiteral("INSERT"), row, row.value(QStringLiteral("id")).text(),
+                                  table);
+        };
+
+        const QList<RowMap> registrations = tx.query(QStringLiteral(
+            "SELECT * FROM gst_registrations WHERE is_active = 1 AND deleted_at IS NULL LIMIT 1"));
+        const RowMap registration = registrations.value(0);
+        const SqlValue registrationState = registration.value(QStringLiteral("state_code"));
+        const QString businessState =
+            registrationState.isNull() ? kDefaultStateCode : registrationState.toText();
+        const SqlValue registrationIdCell = registration.value(QStringLiteral("id"));
+        const SqlValue registrationId =
+            registrationIdCell.isNull() ? SqlValue() : SqlValue(registrationIdCell.toText());
+
+        // The bill keeps the supplier as it was on the day; a deactivated supplier can still bill.
+        const RowMap supplier =
+            tx.query(QStringLiteral("SELECT * FROM suppliers WHERE id = ?"), {input.supplierId}).value(0);
+        const SqlValue supplierStateCell = supplier.value(QStringLiteral("state_code"));
+        const QString supplierState = supplierStateCell.isNull() ? businessState : supplierStateCell.toText();
+        const SupplyType supplyType =
+            GstCalculationService::determineSupplyType(businessState, supplierState);
+        const auto placeOfSupply = IndianState::fromCode(businessState);
+
+        const QString typedNumber = input.invoiceNumber.value_or(QString()).trimmed();
+        const QString invoiceNumber =
+            typedNumber.isEmpty() ? _generateInvoiceNumber(tx, todayDate) : typedNumber;
+        refuseUnknownRows(tx, input, invoiceNumber);
+
+        QList<GstLineCalculationResult> lines;
+        bool anyEligible = false;
+        for (const PurchaseDraftItem& item : input.items) {
+            lines.append(item.calculateGst(supplyType));
+            anyEligible = anyEligible || item.itcEligibility == ItcEligibility::eligible;
+        }
+        const GstInvoiceSummaryResult summary =
+            GstCalculationService::calculateInvoiceSummary(lines, DiscountType::none, 0, false);
+        const QString purchaseId = IdGenerator::generate();
+        const double total = summary.grandTotal;
+        const Payment payment = paymentFor(input, total);
+
+        const RowMap header{
+            {QStringLiteral("id"), purchaseId},
+            {QStringLiteral("supplier_id"), input.supplierId},
+            {QStringLiteral("inventory"), SqlValue()},
+            {QStringLiteral("invoice_number"), invoiceNumber},
+            {QStringLiteral("purchase_date"), today},
+            {QStringLiteral("gst_registration_id"), registrationId},
+            {QStringLiteral("document_type"), QStringLiteral("TAX_INVOICE")},
+            {QStringLiteral("supplier_gstin"), supplier.value(QStringLiteral("gstin"))},
+            {QStringLiteral("supplier_name_snapshot"), supplier.value(QStringLiteral("name"))},
+            {QStringLiteral("supplier_state_code"), supplierState},
+            {QStringLiteral("supplier_state_name"), supplier.value(QStringLiteral("state_name"))},
+            {QStringLiteral("supply_type"), supplyType.value()},
+            {QStringLiteral("place_of_supply_state_code"), businessState},
+            {QStringLiteral("place_of_supply_state_name"),
+             placeOfSupply ? placeOfSupply->stateName() : kDefaultStateName},
+            {QStringLiteral("reverse_charge"), 0},
+            {QStringLiteral("taxable_amount"), summary.taxableValue},
+            {QStringLiteral("cgst_amount"), summary.cgstAmount},
+            {QStringLiteral("sgst_amount"), summary.sgstAmount},
+            {QStringLiteral("igst_amount"), summary.igstAmount},
+            {QStringLiteral("cess_amount"), summary.cessAmount},
+            {QStringLiteral("itc_eligibility"),
+             anyEligible ? QStringLiteral("ELIGIBLE") : QStringLiteral("INELIGIBLE")},
+            {QStringLiteral("total_amount"), total},
+            {QStringLiteral("paid_amount"), payment.paid},
+            {QStringLiteral("due_amount"), payment.due},
+            {QStringLiteral("payment_status"), payment.status},
+            {QStringLiteral("currency_code"), currencyCode},
+            {QStringLiteral("currency_symbol"), input.currencySymbol},
+            {QStringLiteral("base_amount"), summary.taxableValue},
+            {QStringLiteral("tax_amount"), summary.taxAmount},
+            {QStringLiteral("include_tax"), 0},
+            {QStringLiteral("status"), QStringLiteral("completed")},
+            {QStringLiteral("payment_method"), input.paymentMethod},
+            {QStringLiteral("user_id"), SqlValue()},
+            {QStringLiteral("created_at"), now},
+            {QStringLiteral("updated_at"), now},
+            {QStringLiteral("deleted_at"), SqlValue()},
+        };
+        insert(QStringLiteral("purchases"), header);
+
+        for (qsizetype index = 0; index < input.items.size(); ++index) {
+            const PurchaseDraftItem& item = input.items.at(index);
+            const GstLineCalculationResult& line = lines.at(index);
+            const QString productId = item.product.id.value_or(QString());
+            QString batchId;
+            if (const auto chosen = chosenBatchId(item)) {
+                batchId = *chosen;
+                // Read now, not before the loop: two lines on one batch both add up.
+                const double stock = tx.queryValue(QStringLiteral("SELECT current_stock FROM product_batches "
+                                                                  "WHERE id = ?"),
+                                                   {batchId})
+                                         .toDouble();
+                RowMap changes{{QStringLiteral("current_stock"), stock + item.quantity},
+                               {QStringLiteral("cost_price"), item.unitCost}};
+                if (item.sellingPrice > 0)
+                    changes.set(QStringLiteral("selling_price"), item.sellingPrice);
+                changes.set(QStringLiteral("gst_rate"), item.gstRate);
+                changes.set(QStringLiteral("cess_rate"), item.cessRate);
+                changes.set(QStringLiteral("include_tax"), 0);
+                changes.set(QStringLiteral("updated_at"), now);
+                tx.update(QStringLiteral("product_batches"), changes, QStringLiteral("id = ?"), {batchId});
+                outbox.recordMutation(tx, QStringLiteral("UPDATE"), withId(batchId, changes), batchId,
+                                      QStringLiteral("product_batches"));
+            } else {
+                batchId = IdGenerator::generate();
+                const QString typedBatch = item.batchNumber.trimmed();
+                // Opening stock 0: the new batch's stock is the purchase movement alone, as the stock
+                // rebuild after a pull recomputes it.
+                insert(QStringLiteral("product_batches"),
+                       RowMap{
+                           {QStringLiteral("id"), batchId},
+                           {QStringLiteral("product_id"), productId},
+                           {QStringLiteral("batch_number"),
+                            typedBatch.isEmpty()
+                                ? QStringLiteral("B-") + todayDate.toString(QStringLiteral("yyyyMMdd"))
+                                : typedBatch},
+                           {QStringLiteral("opening_stock"), 0.0},
+                           {QStringLiteral("current_stock"), item.quantity},
+                           {QStringLiteral("reorder_level"), 0.0},
+                           {QStringLiteral("cost_price"), item.unitCost},
+                           {QStringLiteral("selling_price"),
+                            item.sellingPrice > 0 ? item.sellingPrice : item.unitCost * 1.25},
+                           {QStringLiteral("include_tax"), 0},
+                           {QStringLiteral("gst_rate"), item.gstRate},
+                           {QStringLiteral("cess_rate"), item.cessRate},
+                           {QStringLiteral("is_primary"), 1},
+                           {QStringLiteral("created_at"), now},
+                           {QStringLiteral("updated_at"), now},
+                           {QStringLiteral("deleted_at"), SqlValue()},
+                       });
+            }
+
+            // Only eligible lines carry input tax credit; the reports sum these columns.
+            const bool eligible = item.itcEligibility == ItcEligibility::eligible;
+            insert(QStringLiteral("purchase_items"),
+                   RowMap{
+                       {QStringLiteral("id"), IdGenerator::generate()},
+                       {QStringLiteral("purchase_id"), purchaseId},
+                       {QStringLiteral("product_id"), productId},
+                       {QStringLiteral("batch_id"), batchId},
+                       {QStringLiteral("quantity"), item.quantity},
+                       {QStringLiteral("unit_price"), item.unitCost},
+                       {QStringLiteral("subtotal"), line.subtotal},
+                       {QStringLiteral("hsn_code"),
+                        item.product.hsnCode ? SqlValue(*item.product.hsnCode) : SqlValue()},
+                       {QStringLiteral("tax_category"), item.product.taxCategory.value()},
+                       {QStringLiteral("discount_type"), line.discountType.value()},
+                       {QStringLiteral("discount_value"), line.discountValue},
+                       {QStringLiteral("discount_amount"), line.discountAmount},
+                       {QStringLiteral("taxable_value"), line.taxableValue},
+                       {QStringLiteral("gst_rate"), line.gstRate},
+                       {QStringLiteral("cgst_rate"), line.cgstRate},
+                       {QStringLiteral("cgst_amount"), line.cgstAmount},
+                       {QStringLiteral("sgst_rate"), line.sgstRate},
+                       {QStringLiteral("sgst_amount"), line.sgstAmount},
+                       {QStringLiteral("igst_rate"), line.igstRate},
+                       {QStringLiteral("igst_amount"), line.igstAmount},
+                       {QStringLiteral("cess_rate"), line.cessRate},
+                       {QStringLiteral("cess_amount"), line.cessAmount},
+                       {QStringLiteral("tax_amount"), line.taxAmount},
+                       {QStringLiteral("total_amount"), line.totalAmount},
+                       {QStringLiteral("itc_eligibility"), item.itcEligibility.value()},
+                       {QStringLiteral("itc_cgst_amount"), eligible ? line.cgstAmount : 0.0},
+                       {QStringLiteral("itc_sgst_amount"), eligible ? line.sgstAmount : 0.0},
+                       {QStringLiteral("itc_igst_amount"), eligible ? line.igstAmount : 0.0},
+                       {QStringLiteral("itc_cess_amount"), eligible ? line.cessAmount : 0.0},
+                       {QStringLiteral("created_at"), now},
+                       {QStringLiteral("updated_at"), now},
+                       {QStringLiteral("deleted_at"), SqlValue()},
+                   });
+
+            insert(QStringLiteral("inventory_movements"),
+                   RowMap{
+                       {QStringLiteral("id"), IdGenerator::generate()},
+                       {QStringLiteral("product_id"), productId},
+                       {QStringLiteral("batch_id"), batchId},
+                       {QStringLiteral("type"), QStringLiteral("purchase")},
+                       {QStringLiteral("reference_id"), invoiceNumber},
+                       {QStringLiteral("reference_type"), QStringLiteral("purchase_invoice")},
+                       {QStringLiteral("adjustment_type"), QStringLiteral("purchase_receipt")},
+                       {QStringLiteral("adjustment_direction"), QStringLiteral("in")},
+                       {QStringLiteral("approval_status"), QStringLiteral("approved")},
+                       {QStringLiteral("approved_by"), SqlValue()},
+                       {QStringLiteral("approved_at"), now},
+                       {QStringLiteral("quantity"), item.quantity},
+                       {QStringLiteral("remarks"), QStringLiteral("Purchase Invoice ") + invoiceNumber +
+                                                       QStringLiteral(" (Batch: ") + item.batchNumber +
+                                                       QLatin1Char(')')},
+                       {QStringLiteral("date"), today},
+                       {QStringLiteral("user_id"), SqlValue()},
+                       {QStringLiteral("created_at"), now},
+                       {QStringLiteral("updated_at"), now},
+                       {QStringLiteral("deleted_at"), SqlValue()},
+                   });
+        }
+
+        insert(QStringLiteral("gst_documents"),
+               RowMap{
+                   {QStringLiteral("id"), IdGenerator::generate()},
+                   {QStringLiteral("gst_registration_id"), registrationId},
+                   {QStringLiteral("document_type"), QStringLiteral("TAX_INVOICE")},
+                   {QStringLiteral("document_number"), invoiceNumber},
+                   {QStringLiteral("document_date"), today},
+                   {QStringLiteral("financial_year"), financialYear},
+                   {QStringLiteral("series"), QStringLiteral("PUR")},
+                   {QStringLiteral("status"), QStringLiteral("ACTIVE")},
+                   {QStringLiteral("source_table"), QStringLiteral("purchases")},
+                   {QStringLiteral("source_id"), purchaseId},
+                   {QStringLiteral("created_at"), now},
+                   {QStringLiteral("updated_at"), now},
+               });
+
+        // A purchase only credits: the paid part to cash or bank, the rest to the supplier's payable.
+        const auto ledgerRow = [&](const QString& account, const QString& portion, double amount) {
+            insert(QStringLiteral("ledger_entries"),
+                   RowMap{
+                       {QStringLiteral("id"), IdGenerator::generate()},
+                       {QStringLiteral("inventory"), SqlValue()},
+                       {QStringLiteral("date"), today},
+                       {QStringLiteral("reference"), invoiceNumber},
+                       {QStringLiteral("account"), account},
+                       {QStringLiteral("description"), QStringLiteral("Purchase Invoice ") + invoiceNumber +
+                                                           QStringLiteral(" (") + portion + QLatin1Char(')')},
+                       {QStringLiteral("debit"), 0.0},
+                       {QStringLiteral("credit"), amount},
+                       {QStringLiteral("balance"), amount},
+                       {QStringLiteral("currency_code"), currencyCode},
+                       {QStringLiteral("currency_symbol"), input.currencySymbol},
+                       {QStringLiteral("reference_type"), QStringLiteral("purchase")},
+                       {QStringLiteral("reference_id"), purchaseId},
+                       {QStringLiteral("created_at"), now},
+                       {QStringLiteral("updated_at"), now},
+                       {QStringLiteral("deleted_at"), SqlValue()},
+                   });
+        };
+        if (payment.paid > kNothing)
+            ledgerRow(input.paymentMethod == QStringLiteral("bank") ? QStringLiteral("Bank Account")
+                                                                    : QStringLiteral("Cash Account"),
+                      QStringLiteral("Paid portion"), payment.paid);
+        if (payment.due > kNothing)
+            ledgerRow(QStringLiteral("Accounts Payable"), QStringLiteral("Vendor due / credit"), payment.due);
+
+        return Purchase::fromMap(header);
+    });
+}
+
+QString PurchaseRepository::_generateInvoiceNumber(SqlConnection& tx, const QDate& today) const {
+    const QString prefix =
+        QStringLiteral("PUR-") + today.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-');
+    const qint64 count =
+        tx.queryValue(QStringLiteral("SELECT COUNT(*) as count FROM purchases WHERE invoice_number LIKE ?"),
+                      {prefix + QLatin1Char('%')})
+            .toInteger();
+    return prefix + QString::number(count + 1).rightJustified(4, QLatin1Char('0'));
+}
+
+QList<PurchaseWithDetails> PurchaseRepository::getPurchases(const QString& searchText,
+                                                            const QString& statusFilter) const {
+    auto db = AppDatabase::instance().database();
+    QStringList conditions{QStringLiteral("p.deleted_at IS NULL")};
+    QList<SqlValue> values;
+    const QString status = statusFilter.trimmed();
+    if (!status.isEmpty() && status != QStringLiteral("all")) {
+        conditions.append(QStringLiteral("p.status = ?"));
+        values.append(status);
+    }
+    const QString search = searchText.trimmed();
+    if (!search.isEmpty()) {
+        conditions.append(
+            QStringLiteral("(p.invoice_number LIKE ? OR s.name LIKE ? OR p.supplier_name_snapshot LIKE ?)"));
+        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
+        values << pattern << pattern << pattern;
+    }
+    const QList<RowMap> rows = db->query(
+        QStringLiteral(
+            "SELECT p.*, COALESCE(p.supplier_name_snapshot, s.name, 'Unknown Supplier') as supplier_name "
+            "FROM purchases p INNER JOIN suppliers s ON s.id = p.supplier_id WHERE ") +
+            conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY p.created_at DESC"),
+        values);
+
+    QList<PurchaseWithDetails> purchases;
+    purchases.reserve(rows.size());
+    for (const RowMap& row : rows) {
+        PurchaseWithDetails details;
+        details.purchase = Purchase::fromMap(row);
+        for (const RowMap& item : db->query(
+                 QStringLiteral("SELECT * FROM purchase_items WHERE purchase_id = ? AND deleted_at IS NULL"),
+                 {row.value(QStringLiteral("id"))}))
+            details.items.append(PurchaseItem::fromMap(item));
+        const SqlValue name = row.value(QStringLiteral("supplier_name"));
+        details.supplierName = name.isNull() ? QStringLiteral("Unknown Supplier") : name.toText();
+        purchases.append(details);
+    }
+    return purchases;
+}

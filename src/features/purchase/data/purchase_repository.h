@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/models/purchase.h"
+#include "features/purchase/data/purchase_with_details.h"
+
+#include <QList>
+#include <QString>
+
+class QDate;
+class SqlConnection;
+struct NewPurchase;
+
+// The SQL of purchase bills. Recording a bill is the way bought stock enters the shop: one
+// transaction writes the header, per line the receiving batch, the line with its input tax credit
+// and the stock movement, then the GST document and the ledger rows, each followed by its outbox row.
+// Bills are only created, never edited here; the dues settlement later changes paid and due.
+class PurchaseRepository {
+public:
+    // Returns the header as written. A refusal (no or unknown supplier, unknown product, a chosen
+    // batch that is gone or belongs to another product, a bill number already used) throws
+    // PurchaseError; any other failure throws SqlError. Either way nothing is written.
+    Purchase createPurchase(const NewPurchase& input) const;
+    // Live bills, newest first; a blank search or a status of "" or "all" narrows nothing. The search
+    // looks into the bill number and the supplier's name on the bill and in the supplier master.
+    QList<PurchaseWithDetails> getPurchases(const QString& searchText, const QString& statusFilter) const;
+
+private:
+    // "PUR-yyyyMMdd-0001" and on, counting every bill of the day's prefix inside the open transaction.
+    QString _generateInvoiceNumber(SqlConnection& tx, const QDate& today) const;
+};
