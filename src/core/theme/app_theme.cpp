@@ -3,7 +3,11 @@
 #include "core/platform/platform.h"
 #include "core/platform/system_theme.h"
 
+#include "core/widgets/app_icons.h"
+
 #include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
@@ -15,6 +19,16 @@ using Text = AppTheme::TextRole;
 
 QColor argb(quint32 value) {
     return QColor::fromRgba(value);
+}
+
+// Style sheets take pictures only from files, so the drop-down arrow glyph of the icon font is drawn
+// once per colour into a folder that lives as long as the process.
+QString arrowImage(const QColor& color) {
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("expand_more_%1.png").arg(color.rgba(), 8, 16, QLatin1Char('0')));
+    if (!QFileInfo::exists(path))
+        AppIcons::icon(QStringLiteral("expand_more"), color, 18).pixmap(36, 36).save(path);
+    return path;
 }
 
 QString pt(qreal pixels) {
@@ -203,7 +217,12 @@ QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
 }
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QSpinBox:focus,
 QDoubleSpinBox:focus, QDateEdit:focus { border: 2px solid %1; padding: 11px 13px; }
-QComboBox::drop-down { border: none; width: 28px; }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 0px; border: none; }
+QComboBox::drop-down {
+    subcontrol-origin: padding; subcontrol-position: center right; width: 20px; border: none; background: transparent;
+}
+QComboBox::down-arrow { image: url(%13); width: 18px; height: 18px; }
+QHeaderView { background: %8; }
 QFrame[card="true"] { background: %3; border: 1px solid %5; border-radius: 12px; }
 QTabBar::tab {
     background: transparent; color: %6; padding: 10px 16px; border: none;
@@ -219,5 +238,5 @@ QMenu::item:selected { background: %8; }
 )")
         .arg(primary, onPrimary, surface, onSurface, outline, secondary, hint, container, button)
         .arg(css(color(Role::primary).lighter(110)), css(color(Role::primary).darker(115)),
-             css(color(Role::primary), 0.45));
+             css(color(Role::primary), 0.45), arrowImage(color(Role::secondary)));
 }

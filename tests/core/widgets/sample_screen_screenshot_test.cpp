@@ -13,7 +13,14 @@
 #include "support/fake_timer_service.h"
 #include "support/platform_fixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +101,46 @@ std::unique_ptr<ResponsiveDialog> sampleFormDialog(QWidget* window) {
                                               780, window);
 }
 
+// The plain Qt controls the forms and lists use, under the theme's palette and style sheet.
+std::unique_ptr<QWidget> controlsScreen() {
+    auto page = std::make_unique<QWidget>();
+    page->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(page.get());
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto* tabs = new QTabWidget;
+    auto* fields = new QWidget;
+    auto* row = new QHBoxLayout(fields);
+    auto* unit = new QComboBox;
+    unit->addItems({"Kilogram (kg)", "Piece (pcs)"});
+    row->addWidget(unit);
+    auto* price = new QDoubleSpinBox;
+    price->setPrefix("₹ ");
+    price->setMaximum(100000);
+    price->setValue(1250.5);
+    row->addWidget(price);
+    row->addWidget(new QDateEdit(QDate(2026, 3, 31)));
+    auto* check = new QCheckBox("Include Deactivated");
+    check->setChecked(true);
+    row->addWidget(check);
+    auto* disabled = new QPushButton("Disabled");
+    disabled->setEnabled(false);
+    row->addWidget(disabled);
+    tabs->addTab(fields, "Sales Invoices");
+    tabs->addTab(new QWidget, "Sales Returns");
+    layout->addWidget(tabs);
+    auto* table = new QTableWidget(3, 3);
+    table->setHorizontalHeaderLabels({"Invoice", "Customer", "Amount"});
+    const QStringList cells{"INV-0001", "Walk-in", "₹ 450.00", "INV-0002", "Asha Traders", "₹ 12,300.00",
+                            "INV-0003", "Ravi", "₹ 99.50"};
+    for (int i = 0; i < cells.size(); ++i)
+        table->setItem(i / 3, i % 3, new QTableWidgetItem(cells.at(i)));
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->selectRow(1);
+    layout->addWidget(table);
+    page->resize(900, 420);
+    return page;
+}
+
 class SampleScreenScreenshotTest : public PlatformFixture {
 protected:
     void SetUp() override {
@@ -133,6 +180,11 @@ TEST_F(SampleScreenScreenshotTest, WritesTheSampleScreenInBothThemes) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&confirm));
         EXPECT_TRUE(confirm.grab().save(folder + "/confirm_dialog_" + name + ".png"));
         confirm.hide();
+
+        const auto controls = controlsScreen();
+        controls->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(controls.get()));
+        EXPECT_TRUE(controls->grab().save(folder + "/controls_" + name + ".png"));
 
         const auto dialog = sampleFormDialog(page.get());
         dialog->show();
