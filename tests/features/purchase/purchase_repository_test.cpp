@@ -4,6 +4,7 @@
 #include "features/purchase/data/new_purchase.h"
 #include "features/purchase/data/purchase_error.h"
 #include "features/purchase/data/purchase_repository.h"
+#include "features/settings/presentation/providers/settings_provider.h"
 #include "stock_rows.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
@@ -343,9 +344,19 @@ TEST_F(PurchaseRepositoryTest, CreditBillIsWhollyDueToTheSupplier) {
     const Supplier supplier = PurchaseFixture::supplier(QStringLiteral("Gupta Traders"));
     const Product oil = StockRows::product("OIL", 18);
     db->execute(QStringLiteral("DELETE FROM sync_outbox"));
-    const Purchase purchase = PurchaseFixture::creditBill(
-        *supplier.id, {PurchaseFixture::intoBatch(oil, oil.batches.first(), 10, 80)}, QStringLiteral("GT-9"));
+    // The code comes from the saved currency setting, the symbol from the caller.
+    preferences.setValue(SettingsProvider::currencyKey, QStringLiteral("USD ($)"));
+    PurchaseFixture::Bill credit;
+    credit.supplierId = *supplier.id;
+    credit.lines = {PurchaseFixture::intoBatch(oil, oil.batches.first(), 10, 80)};
+    credit.paymentMethod = QStringLiteral("credit");
+    credit.paidAmount = 50;
+    credit.invoiceNumber = QStringLiteral("GT-9");
+    credit.currencySymbol = QStringLiteral("$");
+    const Purchase purchase = PurchaseFixture::make(credit);
     const RowMap header = stored("purchases", *purchase.id);
+    EXPECT_EQ(header["currency_code"].text(), QStringLiteral("USD"));
+    EXPECT_EQ(header["currency_symbol"].text(), QStringLiteral("$"));
     EXPECT_EQ(header["payment_method"].text(), QStringLiteral("credit"));
     EXPECT_EQ(header["payment_status"].text(), QStringLiteral("unpaid"));
     EXPECT_DOUBLE_EQ(header["paid_amount"].toDouble(), 0);
@@ -356,6 +367,8 @@ TEST_F(PurchaseRepositoryTest, CreditBillIsWhollyDueToTheSupplier) {
     EXPECT_EQ(ledger[0]["description"].text(), QStringLiteral("Purchase Invoice GT-9 (Vendor due / credit)"));
     EXPECT_DOUBLE_EQ(ledger[0]["credit"].toDouble(), 944);
     EXPECT_DOUBLE_EQ(ledger[0]["balance"].toDouble(), 944);
+    EXPECT_EQ(ledger[0]["currency_code"].text(), QStringLiteral("USD"));
+    EXPECT_EQ(ledger[0]["currency_symbol"].text(), QStringLiteral("$"));
     // Stock arrives whatever the payment: header, batch, line, movement, document, ledger.
     QStringList tables;
     for (const RowMap& row : StockRows::outbox())
@@ -557,6 +570,13 @@ TEST_F(PurchaseRepositoryTest, RefusedBillsWriteNothing) {
         {"unknown product",
          [&](NewPurchase& b) { b.items.append(PurchaseFixture::newBatch(unknownProduct, "N", 1, 9)); },
          "The product \"Product OIL\" was not found."},
+        {"no quantity", [&](NewPurchase& b) { b.items.append(PurchaseFixture::newBatch(oil, "N", 0, 9)); },
+         "The quantity of \"Product OIL\" must be above 0."},
+        {"negative quantity",
+         [&](NewPurchase& b) { b.items.append(PurchaseFixture::intoBatch(oil, oil.batches.first(), -2, 9)); },
+         "The quantity of \"Product OIL\" must be above 0."},
+        {"negative cost", [&](NewPurchase& b) { b.items.append(PurchaseFixture::newBatch(oil, "N", 1, -9)); },
+         "The unit cost of \"Product OIL\" cannot be negative."},
         {"bill number already recorded", [](NewPurchase& b) { b.invoiceNumber = QStringLiteral(" GT-1"); },
          "A bill numbered \"GT-1\" is already recorded."},
         {"number of a sale invoice",

@@ -63,13 +63,21 @@ std::optional<QString> chosenBatchId(const PurchaseDraftItem& item) {
 
 // Reads only: every line is checked before the first row is written, so a refused bill leaves
 // nothing behind even for an instant.
-void refuseUnknownRows(SqlConnection& tx, const NewPurchase& input, const QString& invoiceNumber) {
+void refuseBeforeWriting(SqlConnection& tx, const NewPurchase& input, const QString& invoiceNumber) {
     if (tx.query(QStringLiteral("SELECT id FROM suppliers WHERE id = ?"), {input.supplierId}).isEmpty())
         throw PurchaseError(QStringLiteral("The supplier of this bill was not found."));
     for (const PurchaseDraftItem& item : input.items) {
         const QString productId = item.product.id.value_or(QString());
         if (tx.query(QStringLiteral("SELECT id FROM products WHERE id = ?"), {productId}).isEmpty())
             throw PurchaseError(QStringLiteral("The product \"%1\" was not found.").arg(item.product.name));
+        // A line below one unit or at a negative cost would take stock or payables away on a bill that
+        // can only add them.
+        if (!(item.quantity > 0))
+            throw PurchaseError(
+                QStringLiteral("The quantity of \"%1\" must be above 0.").arg(item.product.name));
+        if (!(item.unitCost >= 0))
+            throw PurchaseError(
+                QStringLiteral("The unit cost of \"%1\" cannot be negative.").arg(item.product.name));
         const auto batchId = chosenBatchId(item);
         if (!batchId)
             continue;
@@ -141,7 +149,7 @@ Purchase PurchaseRepository::createPurchase(const NewPurchase& input) const {
         const QString typedNumber = input.invoiceNumber.value_or(QString()).trimmed();
         const QString invoiceNumber =
             typedNumber.isEmpty() ? _generateInvoiceNumber(tx, todayDate) : typedNumber;
-        refuseUnknownRows(tx, input, invoiceNumber);
+        refuseBeforeWriting(tx, input, invoiceNumber);
 
         QList<GstLineCalculationResult> lines;
         bool anyEligible = false;

@@ -16,9 +16,10 @@ struct NewPurchase;
 // Bills are only created, never edited here; the dues settlement later changes paid and due.
 class PurchaseRepository {
 public:
-    // Returns the header as written. A refusal (no or unknown supplier, unknown product, a chosen
-    // batch that is gone or belongs to another product, a bill number already used) throws
-    // PurchaseError; any other failure throws SqlError. Either way nothing is written.
+    // Returns the header as written. A refusal (no or unknown supplier, unknown product, a line without
+    // quantity or at a negative cost, a chosen batch that is gone or belongs to another product, a bill
+    // number already used) throws PurchaseError; any other failure throws SqlError. Either way nothing
+    // is written.
     Purchase createPurchase(const NewPurchase& input) const;
     // Live bills, newest first; a blank search or a status of "" or "all" narrows nothing. The search
     // looks into the bill number and the supplier's name on the bill and in the supplier master.
