@@ -22,6 +22,10 @@ public:
     // Replaces the value in place, or appends the column at the end.
     void set(const QString& column, const SqlValue& value);
     void remove(const QString& column);
+    // Appends without looking for the column first: for builders whose columns are known to be
+    // distinct (a result set's columns), where set() would cost a scan per cell.
+    void append(const QString& column, const SqlValue& value) { _entries.append({column, value}); }
+    void reserve(int size) { _entries.reserve(size); }
 
     QStringList columns() const;
     const QList<Entry>& entries() const { return _entries; }

@@ -130,8 +130,30 @@ QList<RowMap> SqlStatement::run(const QList<SqlValue>& values) {
     reset();
     bindAll(values);
     QList<RowMap> rows;
-    while (step())
-        rows.append(row());
+    // The names are read once per run, not once per cell, and only after the first step: a statement
+    // that SQLite re-prepares there (the schema changed) may come back with other columns. Repeated
+    // names (SELECT a, a) go through row(), which keeps one entry per name.
+    QStringList names;
+    bool repeated = false;
+    while (step()) {
+        if (rows.isEmpty()) {
+            const int count = columnCount();
+            names.reserve(count);
+            for (int i = 0; i < count; ++i)
+                names.append(columnName(i));
+            QStringList distinct = names;
+            repeated = distinct.removeDuplicates() > 0;
+        }
+        if (repeated) {
+            rows.append(row());
+            continue;
+        }
+        RowMap map;
+        map.reserve(static_cast<int>(names.size()));
+        for (int i = 0; i < names.size(); ++i)
+            map.append(names.at(i), column(i));
+        rows.append(std::move(map));
+    }
     reset();
     return rows;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/models/inventory_movement.h"
+
+#include <QString>
+
+// One listed stock movement with what the screen shows beside it.
+struct InventoryMovementWithDetails {
+    InventoryMovement movement;
+    // "Unknown Product" when the product has no name.
+    QString productName;
+    QString productSku;
+    // "Primary" when the batch row is missing or has no number.
+    QString batchNumber;
+};

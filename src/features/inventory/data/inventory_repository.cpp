@@ -1,0 +1,106 @@
+#include "features/inventory/data/inventory_repository.h"
+
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
+#include "core/utils/id_generator.h"
+#include "core/utils/number_format.h"
+#include "features/inventory/data/stock_adjustment.h"
+#include "features/product/data/catalogue_error.h"
+#include "features/product/data/catalogue_values.h"
+#include "features/sync/data/sync_outbox_repository.h"
+
+QList<InventoryMovementWithDetails> InventoryRepository::getMovements(const QString& searchText,
+                                                                      const QString& typeFilter) const {
+    auto db = AppDatabase::instance().database();
+    QStringList conditions{QStringLiteral("m.deleted_at IS NULL")};
+    QList<SqlValue> values;
+    const QString type = typeFilter.trimmed();
+    if (!type.isEmpty() && typeFilter != QStringLiteral("all")) {
+        conditions.append(QStringLiteral("m.type = ?"));
+        values.append(type);
+    }
+    const QString search = searchText.trimmed();
+    if (!search.isEmpty()) {
+        conditions.append(
+            QStringLiteral("(p.name LIKE ? OR p.sku LIKE ? OR b.batch_number LIKE ? OR m.remarks LIKE ?)"));
+        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
+        values << pattern << pattern << pattern << pattern;
+    }
+    const QString sql =
+        QStringLiteral(
+            "SELECT m.*, p.name AS product_name, p.sku AS product_sku, b.batch_number AS batch_num "
+            "FROM inventory_movements m INNER JOIN products p ON p.id = m.product_id "
+            "LEFT JOIN product_batches b ON b.id = m.batch_id WHERE ") +
+        conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY m.created_at DESC");
+
+    QList<InventoryMovementWithDetails> movements;
+    for (const RowMap& row : db->query(sql, values)) {
+        const SqlValue name = row.value(QStringLiteral("product_name"));
+        const SqlValue batchNumber = row.value(QStringLiteral("batch_num"));
+        movements.append({InventoryMovement::fromMap(row),
+                          name.isNull() ? QStringLiteral("Unknown Product") : name.toText(),
+                          row.value(QStringLiteral("product_sku")).toText(),
+                          batchNumber.isNull() ? QStringLiteral("Primary") : batchNumber.toText()});
+    }
+    return movements;
+}
+
+void InventoryRepository::recordAdjustment(const StockAdjustment& adjustment) const {
+    auto db = AppDatabase::instance().database();
+    const qint64 now = Platform::clock().nowMs();
+    const QString date = Platform::clock().today().toString(QStringLiteral("yyyy-MM-dd"));
+
+    withTransaction(*db, [&](SqlConnection& tx) {
+        const auto batches =
+            tx.query(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ? LIMIT 1"),
+                     {adjustment.batchId});
+        if (batches.isEmpty())
+            throw CatalogueError(QStringLiteral("Batch ID %1 not found").arg(adjustment.batchId));
+        const double currentStock = batches.first().value(QStringLiteral("current_stock")).toDouble();
+        const double newStock = adjustment.adjustmentDirection == QStringLiteral("in")
+                                    ? currentStock + adjustment.quantity
+                                    : currentStock - adjustment.quantity;
+        if (newStock < 0)
+            throw CatalogueError(QStringLiteral("Adjustment would cause negative stock (%1)")
+                                     .arg(NumberFormat::decimal(newStock)));
+
+        auto& outbox = SyncOutboxRepository::instance();
+        const QString movementId = IdGenerator::generate();
+        const RowMap movement{
+            {QStringLiteral("id"), movementId},
+            {QStringLiteral("product_id"), adjustment.productId},
+            {QStringLiteral("batch_id"), adjustment.batchId},
+            {QStringLiteral("type"), QStringLiteral("adjustment")},
+            {QStringLiteral("reference_id"), SqlValue()},
+            {QStringLiteral("reference_type"), QStringLiteral("manual_adjustment")},
+            {QStringLiteral("adjustment_type"), QStringLiteral("manual")},
+            {QStringLiteral("adjustment_direction"), adjustment.adjustmentDirection},
+            {QStringLiteral("approval_status"), QStringLiteral("approved")},
+            {QStringLiteral("approved_by"), SqlValue()},
+            {QStringLiteral("approved_at"), now},
+            {QStringLiteral("quantity"), adjustment.quantity},
+            {QStringLiteral("remarks"), CatalogueValues::trimmedOrNull(adjustment.remarks)},
+            {QStringLiteral("date"), date},
+            {QStringLiteral("user_id"), SqlValue()},
+            {QStringLiteral("created_at"), now},
+            {QStringLiteral("updated_at"), now},
+            {QStringLiteral("deleted_at"), SqlValue()},
+        };
+        const QString movements = QStringLiteral("inventory_movements");
+        tx.insert(movements, movement);
+        outbox.recordMutation(tx, QStringLiteral("INSERT"), movement, movementId, movements);
+
+        const QString batchTable = QStringLiteral("product_batches");
+        tx.update(batchTable,
+                  {{QStringLiteral("current_stock"), newStock}, {QStringLiteral("updated_at"), now}},
+                  QStringLiteral("id = ?"), {adjustment.batchId});
+        outbox.recordMutation(tx, QStringLiteral("UPDATE"),
+                              {{QStringLiteral("id"), adjustment.batchId},
+                               {QStringLiteral("current_stock"), newStock},
+                               {QStringLiteral("updated_at"), now}},
+                              adjustment.batchId, batchTable);
+    });
+}

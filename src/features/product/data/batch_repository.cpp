@@ -1,0 +1,54 @@
+#include "features/product/data/batch_repository.h"
+
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/database/sql_error.h"
+#include "core/database/sql_transaction.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
+#include "core/utils/id_generator.h"
+#include "features/product/data/catalogue_error.h"
+#include "features/product/data/catalogue_values.h"
+#include "features/product/data/new_batch.h"
+#include "features/sync/data/sync_outbox_repository.h"
+
+ProductBatch BatchRepository::addBatch(const NewBatch& input) const {
+    auto db = AppDatabase::instance().database();
+    const qint64 now = Platform::clock().nowMs();
+    const QString batchId = IdGenerator::generate();
+    const RowMap batch{
+        {QStringLiteral("id"), batchId},
+        {QStringLiteral("product_id"), input.productId},
+        {QStringLiteral("godown_id"), SqlValue()},
+        {QStringLiteral("godown_name"), SqlValue()},
+        {QStringLiteral("batch_number"), input.batchNumber.trimmed()},
+        {QStringLiteral("manufacture_date"), SqlValue()},
+        {QStringLiteral("expiry_date"), CatalogueValues::trimmedOrNull(input.expiryDate)},
+        {QStringLiteral("cost_price"), input.costPrice},
+        {QStringLiteral("selling_price"), input.sellingPrice},
+        {QStringLiteral("mrp"), CatalogueValues::numberOrNull(input.mrp)},
+        {QStringLiteral("opening_stock"), input.openingStock},
+        {QStringLiteral("current_stock"), input.openingStock},
+        {QStringLiteral("reorder_level"), 0.0},
+        {QStringLiteral("include_tax"), 0},
+        {QStringLiteral("gst_rate"), input.gstRate},
+        {QStringLiteral("cess_rate"), input.cessRate},
+        {QStringLiteral("is_primary"), 0},
+        {QStringLiteral("created_at"), now},
+        {QStringLiteral("updated_at"), now},
+        {QStringLiteral("deleted_at"), SqlValue()},
+    };
+    try {
+        withTransaction(*db, [&](SqlConnection& tx) {
+            const QString table = QStringLiteral("product_batches");
+            tx.insert(table, batch);
+            SyncOutboxRepository::instance().recordMutation(tx, QStringLiteral("INSERT"), batch, batchId,
+                                                            table);
+        });
+    } catch (const SqlError& e) {
+        if (CatalogueError::isForeignKeyFailure(e))
+            throw CatalogueError(QStringLiteral("The product of this batch does not exist"));
+        throw;
+    }
+    return ProductBatch::fromMap(batch);
+}

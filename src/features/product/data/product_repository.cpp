@@ -1,0 +1,270 @@
+#include "features/product/data/product_repository.h"
+
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/database/sql_error.h"
+#include "core/database/sql_transaction.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
+#include "core/utils/id_generator.h"
+#include "features/product/data/catalogue_error.h"
+#include "features/product/data/catalogue_values.h"
+#include "features/product/data/new_product.h"
+#include "features/product/data/product_edit.h"
+#include "features/sync/data/sync_outbox_repository.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace {
+const QString kProducts = QStringLiteral("products");
+const QString kBatches = QStringLiteral("product_batches");
+
+const QStringList& productColumns() {
+    static const QStringList columns{
+        QStringLiteral("id"),        QStringLiteral("name"),         QStringLiteral("sku"),
+        QStringLiteral("category"),  QStringLiteral("unit"),         QStringLiteral("hsn_code"),
+        QStringLiteral("sac_code"),  QStringLiteral("tax_category"), QStringLiteral("gst_rate"),
+        QStringLiteral("cess_rate"), QStringLiteral("created_at"),   QStringLiteral("updated_at"),
+        QStringLiteral("deleted_at")};
+    return columns;
+}
+
+// Every batch column but donor_id, which the catalogue never reads.
+const QStringList& batchColumns() {
+    static const QStringList columns{QStringLiteral("id"),
+                                     QStringLiteral("product_id"),
+                                     QStringLiteral("godown_id"),
+                                     QStringLiteral("godown_name"),
+                                     QStringLiteral("batch_number"),
+                                     QStringLiteral("manufacture_date"),
+                                     QStringLiteral("expiry_date"),
+                                     QStringLiteral("cost_price"),
+                                     QStringLiteral("selling_price"),
+                                     QStringLiteral("mrp"),
+                                     QStringLiteral("opening_stock"),
+                                     QStringLiteral("current_stock"),
+                                     QStringLiteral("reorder_level"),
+                                     QStringLiteral("include_tax"),
+                                     QStringLiteral("gst_rate"),
+                                     QStringLiteral("cess_rate"),
+                                     QStringLiteral("is_primary"),
+                                     QStringLiteral("created_at"),
+                                     QStringLiteral("updated_at"),
+                                     QStringLiteral("deleted_at")};
+    return columns;
+}
+
+QString selectList(const QStringList& columns) {
+    return columns.join(QStringLiteral(", "));
+}
+
+// The product columns that a create and an edit share, in the order of the outbox payload.
+void putProductFields(RowMap& row, const QString& name, const QString& sku,
+                      const std::optional<QString>& category, const std::optional<QString>& unit,
+                      const std::optional<QString>& hsnCode, const std::optional<QString>& sacCode,
+                      TaxCategory taxCategory, double gstRate, double cessRate) {
+    row.set(QStringLiteral("name"), name.trimmed());
+    row.set(QStringLiteral("sku"), sku.trimmed());
+    row.set(QStringLiteral("category"), CatalogueValues::trimmedOrNull(category));
+    row.set(QStringLiteral("unit"), CatalogueValues::trimmedOrNull(unit));
+    row.set(QStringLiteral("hsn_code"), CatalogueValues::trimmedOrNull(hsnCode));
+    row.set(QStringLiteral("sac_code"), CatalogueValues::trimmedOrNull(sacCode));
+    row.set(QStringLiteral("tax_category"), taxCategory.value());
+    row.set(QStringLiteral("gst_rate"), gstRate);
+    row.set(QStringLiteral("cess_rate"), cessRate);
+}
+
+// A taken SKU is the one failure a user can cause and fix; say so in words.
+[[noreturn]] void rethrow(const SqlError& error, const QString& sku) {
+    if (CatalogueError::uniqueColumn(error) == QStringLiteral("products.sku"))
+        throw CatalogueError(
+            QStringLiteral("SKU \"%1\" is already used by another product (deactivated products included)")
+                .arg(sku.trimmed()));
+    throw error;
+}
+} // namespace
+
+QList<Product> ProductRepository::getAll(const std::optional<QString>& category,
+                                         const QString& searchText) const {
+    auto db = AppDatabase::instance().database();
+
+    QStringList conditions{QStringLiteral("deleted_at IS NULL")};
+    QList<SqlValue> values;
+    const QString trimmedCategory = category ? category->trimmed() : QString();
+    if (!trimmedCategory.isEmpty()) {
+        conditions.append(QStringLiteral("category = ?"));
+        values.append(trimmedCategory);
+    }
+    const QString search = searchText.trimmed();
+    if (!search.isEmpty()) {
+        conditions.append(QStringLiteral("(name LIKE ? OR sku LIKE ? OR hsn_code LIKE ?)"));
+        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
+        values << pattern << pattern << pattern;
+    }
+    static const QString productSql =
+        QStringLiteral("SELECT %1 FROM products WHERE ").arg(selectList(productColumns()));
+    const QList<RowMap> productRows = db->query(productSql + conditions.join(QStringLiteral(" AND ")) +
+                                                    QStringLiteral(" ORDER BY updated_at DESC"),
+                                                values);
+
+    QList<Product> products;
+    products.reserve(productRows.size());
+    QHash<QString, qsizetype> indexById;
+    indexById.reserve(productRows.size());
+    for (const RowMap& row : productRows) {
+        indexById.insert(row.value(QStringLiteral("id")).toText(), products.size());
+        products.append(Product::fromMap(row));
+    }
+    if (products.isEmpty())
+        return products;
+
+    // product_batches has no index on product_id, so a join would make SQLite build a temporary
+    // index over every batch on each load. One scan of the live batches is cheaper; a filtered list
+    // passes its product ids as one JSON array.
+    static const QString allBatchesSql =
+        QStringLiteral("SELECT %1 FROM product_batches WHERE deleted_at IS NULL")
+            .arg(selectList(batchColumns()));
+    QList<RowMap> batchRows;
+    if (conditions.size() == 1) {
+        batchRows = db->query(allBatchesSql);
+    } else {
+        QStringList ids;
+        ids.reserve(products.size());
+        for (const Product& p : products)
+            ids.append(p.id.value_or(QString()));
+        batchRows =
+            db->query(allBatchesSql + QStringLiteral(" AND product_id IN (SELECT value FROM json_each(?))"),
+                      {QString::fromUtf8(
+                          QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact))});
+    }
+
+    QList<QList<ProductBatch>> batches(products.size());
+    for (const RowMap& row : batchRows) {
+        const auto found = indexById.constFind(row.value(QStringLiteral("product_id")).toText());
+        if (found != indexById.constEnd())
+            batches[found.value()].append(ProductBatch::fromMap(row));
+    }
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        // Primary batches first; otherwise the order the file holds them in.
+        std::stable_sort(
+            batches[i].begin(), batches[i].end(),
+            [](const ProductBatch& a, const ProductBatch& b) { return a.isPrimary > b.isPrimary; });
+        products[i] = products[i].copyWith(batches[i]);
+    }
+    return products;
+}
+
+Product ProductRepository::createProduct(const NewProduct& input) const {
+    auto db = AppDatabase::instance().database();
+    const qint64 now = Platform::clock().nowMs();
+    const QString productId = IdGenerator::generate();
+    const QString batchId = IdGenerator::generate();
+
+    RowMap product{{QStringLiteral("id"), productId}};
+    putProductFields(product, input.name, input.sku, input.category, input.unit, input.hsnCode, input.sacCode,
+                     input.taxCategory, input.gstRate, input.cessRate);
+    product.set(QStringLiteral("created_at"), now);
+    product.set(QStringLiteral("updated_at"), now);
+    product.set(QStringLiteral("deleted_at"), SqlValue());
+
+    const RowMap batch{
+        {QStringLiteral("id"), batchId},
+        {QStringLiteral("product_id"), productId},
+        {QStringLiteral("godown_id"), SqlValue()},
+        {QStringLiteral("godown_name"), SqlValue()},
+        {QStringLiteral("batch_number"), input.batchNumber.trimmed()},
+        {QStringLiteral("manufacture_date"), SqlValue()},
+        {QStringLiteral("expiry_date"), CatalogueValues::trimmedOrNull(input.expiryDate)},
+        {QStringLiteral("cost_price"), input.costPrice},
+        {QStringLiteral("selling_price"), input.sellingPrice},
+        {QStringLiteral("mrp"), CatalogueValues::numberOrNull(input.mrp)},
+        {QStringLiteral("opening_stock"), input.openingStock},
+        {QStringLiteral("current_stock"), input.openingStock},
+        {QStringLiteral("reorder_level"), input.reorderLevel},
+        {QStringLiteral("include_tax"), 0},
+        {QStringLiteral("gst_rate"), input.gstRate},
+        {QStringLiteral("cess_rate"), input.cessRate},
+        {QStringLiteral("is_primary"), 1},
+        {QStringLiteral("created_at"), now},
+        {QStringLiteral("updated_at"), now},
+        {QStringLiteral("deleted_at"), SqlValue()},
+    };
+
+    try {
+        withTransaction(*db, [&](SqlConnection& tx) {
+            auto& outbox = SyncOutboxRepository::instance();
+            tx.insert(kProducts, product);
+            outbox.recordMutation(tx, QStringLiteral("INSERT"), product, productId, kProducts);
+            tx.insert(kBatches, batch);
+            outbox.recordMutation(tx, QStringLiteral("INSERT"), batch, batchId, kBatches);
+        });
+    } catch (const SqlError& e) {
+        rethrow(e, input.sku);
+    }
+    return Product::fromMap(product).copyWith({ProductBatch::fromMap(batch)});
+}
+
+void ProductRepository::updateProduct(const ProductEdit& edit) const {
+    auto db = AppDatabase::instance().database();
+    const qint64 now = Platform::clock().nowMs();
+
+    RowMap changes;
+    putProductFields(changes, edit.name, edit.sku, edit.category, edit.unit, edit.hsnCode, edit.sacCode,
+                     edit.taxCategory, edit.gstRate, edit.cessRate);
+    changes.set(QStringLiteral("updated_at"), now);
+    RowMap productPayload{{QStringLiteral("id"), edit.productId}};
+    for (const auto& [column, value] : changes)
+        productPayload.set(column, value);
+
+    const RowMap batchChanges{
+        {QStringLiteral("selling_price"), edit.sellingPrice},
+        {QStringLiteral("cost_price"), edit.costPrice},
+        {QStringLiteral("mrp"), CatalogueValues::numberOrNull(edit.mrp)},
+        {QStringLiteral("include_tax"), 0},
+        {QStringLiteral("gst_rate"), edit.gstRate},
+        {QStringLiteral("cess_rate"), edit.cessRate},
+        {QStringLiteral("updated_at"), now},
+    };
+
+    try {
+        withTransaction(*db, [&](SqlConnection& tx) {
+            auto& outbox = SyncOutboxRepository::instance();
+            tx.update(kProducts, changes, QStringLiteral("id = ?"), {edit.productId});
+            outbox.recordMutation(tx, QStringLiteral("UPDATE"), productPayload, edit.productId, kProducts);
+
+            tx.update(kBatches, batchChanges, QStringLiteral("product_id = ? AND is_primary = 1"),
+                      {edit.productId});
+            const auto primaries = tx.query(
+                QStringLiteral("SELECT id FROM product_batches WHERE product_id = ? AND is_primary = 1"),
+                {edit.productId});
+            for (const RowMap& primary : primaries) {
+                const QString batchId = primary.value(QStringLiteral("id")).toText();
+                RowMap payload{{QStringLiteral("id"), batchId},
+                               {QStringLiteral("product_id"), edit.productId}};
+                for (const auto& [column, value] : batchChanges)
+                    payload.set(column, value);
+                outbox.recordMutation(tx, QStringLiteral("UPDATE"), payload, batchId, kBatches);
+            }
+        });
+    } catch (const SqlError& e) {
+        rethrow(e, edit.sku);
+    }
+}
+
+void ProductRepository::deactivateProduct(const QString& productId) const {
+    auto db = AppDatabase::instance().database();
+    const qint64 now = Platform::clock().nowMs();
+    withTransaction(*db, [&](SqlConnection& tx) {
+        tx.update(kProducts, {{QStringLiteral("deleted_at"), now}, {QStringLiteral("updated_at"), now}},
+                  QStringLiteral("id = ?"), {productId});
+        SyncOutboxRepository::instance().recordMutation(tx, QStringLiteral("UPDATE"),
+                                                        {{QStringLiteral("id"), productId},
+                                                         {QStringLiteral("deleted_at"), now},
+                                                         {QStringLiteral("updated_at"), now}},
+                                                        productId, kProducts);
+    });
+}

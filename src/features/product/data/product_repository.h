@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/models/product.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct NewProduct;
+struct ProductEdit;
+
+// The SQL of the product catalogue: products read with their live batches in one query, and the
+// writes of products, each in one transaction with its outbox rows. Failures are thrown: SqlError
+// as the database reports it, CatalogueError for a taken SKU.
+class ProductRepository {
+public:
+    // Live products, newest change first, each with its live batches (primary ones first). A blank
+    // category or search text narrows nothing; the search looks into name, SKU and HSN code.
+    QList<Product> getAll(const std::optional<QString>& category, const QString& searchText) const;
+    // Writes the product and its first batch (which holds the opening stock; no stock movement).
+    Product createProduct(const NewProduct& input) const;
+    // Writes the product and the prices and rates of its primary batches.
+    void updateProduct(const ProductEdit& edit) const;
+    void deactivateProduct(const QString& productId) const;
+};
