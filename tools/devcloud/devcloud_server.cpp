@@ -1,15 +1,27 @@
 #include "devcloud_server.h"
 
+#include "account_store.h"
+#include "auth_routes.h"
+
+#include "core/database/sql_connection.h"
+
 #include <QDir>
 #include <QHostAddress>
 #include <QJsonObject>
 
 DevcloudServer::DevcloudServer(const QString& dataFolder) : _dataFolder(dataFolder) {
     QDir().mkpath(_dataFolder);
+    _db = std::make_unique<SqlConnection>(QDir(_dataFolder).filePath(QStringLiteral("devcloud.db")));
+    _db->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    _accounts = std::make_unique<AccountStore>(*_db);
+
     _server.route(QStringLiteral("/health"), [] {
         return QJsonObject{{QStringLiteral("status"), QStringLiteral("success")}};
     });
+    _authRoutes = std::make_unique<AuthRoutes>(_server, *_accounts);
 }
+
+DevcloudServer::~DevcloudServer() = default;
 
 quint16 DevcloudServer::listen(quint16 port) {
     return _server.listen(QHostAddress::LocalHost, port);

@@ -3,15 +3,26 @@
 #include <QHttpServer>
 #include <QString>
 
-// The HTTP side of devcloud. Each area of the cloud API registers its routes here.
+#include <memory>
+
+class AccountStore;
+class AuthRoutes;
+class SqlConnection;
+
+// The HTTP side of devcloud. Each area of the cloud API is one class that registers its routes here
+// and keeps its tables in the one SQLite file of the data folder.
 class DevcloudServer {
 public:
     explicit DevcloudServer(const QString& dataFolder);
+    ~DevcloudServer();
 
-    // Returns the bound port, or 0 when listening failed.
+    // Listens on 127.0.0.1 only. Returns the bound port, or 0 when listening failed.
     quint16 listen(quint16 port);
 
 private:
     QString _dataFolder;
     QHttpServer _server;
+    std::unique_ptr<SqlConnection> _db;
+    std::unique_ptr<AccountStore> _accounts;
+    std::unique_ptr<AuthRoutes> _authRoutes;
 };

@@ -1,0 +1,141 @@
+#include "core/services/api_client.h"
+
+#include "build_config.h"
+#include "core/platform/platform.h"
+#include "core/platform/preferences_store.h"
+#include "core/platform/timer_service.h"
+#include "core/services/api_error.h"
+#include "core/services/auth_service.h"
+#include "core/services/secure_storage_service.h"
+
+#include <QCoroNetworkReply>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+const QString kDefaultApiPath = QStringLiteral("/voderovevir/public/api/v1");
+
+bool isLoopbackHost(const QString& host) {
+    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+// The bearer token must never cross the network in clear text.
+void requireSafeTarget(const QUrl& url, const QString& baseUrl) {
+    if (!url.isValid() || url.host().isEmpty())
+        throw ApiError(ApiError::Kind::Transport, QStringLiteral("The cloud address \"%1\" is not a valid URL.").arg(baseUrl));
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QStringLiteral("https") || (scheme == QStringLiteral("http") && isLoopbackHost(url.host())))
+        return;
+    throw ApiError(ApiError::Kind::Transport,
+                   QStringLiteral("Refusing to contact \"%1\": the cloud must be reached over https (plain http "
+                                  "only to this computer).")
+                       .arg(baseUrl));
+}
+
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+// The path as given, without its query: what the sign-in exemption looks at.
+QString pathWithoutQuery(const QString& path) {
+    const qsizetype query = path.indexOf(QLatin1Char('?'));
+    return query < 0 ? path : path.left(query);
+}
+} // namespace
+
+ApiClient& ApiClient::instance() {
+    static ApiClient client;
+    return client;
+}
+
+QString ApiClient::getBaseUrl() const {
+    if (const std::optional<QString> stored = Platform::preferences().getString(baseUrlKey))
+        return *stored;
+    return QString::fromUtf8(BuildConfig::apiHost) + kDefaultApiPath;
+}
+
+std::optional<QString> ApiClient::getToken() const {
+    const std::optional<QString> token = SecureStorageService::instance().getSecureString(tokenKey);
+    if (!token || token->isEmpty())
+        return std::nullopt;
+    return token;
+}
+
+void ApiClient::saveToken(const QString& token) {
+    SecureStorageService::instance().setSecureString(tokenKey, token);
+}
+
+void ApiClient::clearToken() {
+    SecureStorageService::instance().remove(tokenKey);
+}
+
+ApiResponse::Headers ApiClient::_headers() const {
+    ApiResponse::Headers headers{{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+    if (const std::optional<QString> token = getToken())
+        headers.append({"Authorization", "Bearer " + token->toUtf8()});
+    return headers;
+}
+
+void ApiClient::_handleResponseStatus(const QString& path, const ApiResponse& response) {
+    if (response.statusCode() != 401)
+        return;
+    const QString lowerPath = pathWithoutQuery(path).toLower();
+    if (lowerPath.contains(QStringLiteral("/auth/login")) || lowerPath.contains(QStringLiteral("/auth/register")))
+        return;
+    AuthService::instance().handleUnauthorized();
+}
+
+QCoro::Task<ApiResponse> ApiClient::get(QString path) {
+    co_return co_await send("GET", std::move(path), std::nullopt);
+}
+
+QCoro::Task<ApiResponse> ApiClient::post(QString path, std::optional<ApiBody> body) {
+    // Without a body the request goes out empty rather than as the text "null".
+    std::optional<QByteArray> json = body ? std::optional<QByteArray>(body->json()) : std::optional<QByteArray>(QByteArray());
+    co_return co_await send("POST", std::move(path), std::move(json));
+}
+
+QCoro::Task<ApiResponse> ApiClient::put(QString path, ApiBody body) {
+    co_return co_await send("PUT", std::move(path), body.json());
+}
+
+QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path, std::optional<QByteArray> body) {
+    const QString baseUrl = getBaseUrl();
+    const QUrl url(baseUrl + path);
+    requireSafeTarget(url, baseUrl);
+    QNetworkRequest request(url);
+    for (const auto& [name, value] : _headers())
+        request.setRawHeader(name, value);
+    // A redirect would carry the bearer header to wherever it points; the answer is returned as received.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+    // A fresh manager per request: no connection or cookie is carried from one request to the next.
+    // The coroutine resumes inside the reply's own finished signal, so manager and reply may only be
+    // deleted later, from the event loop.
+    const std::unique_ptr<QNetworkAccessManager, DeleteLater> manager(new QNetworkAccessManager);
+    QNetworkReply* reply =
+        body ? manager->sendCustomRequest(request, verb, *body) : manager->sendCustomRequest(request, verb);
+    bool timedOut = false;
+    // The limit covers the whole answer, not just silence on the line.
+    const std::unique_ptr<PlatformTimer> limit =
+        Platform::timers().start(timeLimitSeconds * 1000, false, [reply, &timedOut] {
+            timedOut = true;
+            reply->abort();
+        });
+    co_await reply;
+
+    if (timedOut)
+        throw ApiError(ApiError::Kind::Timeout,
+                       QStringLiteral("Request to %1 timed out after %2 seconds.").arg(path).arg(timeLimitSeconds));
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw ApiError(ApiError::Kind::Transport, reply->errorString());
+    ApiResponse response(status.toInt(), reply->rawHeaderPairs(), reply->readAll());
+    _handleResponseStatus(path, response);
+    co_return response;
+}

@@ -1,0 +1,189 @@
+#include "account_fixture.h"
+#include "build_config.h"
+#include "core/platform/platform.h"
+#include "core/services/api_client.h"
+#include "core/services/api_error.h"
+#include "core/services/auth_service.h"
+#include "core/services/secure_storage_service.h"
+#include "core/services/session_service.h"
+#include "scripted_http_server.h"
+#include "support/fake_timer_service.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+namespace {
+QList<QByteArray> headerNames(const ScriptedHttpServer::Request& request) {
+    QList<QByteArray> names;
+    for (const auto& [name, value] : request.headers)
+        names.append(name.toLower());
+    return names;
+}
+
+QByteArray headerValue(const ScriptedHttpServer::Request& request, const QByteArray& name) {
+    for (const auto& [key, value] : request.headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+} // namespace
+
+class ApiClientTest : public AccountFixture {
+protected:
+    void SetUp() override {
+        AccountFixture::SetUp();
+        useBaseUrl(server.baseUrl());
+    }
+
+    void signIn() {
+        client.saveToken(QStringLiteral("tok-123"));
+        SessionService::instance().saveActiveSession(
+            UserSession::fromLoginPayload(QStringLiteral("tok-123"), QJsonObject{{"id", 1}, {"business_id", 2}}));
+        SecureStorageService::instance().setSecureJson(QStringLiteral("retailer_user_data"), QJsonObject{{"id", 1}});
+    }
+    bool signedInDataPresent() const {
+        return preferences.contains(ApiClient::tokenKey) || preferences.contains(SessionService::activeSessionKey) ||
+               preferences.contains(QStringLiteral("retailer_user_data"));
+    }
+
+    ApiClient& client = ApiClient::instance();
+    ScriptedHttpServer server;
+};
+
+TEST_F(ApiClientTest, SendsJsonHeadersAndTheBearerTokenOnlyWhenOneIsStored) {
+    server.setReply({200, "application/json", R"({"status":"success"})"});
+    await(client.get(QStringLiteral("/a")));
+    client.saveToken(QString());
+    await(client.get(QStringLiteral("/b")));
+    client.saveToken(QStringLiteral("tok-123"));
+    await(client.get(QStringLiteral("/c")));
+    ASSERT_EQ(server.requests().size(), 3);
+
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(headerValue(server.requests()[i], "Content-Type"), "application/json");
+        EXPECT_EQ(headerValue(server.requests()[i], "Accept"), "application/json");
+        EXPECT_FALSE(headerNames(server.requests()[i]).contains("authorization"));
+    }
+    const ScriptedHttpServer::Request& withToken = server.requests()[2];
+    EXPECT_EQ(headerValue(withToken, "Authorization"), "Bearer tok-123");
+    const QList<QByteArray> names = headerNames(withToken);
+    EXPECT_LT(names.indexOf("content-type"), names.indexOf("accept"));
+    EXPECT_LT(names.indexOf("accept"), names.indexOf("authorization"));
+}
+
+TEST_F(ApiClientTest, SendsBodiesAsJsonTextInTheGivenOrder) {
+    server.setReply({200, "application/json", "{}"});
+    await(client.post(QStringLiteral("/auth/logout")));
+    await(client.post(QStringLiteral("/x"), ApiBody(OrderedJsonWriter::Pairs{{"zeta", 1}, {"alpha", "₹"}})));
+    await(client.put(QStringLiteral("/y"), ApiBody(QJsonObject{{"b", true}})));
+    await(client.get(QStringLiteral("/sync/pull?from_cursor=7")));
+    ASSERT_EQ(server.requests().size(), 4);
+    const auto& r = server.requests();
+    EXPECT_EQ(r[0].method, "POST");
+    EXPECT_EQ(r[0].body, QByteArray());
+    EXPECT_EQ(r[1].body, QString(R"({"zeta":1,"alpha":"₹"})").toUtf8());
+    EXPECT_EQ(r[2].method, "PUT");
+    EXPECT_EQ(r[2].body, R"({"b":true})");
+    EXPECT_EQ(r[3].method, "GET");
+    EXPECT_EQ(r[3].target, "/sync/pull?from_cursor=7");
+}
+
+TEST_F(ApiClientTest, JoinsBaseUrlAndPathAsTheyStand) {
+    useBaseUrl(server.baseUrl() + QStringLiteral("/api/v1/"));
+    await(client.get(QStringLiteral("/partners/search?query=a%20b")));
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(server.requests()[0].target, "/api/v1//partners/search?query=a%20b");
+
+    preferences.remove(ApiClient::baseUrlKey);
+    EXPECT_EQ(client.getBaseUrl(), QString::fromUtf8(BuildConfig::apiHost) + QStringLiteral("/voderovevir/public/api/v1"));
+}
+
+TEST_F(ApiClientTest, RefusesBaseUrlsThatWouldExposeTheToken) {
+    client.saveToken(QStringLiteral("tok-123"));
+    for (const QString& base : {QStringLiteral("http://shop-cloud.example"), QStringLiteral("http://192.168.1.20:8000/api"),
+                                QStringLiteral("ftp://127.0.0.1/x"), QStringLiteral("not a url"), QString()}) {
+        useBaseUrl(base);
+        const std::optional<ApiError> failure = awaitFailure(client.post(QStringLiteral("/auth/login")));
+        ASSERT_TRUE(failure) << "sent to " << base.toStdString();
+        EXPECT_EQ(failure->kind(), ApiError::Kind::Transport);
+        EXPECT_TRUE(failure->message().contains(base)) << failure->message().toStdString();
+    }
+    // Loopback over plain http is allowed; that is how the tests reach their servers.
+    useBaseUrl(server.baseUrl());
+    EXPECT_EQ(await(client.get(QStringLiteral("/ok"))).statusCode(), 200);
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(ApiClientTest, A401EndsTheSignInExceptForSignInAndRegistration) {
+    struct Case {
+        QString path;
+        bool endsSignIn;
+    };
+    const QList<Case> cases{
+        {"/auth/login", false},           {"/AUTH/REGISTER", false},     {"/auth/logout", true},
+        {"/auth/profile", true},          {"/auth/password", true},      {"/sync/push", true},
+        {"/sync/pull?from_cursor=0", true}, {"/partners/search?query=/auth/login", true},
+    };
+    server.setReply({401, "application/json", R"({"status":"error","message":"Unauthenticated."})"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        signIn();
+        QSignalSpy unauthorized(&AuthService::instance(), &AuthService::onUnauthorized);
+        const ApiResponse response = await(client.post(c.path));
+        EXPECT_EQ(response.statusCode(), 401);
+        EXPECT_EQ(signedInDataPresent(), !c.endsSignIn);
+        EXPECT_EQ(SessionService::instance().getActiveSession().has_value(), !c.endsSignIn);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(unauthorized.count(), c.endsSignIn ? 1 : 0);
+    }
+}
+
+TEST_F(ApiClientTest, TheSignalAfterA401ArrivesFromTheEventLoop) {
+    signIn();
+    QSignalSpy unauthorized(&AuthService::instance(), &AuthService::onUnauthorized);
+    AuthService::instance().handleUnauthorized();
+    EXPECT_FALSE(signedInDataPresent());
+    EXPECT_EQ(unauthorized.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(unauthorized.count(), 1);
+}
+
+TEST_F(ApiClientTest, ErrorStatusesAreAnswersNotFailures) {
+    server.setReply({503, "text/html", "<h1>down</h1>"});
+    const ApiResponse response = await(client.get(QStringLiteral("/x")));
+    EXPECT_EQ(response.statusCode(), 503);
+    EXPECT_EQ(response.body(), "<h1>down</h1>");
+    EXPECT_EQ(response.header("content-type"), "text/html");
+}
+
+TEST_F(ApiClientTest, TheTimeLimitCoversTheWholeAnswer) {
+    FakeTimerService timers(clock);
+    Platform::setTimers(&timers);
+    server.setReply({200, "application/json", {}, true});
+    const QString path = QStringLiteral("/sync/pull?from_cursor=abc&limit=500");
+    QCoro::Task<ApiResponse> request = client.get(path);
+    ASSERT_TRUE(server.waitForRequests(1));
+    timers.advanceMs(14999);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(request.isReady());
+    timers.advanceMs(1);
+    const std::optional<ApiError> failure = awaitFailure(std::move(request));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->isTimeout());
+    EXPECT_EQ(failure->message(), QStringLiteral("Request to %1 timed out after 15 seconds.").arg(path));
+    Platform::setTimers(nullptr);
+}
+
+TEST_F(ApiClientTest, ARefusedConnectionIsATransportFailure) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    useBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    const std::optional<ApiError> failure = awaitFailure(client.get(QStringLiteral("/x")));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), ApiError::Kind::Transport);
+    EXPECT_FALSE(failure->message().isEmpty());
+}

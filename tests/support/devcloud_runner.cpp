@@ -1,0 +1,56 @@
+#include "support/devcloud_runner.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+
+namespace {
+constexpr int kStartLimitMs = 20000;
+}
+
+DevcloudRunner::DevcloudRunner() {
+    // Server-side errors show in the test output.
+    _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+DevcloudRunner::~DevcloudRunner() {
+    stop();
+}
+
+bool DevcloudRunner::start() {
+    if (isRunning())
+        return true;
+    _baseUrl.clear();
+    _process.start(QStringLiteral(DEVCLOUD_EXECUTABLE),
+                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), _data.path()});
+    if (!_process.waitForStarted(kStartLimitMs)) {
+        _error = QStringLiteral("devcloud did not start: %1").arg(_process.errorString());
+        return false;
+    }
+    static const QRegularExpression ready(QStringLiteral(R"(^devcloud listening on (http://127\.0\.0\.1:\d+)\s*$)"));
+    const QDeadlineTimer deadline(kStartLimitMs);
+    while (!deadline.hasExpired()) {
+        while (_process.canReadLine()) {
+            const QRegularExpressionMatch match = ready.match(QString::fromUtf8(_process.readLine()));
+            if (match.hasMatch()) {
+                _baseUrl = match.captured(1);
+                return true;
+            }
+        }
+        if (_process.state() != QProcess::Running)
+            break;
+        _process.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
+    }
+    _error = QStringLiteral("devcloud did not report its port");
+    stop();
+    return false;
+}
+
+void DevcloudRunner::stop() {
+    if (_process.state() == QProcess::NotRunning)
+        return;
+    _process.terminate();
+    if (!_process.waitForFinished(5000)) {
+        _process.kill();
+        _process.waitForFinished(5000);
+    }
+}

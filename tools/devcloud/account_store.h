@@ -1,0 +1,49 @@
+#pragma once
+
+#include "account_user.h"
+
+#include <QString>
+
+#include <optional>
+
+class SqlConnection;
+class SqlValue;
+
+// Businesses, their users and the issued bearer tokens, in the devcloud database. Business ids are
+// integers assigned here at registration. Tokens are kept only as their digest.
+class AccountStore {
+public:
+    struct NewBusiness {
+        QString businessName;
+        QString address;
+        QString registrationNo;
+        QString currencyCode;
+        QString currencySymbol;
+        QString adminName;
+        QString email;
+        QString phone;
+        QString passwordHash;
+    };
+
+    explicit AccountStore(SqlConnection& db);
+
+    std::optional<AccountUser> userByEmail(const QString& email);
+    std::optional<AccountUser> userById(qint64 id);
+    // The user a bearer token was issued to, while it has not been revoked.
+    std::optional<AccountUser> userForToken(const QString& token);
+
+    // Creates the business and its administrator in one transaction.
+    AccountUser registerBusiness(const NewBusiness& business);
+    QString issueToken(qint64 userId);
+    void revokeToken(const QString& token);
+    void updateProfile(qint64 userId, const QString& name, const std::optional<QString>& phone);
+    void updatePasswordHash(qint64 userId, const QString& passwordHash);
+
+    // E-mail addresses are compared without surrounding spaces and without regard to case.
+    static QString normalisedEmail(const QString& email);
+
+private:
+    std::optional<AccountUser> userWhere(const QString& condition, const SqlValue& value);
+
+    SqlConnection& _db;
+};
