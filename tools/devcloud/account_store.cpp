@@ -1,5 +1,6 @@
 #include "account_store.h"
 
+#include "devcloud_request.h"
 #include "random_token.h"
 
 #include "core/database/sql_connection.h"
@@ -77,6 +78,11 @@ std::optional<AccountUser> AccountStore::userForToken(const QString& token) {
         return std::nullopt;
     return userWhere(QStringLiteral("u.id = (SELECT user_id FROM access_tokens WHERE token_digest = ?)"),
                      RandomToken::digest(token));
+}
+
+std::optional<AccountUser> AccountStore::userForRequest(const QHttpServerRequest& request) {
+    const std::optional<QString> token = DevcloudRequest::bearerToken(request);
+    return token ? userForToken(*token) : std::nullopt;
 }
 
 AccountUser AccountStore::registerBusiness(const NewBusiness& business) {

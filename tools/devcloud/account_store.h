@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QHttpServerRequest;
 class SqlConnection;
 class SqlValue;
 
@@ -31,6 +32,8 @@ public:
     std::optional<AccountUser> userById(qint64 id);
     // The user a bearer token was issued to, while it has not been revoked.
     std::optional<AccountUser> userForToken(const QString& token);
+    // The user behind the request's bearer token; none answers 401. Every area's routes use this.
+    std::optional<AccountUser> userForRequest(const QHttpServerRequest& request);
 
     // Creates the business and its administrator in one transaction.
     AccountUser registerBusiness(const NewBusiness& business);

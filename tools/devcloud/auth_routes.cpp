@@ -117,8 +117,7 @@ QHttpServerResponse AuthRoutes::logout(const QHttpServerRequest& request) {
 }
 
 QHttpServerResponse AuthRoutes::updateProfile(const QHttpServerRequest& request) {
-    const std::optional<QString> token = DevcloudRequest::bearerToken(request);
-    const std::optional<AccountUser> user = token ? _accounts.userForToken(*token) : std::nullopt;
+    const std::optional<AccountUser> user = _accounts.userForRequest(request);
     if (!user)
         return DevcloudReply::unauthenticated();
     const std::optional<QJsonObject> body = DevcloudRequest::jsonBody(request);
@@ -135,8 +134,7 @@ QHttpServerResponse AuthRoutes::updateProfile(const QHttpServerRequest& request)
 }
 
 QHttpServerResponse AuthRoutes::updatePassword(const QHttpServerRequest& request) {
-    const std::optional<QString> token = DevcloudRequest::bearerToken(request);
-    const std::optional<AccountUser> user = token ? _accounts.userForToken(*token) : std::nullopt;
+    const std::optional<AccountUser> user = _accounts.userForRequest(request);
     if (!user)
         return DevcloudReply::unauthenticated();
     const std::optional<QJsonObject> body = DevcloudRequest::jsonBody(request);

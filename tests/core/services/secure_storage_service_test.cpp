@@ -1,12 +1,15 @@
+#include "build_config.h"
 #include "captured_messages.h"
 #include "core/platform/platform.h"
 #include "core/platform/random_source.h"
+#include "core/services/crypto_primitives.h"
 #include "core/services/secure_storage_service.h"
 #include "support/platform_fixture.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSysInfo>
 
 #include <functional>
 
@@ -163,4 +166,48 @@ TEST_F(SecureStorageServiceTest, JsonReadsGiveObjectsOnly) {
     EXPECT_EQ(store.getSecureJson(kSession), std::nullopt);
     EXPECT_FALSE(messages.matching(QStringLiteral("[SecureStorage] JSON decode error for key \"%1\": ").arg(kSession))
                      .isEmpty());
+}
+
+// The sealed form checked against an independent reading of it: keys derived from the deployment's
+// texts, AES-256-CBC of the UTF-8 value, and the MAC over "key:vector:ciphertext".
+class SealedFormTest : public SecureStorageServiceTest {
+protected:
+    QByteArray cipherKey() const {
+        const QString text = QString::fromUtf8(BuildConfig::sealCipherText1) + QString::fromUtf8(BuildConfig::sealCipherText2) +
+                             QSysInfo::kernelType() + QString::fromUtf8(BuildConfig::sealCipherText3);
+        return CryptoPrimitives::sha256(text.toUtf8());
+    }
+    QByteArray macKey() const { return CryptoPrimitives::sha512(QByteArray(BuildConfig::sealMacText)).left(32); }
+    QString macOf(const QString& key, const QString& iv, const QString& cipher) const {
+        return QString::fromLatin1(CryptoPrimitives::hmacSha256(macKey(), (key + ':' + iv + ':' + cipher).toUtf8()).toHex());
+    }
+};
+
+TEST_F(SealedFormTest, ReadsBackWithTheDerivedKeys) {
+    const QString value = QStringLiteral("{\"name\":\"Asha ₹\"}");
+    store.setSecureString(kSession, value);
+    const QStringList parts = raw(kSession).split(QLatin1Char(':'));
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_EQ(parts[3], macOf(kSession, parts[1], parts[2]));
+    const QByteArray plain = CryptoPrimitives::aes256CbcDecrypt(
+        cipherKey(), QByteArray::fromBase64(parts[1].toLatin1()), QByteArray::fromBase64(parts[2].toLatin1()));
+    EXPECT_EQ(QString::fromUtf8(plain), value);
+}
+
+TEST_F(SealedFormTest, AValidMacOverUndecryptableTextIsADecryptionFailure) {
+    const QByteArray iv(16, '\x01');
+    QByteArray badIv = iv;
+    badIv[15] = static_cast<char>(badIv.at(15) ^ 0x55); // breaks the padding of the one-block plaintext
+    const QString cipher = QString::fromLatin1(CryptoPrimitives::aes256CbcEncrypt(cipherKey(), iv, "abc").toBase64());
+    const QString ivText = QString::fromLatin1(badIv.toBase64());
+    preferences.setString(kToken, QStringLiteral("tembro_sec_v1:%1:%2:%3").arg(ivText, cipher, macOf(kToken, ivText, cipher)));
+
+    QSignalSpy tamper(&store, &SecureStorageService::onTamperDetected);
+    CapturedMessages messages;
+    EXPECT_EQ(store.getSecureString(kToken), std::nullopt);
+    EXPECT_EQ(tamper.count(), 1);
+    EXPECT_FALSE(preferences.contains(kToken));
+    EXPECT_TRUE(messages.contains(
+        QStringLiteral("Tampering or corruption detected for key \"%1\": Decryption failure: ").arg(kToken)))
+        << messages.lines().join(QLatin1Char('\n')).toStdString();
 }
