@@ -47,7 +47,7 @@ void logFailure(const char* operation, const std::exception& error) {
                                 .arg(QString::fromUtf8(operation), QString::fromUtf8(error.what()));
 }
 
-// The bodies are built outside the coroutines: GCC miscompiles braced lists of string literals there.
+// The bodies are built outside the coroutines: GCC rejects braced lists of string literals inside them.
 ApiBody registrationBody(const RegistrationRequest& request) {
     OrderedJsonWriter::Pairs body{{QStringLiteral("business_name"), request.businessName},
                                   {QStringLiteral("name"), request.name},
