@@ -21,7 +21,8 @@ bool DevcloudRunner::start() {
         return true;
     _baseUrl.clear();
     _process.start(QStringLiteral(DEVCLOUD_EXECUTABLE),
-                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), _data.path()});
+                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), _data.path(),
+                    QStringLiteral("--exit-on-stdin-close")});
     if (!_process.waitForStarted(kStartLimitMs)) {
         _error = QStringLiteral("devcloud did not start: %1").arg(_process.errorString());
         return false;

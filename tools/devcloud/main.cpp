@@ -1,10 +1,13 @@
 // devcloud: a local stand-in for the cloud API and the update server, for development and tests.
-// Usage: devcloud --port N --data FOLDER. Listens on 127.0.0.1 only.
+// Usage: devcloud --port N --data FOLDER [--exit-on-stdin-close]. Listens on 127.0.0.1 only.
 #include "devcloud_server.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSocketNotifier>
+
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -16,8 +19,12 @@ int main(int argc, char** argv) {
                                         QStringLiteral("port"), QStringLiteral("0"));
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder for the server's data."),
                                         QStringLiteral("folder"));
+    // A test that crashes cannot stop its server; closing the pipe it holds does that instead.
+    const QCommandLineOption stdinOption(QStringLiteral("exit-on-stdin-close"),
+                                         QStringLiteral("Quit when standard input reaches its end."));
     parser.addOption(portOption);
     parser.addOption(dataOption);
+    parser.addOption(stdinOption);
     parser.process(app);
 
     if (!parser.isSet(dataOption)) {
@@ -37,6 +44,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "devcloud: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
+    QSocketNotifier stdinWatch(STDIN_FILENO, QSocketNotifier::Read);
+    stdinWatch.setEnabled(parser.isSet(stdinOption));
+    QObject::connect(&stdinWatch, &QSocketNotifier::activated, &app, [&app] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
+            app.quit();
+    });
+
     // The test runner reads this line to learn the port.
     std::printf("devcloud listening on http://127.0.0.1:%u\n", bound);
     std::fflush(stdout);
