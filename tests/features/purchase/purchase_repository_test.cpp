@@ -566,7 +566,7 @@ TEST_F(PurchaseRepositoryTest, RefusedBillsWriteNothing) {
              wrong.batchNumber = QStringLiteral("R-1");
              b.items.append(wrong);
          },
-         "The batch \"R-1\" of \"Product OIL\" no longer exists. Choose another batch or a new one."},
+         "The batch \"R-1\" is not a batch of \"Product OIL\". Choose one of its batches or a new one."},
         {"unknown product",
          [&](NewPurchase& b) { b.items.append(PurchaseFixture::newBatch(unknownProduct, "N", 1, 9)); },
          "The product \"Product OIL\" was not found."},

@@ -83,10 +83,15 @@ void refuseBeforeWriting(SqlConnection& tx, const NewPurchase& input, const QStr
             continue;
         const QList<RowMap> batch =
             tx.query(QStringLiteral("SELECT product_id FROM product_batches WHERE id = ?"), {*batchId});
-        if (batch.isEmpty() || batch.first().value(QStringLiteral("product_id")).toText() != productId)
+        if (batch.isEmpty())
             throw PurchaseError(
                 QStringLiteral(
                     "The batch \"%1\" of \"%2\" no longer exists. Choose another batch or a new one.")
+                    .arg(item.batchNumber, item.product.name));
+        if (batch.first().value(QStringLiteral("product_id")).toText() != productId)
+            throw PurchaseError(
+                QStringLiteral(
+                    "The batch \"%1\" is not a batch of \"%2\". Choose one of its batches or a new one.")
                     .arg(item.batchNumber, item.product.name));
     }
     if (!tx.query(QStringLiteral("SELECT id FROM purchases WHERE invoice_number = ?"), {invoiceNumber})
