@@ -6,6 +6,7 @@
 #include "features/purchase/data/purchase_repository.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "stock_rows.h"
+#include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 
@@ -80,7 +81,7 @@ TEST_F(PurchaseRepositoryTest, BillIntoAnExistingAndANewBatchWritesEveryRowWithI
     const QString riceBatchId = *rice.batches.first().id;
     db->execute(QStringLiteral("DELETE FROM sync_outbox"));
 
-    // Into batch R-1 (stock 10, selling price 50 kept because none is given); the oil line makes a
+    // Into batch R-1 (stock 10, selling price 100 kept because none is given); the oil line makes a
     // batch whose number is left blank and whose selling price is cost plus a quarter.
     const Purchase purchase =
         repository.createPurchase(bill(*supplier.id,
@@ -105,7 +106,7 @@ TEST_F(PurchaseRepositoryTest, BillIntoAnExistingAndANewBatchWritesEveryRowWithI
     const SqlValue documentId = db->queryValue(QStringLiteral("SELECT id FROM gst_documents"));
     const SqlValue ledgerId = db->queryValue(QStringLiteral("SELECT id FROM ledger_entries"));
 
-    const QList<RowMap> queued = StockRows::outbox();
+    const QList<RowMap> queued = CatalogueFixture::outboxRows();
     ASSERT_EQ(queued.size(), 9);
     expectWrite(queued[0], "purchases", "INSERT",
                 RowMap{{"id", id},
@@ -152,7 +153,7 @@ TEST_F(PurchaseRepositoryTest, BillIntoAnExistingAndANewBatchWritesEveryRowWithI
                        {"cess_rate", 0.0},
                        {"include_tax", 0},
                        {"updated_at", now}});
-    EXPECT_DOUBLE_EQ(stored("product_batches", riceBatchId)["selling_price"].toDouble(), 50);
+    EXPECT_DOUBLE_EQ(stored("product_batches", riceBatchId)["selling_price"].toDouble(), 100);
     expectWrite(queued[2], "purchase_items", "INSERT",
                 RowMap{{"id", items[0]["id"]},
                        {"purchase_id", id},
@@ -371,7 +372,7 @@ TEST_F(PurchaseRepositoryTest, CreditBillIsWhollyDueToTheSupplier) {
     EXPECT_EQ(ledger[0]["currency_symbol"].text(), QStringLiteral("$"));
     // Stock arrives whatever the payment: header, batch, line, movement, document, ledger.
     QStringList tables;
-    for (const RowMap& row : StockRows::outbox())
+    for (const RowMap& row : CatalogueFixture::outboxRows())
         tables.append(row["table_name"].text());
     EXPECT_EQ(tables, (QStringList{"purchases", "product_batches", "purchase_items", "inventory_movements",
                                    "gst_documents", "ledger_entries"}));
@@ -584,7 +585,7 @@ TEST_F(PurchaseRepositoryTest, RefusedBillsWriteNothing) {
          "The number \"INV-20260315-0001\" is already used by another GST document."},
     };
     for (const Case& c : cases) {
-        const QString before = StockRows::contents(kBillTables);
+        const QString before = CatalogueFixture::contents(kBillTables);
         NewPurchase input = bill(*supplier.id, {good}, QStringLiteral("bank"), 10, QStringLiteral("GT-2"));
         c.spoil(input);
         try {
@@ -593,14 +594,14 @@ TEST_F(PurchaseRepositoryTest, RefusedBillsWriteNothing) {
         } catch (const PurchaseError& e) {
             EXPECT_EQ(e.message(), c.message) << c.label;
         }
-        EXPECT_EQ(StockRows::contents(kBillTables), before) << c.label;
+        EXPECT_EQ(CatalogueFixture::contents(kBillTables), before) << c.label;
     }
 
     // A failure of the database after most rows were written takes them all back too.
-    const QString before = StockRows::contents(kBillTables);
+    const QString before = CatalogueFixture::contents(kBillTables);
     db->execute(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE INSERT ON ledger_entries "
         "WHEN NEW.account = 'Accounts Payable' BEGIN SELECT RAISE(ABORT, 'ledger unavailable'); END"));
     EXPECT_THROW(repository.createPurchase(bill(*supplier.id, {good}, QStringLiteral("bank"), 10)), SqlError);
-    EXPECT_EQ(StockRows::contents(kBillTables), before);
+    EXPECT_EQ(CatalogueFixture::contents(kBillTables), before);
 }
