@@ -485,11 +485,20 @@ TEST_F(PurchaseRepositoryTest, LinesOnOneBatchAddUpAndNewBatchesAreEachPrimary) 
     PurchaseDraftItem first = PurchaseFixture::intoBatch(rice, rice.batches.first(), 2, 40);
     PurchaseDraftItem second = PurchaseFixture::intoBatch(rice, rice.batches.first(), 3, 41);
     second.sellingPrice = 55;
+    // Neither a new batch nor a usable one: a batch id "0" or no batch at all makes a new batch.
+    ProductBatch placeholder = rice.batches.first();
+    placeholder.id = QStringLiteral("0");
+    PurchaseDraftItem zeroId = PurchaseFixture::intoBatch(rice, placeholder, 1, 40);
+    zeroId.batchNumber = QStringLiteral("Z-1");
+    PurchaseDraftItem noBatch = PurchaseFixture::newBatch(rice, "Z-2", 1, 40);
+    noBatch.isNewBatch = false;
     PurchaseFixture::cashBill(*supplier.id, {first, second, PurchaseFixture::newBatch(rice, "N-1", 4, 40),
-                                             PurchaseFixture::newBatch(rice, "N-2", 6, 80)});
+                                             PurchaseFixture::newBatch(rice, "N-2", 6, 80), zeroId, noBatch});
 
     const Product after = StockRows::reload(*rice.id);
-    ASSERT_EQ(after.batches.size(), 3);
+    ASSERT_EQ(after.batches.size(), 5);
+    EXPECT_EQ(after.batches[3].batchNumber, QStringLiteral("Z-1"));
+    EXPECT_EQ(after.batches[4].batchNumber, QStringLiteral("Z-2"));
     EXPECT_DOUBLE_EQ(after.batches[0].currentStock, 15);
     EXPECT_DOUBLE_EQ(after.batches[0].costPrice, 41);
     EXPECT_DOUBLE_EQ(after.batches[0].sellingPrice, 55);
