@@ -1,0 +1,61 @@
+#include "features/dashboard/presentation/widgets/wrap_row.h"
+
+#include <QResizeEvent>
+
+#include <algorithm>
+
+WrapRow::WrapRow(QWidget* parent) : QWidget(parent) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void WrapRow::addWidget(QWidget* widget) {
+    widget->setParent(this);
+    _widgets.append(widget);
+    updateGeometry();
+}
+
+int WrapRow::arrange(int width, bool apply) const {
+    int x = 0;
+    int y = 0;
+    int lineHeight = 0;
+    for (QWidget* widget : _widgets) {
+        const QSize hint = widget->sizeHint();
+        const int w = std::min(hint.width(), std::max(width, 1));
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += lineHeight + spacing;
+            lineHeight = 0;
+        }
+        if (apply)
+            widget->setGeometry(x, y, w, hint.height());
+        x += w + spacing;
+        lineHeight = std::max(lineHeight, hint.height());
+    }
+    return y + lineHeight;
+}
+
+int WrapRow::heightForWidth(int width) const {
+    return arrange(width, false);
+}
+
+QSize WrapRow::sizeHint() const {
+    int width = 0;
+    for (QWidget* widget : _widgets)
+        width += widget->sizeHint().width() + spacing;
+    width = std::max(0, width - spacing);
+    return {width, heightForWidth(width)};
+}
+
+QSize WrapRow::minimumSizeHint() const {
+    int widest = 0;
+    for (QWidget* widget : _widgets)
+        widest = std::max(widest, widget->sizeHint().width());
+    return {std::min(widest, 200), heightForWidth(width() > 0 ? width() : widest)};
+}
+
+void WrapRow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange(width(), true);
+}

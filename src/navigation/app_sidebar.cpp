@@ -1,0 +1,303 @@
+#include "navigation/app_sidebar.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_assets.h"
+#include "core/widgets/app_icons.h"
+#include "navigation/drawer_item.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+using Role = AppTheme::ColorRole;
+
+QLabel* textLabel(const QString& text, const AppTheme::TextStyle& style, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(style.font());
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(color)));
+    return label;
+}
+
+QFrame* line(const AppTheme& theme, QWidget* parent) {
+    auto* rule = new QFrame(parent);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppTheme::css(theme.color(Role::divider))));
+    return rule;
+}
+} // namespace
+
+AppSidebar::AppSidebar(SidebarMode mode, SidebarPresentation presentation, const QString& currentRoute,
+                       QWidget* parent)
+    : QFrame(parent), _mode(mode), _presentation(presentation), _currentRoute(currentRoute),
+      _reportsExpanded(isReportsRoute(currentRoute)), _layout(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("app_sidebar"));
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(0);
+    rebuild();
+}
+
+int AppSidebar::widthFor(SidebarMode mode, SidebarPresentation presentation) {
+    if (presentation == SidebarPresentation::modal)
+        return 260;
+    return mode == SidebarMode::pages ? 196 : 64;
+}
+
+bool AppSidebar::isActive(const QString& currentRoute, const QString& route) {
+    return currentRoute == route || currentRoute.startsWith(route + QLatin1Char('/'));
+}
+
+bool AppSidebar::isReportsRoute(const QString& route) {
+    return isActive(route, QStringLiteral("/reports"));
+}
+
+void AppSidebar::setMode(SidebarMode mode) {
+    if (mode == _mode)
+        return;
+    _mode = mode;
+    rebuild();
+}
+
+void AppSidebar::setCurrentRoute(const QString& route) {
+    if (route == _currentRoute)
+        return;
+    _currentRoute = route;
+    // Arriving on the reports route opens the sub-menu; leaving it never closes it.
+    if (isReportsRoute(route))
+        _reportsExpanded = true;
+    rebuild();
+}
+
+QPushButton* AppSidebar::entry(const QString& key) const {
+    return _content ? _content->findChild<QPushButton*>(QStringLiteral("sidebar_") + key) : nullptr;
+}
+
+void AppSidebar::rebuild() {
+    // A click on an entry may be what asked for this redraw: the old content goes once it has returned.
+    if (_content) {
+        _content->hide();
+        _layout->removeWidget(_content);
+        _content->deleteLater();
+    }
+    const AppTheme theme = AppTheme::of(this);
+    setFixedWidth(widthFor(_mode, _presentation));
+    setStyleSheet(QStringLiteral("#app_sidebar { background: %1; border: none; border-right: 1px solid %2; }")
+                      .arg(AppTheme::css(theme.color(Role::surface)), AppTheme::css(theme.color(Role::divider))));
+
+    _content = new QWidget(this);
+    auto* column = new QVBoxLayout(_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildBrandHeader(_content));
+    column->addWidget(line(theme, _content));
+    if (_presentation == SidebarPresentation::dock)
+        column->addWidget(buildModeControl(_content));
+    column->addWidget(buildNavigation(_content), 1);
+    if (_mode == SidebarMode::pages) {
+        column->addWidget(line(theme, _content));
+        column->addWidget(buildBrandFooter(_content));
+    }
+    _layout->addWidget(_content);
+}
+
+QWidget* AppSidebar::buildBrandHeader(QWidget* parent) {
+    const AppTheme theme = AppTheme::of(this);
+    auto* band = new QWidget(parent);
+    auto* row = new QHBoxLayout(band);
+    const bool labelled = _mode == SidebarMode::pages || _presentation == SidebarPresentation::modal;
+    row->setContentsMargins(labelled ? 16 : 8, 14, labelled ? 8 : 8, 14);
+
+    auto* brand = new QPushButton(band);
+    brand->setObjectName(QStringLiteral("sidebar_brand"));
+    brand->setFlat(true);
+    brand->setCursor(Qt::PointingHandCursor);
+    brand->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; padding: 0; }"));
+    auto* inner = new QVBoxLayout(brand);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(4);
+    if (_mode == SidebarMode::pages) {
+        inner->addWidget(AppAssets::logoImage(this, 20, brand), 0, Qt::AlignLeft);
+        auto caption = theme.textStyle(AppTheme::TextRole::labelSmall);
+        caption.weight = 700;
+        caption.letterSpacing = 1.0;
+        inner->addWidget(textLabel(QStringLiteral("DARUVUZI DIZ"), caption, theme.color(Role::primary), brand));
+        brand->setMinimumHeight(40);
+    } else {
+        inner->addWidget(AppAssets::iconImage(8, 32, 32, brand), 0, Qt::AlignCenter);
+        brand->setToolTip(QStringLiteral("Daruvuzi DIZ"));
+        brand->setFixedSize(40, 40);
+    }
+    connect(brand, &QPushButton::clicked, this, [this] { emit navigateRequested(QStringLiteral("/")); });
+    row->addWidget(brand, 1, _mode == SidebarMode::pages ? Qt::AlignLeft : Qt::AlignHCenter);
+
+    if (_presentation == SidebarPresentation::modal) {
+        auto* close = new QToolButton(band);
+        close->setObjectName(QStringLiteral("sidebar_close"));
+        close->setToolTip(QStringLiteral("Close sidebar"));
+        close->setAutoRaise(true);
+        close->setIcon(AppIcons::icon(QStringLiteral("close"), theme.color(Role::onSurface), 20));
+        close->setIconSize(QSize(20, 20));
+        connect(close, &QToolButton::clicked, this, &AppSidebar::closeRequested);
+        row->addWidget(close, 0, Qt::AlignTop);
+    }
+    return band;
+}
+
+QWidget* AppSidebar::buildModeControl(QWidget* parent) {
+    const AppTheme theme = AppTheme::of(this);
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(10, 8, 10, 4);
+    auto* toggle = new QPushButton(box);
+    toggle->setObjectName(QStringLiteral("sidebar_mode_control"));
+    toggle->setCursor(Qt::PointingHandCursor);
+    const QColor muted = theme.color(Role::secondary);
+    toggle->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
+                                         " border-radius: 8px; padding: 6px 8px; font-weight: 600; }"
+                                         "QPushButton:hover { background: %3; }")
+                              .arg(AppTheme::css(muted), AppTheme::css(theme.color(Role::outline)),
+                                   AppTheme::css(theme.color(Role::surfaceContainer))));
+    toggle->setIconSize(QSize(18, 18));
+    if (_mode == SidebarMode::icons) {
+        toggle->setIcon(AppIcons::icon(QStringLiteral("view_list"), muted, 18));
+        toggle->setToolTip(QStringLiteral("Expand sidebar labels"));
+        connect(toggle, &QPushButton::clicked, this, [this] { emit modeChangeRequested(SidebarMode::pages); });
+    } else {
+        toggle->setIcon(AppIcons::icon(QStringLiteral("grid_view"), muted, 18));
+        toggle->setText(QStringLiteral("Collapse"));
+        toggle->setToolTip(QStringLiteral("Collapse to icons"));
+        connect(toggle, &QPushButton::clicked, this, [this] { emit modeChangeRequested(SidebarMode::icons); });
+    }
+    row->addWidget(toggle);
+    return box;
+}
+
+QWidget* AppSidebar::buildNavigation(QWidget* parent) {
+    const AppTheme theme = AppTheme::of(this);
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* list = new QWidget(scroll);
+    list->setObjectName(QStringLiteral("sidebar_list"));
+    list->setStyleSheet(QStringLiteral("#sidebar_list { background: transparent; }"));
+    auto* column = new QVBoxLayout(list);
+    const bool labelled = _mode == SidebarMode::pages;
+    column->setContentsMargins(labelled ? 10 : 10, 8, labelled ? 10 : 10, 8);
+    column->setSpacing(2);
+
+    QString section;
+    for (const DrawerItem& item : DrawerItem::all()) {
+        if (labelled && item.section != section) {
+            if (!section.isEmpty())
+                column->addSpacing(4);
+            auto heading = theme.textStyle(AppTheme::TextRole::labelSmall);
+            heading.letterSpacing = 0.8;
+            auto* label = textLabel(item.section.toUpper(), heading, theme.color(Role::secondary), list);
+            label->setObjectName(QStringLiteral("sidebar_section"));
+            label->setContentsMargins(8, 10, 0, 4);
+            column->addWidget(label);
+        }
+        section = item.section;
+        column->addWidget(item.key == QLatin1String("reports") ? buildReportsNavItem(item, list)
+                                                                : buildNavItem(item, list));
+    }
+    column->addStretch();
+    scroll->setWidget(list);
+    return scroll;
+}
+
+QPushButton* AppSidebar::buildNavItem(const DrawerItem& item, QWidget* parent) {
+    const AppTheme theme = AppTheme::of(this);
+    const bool active = isActive(_currentRoute, item.route);
+    const bool labelled = _mode == SidebarMode::pages;
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QStringLiteral("sidebar_") + item.key);
+    button->setProperty("active", active);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(item.label);
+    const QColor foreground = active ? theme.color(Role::onPrimary) : theme.color(Role::onSurface);
+    button->setIcon(AppIcons::icon(item.icon, active ? foreground : theme.color(Role::secondary), 20));
+    button->setIconSize(QSize(20, 20));
+    if (labelled)
+        button->setText(item.label);
+    button->setFixedHeight(40);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
+                                         " padding: 0 10px; text-align: %3; font-size: %4pt; font-weight: %5; }"
+                                         "QPushButton:hover { background: %6; }")
+                              .arg(active ? AppTheme::css(theme.color(Role::primary)) : QStringLiteral("transparent"),
+                                   AppTheme::css(foreground), labelled ? QStringLiteral("left") : QStringLiteral("center"))
+                              .arg(AppTheme::pointsFromPixels(13.5))
+                              .arg(active ? 600 : 500)
+                              .arg(active ? AppTheme::css(theme.color(Role::primary).lighter(110))
+                                          : AppTheme::css(theme.color(Role::surfaceContainer))));
+    connect(button, &QPushButton::clicked, this, [this, route = item.route] { emit navigateRequested(route); });
+    return button;
+}
+
+QPushButton* AppSidebar::buildReportsNavItem(const DrawerItem& item, QWidget* parent) {
+    QPushButton* button = buildNavItem(item, parent);
+    if (_mode == SidebarMode::icons)
+        return button;
+    // The labelled reports entry opens its sub-menu; only an inactive one also navigates.
+    const AppTheme theme = AppTheme::of(this);
+    const bool active = isActive(_currentRoute, item.route);
+    button->disconnect(this);
+    button->setProperty("expanded", _reportsExpanded);
+    const QColor primary = theme.color(Role::primary);
+    QString background = QStringLiteral("transparent");
+    QColor foreground = theme.color(Role::onSurface);
+    if (active && _reportsExpanded) {
+        background = AppTheme::css(primary, 0.12);
+        foreground = primary;
+    } else if (active) {
+        background = AppTheme::css(primary);
+        foreground = theme.color(Role::onPrimary);
+    }
+    button->setIcon(AppIcons::icon(item.icon, active ? foreground : theme.color(Role::secondary), 20));
+    button->setText(QString());
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 10px; }"
+                                         "QPushButton:hover { background: %2; }")
+                              .arg(background, active && !_reportsExpanded
+                                                   ? AppTheme::css(primary.lighter(110))
+                                                   : AppTheme::css(theme.color(Role::surfaceContainer))));
+    // Icon, label and the arrow at the far right.
+    button->setIcon(QIcon());
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(10, 0, 8, 0);
+    row->setSpacing(8);
+    row->addWidget(AppIcons::label(item.icon, 20, active ? foreground : theme.color(Role::secondary), button));
+    auto label = theme.textStyle(AppTheme::TextRole::bodyMedium);
+    label.weight = 600;
+    row->addWidget(textLabel(item.label, label, foreground, button), 1);
+    row->addWidget(AppIcons::label(_reportsExpanded ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"),
+                                   18, foreground, button));
+    for (QLabel* child : button->findChildren<QLabel*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(button, &QPushButton::clicked, this, [this, active] {
+        _reportsExpanded = !_reportsExpanded;
+        if (!active)
+            emit navigateRequested(QStringLiteral("/reports"));
+        rebuild();
+    });
+    return button;
+}
+
+QWidget* AppSidebar::buildBrandFooter(QWidget* parent) {
+    const AppTheme theme = AppTheme::of(this);
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(8, 10, 8, 12);
+    row->setSpacing(4);
+    row->addStretch();
+    row->addWidget(textLabel(QStringLiteral("Powered by "), theme.textStyle(AppTheme::TextRole::labelSmall),
+                             theme.color(Role::secondary), box));
+    row->addWidget(AppAssets::brandingImage(14, box));
+    row->addStretch();
+    return box;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/enums/sidebar_mode.h"
+#include "navigation/sidebar_presentation.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QSet>
+
+struct DrawerItem;
+class QPushButton;
+class QVBoxLayout;
+
+// The navigation column of the signed-in shell: the brand, the switch between labelled and icon-only
+// layout (docked only), and the sixteen destinations in their sections. It holds no navigation state:
+// the shell gives it the current route and turns its requests into navigation and preferences.
+class AppSidebar : public QFrame {
+    Q_OBJECT
+public:
+    AppSidebar(SidebarMode mode, SidebarPresentation presentation, const QString& currentRoute,
+               QWidget* parent = nullptr);
+
+    // Logical pixels: 260 for the overlay, else 196 with labels and 64 with icons only.
+    static int widthFor(SidebarMode mode, SidebarPresentation presentation);
+    // The route itself or one below it ("/products/..."); "/" is active only for itself.
+    static bool isActive(const QString& currentRoute, const QString& route);
+
+    SidebarMode mode() const { return _mode; }
+    SidebarPresentation presentation() const { return _presentation; }
+    QString currentRoute() const { return _currentRoute; }
+    bool reportsExpanded() const { return _reportsExpanded; }
+
+    // The shell calls these on every rebuild of its frame; the sidebar redraws only on a change.
+    void setMode(SidebarMode mode);
+    void setCurrentRoute(const QString& route);
+    // Draws again with the theme now in force.
+    void restyle() { rebuild(); }
+
+    // The entry of a destination by its key ("dashboard", "reports", ...), for the shell's tests.
+    QPushButton* entry(const QString& key) const;
+
+signals:
+    void navigateRequested(const QString& route);
+    void modeChangeRequested(SidebarMode mode);
+    void closeRequested();
+
+private:
+    void rebuild();
+    QWidget* buildBrandHeader(QWidget* parent);
+    QWidget* buildModeControl(QWidget* parent);
+    QWidget* buildNavigation(QWidget* parent);
+    QWidget* buildBrandFooter(QWidget* parent);
+    QPushButton* buildNavItem(const DrawerItem& item, QWidget* parent);
+    QPushButton* buildReportsNavItem(const DrawerItem& item, QWidget* parent);
+    static bool isReportsRoute(const QString& route);
+
+    SidebarMode _mode;
+    SidebarPresentation _presentation;
+    QString _currentRoute;
+    bool _reportsExpanded = false;
+    QVBoxLayout* _layout;
+    QPointer<QWidget> _content;
+};

@@ -1,0 +1,172 @@
+#include "features/dashboard/presentation/pages/dashboard_page.h"
+
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "features/dashboard/presentation/widgets/dashboard_tile.h"
+#include "features/dashboard/presentation/widgets/dashboard_tile_grid.h"
+#include "navigation/shell_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+class DashboardPageTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        clock.setNow(QDateTime(QDate(2026, 5, 15), QTime(10, 0)));
+        db = AppDatabase::instance().database();
+    }
+
+    QStringList labelTexts(const QWidget& root, const QString& objectName = {}) {
+        QStringList texts;
+        const QWidget* scope = objectName.isEmpty() ? &root : root.findChild<QWidget*>(objectName);
+        if (!scope)
+            return texts;
+        for (QLabel* label : scope->findChildren<QLabel*>())
+            if (label->isVisibleTo(&root))
+                texts << label->text();
+        return texts;
+    }
+    QStringList tileValues(const DashboardPage& page) {
+        QStringList values;
+        for (QWidget* tile : page.findChild<DashboardTileGrid*>()->tiles())
+            values << static_cast<DashboardTile*>(tile)->value();
+        return values;
+    }
+
+    std::shared_ptr<SqlConnection> db;
+    int seq = 0;
+};
+} // namespace
+
+TEST_F(DashboardPageTest, EmptyFileShowsZerosAndTheTwoEmptyListTexts) {
+    DashboardPage page;
+    showActive(page, 1200);
+    EXPECT_EQ(tileValues(page), (QStringList{"₹ 0.00", "₹ 0.00", "₹ 0.00", "0 / 0"}));
+    const QStringList texts = labelTexts(page);
+    EXPECT_TRUE(texts.contains(QStringLiteral("All stock levels are healthy! 👍")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("No sales data recorded yet.")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("0 Items")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Business Overview")));
+}
+
+TEST_F(DashboardPageTest, FiguresInTheChosenCurrencyAndQuantitiesInWholeUnits) {
+    settings().setCurrencySymbol(QStringLiteral("USD ($)"));
+    db->insert(QStringLiteral("sales"), RowMap{{"id", "S1"},
+                                               {"invoice_number", "S1"},
+                                               {"sale_date", "2026-05-02"},
+                                               {"total_amount", 1234.5},
+                                               {"base_amount", 1234.5},
+                                               {"tax_amount", 0.0}});
+    for (int i = 0; i < 12; ++i)
+        db->insert(QStringLiteral("customers"), RowMap{{"id", QStringLiteral("C%1").arg(i)}, {"name", "c"}, {"phone", "1"}});
+    for (int i = 0; i < 40; ++i) {
+        db->insert(QStringLiteral("products"), RowMap{{"id", QStringLiteral("P%1").arg(i)},
+                                                      {"name", QStringLiteral("Product %1").arg(i)},
+                                                      {"sku", QStringLiteral("SKU-%1").arg(i)}});
+        // Only P0 runs low: 2.5 in stock against a reorder level of 5; the rest have plenty.
+        db->insert(QStringLiteral("product_batches"), RowMap{{"id", QStringLiteral("B%1").arg(i)},
+                                                             {"product_id", QStringLiteral("P%1").arg(i)},
+                                                             {"batch_number", "b"},
+                                                             {"current_stock", i == 0 ? 2.5 : 100.0},
+                                                             {"reorder_level", 5.0}});
+    }
+    db->insert(QStringLiteral("sale_items"), RowMap{{"id", "L1"},
+                                                    {"sale_id", "S1"},
+                                                    {"product_id", "P3"},
+                                                    {"quantity", 2.5},
+                                                    {"unit_price", 100.0},
+                                                    {"subtotal", 250.0}});
+
+    DashboardPage page;
+    showActive(page, 1200);
+    EXPECT_EQ(tileValues(page), (QStringList{"$ 1234.50", "$ 0.00", "$ 0.00", "12 / 40"}));
+    const QStringList low = labelTexts(page, QStringLiteral("low_stock_card"));
+    EXPECT_TRUE(low.contains(QStringLiteral("1 Items")));
+    EXPECT_TRUE(low.contains(QStringLiteral("Product 0")));
+    EXPECT_TRUE(low.contains(QStringLiteral("SKU: SKU-0")));
+    EXPECT_TRUE(low.contains(QStringLiteral("Stock: 3"))) << low.join(", ").toStdString();
+    EXPECT_TRUE(low.contains(QStringLiteral("Min: 5")));
+    const QStringList top = labelTexts(page, QStringLiteral("top_selling_card"));
+    EXPECT_EQ(top.mid(top.indexOf(QStringLiteral("#1"))),
+              (QStringList{"#1", "Product 3", "Qty Sold: 3", "$ 250.00"}));
+}
+
+TEST_F(DashboardPageTest, GridColumnsAndListPlacementFollowThePageWidth) {
+    struct Case {
+        int width;
+        int columns;
+        bool sideBySide;
+    } cases[] = {{649, 1, false}, {650, 2, false}, {899, 2, false}, {900, 2, true}, {1049, 2, true}, {1050, 4, true}};
+    DashboardPage page;
+    showActive(page, 1200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        page.resize(c.width, 800);
+        settle();
+        const QList<QWidget*> tiles = page.findChild<DashboardTileGrid*>()->tiles();
+        int perRow = 0;
+        for (QWidget* tile : tiles)
+            perRow += tile->y() == tiles.first()->y() ? 1 : 0;
+        EXPECT_EQ(perRow, c.columns);
+        const QWidget* low = page.findChild<QWidget*>(QStringLiteral("low_stock_card"));
+        const QWidget* top = page.findChild<QWidget*>(QStringLiteral("top_selling_card"));
+        EXPECT_EQ(low->y() == top->y() && low->x() < top->x(), c.sideBySide);
+        if (!c.sideBySide) {
+            EXPECT_LT(low->y(), top->y());
+        }
+    }
+}
+
+TEST_F(DashboardPageTest, QuickActionsOpenTheirRoutes) {
+    struct Case {
+        const char* button;
+        const char* route;
+    } cases[] = {{"quick_action_pos", "/pos"},
+                 {"quick_action_purchases", "/purchases"},
+                 {"quick_action_products", "/products"},
+                 {"quick_action_inventory", "/inventory"}};
+    DashboardPage page;
+    showActive(page, 1200);
+    for (const Case& c : cases) {
+        page.findChild<QPushButton*>(QString::fromUtf8(c.button))->click();
+        EXPECT_EQ(navigation().currentRoute(), QString::fromUtf8(c.route));
+    }
+    EXPECT_EQ(page.findChild<QPushButton*>(QStringLiteral("quick_action_inventory"))->text(),
+              QStringLiteral("Adjust Stock"));
+}
+
+TEST_F(DashboardPageTest, AFailedLoadShowsOnlyTheErrorAndTheNextLoadClearsIt) {
+    DashboardPage page;
+    showActive(page, 1200);
+    ASSERT_NE(page.findChild<QWidget*>(QStringLiteral("dashboard_content")), nullptr);
+
+    db->execute(QStringLiteral("ALTER TABLE sale_items RENAME TO sale_items_away"));
+    registry->get<DashboardProvider>().refreshMetrics();
+    settle();
+    auto* error = page.findChild<QLabel*>(QStringLiteral("dashboard_error"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->text().startsWith(QStringLiteral("Failed to load dashboard analytics: ")));
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("dashboard_content")), nullptr);
+
+    db->execute(QStringLiteral("ALTER TABLE sale_items_away RENAME TO sale_items"));
+    registry->get<DashboardProvider>().refreshMetrics();
+    settle();
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("dashboard_error")), nullptr);
+    EXPECT_NE(page.findChild<QWidget*>(QStringLiteral("dashboard_content")), nullptr);
+}
+
+TEST_F(DashboardPageTest, LoadsOnItsFirstFrameAndFromTheRefreshButton) {
+    int loads = 0;
+    DashboardProvider& dashboard = registry->get<DashboardProvider>();
+    QObject::connect(&dashboard, &DashboardProvider::changed, [&] { loads += dashboard.isLoading() ? 1 : 0; });
+    DashboardPage page;
+    EXPECT_EQ(loads, 0);
+    showActive(page, 1200);
+    EXPECT_EQ(loads, 1);
+    page.findChild<QWidget*>(QStringLiteral("dashboard_refresh"))->setFocus();
+    QTest::mouseClick(page.findChild<QWidget*>(QStringLiteral("dashboard_refresh")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(loads, 2);
+}

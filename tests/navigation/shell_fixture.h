@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/providers/navigation_provider.h"
+#include "core/providers/shortcut_provider.h"
+#include "features/dashboard/presentation/providers/dashboard_provider.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+#include "navigation/state_holder_registry.h"
+#include "support/platform_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+// The state holders the shell and the dashboard look up, in a registry of the test's own, over the
+// fake seams.
+class ShellFixture : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        registry = std::make_unique<StateHolderRegistry>();
+        registry->add<NavigationProvider>();
+        registry->add<SettingsProvider>();
+        registry->add<ShortcutProvider>();
+        registry->add<DashboardProvider>();
+    }
+    void TearDown() override {
+        registry.reset();
+        PlatformFixture::TearDown();
+    }
+
+    // Shows a top-level widget at a size and makes it the active window, so it has the keyboard.
+    static void showActive(QWidget& widget, int width, int height = 700) {
+        widget.resize(width, height);
+        widget.show();
+        widget.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
+        settle();
+    }
+    // Runs what was scheduled for the next frames.
+    static void settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    SettingsProvider& settings() { return registry->get<SettingsProvider>(); }
+    NavigationProvider& navigation() { return registry->get<NavigationProvider>(); }
+
+    std::unique_ptr<StateHolderRegistry> registry;
+};
