@@ -23,6 +23,13 @@ SqlValue RowMap::value(const QString& column) const {
     return SqlValue();
 }
 
+const SqlValue* RowMap::find(QLatin1StringView column) const {
+    for (const auto& e : _entries)
+        if (e.first == column)
+            return &e.second;
+    return nullptr;
+}
+
 void RowMap::set(const QString& column, const SqlValue& value) {
     for (auto& e : _entries) {
         if (e.first == column) {

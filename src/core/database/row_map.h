@@ -26,6 +26,11 @@ public:
     // distinct (a result set's columns), where set() would cost a scan per cell.
     void append(const QString& column, const SqlValue& value) { _entries.append({column, value}); }
     void reserve(int size) { _entries.reserve(size); }
+    // For a reader that refills one map row after row: the value of the index-th column.
+    void setValueAt(int index, const SqlValue& value) { _entries[index].second = value; }
+    // The cell of a column, or null when the column is absent; no copy and no allocation, for readers
+    // that look up many columns of many rows.
+    const SqlValue* find(QLatin1StringView column) const;
 
     QStringList columns() const;
     const QList<Entry>& entries() const { return _entries; }

@@ -58,6 +58,11 @@ QList<RowMap> SqlConnection::query(const QString& sql, const QList<SqlValue>& va
     return statement(sql).run(values);
 }
 
+void SqlConnection::forEachRow(const QString& sql, const QList<SqlValue>& values,
+                               const std::function<void(const RowMap&)>& onRow) {
+    statement(sql).forEach(values, onRow);
+}
+
 SqlValue SqlConnection::queryValue(const QString& sql, const QList<SqlValue>& values) {
     SqlStatement& stmt = statement(sql);
     stmt.reset();

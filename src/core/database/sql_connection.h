@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -29,6 +30,10 @@ public:
 
     void execute(const QString& sql, const QList<SqlValue>& values = {});
     QList<RowMap> query(const QString& sql, const QList<SqlValue>& values = {});
+    // For large results: each row is handed over as it is read, in one map that is refilled for the
+    // next row (copy what must outlive the call). onRow must not run the same SQL again.
+    void forEachRow(const QString& sql, const QList<SqlValue>& values,
+                    const std::function<void(const RowMap&)>& onRow);
     // First column of the first row; null when there is no row.
     SqlValue queryValue(const QString& sql, const QList<SqlValue>& values = {});
     // Several statements without parameters (schema scripts).

@@ -157,3 +157,39 @@ QList<RowMap> SqlStatement::run(const QList<SqlValue>& values) {
     reset();
     return rows;
 }
+
+void SqlStatement::forEach(const QList<SqlValue>& values, const std::function<void(const RowMap&)>& onRow) {
+    reset();
+    bindAll(values);
+    try {
+        RowMap map;
+        bool repeated = false;
+        bool first = true;
+        while (step()) {
+            // As in run(): the columns are known only after the first step.
+            if (first) {
+                first = false;
+                const int count = columnCount();
+                QStringList names;
+                for (int i = 0; i < count; ++i)
+                    names.append(columnName(i));
+                QStringList distinct = names;
+                repeated = distinct.removeDuplicates() > 0;
+                map.reserve(count);
+                for (const QString& name : names)
+                    map.append(name, SqlValue());
+            }
+            if (repeated) {
+                onRow(row());
+                continue;
+            }
+            for (int i = 0; i < map.size(); ++i)
+                map.setValueAt(i, column(i));
+            onRow(map);
+        }
+    } catch (...) {
+        reset();
+        throw;
+    }
+    reset();
+}

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -33,6 +35,9 @@ public:
 
     // Binds, runs to completion and collects every row.
     QList<RowMap> run(const QList<SqlValue>& values);
+    // Binds and hands each row to onRow without collecting them: one map is refilled row after row,
+    // so a large result costs no list of maps. onRow must not run this same statement.
+    void forEach(const QList<SqlValue>& values, const std::function<void(const RowMap&)>& onRow);
 
 private:
     [[noreturn]] void fail(int rc) const;

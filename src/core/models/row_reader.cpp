@@ -4,9 +4,10 @@
 #include "core/utils/number_format.h"
 
 std::optional<QString> RowReader::idText(const char* column) const {
-    const SqlValue v = _row.value(QString::fromLatin1(column));
-    if (v.isNull())
+    const SqlValue* cell = _row.find(QLatin1StringView(column));
+    if (!cell || cell->isNull())
         return std::nullopt;
+    const SqlValue& v = *cell;
     // A real id keeps the decimal form a number is shown in ("2.0"), not C's "%g".
     if (v.isReal())
         return NumberFormat::decimal(v.real());
@@ -14,34 +15,35 @@ std::optional<QString> RowReader::idText(const char* column) const {
 }
 
 std::optional<QString> RowReader::text(const char* column) const {
-    const QString name = QString::fromLatin1(column);
-    const SqlValue v = _row.value(name);
-    if (v.isNull())
+    // Looked up without building a QString: the catalogue reads a dozen columns of every row.
+    const SqlValue* cell = _row.find(QLatin1StringView(column));
+    if (!cell || cell->isNull())
         return std::nullopt;
+    const SqlValue& v = *cell;
     if (!v.isText())
-        throw RowTypeError(name, QStringLiteral("text"));
+        throw RowTypeError(QString::fromLatin1(column), QStringLiteral("text"));
     return v.text();
 }
 
 std::optional<double> RowReader::number(const char* column) const {
-    const QString name = QString::fromLatin1(column);
-    const SqlValue v = _row.value(name);
-    if (v.isNull())
+    const SqlValue* cell = _row.find(QLatin1StringView(column));
+    if (!cell || cell->isNull())
         return std::nullopt;
+    const SqlValue& v = *cell;
     if (v.isInteger())
         return static_cast<double>(v.integer());
     if (!v.isReal())
-        throw RowTypeError(name, QStringLiteral("a number"));
+        throw RowTypeError(QString::fromLatin1(column), QStringLiteral("a number"));
     return v.real();
 }
 
 std::optional<qint64> RowReader::integer(const char* column) const {
-    const QString name = QString::fromLatin1(column);
-    const SqlValue v = _row.value(name);
-    if (v.isNull())
+    const SqlValue* cell = _row.find(QLatin1StringView(column));
+    if (!cell || cell->isNull())
         return std::nullopt;
+    const SqlValue& v = *cell;
     if (!v.isInteger())
-        throw RowTypeError(name, QStringLiteral("an integer"));
+        throw RowTypeError(QString::fromLatin1(column), QStringLiteral("an integer"));
     return v.integer();
 }
 

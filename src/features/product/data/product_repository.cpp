@@ -107,18 +107,15 @@ QList<Product> ProductRepository::getAll(const std::optional<QString>& category,
     }
     static const QString productSql =
         QStringLiteral("SELECT %1 FROM products WHERE ").arg(selectList(productColumns()));
-    const QList<RowMap> productRows = db->query(productSql + conditions.join(QStringLiteral(" AND ")) +
-                                                    QStringLiteral(" ORDER BY updated_at DESC"),
-                                                values);
-
     QList<Product> products;
-    products.reserve(productRows.size());
     QHash<QString, qsizetype> indexById;
-    indexById.reserve(productRows.size());
-    for (const RowMap& row : productRows) {
-        indexById.insert(row.value(QStringLiteral("id")).toText(), products.size());
-        products.append(Product::fromMap(row));
-    }
+    const QString idColumn = QStringLiteral("id");
+    db->forEachRow(productSql + conditions.join(QStringLiteral(" AND ")) +
+                       QStringLiteral(" ORDER BY updated_at DESC"),
+                   values, [&](const RowMap& row) {
+                       products.append(Product::fromMap(row));
+                       indexById.insert(row.value(idColumn).toText(), products.size() - 1);
+                   });
     if (products.isEmpty())
         return products;
 
@@ -128,26 +125,24 @@ QList<Product> ProductRepository::getAll(const std::optional<QString>& category,
     static const QString allBatchesSql =
         QStringLiteral("SELECT %1 FROM product_batches WHERE deleted_at IS NULL")
             .arg(selectList(batchColumns()));
-    QList<RowMap> batchRows;
-    if (conditions.size() == 1) {
-        batchRows = db->query(allBatchesSql);
-    } else {
+    QString batchSql = allBatchesSql;
+    QList<SqlValue> batchValues;
+    if (conditions.size() > 1) {
         QStringList ids;
         ids.reserve(products.size());
         for (const Product& p : products)
             ids.append(p.id.value_or(QString()));
-        batchRows =
-            db->query(allBatchesSql + QStringLiteral(" AND product_id IN (SELECT value FROM json_each(?))"),
-                      {QString::fromUtf8(
-                          QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact))});
+        batchSql += QStringLiteral(" AND product_id IN (SELECT value FROM json_each(?))");
+        batchValues.append(
+            QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact)));
     }
-
     QList<QList<ProductBatch>> batches(products.size());
-    for (const RowMap& row : batchRows) {
-        const auto found = indexById.constFind(row.value(QStringLiteral("product_id")).toText());
+    const QString productIdColumn = QStringLiteral("product_id");
+    db->forEachRow(batchSql, batchValues, [&](const RowMap& row) {
+        const auto found = indexById.constFind(row.value(productIdColumn).toText());
         if (found != indexById.constEnd())
             batches[found.value()].append(ProductBatch::fromMap(row));
-    }
+    });
     for (qsizetype i = 0; i < products.size(); ++i) {
         // Primary batches first; otherwise the order the file holds them in.
         std::stable_sort(
