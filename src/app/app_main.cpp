@@ -1,6 +1,10 @@
 // The one exported entry point of the application library.
 #include "app/retailer_app.h"
 #include "app/termination_signal_handler.h"
+#include "core/database/database_initializer.h"
+#include "core/platform/app_lifecycle.h"
+#include "core/platform/platform.h"
+#include "core/services/secure_storage_service.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -16,6 +20,20 @@ bool displayAvailable() {
         return true;
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
+
+AppLifecycle::State lifecycleState(Qt::ApplicationState state) {
+    switch (state) {
+    case Qt::ApplicationActive:
+        return AppLifecycle::State::Resumed;
+    case Qt::ApplicationInactive:
+        return AppLifecycle::State::Inactive;
+    case Qt::ApplicationHidden:
+        return AppLifecycle::State::Hidden;
+    case Qt::ApplicationSuspended:
+        break;
+    }
+    return AppLifecycle::State::Paused;
+}
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int app_main(int argc, char** argv) {
@@ -29,6 +47,13 @@ extern "C" __attribute__((visibility("default"))) int app_main(int argc, char** 
         static int s_argc = argc;
         ownedApp = std::make_unique<QApplication>(s_argc, argv);
     }
+    // The window system's foreground/background state drives the life-cycle seam (sync timers, update
+    // checks on resume).
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged,
+                     [](Qt::ApplicationState state) { Platform::lifecycle().setState(lifecycleState(state)); });
+    SecureStorageService::instance().init();
+    DatabaseInitializer::ensureInitialized();
+
     TerminationSignalHandler termination;
     RetailerApp window;
     window.show();

@@ -1,6 +1,63 @@
 #include "app/retailer_app.h"
 
-RetailerApp::RetailerApp(QWidget* parent) : QWidget(parent) {
+#include "core/providers/navigation_provider.h"
+#include "core/providers/shortcut_provider.h"
+#include "core/theme/app_theme.h"
+#include "features/category/presentation/providers/category_provider.h"
+#include "features/customer/presentation/providers/customer_provider.h"
+#include "features/dashboard/presentation/providers/dashboard_provider.h"
+#include "features/godown/presentation/providers/godown_provider.h"
+#include "features/inventory/presentation/providers/inventory_provider.h"
+#include "features/pos/presentation/providers/pos_provider.h"
+#include "features/product/presentation/providers/product_provider.h"
+#include "features/purchase/presentation/providers/purchase_provider.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+#include "features/supplier/presentation/providers/supplier_provider.h"
+#include "features/unit/presentation/providers/unit_provider.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QStackedLayout>
+
+RetailerApp::RetailerApp(QWidget* parent) : QWidget(parent), _layout(new QStackedLayout(this)) {
     setWindowTitle(QStringLiteral("Tembro Razado RUR"));
     resize(1280, 800);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    registerStateHolders();
+
+    SettingsProvider& settings = _registry.get<SettingsProvider>();
+    connect(&settings, &SettingsProvider::changed, this, &RetailerApp::applyTheme);
+    applyTheme();
+}
+
+RetailerApp::~RetailerApp() {
+    // The views first: their destructors may still reach the holders.
+    while (QWidget* view = _layout->currentWidget())
+        delete view;
+}
+
+void RetailerApp::registerStateHolders() {
+    // In this order; a holder joins with one line once its feature exists.
+    _registry.add<NavigationProvider>();
+    _registry.add<SettingsProvider>();
+    _registry.add<ShortcutProvider>();
+    _registry.add<DashboardProvider>();
+    _registry.add<CategoryProvider>();
+    _registry.add<UnitProvider>();
+    _registry.add<ProductProvider>();
+    _registry.add<CustomerProvider>();
+    _registry.add<SupplierProvider>();
+    _registry.add<GodownProvider>();
+    _registry.add<InventoryProvider>();
+    _registry.add<PosProvider>();
+    _registry.add<PurchaseProvider>();
+}
+
+void RetailerApp::applyTheme() {
+    // Every display preference notifies; only a change of the resolved look re-styles the program.
+    const bool dark = AppTheme::resolvesToDark(_registry.get<SettingsProvider>().themeMode());
+    if (static_cast<int>(dark) == _appliedDark)
+        return;
+    _appliedDark = dark;
+    AppTheme::apply(*qApp, dark ? ThemeMode::dark : ThemeMode::light);
 }

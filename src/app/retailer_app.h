@@ -1,10 +1,28 @@
 #pragma once
 
+#include "navigation/state_holder_registry.h"
+
 #include <QWidget>
 
-// The root window of the program.
+class QStackedLayout;
+
+// The root window of the program. It owns the app-wide state holders (made on their first look-up
+// and kept for the run), puts the theme of the stored display preferences on the application and
+// shows the home view.
 class RetailerApp : public QWidget {
     Q_OBJECT
 public:
     explicit RetailerApp(QWidget* parent = nullptr);
+    ~RetailerApp() override;
+
+    StateHolderRegistry& registry() { return _registry; }
+
+private:
+    void registerStateHolders();
+    void applyTheme();
+
+    // Declared first so it goes last: every view below the root is gone before the holders it uses.
+    StateHolderRegistry _registry;
+    QStackedLayout* _layout;
+    int _appliedDark = -1;
 };
