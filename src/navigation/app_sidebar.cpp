@@ -131,6 +131,8 @@ QWidget* AppSidebar::buildBrandHeader(QWidget* parent) {
         brand->setToolTip(QStringLiteral("Daruvuzi DIZ"));
         brand->setFixedSize(40, 40);
     }
+    // A push button does not size itself by a layout of its own.
+    brand->setMinimumSize(inner->sizeHint());
     connect(brand, &QPushButton::clicked, this, [this] { emit navigateRequested(QStringLiteral("/")); });
     row->addWidget(brand, 1, _mode == SidebarMode::pages ? Qt::AlignLeft : Qt::AlignHCenter);
 
@@ -182,13 +184,21 @@ QWidget* AppSidebar::buildNavigation(QWidget* parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The icon column is too narrow for a bar; it still scrolls with the wheel.
+    if (_mode == SidebarMode::icons)
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
+                                         "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+                                         "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+                                         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                                         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                              .arg(AppTheme::css(theme.color(Role::divider))));
     auto* list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("sidebar_list"));
     list->setStyleSheet(QStringLiteral("#sidebar_list { background: transparent; }"));
     auto* column = new QVBoxLayout(list);
     const bool labelled = _mode == SidebarMode::pages;
-    column->setContentsMargins(labelled ? 10 : 10, 8, labelled ? 10 : 10, 8);
+    column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);
 
     QString section;

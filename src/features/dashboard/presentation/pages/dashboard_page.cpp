@@ -116,6 +116,12 @@ QWidget* DashboardPage::buildContent(const DashboardMetrics& metrics) {
     content->setObjectName(QStringLiteral("dashboard_scroll_content"));
     content->setStyleSheet(QStringLiteral("#dashboard_scroll_content { background: %1; }")
                                .arg(AppTheme::css(theme.color(Role::pageBackground))));
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 8px; background: transparent; margin: 0; }"
+                                         "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 24px; }"
+                                         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                                         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                              .arg(AppTheme::css(theme.color(Role::divider))));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(20);
