@@ -2,6 +2,7 @@
 
 #include "account_store.h"
 #include "auth_routes.h"
+#include "devcloud_sync.h"
 
 #include "core/database/sql_connection.h"
 
@@ -19,6 +20,7 @@ DevcloudServer::DevcloudServer(const QString& dataFolder) : _dataFolder(dataFold
         return QJsonObject{{QStringLiteral("status"), QStringLiteral("success")}};
     });
     _authRoutes = std::make_unique<AuthRoutes>(_server, *_accounts);
+    _sync = std::make_unique<DevcloudSync>(_server, *_db, *_accounts);
 }
 
 DevcloudServer::~DevcloudServer() = default;

@@ -7,6 +7,7 @@
 
 class AccountStore;
 class AuthRoutes;
+class DevcloudSync;
 class SqlConnection;
 
 // The HTTP side of devcloud. Each area of the cloud API is one class that registers its routes here
@@ -25,4 +26,5 @@ private:
     std::unique_ptr<SqlConnection> _db;
     std::unique_ptr<AccountStore> _accounts;
     std::unique_ptr<AuthRoutes> _authRoutes;
+    std::unique_ptr<DevcloudSync> _sync;
 };

@@ -11,9 +11,12 @@ class ApiBody {
 public:
     ApiBody(const OrderedJsonWriter::Pairs& members);
     ApiBody(const QJsonObject& object);
+    // A body already written as JSON text, sent as it stands.
+    static ApiBody fromJsonText(const QByteArray& json);
 
     const QByteArray& json() const { return _json; }
 
 private:
+    ApiBody() = default;
     QByteArray _json;
 };

@@ -1,0 +1,405 @@
+#include "features/sync/services/sync_service.h"
+
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/database/sql_error.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
+#include "core/platform/preferences_store.h"
+#include "core/services/api_body.h"
+#include "core/services/api_client.h"
+#include "core/services/api_error.h"
+#include "core/services/api_response.h"
+#include "core/services/auth_service.h"
+#include "core/services/session_service.h"
+#include "core/utils/id_generator.h"
+#include "features/sync/data/sync_meta_repository.h"
+#include "features/sync/data/sync_outbox_repository.h"
+#include "features/sync/services/sync_merge_engine.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+namespace {
+const QString kPushPath = QStringLiteral("/sync/push");
+
+// Decrements the running-push count however the push ends.
+class RunningPush {
+public:
+    explicit RunningPush(int& count) : _count(count) { ++_count; }
+    ~RunningPush() { --_count; }
+    RunningPush(const RunningPush&) = delete;
+    RunningPush& operator=(const RunningPush&) = delete;
+
+private:
+    int& _count;
+};
+
+QString errorText(const std::exception& error) {
+    if (const auto* api = dynamic_cast<const ApiError*>(&error))
+        return api->message();
+    if (const auto* sql = dynamic_cast<const SqlError*>(&error))
+        return sql->message();
+    return QString::fromUtf8(error.what());
+}
+
+bool isSuccessAnswer(int status, const std::optional<QJsonObject>& body) {
+    return body && status == 200 &&
+           (body->value(QStringLiteral("status")).toString() == QLatin1String("success") ||
+            body->value(QStringLiteral("success")) == QJsonValue(true));
+}
+
+// The text of an answer whose body is not a JSON object.
+QString noObjectText(int status) {
+    if (status == 404)
+        return QStringLiteral("API sync endpoint not found (404). Check server Base URL.");
+    if (status >= 500)
+        return QStringLiteral("Server internal error (%1).").arg(status);
+    return QStringLiteral("Server error (%1)").arg(status);
+}
+
+std::optional<QString> messageOf(const QJsonObject& body) {
+    const QJsonValue message = body.value(QStringLiteral("message"));
+    if (message.isUndefined() || message.isNull())
+        return std::nullopt;
+    if (message.isString())
+        return message.toString();
+    return QString::fromUtf8(QJsonDocument(QJsonArray{message}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+QJsonObject dataOf(const QJsonObject& body) {
+    return body.value(QStringLiteral("data")).toObject();
+}
+
+qint64 serverTimeOf(const QJsonObject& data) {
+    const QJsonValue time = data.value(QStringLiteral("server_timestamp"));
+    if (time.isDouble())
+        return static_cast<qint64>(time.toDouble());
+    return Platform::clock().nowSeconds();
+}
+
+std::optional<qint64> numberAt(const QJsonObject& object, const QString& key) {
+    const QJsonValue value = object.value(key);
+    if (!value.isDouble())
+        return std::nullopt;
+    return static_cast<qint64>(value.toDouble());
+}
+
+QByteArray pushBody(const SyncPushBatch& batch) {
+    QByteArray body("{\"device_id\":\"");
+    body.append(SyncService::deviceId.toUtf8());
+    body.append("\",\"client_sync_id\":\"");
+    body.append(IdGenerator::generate().toUtf8());
+    body.append("\",\"changes\":");
+    body.append(batch.changesJson());
+    body.append('}');
+    return body;
+}
+
+std::optional<qint64> firstPresent(std::initializer_list<QString> keys) {
+    for (const QString& key : keys) {
+        if (const auto value = Platform::preferences().getInt(key))
+            return value;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+SyncService& SyncService::instance() {
+    static SyncService service;
+    return service;
+}
+
+const QStringList& SyncService::coreTables() {
+    static const QStringList tables{"products", "customers", "suppliers", "purchases", "sales",
+                                    "categories", "units", "godowns", "product_batches"};
+    return tables;
+}
+
+QString SyncService::_scopedKey(const QString& baseKey) const {
+    const auto businessId = SessionService::instance().getActiveBusinessId();
+    if (businessId && !businessId->isEmpty())
+        return baseKey + QStringLiteral("_biz_") + *businessId;
+    return baseKey;
+}
+
+qint64 SyncService::getLastSyncTimestamp() const {
+    return firstPresent({_scopedKey(lastSyncKey), _scopedKey(lastPullKey), lastSyncKey}).value_or(0);
+}
+
+qint64 SyncService::getLastPullTimestamp() const {
+    return firstPresent({_scopedKey(lastPullKey), _scopedKey(lastSyncKey), lastPullKey}).value_or(0);
+}
+
+qint64 SyncService::getLastPushTimestamp() const {
+    return firstPresent({_scopedKey(lastPushKey), lastPushKey}).value_or(0);
+}
+
+void SyncService::setLastSyncTimestamp(qint64 seconds) {
+    Platform::preferences().setInt(_scopedKey(lastSyncKey), seconds);
+    Platform::preferences().setInt(_scopedKey(lastPullKey), seconds);
+}
+
+void SyncService::setLastPullTimestamp(qint64 seconds) {
+    Platform::preferences().setInt(_scopedKey(lastPullKey), seconds);
+    Platform::preferences().setInt(_scopedKey(lastSyncKey), seconds);
+}
+
+void SyncService::setLastPushTimestamp(qint64 seconds) {
+    Platform::preferences().setInt(_scopedKey(lastPushKey), seconds);
+}
+
+qint64 SyncService::getLastServerCursor() const {
+    return SyncMetaRepository::instance().getLastPullCursor();
+}
+
+void SyncService::setLastServerCursor(qint64 cursor) {
+    SyncMetaRepository::instance().setLastPullCursor(cursor);
+    Platform::preferences().setInt(_scopedKey(lastCursorKey), cursor);
+}
+
+bool SyncService::_hasPreExistingLocalData(SqlConnection& db) const {
+    for (const QString& table : coreTables()) {
+        if (db.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlQuoteIdentifier(table)).toInteger() > 0)
+            return true;
+    }
+    return false;
+}
+
+bool SyncService::isDatabaseEmpty(SqlConnection& db) const {
+    for (const QString& table : coreTables()) {
+        try {
+            if (db.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlQuoteIdentifier(table)).toInteger() > 0)
+                return false;
+        } catch (const SqlError&) {
+            // A table that cannot be counted holds nothing this check could use.
+        }
+    }
+    return true;
+}
+
+SyncPushBatch SyncService::_gatherLocalChanges(SqlConnection& db) const {
+    SyncPushBatch batch;
+    for (const QString& table : SyncMergeEngine::mergeOrder()) {
+        for (const RowMap& row : db.query(QStringLiteral("SELECT * FROM ") + sqlQuoteIdentifier(table)))
+            batch.addRow(table, row.toJsonText().toUtf8());
+    }
+    return batch;
+}
+
+SyncPushBatch SyncService::_batchOfPending(const QList<RowMap>& pending) const {
+    SyncPushBatch batch;
+    for (const RowMap& row : pending) {
+        batch.addOutboxId(row.value(QStringLiteral("id")).toText());
+        const QString table = row.value(QStringLiteral("table_name")).toText();
+        const SqlValue payload = row.value(QStringLiteral("payload"));
+        if (table.isEmpty() || payload.isNull())
+            continue;
+        const QByteArray text = payload.toText().toUtf8();
+        QJsonParseError error;
+        QJsonDocument::fromJson(text, &error);
+        if (error.error == QJsonParseError::NoError) {
+            batch.addRow(table, text);
+        } else {
+            // Not JSON: sent as the text it is.
+            const QByteArray quoted = QJsonDocument(QJsonArray{QJsonValue(payload.toText())}).toJson(QJsonDocument::Compact);
+            batch.addRow(table, quoted.mid(1, quoted.size() - 2));
+        }
+    }
+    return batch;
+}
+
+QCoro::Task<SyncResult> SyncService::pushToCloud() {
+    if (!AuthService::instance().isAuthenticated())
+        co_return SyncResult::failure(QStringLiteral("You must be logged in to push data to cloud."));
+    co_return co_await _push();
+}
+
+QCoro::Task<SyncResult> SyncService::_push() {
+    QStringList ids;
+    try {
+        auto& outbox = SyncOutboxRepository::instance();
+        // Rows still in flight while no push runs were left by one that never finished.
+        if (_pushesRunning == 0)
+            outbox.requeueInFlight();
+        RunningPush running(_pushesRunning);
+        auto db = AppDatabase::instance().database();
+
+        const QList<RowMap> pending = outbox.getPendingMutations();
+        SyncPushBatch batch;
+        bool fullCopy = false;
+        if (!pending.isEmpty()) {
+            batch = _batchOfPending(pending);
+        } else if (_hasPreExistingLocalData(*db) && getLastServerCursor() == 0 &&
+                   SyncMetaRepository::instance().getInt(fullCopyKey) == 0) {
+            batch = _gatherLocalChanges(*db);
+            fullCopy = true;
+        }
+        ids = batch.outboxIds();
+        const int count = batch.rowCount();
+        if (count == 0)
+            co_return SyncResult{true, QStringLiteral("No local records found to push."), {}, {}, {}, {}, {}};
+
+        outbox.markInFlight(ids);
+        // The full copy goes in requests of the same size as every other push.
+        const QList<SyncPushBatch> parts =
+            fullCopy ? batch.split(SyncOutboxRepository::kPushBatchSize) : QList<SyncPushBatch>{batch};
+        qint64 serverTime = 0;
+        std::optional<qint64> cursor;
+        std::optional<QJsonObject> pushedSummary;
+        QJsonArray batchStates;
+        for (const SyncPushBatch& part : parts) {
+            const ApiResponse response =
+                co_await ApiClient::instance().post(kPushPath, ApiBody::fromJsonText(pushBody(part)));
+            const int status = response.statusCode();
+            if (status == 401) {
+                const QString text = QStringLiteral("Session expired. Please log in again.");
+                outbox.markFailed(ids, text);
+                co_return SyncResult::failure(text);
+            }
+            const std::optional<QJsonObject> answer = response.jsonObject();
+            if (!isSuccessAnswer(status, answer)) {
+                const QString text = answer ? messageOf(*answer).value_or(QStringLiteral("Push failed with server error."))
+                                            : noObjectText(status);
+                outbox.markFailed(ids, text);
+                co_return SyncResult::failure(text);
+            }
+            const QJsonObject data = dataOf(*answer);
+            serverTime = serverTimeOf(data);
+            if (const auto partCursor = numberAt(data.value(QStringLiteral("sync")).toObject(),
+                                                 QStringLiteral("server_cursor")))
+                cursor = partCursor;
+            if (data.value(QStringLiteral("pushed_summary")).isObject())
+                pushedSummary = data.value(QStringLiteral("pushed_summary")).toObject();
+            const QJsonValue states = data.contains(QStringLiteral("updated_product_batches"))
+                                          ? data.value(QStringLiteral("updated_product_batches"))
+                                          : answer->value(QStringLiteral("updated_product_batches"));
+            const QJsonArray partStates = states.toArray();
+            if (!partStates.isEmpty())
+                SyncMergeEngine::instance().applyUpdatedBatches(*db, partStates);
+            for (const QJsonValue& state : partStates)
+                batchStates.append(state);
+        }
+
+        outbox.markCommitted(ids);
+        // Once the cloud holds the whole file, later pushes before the first pull send only the outbox:
+        // another copy would put this file's older rows over what other devices pushed since.
+        if (fullCopy)
+            SyncMetaRepository::instance().setInt(fullCopyKey, serverTime);
+        setLastPushTimestamp(serverTime);
+        setLastSyncTimestamp(serverTime);
+        if (cursor)
+            setLastServerCursor(*cursor);
+        co_return SyncResult{true,
+                             QStringLiteral("Successfully pushed %1 records. Updated %2 batch stock states.")
+                                 .arg(count)
+                                 .arg(batchStates.size()),
+                             serverTime,
+                             cursor,
+                             pushedSummary,
+                             {},
+                             batchStates};
+    } catch (const std::exception& error) {
+        const QString text = QStringLiteral("Push error: ") + errorText(error);
+        qWarning().noquote() << text;
+        try {
+            SyncOutboxRepository::instance().markFailed(ids, text);
+        } catch (const std::exception& markError) {
+            qWarning().noquote() << "SyncService: could not return the pushed rows to pending:" << errorText(markError);
+        }
+        co_return SyncResult::failure(text);
+    }
+}
+
+QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrideCursor,
+                                                   std::optional<qint64> overrideSinceTimestamp) {
+    if (!AuthService::instance().isAuthenticated())
+        co_return SyncResult::failure(QStringLiteral("You must be logged in to pull data from cloud."));
+    try {
+        qint64 cursor = overrideCursor ? *overrideCursor : getLastServerCursor();
+        const qint64 since = overrideSinceTimestamp ? *overrideSinceTimestamp : getLastSyncTimestamp();
+        if (since == 0 && cursor == 0 && _hasPreExistingLocalData(*AppDatabase::instance().database())) {
+            qDebug().noquote() << "SyncService: Pre-existing local data detected on initial pull. Executing Push-First...";
+            const SyncResult pushed = co_await pushToCloud();
+            if (!pushed.success)
+                co_return SyncResult::failure(
+                    QStringLiteral("Failed to push pre-existing local data before pull: ") + pushed.message);
+        }
+
+        SyncMergeSummary summary;
+        qint64 serverTime = Platform::clock().nowSeconds();
+        qint64 serverCursor = cursor;
+        for (int pageNumber = 0; pageNumber < maxPullPages; ++pageNumber) {
+            const QString path = QStringLiteral("/sync/pull?from_cursor=%1&limit=%2&last_sync_timestamp=%3")
+                                     .arg(cursor)
+                                     .arg(pullPageLimit)
+                                     .arg(since);
+            const ApiResponse response = co_await ApiClient::instance().get(path);
+            const int status = response.statusCode();
+            if (status == 401)
+                co_return SyncResult::failure(QStringLiteral("Session expired. Please log in again."));
+            const std::optional<QJsonObject> answer = response.jsonObject();
+            if (!answer)
+                co_return SyncResult::failure(noObjectText(status));
+            if (!isSuccessAnswer(status, answer))
+                co_return SyncResult::failure(messageOf(*answer).value_or(
+                    QStringLiteral("Failed to pull cloud updates (HTTP %1).").arg(status)));
+
+            const QJsonObject data = dataOf(*answer);
+            const QJsonObject sync = data.value(QStringLiteral("sync")).toObject();
+            serverTime = serverTimeOf(data);
+            const qint64 toCursor = numberAt(sync, QStringLiteral("to_cursor")).value_or(cursor);
+            serverCursor = numberAt(sync, QStringLiteral("server_cursor")).value_or(toCursor);
+            const bool hasMore = sync.value(QStringLiteral("has_more")) == QJsonValue(true);
+            const QJsonObject updates = data.value(QStringLiteral("cloud_updates")).toObject();
+
+            summary.merge(SyncMergeEngine::instance().applyPullPayload(updates, *AppDatabase::instance().database(),
+                                                                       toCursor));
+            setLastPullTimestamp(serverTime);
+            setLastSyncTimestamp(serverTime);
+            setLastServerCursor(toCursor);
+            if (toCursor <= cursor || !hasMore)
+                break;
+            cursor = toCursor;
+        }
+
+        const int total = summary.total();
+        const QString message = total < 1
+                                    ? QStringLiteral("Local database is already synchronized with cloud.")
+                                    : QStringLiteral("Successfully pulled and merged %1 records from cloud.").arg(total);
+        co_return SyncResult{true, message, serverTime, serverCursor, {}, summary, {}};
+    } catch (const std::exception& error) {
+        const QString text = QStringLiteral("Pull error: ") + errorText(error);
+        qWarning().noquote() << text;
+        co_return SyncResult::failure(text);
+    }
+}
+
+QCoro::Task<std::optional<SyncResult>> SyncService::checkAndTriggerLoginInitialYearPull() {
+    if (!AuthService::instance().isAuthenticated())
+        co_return std::nullopt;
+    const bool empty = isDatabaseEmpty(*AppDatabase::instance().database());
+    const qint64 lastPull = getLastPullTimestamp();
+    const qint64 lastPush = getLastPushTimestamp();
+    if (!empty || (lastPull <= 0 && lastPush <= 0))
+        co_return std::nullopt;
+
+    const QDateTime start(QDate(Platform::clock().today().year(), 1, 1), QTime(0, 0));
+    const qint64 since = start.toSecsSinceEpoch();
+    qDebug().noquote() << QStringLiteral("SyncService: Empty DB with existing sync timestamps (pull: %1, push: %2) detected on login.")
+                              .arg(lastPull)
+                              .arg(lastPush);
+    qDebug().noquote() << QStringLiteral("Triggering pull from first day of year: %1 (%2)")
+                              .arg(since)
+                              .arg(start.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+    SyncResult result = co_await pullFromCloud(0, since);
+    if (result.success) {
+        const qint64 time = result.serverTimestamp.value_or(since);
+        setLastPullTimestamp(time);
+        setLastSyncTimestamp(time);
+        if (result.serverCursor)
+            setLastServerCursor(*result.serverCursor);
+    }
+    co_return result;
+}

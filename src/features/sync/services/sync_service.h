@@ -1,0 +1,70 @@
+#pragma once
+
+#include "features/sync/services/sync_push_batch.h"
+#include "features/sync/services/sync_result.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class RowMap;
+class SqlConnection;
+
+// Push of the outbox to the cloud, paged pull of the cloud's changes, and the per-business bookkeeping
+// of both (the pull cursor in the business file, the times in the preferences store). Push and pull
+// never throw: every outcome is a SyncResult.
+class SyncService {
+public:
+    static SyncService& instance();
+
+    static inline const QString deviceId = QStringLiteral("VINTREL_CLIENT_APP");
+    static constexpr int pullPageLimit = 500;
+    static constexpr int maxPullPages = 20;
+    static inline const QString lastSyncKey = QStringLiteral("retailer_last_sync_timestamp");
+    static inline const QString lastPullKey = QStringLiteral("retailer_last_pull_timestamp");
+    static inline const QString lastPushKey = QStringLiteral("retailer_last_push_timestamp");
+    static inline const QString lastCursorKey = QStringLiteral("retailer_last_server_cursor");
+    // Kept in the business file: when the full copy of the file reached the cloud.
+    static inline const QString fullCopyKey = QStringLiteral("full_copy_pushed_at");
+
+    // The tables that tell whether a file already holds business data.
+    static const QStringList& coreTables();
+
+    // The base key followed by "_biz_" and the active business id; the base key while no business is active.
+    QString _scopedKey(const QString& baseKey) const;
+    qint64 getLastSyncTimestamp() const;
+    qint64 getLastPullTimestamp() const;
+    qint64 getLastPushTimestamp() const;
+    void setLastSyncTimestamp(qint64 seconds);
+    void setLastPullTimestamp(qint64 seconds);
+    void setLastPushTimestamp(qint64 seconds);
+    qint64 getLastServerCursor() const;
+    void setLastServerCursor(qint64 cursor);
+
+    bool _hasPreExistingLocalData(SqlConnection& db) const;
+    // Every row of the synchronised tables: the full copy of a file that was never synchronised.
+    SyncPushBatch _gatherLocalChanges(SqlConnection& db) const;
+    // The pending outbox rows grouped for one request; every row's id is settled by it, also the rows
+    // that cannot be sent.
+    SyncPushBatch _batchOfPending(const QList<RowMap>& pending) const;
+    // Like _hasPreExistingLocalData, but a table that cannot be counted counts as empty.
+    bool isDatabaseEmpty(SqlConnection& db) const;
+
+    QCoro::Task<SyncResult> pushToCloud();
+    QCoro::Task<SyncResult> pullFromCloud(std::optional<qint64> overrideCursor = std::nullopt,
+                                          std::optional<qint64> overrideSinceTimestamp = std::nullopt);
+    // Pulls again from 1 January when the business file is empty although the business has synchronised
+    // before (the file was removed or replaced). Nothing when no pull was needed.
+    QCoro::Task<std::optional<SyncResult>> checkAndTriggerLoginInitialYearPull();
+
+private:
+    SyncService() = default;
+
+    QCoro::Task<SyncResult> _push();
+
+    // Pushes under way in this process; rows left in flight are requeued only when none is.
+    int _pushesRunning = 0;
+};

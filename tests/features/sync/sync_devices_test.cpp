@@ -1,0 +1,161 @@
+#include "sync_device.h"
+
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
+#include "core/services/session_service.h"
+#include "features/sync/data/sync_outbox_repository.h"
+#include "features/sync/services/sync_service.h"
+#include "support/devcloud_runner.h"
+#include "support/platform_fixture.h"
+
+#include <QCoroTask>
+
+#include <memory>
+
+namespace {
+// Devices of two businesses against one devcloud on loopback.
+class SyncDevicesTest : public PlatformFixture {
+protected:
+    static void SetUpTestSuite() {
+        devcloud = std::make_unique<DevcloudRunner>();
+        ASSERT_TRUE(devcloud->start()) << devcloud->errorString().toStdString();
+    }
+    static void TearDownTestSuite() { devcloud.reset(); }
+
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        email = QStringLiteral("owner%1@shop.example").arg(++accounts);
+        ASSERT_TRUE(shopA.registerStore(email, "Asha Kirana").success);
+        ASSERT_TRUE(shopB.signIn(email).success);
+        ASSERT_EQ(shopA.businessId(), shopB.businessId());
+    }
+    void TearDown() override {
+        SessionService::instance().clearActiveSession();
+        PlatformFixture::TearDown();
+    }
+
+    static SyncResult push() { return QCoro::waitFor(SyncService::instance().pushToCloud()); }
+    static SyncResult pull() { return QCoro::waitFor(SyncService::instance().pullFromCloud()); }
+
+    // Writes rows the way the features do: each row and its outbox row in one transaction.
+    static void write(SqlConnection& db, const QList<QPair<QString, RowMap>>& rows, const QString& operation = "INSERT") {
+        withTransaction(db, [&](SqlConnection& tx) {
+            for (const auto& [table, row] : rows) {
+                if (operation == QLatin1String("INSERT"))
+                    tx.insert(table, row);
+                else
+                    tx.update(table, row, "id = ?", {row.value("id")});
+                SyncOutboxRepository::instance().recordMutation(tx, operation, row, row.value("id").toText(), table);
+            }
+        });
+    }
+    static void writeUnits(SqlConnection& db, int count, int first = 0) {
+        QList<QPair<QString, RowMap>> rows;
+        for (int i = first; i < first + count; ++i)
+            rows.append({"units", RowMap{{"id", QStringLiteral("U%1").arg(i, 5, 10, QLatin1Char('0'))},
+                                         {"name", "Piece"}, {"abbreviation", "pc"}}});
+        write(db, rows);
+    }
+    static qint64 count(SqlConnection& db, const QString& sql) { return db.queryValue(sql).toInteger(); }
+
+    static inline std::unique_ptr<DevcloudRunner> devcloud;
+    static inline int accounts = 0;
+    QString email;
+    // Devices live as long as the fixture: the active one's folders and preferences are the seams.
+    SyncDevice shopA{devcloud->baseUrl()};
+    SyncDevice shopB{devcloud->baseUrl()};
+    SyncDevice shopC{devcloud->baseUrl()};
+    SyncDevice otherShop{devcloud->baseUrl()};
+};
+} // namespace
+
+TEST_F(SyncDevicesTest, AChangeOnOneDeviceReachesTheOtherWithItsStockRebuiltAndNoOtherBusiness) {
+    shopA.activate();
+    auto dbA = shopA.db();
+    write(*dbA, {{"products", RowMap{{"id", "P1"}, {"name", "Tea"}, {"sku", "TEA-1"}, {"created_at", qint64(1767225600000)}}},
+                 {"product_batches", RowMap{{"id", "B1"}, {"product_id", "P1"}, {"batch_number", "1"},
+                                            {"opening_stock", 10.0}, {"current_stock", 10.0}}},
+                 {"inventory_movements", RowMap{{"id", "M1"}, {"product_id", "P1"}, {"batch_id", "B1"}, {"type", "sale"},
+                                                {"quantity", 3.0}, {"date", "2026-01-01"}}}});
+    const SyncResult pushed = push();
+    ASSERT_TRUE(pushed.success) << pushed.message.toStdString();
+    EXPECT_EQ(pushed.message.toStdString(), "Successfully pushed 3 records. Updated 1 batch stock states.");
+    EXPECT_DOUBLE_EQ(dbA->queryValue("SELECT current_stock FROM product_batches WHERE id = 'B1'").real(), 7.0);
+    EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0);
+
+    shopB.activate();
+    const SyncResult pulled = pull();
+    ASSERT_TRUE(pulled.success) << pulled.message.toStdString();
+    EXPECT_EQ(pulled.message.toStdString(), "Successfully pulled and merged 3 records from cloud.");
+    auto dbB = shopB.db();
+    EXPECT_EQ(dbB->queryValue("SELECT name FROM products WHERE id = 'P1'").text(), "Tea");
+    EXPECT_EQ(dbB->queryValue("SELECT created_at FROM products WHERE id = 'P1'").integer(), 1767225600000);
+    EXPECT_DOUBLE_EQ(dbB->queryValue("SELECT current_stock FROM product_batches WHERE id = 'B1'").real(), 7.0);
+    const qint64 cursorB = SyncService::instance().getLastServerCursor();
+    EXPECT_EQ(cursorB, *pulled.serverCursor);
+    EXPECT_GT(cursorB, 0);
+    EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0); // merged rows are not queued again
+
+    // And back: B renames the product, A sees it.
+    write(*dbB, {{"products", RowMap{{"id", "P1"}, {"name", "Tea Gold"}, {"updated_at", qint64(1767225700000)}}}}, "UPDATE");
+    ASSERT_TRUE(push().success);
+    shopA.activate();
+    ASSERT_TRUE(pull().success);
+    EXPECT_EQ(shopA.db()->queryValue("SELECT name FROM products WHERE id = 'P1'").text(), "Tea Gold");
+    EXPECT_EQ(shopA.db()->queryValue("SELECT sku FROM products WHERE id = 'P1'").text(), "TEA-1");
+
+    ASSERT_TRUE(otherShop.registerStore(email + ".other", "Ravi Stores").success);
+    ASSERT_NE(otherShop.businessId(), shopA.businessId());
+    const SyncResult nothing = pull();
+    EXPECT_EQ(nothing.message.toStdString(), "Local database is already synchronized with cloud.");
+    EXPECT_EQ(count(*otherShop.db(), "SELECT COUNT(*) FROM products"), 0);
+}
+
+TEST_F(SyncDevicesTest, PagesOfFiveHundredUntilHasMoreEndsAndAFailingThirdPageKeepsTheFirstTwo) {
+    shopA.activate();
+    writeUnits(*shopA.db(), 1100);
+    for (int i = 0; i < 3; ++i) // 500, 500, 100
+        ASSERT_TRUE(push().success);
+
+    shopB.activate();
+    const SyncResult pulled = pull();
+    ASSERT_TRUE(pulled.success) << pulled.message.toStdString();
+    EXPECT_EQ(pulled.message.toStdString(), "Successfully pulled and merged 1100 records from cloud.");
+    EXPECT_EQ(count(*shopB.db(), "SELECT COUNT(*) FROM units"), 1100);
+    const qint64 allMerged = SyncService::instance().getLastServerCursor();
+    EXPECT_EQ(allMerged, *pulled.serverCursor);
+
+    // A's next change carries a product the receiving file cannot take (it has no name or SKU).
+    shopA.activate();
+    withTransaction(*shopA.db(), [](SqlConnection& tx) {
+        SyncOutboxRepository::instance().recordMutation(tx, "UPDATE", RowMap{{"id", "BROKEN"}, {"gst_rate", 5.0}},
+                                                        "BROKEN", "products");
+    });
+    ASSERT_TRUE(push().success);
+
+    ASSERT_TRUE(shopC.signIn(email).success);
+    const SyncResult failed = pull();
+    EXPECT_FALSE(failed.success);
+    EXPECT_TRUE(failed.message.startsWith("Pull error: ")) << failed.message.toStdString();
+    EXPECT_EQ(count(*shopC.db(), "SELECT COUNT(*) FROM units"), 1000);
+    const qint64 kept = SyncService::instance().getLastServerCursor();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, allMerged);
+    EXPECT_FALSE(pull().success); // the next pull starts after the second page and meets the same row
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), kept);
+}
+
+TEST_F(SyncDevicesTest, AFileThatHeldDataBeforeItsFirstSyncReachesTheOtherDeviceWhole) {
+    shopA.activate();
+    withTransaction(*shopA.db(), [](SqlConnection& tx) {
+        for (int i = 0; i < 700; ++i)
+            tx.insert("units", RowMap{{"id", QStringLiteral("OLD%1").arg(i)}, {"name", "Box"}, {"abbreviation", "bx"}});
+    });
+    const SyncResult pulled = pull(); // pushes its copy first
+    ASSERT_TRUE(pulled.success) << pulled.message.toStdString();
+
+    shopB.activate();
+    ASSERT_TRUE(pull().success);
+    EXPECT_EQ(count(*shopB.db(), "SELECT COUNT(*) FROM units"), 700);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponse;
+class AccountStore;
+class SqlConnection;
+
+// The sync side of devcloud: POST /sync/push keeps the pushed rows per business and logs every accepted
+// change under a cursor; GET /sync/pull pages through the changes of the caller's business after a
+// cursor. The business is the one of the bearer token's user.
+class DevcloudSync {
+public:
+    // Keeps its tables in `db` and registers its routes on `server`.
+    DevcloudSync(QHttpServer& server, SqlConnection& db, AccountStore& accounts);
+    DevcloudSync(const DevcloudSync&) = delete;
+    DevcloudSync& operator=(const DevcloudSync&) = delete;
+
+    static constexpr int maxPageSize = 500;
+
+private:
+    QHttpServerResponse push(const QHttpServerRequest& request);
+    QHttpServerResponse pull(const QHttpServerRequest& request);
+    std::optional<qint64> businessOf(const QHttpServerRequest& request);
+
+    SqlConnection& _db;
+    AccountStore& _accounts;
+};
