@@ -2,16 +2,10 @@
 
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
-#include "core/models/product_batch.h"
 #include "core/utils/id_generator.h"
 #include "features/customer/data/customer_repository.h"
 #include "features/supplier/data/party_fields.h"
-
-namespace {
-SqlValue optionalText(const std::optional<QString>& text) {
-    return text ? SqlValue(*text) : SqlValue();
-}
-} // namespace
+#include "support/catalogue_fixture.h"
 
 SqlConnection& PosTestData::db() {
     return *AppDatabase::instance().database();
@@ -45,29 +39,17 @@ Customer PosTestData::addCustomer(const QString& name, const std::optional<QStri
 }
 
 Product PosTestData::addProduct(const ProductSpec& spec) {
-    const QString productId = IdGenerator::generate();
-    const QString batchId = IdGenerator::generate();
-    db().insert(QStringLiteral("products"),
-                RowMap{{QStringLiteral("id"), productId},
-                       {QStringLiteral("name"), spec.name},
-                       {QStringLiteral("sku"), QStringLiteral("SKU-") + productId},
-                       {QStringLiteral("hsn_code"), optionalText(spec.hsnCode)},
-                       {QStringLiteral("tax_category"), spec.taxCategory},
-                       {QStringLiteral("gst_rate"), spec.gstRate},
-                       {QStringLiteral("cess_rate"), spec.cessRate}});
-    db().insert(QStringLiteral("product_batches"),
-                RowMap{{QStringLiteral("id"), batchId},
-                       {QStringLiteral("product_id"), productId},
-                       {QStringLiteral("batch_number"), QStringLiteral("B-") + spec.name},
-                       {QStringLiteral("cost_price"), spec.costPrice},
-                       {QStringLiteral("selling_price"), spec.sellingPrice},
-                       {QStringLiteral("opening_stock"), spec.stock},
-                       {QStringLiteral("current_stock"), spec.stock}});
-    const Product product =
-        Product::fromMap(db().query(QStringLiteral("SELECT * FROM products WHERE id = ?"), {productId}).first());
-    const ProductBatch batch = ProductBatch::fromMap(
-        db().query(QStringLiteral("SELECT * FROM product_batches WHERE id = ?"), {batchId}).first());
-    return product.copyWith({batch});
+    NewProduct input = CatalogueFixture::draft(QStringLiteral("SKU-") + spec.name.toUpper());
+    input.name = spec.name;
+    input.hsnCode = spec.hsnCode;
+    input.taxCategory = TaxCategory::fromString(spec.taxCategory);
+    input.gstRate = spec.gstRate;
+    input.cessRate = spec.cessRate;
+    input.sellingPrice = spec.sellingPrice;
+    input.costPrice = spec.costPrice;
+    input.openingStock = spec.stock;
+    input.batchNumber = QStringLiteral("B-") + spec.name;
+    return CatalogueFixture::create(input);
 }
 
 double PosTestData::batchStock(const QString& batchId) {

@@ -12,8 +12,7 @@
 class SqlConnection;
 
 // What a sale needs in the file: GST registrations (which only arrive from the cloud), customers
-// (through their own store) and products with one batch each. Values not named take the table
-// defaults.
+// through their store and products with one batch each through the catalogue.
 class PosTestData {
 public:
     struct ProductSpec {
