@@ -1,0 +1,98 @@
+#include "features/ledger/data/ledger_repository.h"
+
+#include "core/database/app_database.h"
+#include "core/database/row_map.h"
+#include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
+#include "core/utils/id_generator.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+#include "features/sync/data/sync_outbox_repository.h"
+
+#include <QStringList>
+
+QList<LedgerEntry> LedgerRepository::getLedgerEntries(const QString& account, const QString& searchQuery) const {
+    QStringList conditions{QStringLiteral("deleted_at IS NULL")};
+    QList<SqlValue> values;
+    const QString accountName = account.trimmed();
+    if (!accountName.isEmpty() && account != QStringLiteral("all")) {
+        conditions.append(QStringLiteral("account = ?"));
+        values.append(accountName);
+    }
+    const QString search = searchQuery.trimmed();
+    if (!search.isEmpty()) {
+        conditions.append(QStringLiteral("(reference LIKE ? OR account LIKE ? OR description LIKE ?)"));
+        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
+        values.append({pattern, pattern, pattern});
+    }
+    const QList<RowMap> rows = AppDatabase::instance().database()->query(
+        QStringLiteral("SELECT * FROM ledger_entries WHERE ") + conditions.join(QStringLiteral(" AND ")) +
+            QStringLiteral(" ORDER BY created_at DESC"),
+        values);
+    QList<LedgerEntry> entries;
+    entries.reserve(rows.size());
+    for (const RowMap& row : rows)
+        entries.append(LedgerEntry::fromMap(row));
+    return entries;
+}
+
+QList<AccountSummary> LedgerRepository::getAccountSummaries() const {
+    const QList<RowMap> rows = AppDatabase::instance().database()->query(QStringLiteral(
+        "SELECT account FROM ledger_entries WHERE deleted_at IS NULL GROUP BY account ORDER BY account ASC"));
+    QList<AccountSummary> accounts;
+    accounts.reserve(rows.size());
+    for (const RowMap& row : rows)
+        accounts.append(AccountSummary{row.value(QStringLiteral("account")).toText()});
+    return accounts;
+}
+
+LedgerEntry LedgerRepository::recordManualEntry(const QString& account, const QString& description,
+                                                const QString& reference, double debit, double credit,
+                                                const QString& currencySymbol, const QString& date) const {
+    auto db = AppDatabase::instance().database();
+    const qint64 now = Platform::clock().nowMs();
+    const QString currencyCode = SettingsProvider::getSavedCurrencyCode();
+    const QString accountName = account.trimmed();
+    const QString narration = description.trimmed();
+    const double balance = debit - credit;
+
+    const QString posted = withTransaction(*db, [&](SqlConnection& tx) {
+        const QString typed = reference.trimmed();
+        const QString voucher = typed.isEmpty() ? _generateVoucherReference(tx) : typed;
+        const QString id = IdGenerator::generate();
+        const RowMap row{
+            {QStringLiteral("id"), id},
+            {QStringLiteral("inventory"), SqlValue()},
+            {QStringLiteral("date"), date},
+            {QStringLiteral("reference"), voucher},
+            {QStringLiteral("account"), accountName},
+            {QStringLiteral("description"), narration},
+            {QStringLiteral("debit"), debit},
+            {QStringLiteral("credit"), credit},
+            {QStringLiteral("balance"), balance},
+            {QStringLiteral("currency_code"), currencyCode},
+            {QStringLiteral("currency_symbol"), currencySymbol},
+            {QStringLiteral("reference_type"), QStringLiteral("journal_voucher")},
+            {QStringLiteral("reference_id"), SqlValue()},
+            {QStringLiteral("created_at"), now},
+            {QStringLiteral("updated_at"), now},
+            {QStringLiteral("deleted_at"), SqlValue()},
+        };
+        tx.insert(QStringLiteral("ledger_entries"), row);
+        SyncOutboxRepository::instance().recordMutation(tx, QStringLiteral("INSERT"), row, id,
+                                                        QStringLiteral("ledger_entries"));
+        return voucher;
+    });
+    return LedgerEntry{date, posted, accountName, narration, debit, credit, balance};
+}
+
+QString LedgerRepository::_generateVoucherReference(SqlConnection& tx) const {
+    const QString prefix =
+        QStringLiteral("JV-") + Platform::clock().today().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-');
+    const qint64 count =
+        tx.queryValue(QStringLiteral("SELECT COUNT(*) as count FROM ledger_entries WHERE reference LIKE ?"),
+                      {prefix + QLatin1Char('%')})
+            .toInteger();
+    return prefix + QString::number(count + 1).rightJustified(4, QLatin1Char('0'));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/models/ledger_entry.h"
+#include "features/ledger/data/account_summary.h"
+#include "features/ledger/data/ledger_repository.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// The ledger lines and account names of the ledger screen, and the posting of journal vouchers.
+// Reloaded by its own filters, a voucher, a completed sale and a pull. Nothing here throws: a failure
+// becomes the error text.
+class LedgerProvider : public QObject {
+    Q_OBJECT
+
+public:
+    // Loads at once and joins the reload after a pull and on a business change.
+    explicit LedgerProvider(QObject* parent = nullptr);
+
+    const QList<LedgerEntry>& entries() const { return _entries; }
+    const QList<AccountSummary>& accountSummaries() const { return _accountSummaries; }
+    bool isLoading() const { return _isLoading; }
+    const std::optional<QString>& errorMessage() const { return _errorMessage; }
+    QString searchQuery() const { return _searchQuery; }
+    QString selectedAccount() const { return _selectedAccount; }
+
+    // Over the listed lines, so they follow the account filter and the search.
+    double totalDebits() const;
+    double totalCredits() const;
+    double netBalance() const;
+
+    void loadLedgerData();
+    // Both store the text as given and reload.
+    void setAccountFilter(const QString& account);
+    void setSearchQuery(const QString& query);
+    // True when the voucher was posted (then the ledger is reloaded, even if that reload fails);
+    // false with the reason in errorMessage() otherwise.
+    bool postJournalEntry(const QString& account, const QString& description, const QString& reference,
+                          double debit, double credit, const QString& currencySymbol, const QString& date);
+
+signals:
+    void changed();
+
+private:
+    void clear();
+
+    LedgerRepository _repository;
+    QList<LedgerEntry> _entries;
+    QList<AccountSummary> _accountSummaries;
+    bool _isLoading = false;
+    std::optional<QString> _errorMessage;
+    QString _searchQuery;
+    QString _selectedAccount = QStringLiteral("all");
+};
