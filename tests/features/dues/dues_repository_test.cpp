@@ -187,6 +187,14 @@ TEST_F(DuesRepositoryTest, EachPaymentModePostsToItsAccountOnBothSides) {
         repository.recordCustomerDuePayment(*sale.id, 10, QString::fromLatin1(c.method), c.note);
         const Purchase purchase = creditBill(QStringLiteral("GT-%1").arg(++bills));
         repository.recordSupplierDuePayment(*purchase.id, 10, QString::fromLatin1(c.method), c.note);
+        const QList<RowMap> queued = db->query(QStringLiteral(
+            "SELECT table_name, operation, row_id FROM sync_outbox ORDER BY rowid DESC LIMIT 3"));
+        ASSERT_EQ(queued.size(), 3);
+        EXPECT_EQ(queued[2]["table_name"].text(), "purchases");
+        EXPECT_EQ(queued[2]["operation"].text(), "UPDATE");
+        EXPECT_EQ(queued[2]["row_id"].text(), *purchase.id);
+        EXPECT_EQ(queued[1]["table_name"].text(), "ledger_entries");
+        EXPECT_EQ(queued[0]["table_name"].text(), "ledger_entries");
 
         const QString inv = sale.invoiceNumber;
         const QString pur = purchase.invoiceNumber;
