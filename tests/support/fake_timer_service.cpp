@@ -55,3 +55,11 @@ qint64 FakeTimerService::nextDueMs() const {
             due = e->dueMs;
     return due;
 }
+
+qint64 FakeTimerService::nextDueMsExcludingRepeating() const {
+    qint64 due = -1;
+    for (const auto& e : _entries)
+        if (!e->cancelled && !e->repeating && (due < 0 || e->dueMs < due))
+            due = e->dueMs;
+    return due;
+}

@@ -21,6 +21,8 @@ public:
     int activeTimerCount() const;
     // Due time (clock ms) of the earliest active timer, or -1.
     qint64 nextDueMs() const;
+    // Due time of the earliest active one-shot timer, or -1.
+    qint64 nextDueMsExcludingRepeating() const;
 
 private:
     struct Entry {

@@ -1,0 +1,21 @@
+#include "features/auth/presentation/pages/auth_page_frame.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+AuthPageFrame::AuthPageFrame(int maxContentWidth, QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    auto* canvas = new QWidget(this);
+    auto* outer = new QHBoxLayout(canvas);
+    outer->setContentsMargins(24, 32, 24, 32);
+    auto* content = new QWidget(canvas);
+    content->setMaximumWidth(maxContentWidth);
+    _column = new QVBoxLayout(content);
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(16);
+    outer->addStretch();
+    outer->addWidget(content, 100);
+    outer->addStretch();
+    setWidget(canvas);
+}

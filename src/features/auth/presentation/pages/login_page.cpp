@@ -1,0 +1,95 @@
+#include "features/auth/presentation/pages/login_page.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_assets.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/form_text_field.h"
+#include "features/auth/presentation/pages/auth_page_frame.h"
+#include "features/auth/presentation/providers/auth_provider.h"
+#include "features/auth/presentation/widgets/auth_error_box.h"
+#include "features/auth/presentation/widgets/auth_link_row.h"
+#include "features/auth/presentation/widgets/brand_icon_tile.h"
+#include "features/auth/presentation/widgets/powered_by_footer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+LoginPage::LoginPage(AuthProvider& auth, QWidget* parent) : QWidget(parent), _auth(auth) {
+    auto* frame = new AuthPageFrame(440, this);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(frame);
+    QVBoxLayout* column = frame->column();
+    const AppTheme theme = AppTheme::of(this);
+
+    column->addWidget(new BrandIconTile(80, 60, 14, this), 0, Qt::AlignHCenter);
+    column->addWidget(AppAssets::logoImage(this, 32, this), 0, Qt::AlignHCenter);
+    auto* portal = new QLabel(QStringLiteral("DARUVUZI DIZ PORTAL"), this);
+    portal->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; letter-spacing: 1px;")
+                              .arg(AppTheme::css(theme.color(AppTheme::ColorRole::primary))));
+    column->addWidget(portal, 0, Qt::AlignHCenter);
+    auto* tagline = new QLabel(QStringLiteral("Sign in to manage POS, inventory, GST billing & offline sync"), this);
+    tagline->setWordWrap(true);
+    tagline->setAlignment(Qt::AlignCenter);
+    column->addWidget(tagline);
+
+    _errorBox = new AuthErrorBox(this);
+    column->addWidget(_errorBox);
+
+    auto* card = new QFrame(this);
+    card->setProperty("card", true);
+    auto* form = new QVBoxLayout(card);
+    form->setContentsMargins(24, 24, 24, 24);
+    form->setSpacing(14);
+    _email = new FormTextField(QStringLiteral("Email Address"), QStringLiteral("email"), FormTextField::Kind::line, card);
+    _email->setPlaceholder(QStringLiteral("owner@yourstore.in"));
+    static_cast<QLineEdit*>(_email->editor())->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    _password = new FormTextField(QStringLiteral("Password"), QStringLiteral("lock"), FormTextField::Kind::password, card);
+    _signIn = new BusyButton(QStringLiteral("Sign In"), card);
+    _signIn->setProgressColor(Qt::white);
+    form->addWidget(_email);
+    form->addWidget(_password);
+    form->addWidget(_signIn);
+    column->addWidget(card);
+
+    auto* registerRow = new AuthLinkRow(QStringLiteral("Don't have an account? "), QStringLiteral("Register Store"), this);
+    column->addWidget(registerRow);
+    column->addWidget(new PoweredByFooter(this));
+    column->addStretch();
+
+    connect(_signIn, &QPushButton::clicked, this, [this] { [[maybe_unused]] auto run = _handleLogin(); });
+    for (QWidget* editor : {_email->editor(), _password->editor()})
+        connect(static_cast<QLineEdit*>(editor), &QLineEdit::returnPressed, _signIn, &QPushButton::click);
+    connect(registerRow, &AuthLinkRow::activated, this, &LoginPage::registerRequested);
+    connect(&_auth, &AuthProvider::changed, this, &LoginPage::render);
+    render();
+}
+
+void LoginPage::render() {
+    _errorBox->setMessage(_auth.errorMessage());
+    _signIn->setBusy(_auth.status() == AuthStatus::authenticating);
+}
+
+bool LoginPage::validate() {
+    const QString email = _email->text();
+    if (email.trimmed().isEmpty())
+        _email->setError(QStringLiteral("Please enter your email"));
+    else if (!email.contains(QLatin1Char('@')))
+        _email->setError(QStringLiteral("Enter a valid email address"));
+    else
+        _email->setError(QString());
+    _password->setError(_password->text().isEmpty() ? QStringLiteral("Please enter your password") : QString());
+    return _email->error().isEmpty() && _password->error().isEmpty();
+}
+
+QCoro::Task<> LoginPage::_handleLogin() {
+    if (_signIn->isBusy() || !validate())
+        co_return;
+    QPointer<LoginPage> self(this);
+    const bool ok = co_await _auth.login(_email->text().trimmed(), _password->text());
+    if (self && ok)
+        emit signedIn();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QWidget>
+
+class AuthErrorBox;
+class AuthProvider;
+class BusyButton;
+class FormTextField;
+
+// The sign-in screen: e-mail and password, the reason the last attempt or session ended, and the way
+// to the registration page.
+class LoginPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoginPage(AuthProvider& auth, QWidget* parent = nullptr);
+
+    FormTextField* emailField() const { return _email; }
+    FormTextField* passwordField() const { return _password; }
+    BusyButton* signInButton() const { return _signIn; }
+    AuthErrorBox* errorBox() const { return _errorBox; }
+
+signals:
+    void registerRequested();
+    // After a successful sign-in: the router goes back to the sign-in gate.
+    void signedIn();
+
+private:
+    QCoro::Task<> _handleLogin();
+    bool validate();
+    void render();
+
+    AuthProvider& _auth;
+    AuthErrorBox* _errorBox;
+    FormTextField* _email;
+    FormTextField* _password;
+    BusyButton* _signIn;
+};

@@ -1,0 +1,234 @@
+#include "features/auth/presentation/providers/auth_provider.h"
+
+#include "core/database/app_database.h"
+#include "core/models/user_session.h"
+#include "core/providers/business_data_hub.h"
+#include "core/services/auth_service.h"
+#include "core/services/secure_storage_service.h"
+#include "core/services/session_service.h"
+#include "features/sync/services/sync_scheduler.h"
+#include "features/sync/services/sync_service.h"
+
+#include <QDebug>
+#include <QJsonValue>
+
+#include <exception>
+
+namespace {
+QString jsonText(const QJsonValue& value) {
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 17);
+    return QString();
+}
+
+void startFirstPull() {
+    [[maybe_unused]] auto pull = SyncService::instance().checkAndTriggerLoginInitialYearPull();
+}
+} // namespace
+
+AuthProvider::AuthProvider(QObject* parent) : QObject(parent) {
+    _unauthorizedConnection =
+        connect(&AuthService::instance(), &AuthService::onUnauthorized, this, &AuthProvider::_onTokenExpired);
+    _tamperConnection = connect(&SecureStorageService::instance(), &SecureStorageService::onTamperDetected, this,
+                                &AuthProvider::_onTamperDetected);
+    [[maybe_unused]] auto restore = checkAuth();
+}
+
+void AuthProvider::notify() {
+    if (!_disposed)
+        emit changed();
+}
+
+std::optional<QString> AuthProvider::businessIdOf(const QJsonObject& user) {
+    const QString direct = jsonText(user.value(QStringLiteral("business_id")));
+    if (!direct.isEmpty())
+        return direct;
+    const QString nested = jsonText(user.value(QStringLiteral("business")).toObject().value(QStringLiteral("id")));
+    if (!nested.isEmpty())
+        return nested;
+    return std::nullopt;
+}
+
+QCoro::Task<> AuthProvider::checkAuth() {
+    if (!AuthService::instance().isAuthenticated()) {
+        _user.reset();
+        _status = AuthStatus::unauthenticated;
+        notify();
+        co_return;
+    }
+    const std::optional<UserSession> session = SessionService::instance().getActiveSession();
+    _user = session ? std::optional<QJsonObject>(session->rawUser()) : AuthService::instance().getCurrentUser();
+    std::optional<QString> businessId = session ? session->businessId() : std::nullopt;
+    if (!businessId && _user)
+        businessId = businessIdOf(*_user);
+    try {
+        AppDatabase::instance().switchBusiness(businessId);
+    } catch (const std::exception& e) {
+        // A restore that cannot open the business's file must not leave the splash screen waiting.
+        qWarning().noquote() << "AuthProvider: restoring the session failed: " + QString::fromUtf8(e.what());
+        _user.reset();
+        _status = AuthStatus::unauthenticated;
+        _errorMessage = QStringLiteral("Could not open the shop's data: ") + QString::fromUtf8(e.what());
+        notify();
+        co_return;
+    }
+    BusinessDataHub::instance().announceBusinessChanged();
+    _status = AuthStatus::authenticated;
+    notify();
+    startFirstPull();
+}
+
+QCoro::Task<bool> AuthProvider::login(QString email, QString password) {
+    _status = AuthStatus::authenticating;
+    _errorMessage.reset();
+    notify();
+    AuthResult result;
+    try {
+        result = co_await AuthService::instance().login(email, password);
+    } catch (const std::exception& e) {
+        result = AuthResult{false, QStringLiteral("Connection error: ") + QString::fromUtf8(e.what()), std::nullopt};
+    }
+    co_return co_await completeSignIn(std::move(result), QStringLiteral("Invalid credentials"));
+}
+
+QCoro::Task<bool> AuthProvider::registerBusiness(RegistrationRequest request) {
+    _status = AuthStatus::authenticating;
+    _errorMessage.reset();
+    notify();
+    AuthResult result;
+    try {
+        result = co_await AuthService::instance().registerBusiness(std::move(request));
+    } catch (const std::exception& e) {
+        result = AuthResult{false, QStringLiteral("Connection error: ") + QString::fromUtf8(e.what()), std::nullopt};
+    }
+    co_return co_await completeSignIn(std::move(result), QStringLiteral("Registration failed"));
+}
+
+QCoro::Task<bool> AuthProvider::completeSignIn(AuthResult result, QString refusedFallback) {
+    if (!result.success) {
+        _errorMessage = result.message.value_or(refusedFallback);
+        _status = AuthStatus::unauthenticated;
+        notify();
+        co_return false;
+    }
+    const QJsonObject user = result.user.value_or(QJsonObject());
+    const std::optional<QString> businessId = businessIdOf(user);
+    if (!businessId) {
+        // Without a business there is no file of this user's to open; never fall back to another's.
+        co_await AuthService::instance().logout();
+        _user.reset();
+        _errorMessage = noBusinessText;
+        _status = AuthStatus::unauthenticated;
+        notify();
+        co_return false;
+    }
+    try {
+        SyncScheduler::instance().dispose();
+        AppDatabase::instance().switchBusiness(businessId);
+        co_await SyncScheduler::instance().initialize();
+    } catch (const std::exception& e) {
+        _user.reset();
+        _errorMessage = QStringLiteral("Connection error: ") + QString::fromUtf8(e.what());
+        _status = AuthStatus::unauthenticated;
+        notify();
+        co_return false;
+    }
+    _user = user;
+    BusinessDataHub::instance().announceBusinessChanged();
+    _status = AuthStatus::authenticated;
+    _errorMessage.reset();
+    notify();
+    startFirstPull();
+    co_return true;
+}
+
+QCoro::Task<> AuthProvider::logout() {
+    SyncScheduler::instance().dispose();
+    AppDatabase::instance().close();
+    co_await AuthService::instance().logout();
+    BusinessDataHub::instance().announceSignedOut();
+    _user.reset();
+    _status = AuthStatus::unauthenticated;
+    _errorMessage.reset();
+    notify();
+}
+
+QCoro::Task<AuthResult> AuthProvider::updateProfile(QString name, std::optional<QString> phone) {
+    AuthResult result = co_await AuthService::instance().updateProfile(std::move(name), std::move(phone));
+    if (result.success) {
+        const QJsonObject changes = result.user.value_or(QJsonObject());
+        QJsonObject merged = _user.value_or(QJsonObject());
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            merged.insert(it.key(), it.value());
+        _user = merged;
+        notify();
+    }
+    co_return result;
+}
+
+QCoro::Task<AuthResult> AuthProvider::updatePassword(QString currentPassword, QString newPassword,
+                                                     QString confirmation) {
+    co_return co_await AuthService::instance().updatePassword(std::move(currentPassword), std::move(newPassword),
+                                                              std::move(confirmation));
+}
+
+void AuthProvider::dispose() {
+    _disposed = true;
+    disconnect(_unauthorizedConnection);
+    disconnect(_tamperConnection);
+}
+
+void AuthProvider::_onTokenExpired() {
+    forceSignOut(tokenExpiredText);
+}
+
+void AuthProvider::_onTamperDetected() {
+    forceSignOut(tamperText);
+}
+
+void AuthProvider::forceSignOut(const QString& reason) {
+    SyncScheduler::instance().dispose();
+    BusinessDataHub::instance().announceSignedOut();
+    _user.reset();
+    _status = AuthStatus::unauthenticated;
+    _errorMessage = reason;
+    notify();
+}
+
+QString AuthProvider::userText(const char* member, const QString& fallback) const {
+    if (!_user)
+        return fallback;
+    const QJsonValue value = _user->value(QLatin1String(member));
+    return value.isString() ? value.toString() : fallback;
+}
+
+QString AuthProvider::userName() const {
+    return userText("name", QStringLiteral("User"));
+}
+
+QString AuthProvider::userRole() const {
+    return userText("role", QStringLiteral("Admin"));
+}
+
+QString AuthProvider::businessName() const {
+    if (_user) {
+        const QJsonValue name = _user->value(QStringLiteral("business")).toObject().value(QStringLiteral("name"));
+        if (name.isString())
+            return name.toString();
+    }
+    return QStringLiteral("Retailer Store");
+}
+
+QString AuthProvider::userEmail() const {
+    return userText("email", QString());
+}
+
+QString AuthProvider::userPhone() const {
+    return userText("phone", QString());
+}
+
+QString AuthProvider::businessId() const {
+    return _user ? businessIdOf(*_user).value_or(QString()) : QString();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/services/auth_result.h"
+#include "core/services/registration_request.h"
+#include "features/auth/presentation/providers/auth_status.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QObject>
+
+#include <optional>
+
+// The sign-in state for the screens: who is signed in and why the last attempt failed. Signing in
+// switches the local file to the user's business around a restart of the sync scheduler; signing out,
+// an expired token and a tampered sealed value end the sign-in.
+class AuthProvider : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString tokenExpiredText = QStringLiteral("Session expired. Please log in again.");
+    static inline const QString tamperText = QStringLiteral(
+        "Security violation detected: Local storage file was modified or corrupted. Session has been terminated.");
+    static inline const QString noBusinessText = QStringLiteral(
+        "This account is not linked to a business, so there is no shop data to open. Please contact support.");
+
+    // Starts restoring the stored session.
+    explicit AuthProvider(QObject* parent = nullptr);
+
+    AuthStatus status() const { return _status; }
+    const std::optional<QJsonObject>& user() const { return _user; }
+    const std::optional<QString>& errorMessage() const { return _errorMessage; }
+
+    QCoro::Task<> checkAuth();
+    QCoro::Task<bool> login(QString email, QString password);
+    QCoro::Task<bool> registerBusiness(RegistrationRequest request);
+    QCoro::Task<> logout();
+    QCoro::Task<AuthResult> updateProfile(QString name, std::optional<QString> phone);
+    QCoro::Task<AuthResult> updatePassword(QString currentPassword, QString newPassword, QString confirmation);
+    void dispose();
+
+    QString userName() const;
+    QString userRole() const;
+    QString businessName() const;
+    QString userEmail() const;
+    QString userPhone() const;
+    QString businessId() const;
+
+    static std::optional<QString> businessIdOf(const QJsonObject& user);
+
+signals:
+    void changed();
+
+private:
+    QCoro::Task<bool> completeSignIn(AuthResult result, QString refusedFallback);
+    void _onTokenExpired();
+    void _onTamperDetected();
+    void forceSignOut(const QString& reason);
+    void notify();
+    QString userText(const char* member, const QString& fallback) const;
+
+    AuthStatus _status = AuthStatus::initial;
+    std::optional<QJsonObject> _user;
+    std::optional<QString> _errorMessage;
+    bool _disposed = false;
+    QMetaObject::Connection _unauthorizedConnection;
+    QMetaObject::Connection _tamperConnection;
+};

@@ -1,0 +1,3 @@
+#pragma once
+
+enum class AuthStatus { initial, authenticating, authenticated, unauthenticated };

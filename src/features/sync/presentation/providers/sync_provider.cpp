@@ -1,0 +1,72 @@
+#include "features/sync/presentation/providers/sync_provider.h"
+
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
+#include "core/providers/business_data_hub.h"
+#include "features/sync/services/sync_service.h"
+
+#include <exception>
+
+SyncProvider::SyncProvider(QObject* parent) : QObject(parent) {
+    _loadLastSync();
+}
+
+void SyncProvider::_loadLastSync() {
+    _lastSyncTimestamp = SyncService::instance().getLastSyncTimestamp();
+    emit changed();
+}
+
+QCoro::Task<bool> SyncProvider::pullFromCloud(QPointer<QObject> context) {
+    return run(Direction::Pull, std::move(context));
+}
+
+QCoro::Task<bool> SyncProvider::pushToCloud() {
+    return run(Direction::Push, nullptr);
+}
+
+QCoro::Task<bool> SyncProvider::run(Direction direction, QPointer<QObject> context) {
+    if (_isSyncing)
+        co_return false;
+    const bool pull = direction == Direction::Pull;
+    _isSyncing = true;
+    _errorMessage.reset();
+    _statusMessage = pull ? QStringLiteral("Pulling and merging data from cloud...")
+                          : QStringLiteral("Pushing and merging local data to cloud...");
+    emit changed();
+
+    QPointer<SyncProvider> self(this);
+    try {
+        SyncResult result = pull ? co_await SyncService::instance().pullFromCloud()
+                                 : co_await SyncService::instance().pushToCloud();
+        if (!self)
+            co_return false;
+        _lastResult = result;
+        _isSyncing = false;
+        if (result.success) {
+            _lastSyncTimestamp = result.serverTimestamp.value_or(Platform::clock().nowSeconds());
+            _statusMessage = result.message;
+            _errorMessage.reset();
+            if (pull && context)
+                refreshAllProviders();
+            emit changed();
+            co_return true;
+        }
+        _errorMessage = result.message;
+        _statusMessage.reset();
+        emit changed();
+        co_return false;
+    } catch (const std::exception& e) {
+        if (!self)
+            co_return false;
+        _errorMessage = (pull ? QStringLiteral("Pull error: ") : QStringLiteral("Push error: ")) +
+                        QString::fromUtf8(e.what());
+        _statusMessage.reset();
+        _isSyncing = false;
+        emit changed();
+        co_return false;
+    }
+}
+
+void SyncProvider::refreshAllProviders() {
+    BusinessDataHub::instance().reloadAll();
+}

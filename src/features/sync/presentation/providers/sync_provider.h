@@ -1,0 +1,42 @@
+#pragma once
+
+#include "features/sync/services/sync_result.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+// Pull and push started by the user (settings page, sync shortcut), one at a time, with progress and
+// error texts. A successful pull reloads the feature state holders so the screens show merged data.
+class SyncProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit SyncProvider(QObject* parent = nullptr);
+
+    bool isSyncing() const { return _isSyncing; }
+    const std::optional<QString>& statusMessage() const { return _statusMessage; }
+    const std::optional<QString>& errorMessage() const { return _errorMessage; }
+    qint64 lastSyncTimestamp() const { return _lastSyncTimestamp; }
+    const std::optional<SyncResult>& lastResult() const { return _lastResult; }
+
+    // `context` is the view that asked; the reload after the pull runs only while it still exists.
+    QCoro::Task<bool> pullFromCloud(QPointer<QObject> context);
+    QCoro::Task<bool> pushToCloud();
+    void refreshAllProviders();
+
+signals:
+    void changed();
+
+private:
+    enum class Direction { Pull, Push };
+    QCoro::Task<bool> run(Direction direction, QPointer<QObject> context);
+    void _loadLastSync();
+
+    bool _isSyncing = false;
+    std::optional<QString> _statusMessage;
+    std::optional<QString> _errorMessage;
+    qint64 _lastSyncTimestamp = 0;
+    std::optional<SyncResult> _lastResult;
+};

@@ -1,0 +1,185 @@
+#include "core/enums/theme_mode.h"
+#include "core/platform/platform.h"
+#include "core/services/auth_service.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/form_text_field.h"
+#include "features/auth/presentation/pages/login_page.h"
+#include "features/auth/presentation/pages/register_page.h"
+#include "features/auth/presentation/providers/auth_provider.h"
+#include "features/auth/presentation/widgets/auth_error_box.h"
+#include "features/sync/services/sync_scheduler.h"
+#include "support/devcloud_runner.h"
+#include "support/fake_timer_service.h"
+#include "support/platform_fixture.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+class AuthPagesTest : public PlatformFixture {
+protected:
+    static void SetUpTestSuite() {
+        devcloud = std::make_unique<DevcloudRunner>();
+        ASSERT_TRUE(devcloud->start()) << devcloud->errorString().toStdString();
+    }
+    static void TearDownTestSuite() { devcloud.reset(); }
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        Platform::setTimers(&timers);
+        preferences.setString(QStringLiteral("retailer_api_base_url"), devcloud->baseUrl());
+        auth = std::make_unique<AuthProvider>();
+    }
+    void TearDown() override {
+        auth.reset();
+        SyncScheduler::instance().dispose();
+        Platform::setTimers(nullptr);
+        PlatformFixture::TearDown();
+    }
+
+    static void type(FormTextField* field, const QString& text) {
+        QWidget* editor = field->editor();
+        editor->setFocus();
+        QTest::keyClicks(editor, text);
+    }
+    static void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static bool waitFor(const std::function<bool()>& condition) {
+        for (int i = 0; i < 300 && !condition(); ++i)
+            QTest::qWait(20);
+        return condition();
+    }
+    static QString uniqueEmail() {
+        static int n = 0;
+        return QStringLiteral("page%1.%2@shop.test").arg(QCoreApplication::applicationPid()).arg(++n);
+    }
+
+    static inline std::unique_ptr<DevcloudRunner> devcloud;
+    FakeTimerService timers{clock};
+    std::unique_ptr<AuthProvider> auth;
+};
+} // namespace
+
+TEST_F(AuthPagesTest, LoginChecksFieldsOnlyOnSubmit) {
+    LoginPage page(*auth);
+    page.show();
+    struct Case {
+        QString email;
+        QString password;
+        QString emailError;
+        QString passwordError;
+    };
+    const Case cases[] = {
+        {QStringLiteral("   "), QString(), QStringLiteral("Please enter your email"),
+         QStringLiteral("Please enter your password")},
+        {QStringLiteral("owner.shop.in"), QStringLiteral("x"), QStringLiteral("Enter a valid email address"), QString()},
+        {QStringLiteral(" a@b "), QStringLiteral("   "), QString(), QString()}, // blanks pass both checks
+    };
+    for (const auto& c : cases) {
+        static_cast<QLineEdit*>(page.emailField()->editor())->clear();
+        static_cast<QLineEdit*>(page.passwordField()->editor())->clear();
+        type(page.emailField(), c.email);
+        type(page.passwordField(), c.password);
+        if (&c == &cases[0])
+            EXPECT_TRUE(page.emailField()->error().isEmpty()); // nothing is checked while typing
+        press(page.signInButton());
+        EXPECT_EQ(page.emailField()->error(), c.emailError) << c.email.toStdString();
+        EXPECT_EQ(page.passwordField()->error(), c.passwordError) << c.email.toStdString();
+        waitFor([&] { return auth->status() != AuthStatus::authenticating; });
+    }
+}
+
+TEST_F(AuthPagesTest, RefusedSignInShowsTheReasonAndKeepsTheFields) {
+    LoginPage page(*auth);
+    page.show();
+    type(page.emailField(), QStringLiteral("nobody@shop.test"));
+    type(page.passwordField(), QStringLiteral("wrong-pass"));
+    QTest::keyClick(page.passwordField()->editor(), Qt::Key_Return);
+    EXPECT_TRUE(page.signInButton()->isBusy());
+    ASSERT_TRUE(waitFor([&] { return page.errorBox()->isVisible(); }));
+    EXPECT_FALSE(page.errorBox()->message().isEmpty());
+    EXPECT_FALSE(page.signInButton()->isBusy());
+    EXPECT_EQ(page.emailField()->text(), QStringLiteral("nobody@shop.test"));
+    EXPECT_EQ(page.passwordField()->text(), QStringLiteral("wrong-pass"));
+}
+
+TEST_F(AuthPagesTest, PasswordEyeShowsAndHidesTheText) {
+    LoginPage page(*auth);
+    page.show();
+    EXPECT_TRUE(page.passwordField()->isTextHidden());
+    page.passwordField()->visibilityButton()->click();
+    EXPECT_FALSE(page.passwordField()->isTextHidden());
+    page.passwordField()->visibilityButton()->click();
+    EXPECT_TRUE(page.passwordField()->isTextHidden());
+}
+
+TEST_F(AuthPagesTest, RegistrationChecksTable) {
+    RegisterPage page(*auth);
+    page.show();
+    struct Case {
+        QString email;
+        QString password;
+        QString confirm;
+        QString emailError;
+        QString passwordError;
+        QString confirmError;
+    };
+    const Case cases[] = {
+        {QString(), QString(), QString(), QStringLiteral("Email is required"), QStringLiteral("Password is required"),
+         QStringLiteral("Please confirm your password")},
+        {QStringLiteral("owner@shop"), QStringLiteral("12345"), QStringLiteral("12345"),
+         QStringLiteral("Enter a valid email address"), QStringLiteral("Password must be at least 6 characters"), QString()},
+        {QStringLiteral(" owner@shop.in "), QStringLiteral("secret1"), QStringLiteral("secret1 "), QString(), QString(),
+         QStringLiteral("Passwords do not match")},
+        {QStringLiteral("owner@shop.in"), QStringLiteral("      "), QStringLiteral("      "), QString(), QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        for (FormTextField* f : {page.emailField(), page.passwordField(), page.confirmField()})
+            static_cast<QLineEdit*>(f->editor())->clear();
+        type(page.emailField(), c.email);
+        type(page.passwordField(), c.password);
+        type(page.confirmField(), c.confirm);
+        press(page.submitButton());
+        EXPECT_EQ(page.businessNameField()->error(), QStringLiteral("Business name is required"));
+        EXPECT_EQ(page.nameField()->error(), QStringLiteral("Your name is required"));
+        EXPECT_EQ(page.emailField()->error(), c.emailError) << c.email.toStdString();
+        EXPECT_EQ(page.passwordField()->error(), c.passwordError) << c.password.toStdString();
+        EXPECT_EQ(page.confirmField()->error(), c.confirmError) << c.confirm.toStdString();
+    }
+    EXPECT_EQ(auth->status(), AuthStatus::unauthenticated); // nothing was sent
+}
+
+TEST_F(AuthPagesTest, RegistrationSignsInAndLeavesThePage) {
+    RegisterPage page(*auth);
+    page.show();
+    QSignalSpy registered(&page, &RegisterPage::registered);
+    type(page.businessNameField(), QStringLiteral("  Lakshmi Kirana  "));
+    type(page.nameField(), QStringLiteral("Lakshmi"));
+    type(page.emailField(), QStringLiteral("  ") + uniqueEmail());
+    type(page.passwordField(), QStringLiteral("secret-pass-1"));
+    type(page.confirmField(), QStringLiteral("secret-pass-1"));
+    press(page.submitButton());
+    ASSERT_TRUE(waitFor([&] { return registered.count() == 1; })) << auth->errorMessage().value_or("").toStdString();
+    EXPECT_EQ(auth->status(), AuthStatus::authenticated);
+    EXPECT_EQ(auth->businessName(), QStringLiteral("Lakshmi Kirana"));
+}
+
+TEST_F(AuthPagesTest, LoginScreenshotsInBothThemes) {
+    const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        LoginPage page(*auth);
+        page.resize(900, 820);
+        page.show();
+        QTest::qWait(50);
+        const QString name = mode == ThemeMode::light ? QStringLiteral("login_light.png") : QStringLiteral("login_dark.png");
+        EXPECT_TRUE(page.grab().save(QDir(folder).filePath(name)));
+    }
+    AppTheme::apply(*qApp, ThemeMode::light);
+}

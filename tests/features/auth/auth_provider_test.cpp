@@ -1,0 +1,193 @@
+#include "core/database/app_database.h"
+#include "core/database/database_manager.h"
+#include "core/database/sql_connection.h"
+#include "core/platform/platform.h"
+#include "core/providers/business_data_hub.h"
+#include "core/services/auth_service.h"
+#include "core/services/secure_storage_service.h"
+#include "core/services/session_service.h"
+#include "features/auth/presentation/providers/auth_provider.h"
+#include "features/sync/services/sync_scheduler.h"
+#include "support/devcloud_runner.h"
+#include "support/fake_timer_service.h"
+#include "support/platform_fixture.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+namespace {
+// Sign-in state against a real devcloud on loopback; the scheduler runs on fake timers so nothing
+// syncs by itself during a test.
+class AuthProviderTest : public PlatformFixture {
+protected:
+    static void SetUpTestSuite() {
+        devcloud = std::make_unique<DevcloudRunner>();
+        ASSERT_TRUE(devcloud->start()) << devcloud->errorString().toStdString();
+    }
+    static void TearDownTestSuite() { devcloud.reset(); }
+
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        Platform::setTimers(&timers);
+        preferences.setString(QStringLiteral("retailer_api_base_url"), devcloud->baseUrl());
+    }
+    void TearDown() override {
+        SyncScheduler::instance().dispose();
+        Platform::setTimers(nullptr);
+        PlatformFixture::TearDown();
+    }
+
+    static QString uniqueEmail() {
+        static int n = 0;
+        return QStringLiteral("owner%1.%2@shop.test").arg(QCoreApplication::applicationPid()).arg(++n);
+    }
+    static RegistrationRequest storeFor(const QString& email) {
+        return RegistrationRequest{QStringLiteral("MG Road"), QStringLiteral("Anand Stores"), email,
+                                   QStringLiteral("Anand"),   password,                     QString(),
+                                   QString()};
+    }
+    // Creates the account in the cloud and leaves this device signed out again.
+    static void registerInCloud(const QString& email) {
+        ASSERT_TRUE(QCoro::waitFor(AuthService::instance().registerBusiness(storeFor(email))).success);
+        QCoro::waitFor(AuthService::instance().logout());
+    }
+    QString openFileName() const { return QFileInfo(DatabaseManager::openHandle()->path()).fileName(); }
+
+    static inline const QString password = QStringLiteral("secret-pass-1");
+    static inline std::unique_ptr<DevcloudRunner> devcloud;
+    FakeTimerService timers{clock};
+};
+
+// Waits until the provider leaves the given status (the constructor's restore runs at once, but a
+// sign-in needs the network).
+void waitWhile(AuthProvider& auth, AuthStatus status) {
+    for (int i = 0; i < 200 && auth.status() == status; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+} // namespace
+
+TEST_F(AuthProviderTest, NoStoredTokenRestoresToSignedOut) {
+    AuthProvider auth;
+    EXPECT_EQ(auth.status(), AuthStatus::unauthenticated);
+    EXPECT_FALSE(auth.user().has_value());
+    EXPECT_EQ(auth.userName(), QStringLiteral("User"));
+    EXPECT_EQ(auth.userRole(), QStringLiteral("Admin"));
+    EXPECT_EQ(auth.businessName(), QStringLiteral("Retailer Store"));
+    EXPECT_EQ(auth.businessId(), QString());
+}
+
+TEST_F(AuthProviderTest, RegistrationSwitchesToTheNewBusinessAndRestartsTheScheduler) {
+    AuthProvider auth;
+    QList<AuthStatus> seen;
+    QObject::connect(&auth, &AuthProvider::changed, [&] { seen << auth.status(); });
+    ASSERT_TRUE(QCoro::waitFor(auth.registerBusiness(storeFor(uniqueEmail())))) << auth.errorMessage()->toStdString();
+    EXPECT_EQ(seen.first(), AuthStatus::authenticating);
+    EXPECT_EQ(auth.status(), AuthStatus::authenticated);
+    ASSERT_FALSE(auth.businessId().isEmpty());
+    EXPECT_EQ(openFileName(), QStringLiteral("retailer_biz_%1.db").arg(auth.businessId()));
+    EXPECT_TRUE(SyncScheduler::instance().isStarted());
+    EXPECT_EQ(auth.businessName(), QStringLiteral("Anand Stores"));
+}
+
+TEST_F(AuthProviderTest, RefusedSignInTouchesNeitherTheFileNorTheScheduler) {
+    const QString email = uniqueEmail();
+    registerInCloud(email);
+    AuthProvider auth;
+    ASSERT_TRUE(QCoro::waitFor(auth.login(email, password)));
+    const QString fileBefore = openFileName();
+    const auto handleBefore = DatabaseManager::openHandle();
+
+    EXPECT_FALSE(QCoro::waitFor(auth.login(email, QStringLiteral("wrong-password"))));
+    EXPECT_EQ(auth.status(), AuthStatus::unauthenticated);
+    ASSERT_TRUE(auth.errorMessage().has_value());
+    EXPECT_FALSE(auth.errorMessage()->isEmpty());
+    EXPECT_EQ(DatabaseManager::openHandle(), handleBefore);
+    EXPECT_EQ(openFileName(), fileBefore);
+    EXPECT_TRUE(SyncScheduler::instance().isStarted());
+}
+
+TEST_F(AuthProviderTest, RestoreReopensTheStoredBusinessAndSignOutClosesIt) {
+    const QString email = uniqueEmail();
+    QString businessId;
+    {
+        AuthProvider first;
+        ASSERT_TRUE(QCoro::waitFor(first.registerBusiness(storeFor(email))));
+        businessId = first.businessId();
+        first.dispose();
+    }
+    AppDatabase::instance().close();
+    DatabaseManager::resetForTests(); // as after a restart
+
+    AuthProvider restored;
+    EXPECT_EQ(restored.status(), AuthStatus::authenticated);
+    EXPECT_EQ(openFileName(), QStringLiteral("retailer_biz_%1.db").arg(businessId));
+
+    QCoro::waitFor(restored.logout());
+    EXPECT_EQ(restored.status(), AuthStatus::unauthenticated);
+    EXPECT_FALSE(restored.errorMessage().has_value());
+    EXPECT_EQ(DatabaseManager::openHandle(), nullptr);
+    EXPECT_FALSE(SyncScheduler::instance().isStarted());
+    EXPECT_FALSE(AuthService::instance().isAuthenticated());
+    EXPECT_FALSE(SessionService::instance().getActiveSession().has_value());
+}
+
+TEST_F(AuthProviderTest, RestoreWhoseFileCannotOpenEndsSignedOutWithAReason) {
+    const QString email = uniqueEmail();
+    QString businessId;
+    {
+        AuthProvider first;
+        ASSERT_TRUE(QCoro::waitFor(first.registerBusiness(storeFor(email))));
+        businessId = first.businessId();
+        first.dispose();
+    }
+    AppDatabase::instance().close();
+    DatabaseManager::resetForTests();
+    // The business's file is a folder now: it cannot be opened.
+    const QString path = QDir(folders.applicationSupport()).filePath(QStringLiteral("retailer_biz_%1.db").arg(businessId));
+    QFile::remove(path);
+    QDir().mkpath(path);
+
+    AuthProvider restored;
+    EXPECT_EQ(restored.status(), AuthStatus::unauthenticated);
+    ASSERT_TRUE(restored.errorMessage().has_value());
+    EXPECT_TRUE(restored.errorMessage()->startsWith(QStringLiteral("Could not open the shop's data: ")));
+}
+
+TEST_F(AuthProviderTest, ForcedSignOutsKeepTheFileOpenAndSayWhy) {
+    AuthProvider auth;
+    ASSERT_TRUE(QCoro::waitFor(auth.registerBusiness(storeFor(uniqueEmail()))));
+
+    AuthService::instance().handleUnauthorized();
+    waitWhile(auth, AuthStatus::authenticated);
+    EXPECT_EQ(auth.status(), AuthStatus::unauthenticated);
+    EXPECT_EQ(auth.errorMessage(), AuthProvider::tokenExpiredText);
+    EXPECT_NE(DatabaseManager::openHandle(), nullptr);
+    EXPECT_FALSE(SyncScheduler::instance().isStarted());
+
+    ASSERT_TRUE(QCoro::waitFor(auth.registerBusiness(storeFor(uniqueEmail()))));
+    EXPECT_FALSE(auth.errorMessage().has_value()); // the next attempt clears the reason
+    // A sealed value edited on disk.
+    const QString stored = preferences.getString(SessionService::activeSessionKey).value();
+    preferences.setString(SessionService::activeSessionKey, stored.left(stored.size() - 2) + QStringLiteral("00"));
+    EXPECT_FALSE(SecureStorageService::instance().getSecureString(SessionService::activeSessionKey).has_value());
+    EXPECT_EQ(auth.status(), AuthStatus::unauthenticated);
+    EXPECT_EQ(auth.errorMessage(), AuthProvider::tamperText);
+}
+
+TEST_F(AuthProviderTest, BusinessChangeClearsAndReloadsTheStateHolders) {
+    QObject holder;
+    QStringList calls;
+    BusinessDataHub::instance().registerHolder(BusinessDataHub::ReloadOrder::Products, &holder,
+                                               [&] { calls << QStringLiteral("reload"); },
+                                               [&] { calls << QStringLiteral("clear"); });
+    AuthProvider auth;
+    calls.clear();
+    ASSERT_TRUE(QCoro::waitFor(auth.registerBusiness(storeFor(uniqueEmail()))));
+    EXPECT_EQ(calls, (QStringList{"clear", "reload"}));
+    calls.clear();
+    QCoro::waitFor(auth.logout());
+    EXPECT_EQ(calls, (QStringList{"clear"}));
+}
