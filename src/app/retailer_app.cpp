@@ -6,8 +6,10 @@
 #include "features/category/presentation/providers/category_provider.h"
 #include "features/customer/presentation/providers/customer_provider.h"
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
+#include "features/dues/presentation/providers/dues_provider.h"
 #include "features/godown/presentation/providers/godown_provider.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
+#include "features/ledger/presentation/providers/ledger_provider.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/purchase/presentation/providers/purchase_provider.h"
@@ -51,6 +53,8 @@ void RetailerApp::registerStateHolders() {
     _registry.add<InventoryProvider>();
     _registry.add<PosProvider>();
     _registry.add<PurchaseProvider>();
+    _registry.add<LedgerProvider>();
+    _registry.add<DuesProvider>();
 }
 
 void RetailerApp::applyTheme() {

@@ -19,7 +19,7 @@ TEST_F(RetailerAppTest, RegistersTheStateHoldersInOrderAndMakesOnlyTheSettingsAt
     const QList<QByteArray> order = {"NavigationProvider", "SettingsProvider", "ShortcutProvider", "DashboardProvider",
                                      "CategoryProvider",   "UnitProvider",     "ProductProvider",  "CustomerProvider",
                                      "SupplierProvider",   "GodownProvider",   "InventoryProvider", "PosProvider",
-                                     "PurchaseProvider"};
+                                     "PurchaseProvider",   "LedgerProvider",   "DuesProvider"};
     EXPECT_EQ(registered, order);
     EXPECT_EQ(app.registry().madeTypes(), QList<QByteArray>{"SettingsProvider"});
     EXPECT_EQ(app.windowTitle(), QStringLiteral("Tembro Razado RUR"));
