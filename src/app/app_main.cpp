@@ -5,8 +5,10 @@
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/platform.h"
 #include "core/services/secure_storage_service.h"
+#include "features/sync/services/sync_scheduler.h"
 
 #include <QApplication>
+#include <QCoroTask>
 #include <QDebug>
 
 #include <cstdio>
@@ -53,6 +55,8 @@ extern "C" __attribute__((visibility("default"))) int app_main(int argc, char** 
                      [](Qt::ApplicationState state) { Platform::lifecycle().setState(lifecycleState(state)); });
     SecureStorageService::instance().init();
     DatabaseInitializer::ensureInitialized();
+    // The only step that waits: the scheduler reads its counters and starts its timers first.
+    QCoro::waitFor(SyncScheduler::instance().initialize());
 
     TerminationSignalHandler termination;
     RetailerApp window;

@@ -3,6 +3,9 @@
 #include "core/providers/navigation_provider.h"
 #include "core/providers/shortcut_provider.h"
 #include "core/theme/app_theme.h"
+#include "features/auth/presentation/providers/auth_provider.h"
+#include "features/sync/presentation/providers/sync_provider.h"
+#include "navigation/route_stack.h"
 #include "features/category/presentation/providers/category_provider.h"
 #include "features/customer/presentation/providers/customer_provider.h"
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
@@ -30,6 +33,11 @@ RetailerApp::RetailerApp(QWidget* parent) : QWidget(parent), _layout(new QStacke
     SettingsProvider& settings = _registry.get<SettingsProvider>();
     connect(&settings, &SettingsProvider::changed, this, &RetailerApp::applyTheme);
     applyTheme();
+
+    // The home route: the sign-in gate, without an initial route.
+    auto* routes = new RouteStack(this);
+    routes->pushNamed(QStringLiteral("/"));
+    _layout->addWidget(routes);
 }
 
 RetailerApp::~RetailerApp() {
@@ -38,11 +46,17 @@ RetailerApp::~RetailerApp() {
         delete view;
 }
 
+RouteStack* RetailerApp::routes() const {
+    return qobject_cast<RouteStack*>(_layout->currentWidget());
+}
+
 void RetailerApp::registerStateHolders() {
     // In this order; a holder joins with one line once its feature exists.
+    _registry.add<AuthProvider>();
     _registry.add<NavigationProvider>();
     _registry.add<SettingsProvider>();
     _registry.add<ShortcutProvider>();
+    _registry.add<SyncProvider>();
     _registry.add<DashboardProvider>();
     _registry.add<CategoryProvider>();
     _registry.add<UnitProvider>();

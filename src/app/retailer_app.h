@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QStackedLayout;
+class RouteStack;
 
 // The root window of the program. It owns the app-wide state holders (made on their first look-up
 // and kept for the run), puts the theme of the stored display preferences on the application and
@@ -16,6 +17,7 @@ public:
     ~RetailerApp() override;
 
     StateHolderRegistry& registry() { return _registry; }
+    RouteStack* routes() const;
 
 private:
     void registerStateHolders();

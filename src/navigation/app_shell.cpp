@@ -7,8 +7,10 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/snack_bar.h"
 #include "features/dashboard/presentation/pages/dashboard_page.h"
 #include "features/settings/presentation/providers/settings_provider.h"
+#include "features/sync/presentation/providers/sync_provider.h"
 #include "navigation/app_sidebar.h"
 #include "navigation/drawer_item.h"
 #include "navigation/global_key_handlers.h"
@@ -130,6 +132,10 @@ QWidget* AppShell::buildPageForRoute(const QString& route) {
     if (screens.contains(route))
         return new NotBuiltPage(sidebarLabel(route));
     return new DashboardPage;
+}
+
+AppSidebar* AppShell::sidebar() const {
+    return _sidebar;
 }
 
 bool AppShell::isNarrow() const {
@@ -428,7 +434,11 @@ void AppShell::executeShortcutCommand(const ShortcutCommand& command) {
         return;
     }
     const QString id = command.id();
-    if (id == QLatin1String("action_toggle_sidebar")) {
+    if (id == QLatin1String("action_sync")) {
+        // A pull only; it returns at once while one is running, and the message shows all the same.
+        StateHolderRegistry::current().get<SyncProvider>().pullFromCloud(QPointer<QObject>(this));
+        SnackBar::show(this, QStringLiteral("Triggered cloud synchronization..."), SnackBar::Kind::info, 2000);
+    } else if (id == QLatin1String("action_toggle_sidebar")) {
         _settings.setSidebarOpen(!_settings.sidebarOpen());
     } else if (id == QLatin1String("action_check_updates")) {
         if (const auto check = ShellUpdateHooks::installed().checkManually)

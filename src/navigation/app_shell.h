@@ -47,7 +47,7 @@ public:
 
     bool isNarrow() const;
     QWidget* currentPage() const { return _page; }
-    AppSidebar* sidebar() const { return _sidebar; }
+    AppSidebar* sidebar() const;
     // Whether the header shows the update button, and its label.
     std::optional<QString> availableUpdateVersion() const;
 

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "features/settings/presentation/providers/settings_provider.h"
+#include "features/sync/services/sync_scheduler.h"
 #include "support/platform_fixture.h"
 
 #include <QApplication>
@@ -9,6 +10,10 @@
 namespace {
 class RetailerAppTest : public PlatformFixture {
 protected:
+    void TearDown() override {
+        SyncScheduler::instance().dispose();
+        PlatformFixture::TearDown();
+    }
     static bool applicationIsDark() { return AppTheme::isDark(QApplication::palette()); }
 };
 } // namespace
@@ -16,12 +21,14 @@ protected:
 TEST_F(RetailerAppTest, RegistersTheStateHoldersInOrderAndMakesOnlyTheSettingsAtStart) {
     RetailerApp app;
     const QList<QByteArray> registered = app.registry().registeredTypes();
-    const QList<QByteArray> order = {"NavigationProvider", "SettingsProvider", "ShortcutProvider", "DashboardProvider",
+    const QList<QByteArray> order = {"AuthProvider",       "NavigationProvider", "SettingsProvider",
+                                     "ShortcutProvider",   "SyncProvider",       "DashboardProvider",
                                      "CategoryProvider",   "UnitProvider",     "ProductProvider",  "CustomerProvider",
                                      "SupplierProvider",   "GodownProvider",   "InventoryProvider", "PosProvider",
                                      "PurchaseProvider",   "LedgerProvider",   "DuesProvider"};
     EXPECT_EQ(registered, order);
-    EXPECT_EQ(app.registry().madeTypes(), QList<QByteArray>{"SettingsProvider"});
+    // The theme observer makes the settings, the sign-in gate the sign-in state; nothing else yet.
+    EXPECT_EQ(app.registry().madeTypes(), (QList<QByteArray>{"SettingsProvider", "AuthProvider"}));
     EXPECT_EQ(app.windowTitle(), QStringLiteral("Tembro Razado RUR"));
 }
 

@@ -1,0 +1,48 @@
+#include "navigation/app_router.h"
+
+#include "features/auth/presentation/pages/login_page.h"
+#include "features/auth/presentation/pages/register_page.h"
+#include "features/auth/presentation/providers/auth_provider.h"
+#include "navigation/auth_guard.h"
+#include "navigation/route_stack.h"
+#include "navigation/state_holder_registry.h"
+
+QWidget* AppRouter::generateRoute(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String("/") || name == QLatin1String("/splash"))
+        return new AuthGuard;
+    if (name == QLatin1String("/login"))
+        return buildLoginPage();
+    if (name == QLatin1String("/register"))
+        return buildRegisterPage();
+    return new AuthGuard(name);
+}
+
+QWidget* AppRouter::unknownRoute(const QString&) {
+    return new AuthGuard;
+}
+
+LoginPage* AppRouter::buildLoginPage() {
+    auto* page = new LoginPage(StateHolderRegistry::current().get<AuthProvider>());
+    QObject::connect(page, &LoginPage::registerRequested, page, [page] {
+        if (RouteStack* stack = RouteStack::of(page))
+            stack->pushNamed(QStringLiteral("/register"));
+    });
+    QObject::connect(page, &LoginPage::signedIn, page, [page] {
+        if (RouteStack* stack = RouteStack::of(page))
+            stack->replaceNamed(page, QStringLiteral("/"));
+    });
+    return page;
+}
+
+RegisterPage* AppRouter::buildRegisterPage() {
+    auto* page = new RegisterPage(StateHolderRegistry::current().get<AuthProvider>());
+    QObject::connect(page, &RegisterPage::closeRequested, page, [page] {
+        if (RouteStack* stack = RouteStack::of(page))
+            stack->pop(page);
+    });
+    QObject::connect(page, &RegisterPage::registered, page, [page] {
+        if (RouteStack* stack = RouteStack::of(page))
+            stack->replaceNamed(page, QStringLiteral("/"));
+    });
+    return page;
+}

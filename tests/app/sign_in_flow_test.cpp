@@ -1,0 +1,161 @@
+#include "app/retailer_app.h"
+
+#include "core/platform/platform.h"
+#include "core/providers/navigation_provider.h"
+#include "core/services/api_client.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/form_text_field.h"
+#include "features/auth/presentation/pages/login_page.h"
+#include "features/auth/presentation/pages/register_page.h"
+#include "features/auth/presentation/providers/auth_provider.h"
+#include "features/dashboard/presentation/pages/dashboard_page.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+#include "features/sync/services/sync_scheduler.h"
+#include "navigation/app_shell.h"
+#include "navigation/app_sidebar.h"
+#include "navigation/route_stack.h"
+#include "pages/splash_page.h"
+#include "support/devcloud_runner.h"
+#include "support/fake_timer_service.h"
+#include "support/platform_fixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+// The program from its first frame, against devcloud on loopback: the splash screen, the login page,
+// registration into the shell, the keyboard commands, the layout switch and signing out.
+class SignInFlowTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        ASSERT_TRUE(devcloud.start()) << devcloud.errorString().toStdString();
+        Platform::setTimers(&timers);
+        preferences.setString(ApiClient::baseUrlKey, devcloud.baseUrl());
+    }
+    void TearDown() override {
+        SyncScheduler::instance().dispose();
+        Platform::setTimers(nullptr);
+        PlatformFixture::TearDown();
+    }
+
+    static bool waitFor(const std::function<bool()>& condition) {
+        for (int i = 0; i < 500 && !condition(); ++i)
+            QTest::qWait(20);
+        return condition();
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void type(FormTextField* field, const QString& text) {
+        field->editor()->setFocus();
+        QTest::keyClicks(field->editor(), text);
+    }
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+        settle();
+    }
+    template <class T>
+    static T* shown(const QWidget& root) {
+        for (T* candidate : root.findChildren<T*>())
+            if (candidate->isVisible())
+                return candidate;
+        return nullptr;
+    }
+
+    DevcloudRunner devcloud;
+    FakeTimerService timers{clock};
+};
+} // namespace
+
+TEST_F(SignInFlowTest, SplashLoginRegistrationShellShortcutsAndSignOut) {
+    RetailerApp app;
+    app.resize(1280, 800);
+    app.show();
+    app.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+
+    // Start-up: the stored session is looked for in the local store alone, so without one the
+    // restore ends before the first frame and the gate goes straight to the login page.
+    ASSERT_TRUE(waitFor([&] { return shown<LoginPage>(app) != nullptr; }));
+    EXPECT_EQ(shown<SplashPage>(app), nullptr);
+    EXPECT_EQ(app.routes()->topName(), QStringLiteral("/"));
+
+    // Before sign-in no feature state holder exists.
+    EXPECT_EQ(app.registry().madeTypes(), (QList<QByteArray>{"SettingsProvider", "AuthProvider"}));
+
+    // On the login page no command has any effect: the shell and its handler do not exist.
+    LoginPage* login = shown<LoginPage>(app);
+    login->emailField()->editor()->setFocus();
+    press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(app.registry().existing<NavigationProvider>(), nullptr);
+
+    // Registration, opened from the login page, signs in and shows the shell on the dashboard.
+    emit login->registerRequested();
+    settle();
+    RegisterPage* registration = shown<RegisterPage>(app);
+    ASSERT_NE(registration, nullptr);
+    EXPECT_EQ(app.routes()->topName(), QStringLiteral("/register"));
+    type(registration->businessNameField(), QStringLiteral("Lakshmi Kirana"));
+    type(registration->nameField(), QStringLiteral("Lakshmi"));
+    type(registration->emailField(),
+         QStringLiteral("owner%1@shop.test").arg(QCoreApplication::applicationPid()));
+    type(registration->passwordField(), QStringLiteral("secret-pass-1"));
+    type(registration->confirmField(), QStringLiteral("secret-pass-1"));
+    QTest::mouseClick(registration->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return shown<AppShell>(app) != nullptr; }))
+        << app.registry().get<AuthProvider>().errorMessage().value_or(QString()).toStdString();
+    settle();
+    AppShell* shell = shown<AppShell>(app);
+    // The registration route was replaced by a gate of its own, over the home gate.
+    EXPECT_EQ(app.routes()->topName(), QStringLiteral("/"));
+    EXPECT_EQ(app.routes()->depth(), 2);
+    EXPECT_NE(qobject_cast<DashboardPage*>(shell->currentPage()), nullptr);
+    EXPECT_EQ(shell->findChild<ElidedLabel*>(QStringLiteral("shell_title"))->fullText(), QStringLiteral("Dashboard"));
+
+    // The commands move between routes and open or close the sidebar.
+    NavigationProvider& navigation = app.registry().get<NavigationProvider>();
+    SettingsProvider& settings = app.registry().get<SettingsProvider>();
+    press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(navigation.currentRoute(), QStringLiteral("/pos"));
+    press(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(navigation.currentRoute(), QStringLiteral("/ledger"));
+    ASSERT_TRUE(settings.sidebarOpen());
+    press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_FALSE(settings.sidebarOpen());
+    press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(settings.sidebarOpen());
+
+    // A letter typed into a text field stays there; Control with a letter is still a command.
+    auto* field = new QLineEdit(shell->currentPage());
+    field->show();
+    field->setFocus();
+    settle();
+    press(Qt::Key_D);
+    EXPECT_EQ(field->text(), QStringLiteral("d"));
+    EXPECT_EQ(navigation.currentRoute(), QStringLiteral("/ledger"));
+    press(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(navigation.currentRoute(), QStringLiteral("/"));
+
+    // 768 wide is the wide layout; 767 the narrow one with the overlay sidebar.
+    app.resize(768, 800);
+    settle();
+    ASSERT_NE(shell->sidebar(), nullptr);
+    EXPECT_EQ(shell->sidebar()->presentation(), SidebarPresentation::dock);
+    app.resize(767, 800);
+    settle();
+    ASSERT_NE(shell->sidebar(), nullptr);
+    EXPECT_EQ(shell->sidebar()->presentation(), SidebarPresentation::modal);
+
+    // Signing out shows the login page again.
+    QCoro::waitFor(app.registry().get<AuthProvider>().logout());
+    settle();
+    EXPECT_NE(shown<LoginPage>(app), nullptr);
+    EXPECT_EQ(shown<AppShell>(app), nullptr);
+}
