@@ -79,6 +79,9 @@ std::shared_ptr<SqlConnection> DatabaseManager::_initDatabase() {
 
 void DatabaseManager::_onConfigure(SqlConnection& db) {
     db.executeScript(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // The catalogue and the stock log are read whole on every load and search; with SQLite's 2 MB
+    // default they are read from the file again each time. 64 MB holds a large shop's file.
+    db.executeScript(QStringLiteral("PRAGMA cache_size = -65536"));
 }
 
 void DatabaseManager::_prepareSchema(SqlConnection& db) {

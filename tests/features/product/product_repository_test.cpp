@@ -146,6 +146,17 @@ TEST_F(ProductRepositoryTest, ListingCarriesLiveBatchesPrimaryFirstNewestProduct
     EXPECT_EQ(listed[2].batches[1].expiryDate, QStringLiteral("2026-06-01"));
     EXPECT_EQ(listed[2].totalStock(), 10.0);
     EXPECT_EQ(listed[2].primaryBatch()->id, older.batches[0].id);
+
+    // A search reads the batches of the products it found only, with the same rules.
+    const QList<Product> found = products.getAll(QStringLiteral("  "), QStringLiteral("product"));
+    ASSERT_EQ(skus(found), (QStringList{"BARE", "NEW", "OLD"}));
+    EXPECT_TRUE(found[0].batches.isEmpty());
+    EXPECT_EQ(found[1].batches.size(), 1);
+    ASSERT_EQ(found[2].batches.size(), 2);
+    EXPECT_EQ(found[2].batches[1].id, extra.id);
+    const QList<Product> one = products.getAll(std::nullopt, QStringLiteral("old"));
+    ASSERT_EQ(skus(one), (QStringList{"OLD"}));
+    EXPECT_EQ(one[0].totalStock(), 10.0);
 }
 
 TEST_F(ProductRepositoryTest, SearchAndCategoryFilterTable) {

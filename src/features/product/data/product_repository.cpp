@@ -92,7 +92,9 @@ QList<Product> ProductRepository::getAll(const std::optional<QString>& category,
                                          const QString& searchText) const {
     auto db = AppDatabase::instance().database();
 
-    QStringList conditions{QStringLiteral("deleted_at IS NULL")};
+    // The cheap early columns are tested before deleted_at, the last column of the row, which SQLite
+    // reaches only by walking the whole record.
+    QStringList conditions;
     QList<SqlValue> values;
     const QString trimmedCategory = category ? category->trimmed() : QString();
     if (!trimmedCategory.isEmpty()) {
@@ -105,6 +107,8 @@ QList<Product> ProductRepository::getAll(const std::optional<QString>& category,
         const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
         values << pattern << pattern << pattern;
     }
+    const bool filtered = !conditions.isEmpty();
+    conditions.append(QStringLiteral("deleted_at IS NULL"));
     static const QString productSql =
         QStringLiteral("SELECT %1 FROM products WHERE ").arg(selectList(productColumns()));
     QList<Product> products;
@@ -122,23 +126,23 @@ QList<Product> ProductRepository::getAll(const std::optional<QString>& category,
     // product_batches has no index on product_id, so a join would make SQLite build a temporary
     // index over every batch on each load. One scan of the live batches is cheaper; a filtered list
     // passes its product ids as one JSON array.
-    static const QString allBatchesSql =
-        QStringLiteral("SELECT %1 FROM product_batches WHERE deleted_at IS NULL")
-            .arg(selectList(batchColumns()));
-    QString batchSql = allBatchesSql;
+    static const QString batchSql =
+        QStringLiteral("SELECT %1 FROM product_batches WHERE ").arg(selectList(batchColumns()));
+    static const QString liveBatches = QStringLiteral("deleted_at IS NULL");
+    QString sql = batchSql + liveBatches;
     QList<SqlValue> batchValues;
-    if (conditions.size() > 1) {
+    if (filtered) {
         QStringList ids;
         ids.reserve(products.size());
         for (const Product& p : products)
             ids.append(p.id.value_or(QString()));
-        batchSql += QStringLiteral(" AND product_id IN (SELECT value FROM json_each(?))");
+        sql = batchSql + QStringLiteral("product_id IN (SELECT value FROM json_each(?)) AND ") + liveBatches;
         batchValues.append(
             QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact)));
     }
     QList<QList<ProductBatch>> batches(products.size());
     const QString productIdColumn = QStringLiteral("product_id");
-    db->forEachRow(batchSql, batchValues, [&](const RowMap& row) {
+    db->forEachRow(sql, batchValues, [&](const RowMap& row) {
         const auto found = indexById.constFind(row.value(productIdColumn).toText());
         if (found != indexById.constEnd())
             batches[found.value()].append(ProductBatch::fromMap(row));
@@ -148,7 +152,7 @@ QList<Product> ProductRepository::getAll(const std::optional<QString>& category,
         std::stable_sort(
             batches[i].begin(), batches[i].end(),
             [](const ProductBatch& a, const ProductBatch& b) { return a.isPrimary > b.isPrimary; });
-        products[i] = products[i].copyWith(batches[i]);
+        products[i].batches = std::move(batches[i]);
     }
     return products;
 }
