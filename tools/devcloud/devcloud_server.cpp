@@ -3,6 +3,7 @@
 #include "account_store.h"
 #include "auth_routes.h"
 #include "devcloud_sync.h"
+#include "devcloud_releases.h"
 
 #include "core/database/sql_connection.h"
 
@@ -21,6 +22,7 @@ DevcloudServer::DevcloudServer(const QString& dataFolder) : _dataFolder(dataFold
     });
     _authRoutes = std::make_unique<AuthRoutes>(_server, *_accounts);
     _sync = std::make_unique<DevcloudSync>(_server, *_db, *_accounts);
+    DevcloudReleases::registerRoutes(_server, _dataFolder);
 }
 
 DevcloudServer::~DevcloudServer() = default;

@@ -1,10 +1,13 @@
 #include "core/platform/platform.h"
 
 #include "core/platform/app_lifecycle.h"
+#include "core/platform/build_config_app_version.h"
 #include "core/platform/json_file_preferences_store.h"
 #include "core/platform/qt_timer_service.h"
 #include "core/platform/system_clock.h"
+#include "core/platform/system_file_launcher.h"
 #include "core/platform/system_folders.h"
+#include "core/platform/system_process_exit.h"
 #include "core/platform/system_random_source.h"
 #include "core/platform/system_theme_detector.h"
 
@@ -19,6 +22,9 @@ Folders* g_folders = nullptr;
 PreferencesStore* g_preferences = nullptr;
 TimerService* g_timers = nullptr;
 SystemTheme* g_systemTheme = nullptr;
+AppVersion* g_appVersion = nullptr;
+FileLauncher* g_fileLauncher = nullptr;
+ProcessExit* g_processExit = nullptr;
 
 template <typename Real, typename Interface>
 Interface& realInstance() {
@@ -87,4 +93,28 @@ SystemTheme& Platform::systemTheme() {
 
 void Platform::setSystemTheme(SystemTheme* systemTheme) {
     g_systemTheme = systemTheme;
+}
+
+AppVersion& Platform::appVersion() {
+    return g_appVersion ? *g_appVersion : realInstance<BuildConfigAppVersion, AppVersion>();
+}
+
+void Platform::setAppVersion(AppVersion* appVersion) {
+    g_appVersion = appVersion;
+}
+
+FileLauncher& Platform::fileLauncher() {
+    return g_fileLauncher ? *g_fileLauncher : realInstance<SystemFileLauncher, FileLauncher>();
+}
+
+void Platform::setFileLauncher(FileLauncher* fileLauncher) {
+    g_fileLauncher = fileLauncher;
+}
+
+ProcessExit& Platform::processExit() {
+    return g_processExit ? *g_processExit : realInstance<SystemProcessExit, ProcessExit>();
+}
+
+void Platform::setProcessExit(ProcessExit* processExit) {
+    g_processExit = processExit;
 }

@@ -7,6 +7,9 @@ class PreferencesStore;
 class TimerService;
 class AppLifecycle;
 class SystemTheme;
+class AppVersion;
+class FileLauncher;
+class ProcessExit;
 
 // The one place the seams are reached from. Each accessor returns the real implementation unless a
 // test has installed a replacement with the matching setter (nullptr restores the real one). The
@@ -34,4 +37,13 @@ public:
 
     static SystemTheme& systemTheme();
     static void setSystemTheme(SystemTheme* systemTheme);
+
+    static AppVersion& appVersion();
+    static void setAppVersion(AppVersion* appVersion);
+
+    static FileLauncher& fileLauncher();
+    static void setFileLauncher(FileLauncher* fileLauncher);
+
+    static ProcessExit& processExit();
+    static void setProcessExit(ProcessExit* processExit);
 };

@@ -1,0 +1,8 @@
+#include "core/services/download_cancellation.h"
+
+void DownloadCancellation::cancel() {
+    if (_cancelled)
+        return;
+    _cancelled = true;
+    emit cancelled();
+}

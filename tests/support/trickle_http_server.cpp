@@ -1,0 +1,57 @@
+#include "support/trickle_http_server.h"
+
+#include <QHostAddress>
+#include <QTest>
+
+TrickleHttpServer::TrickleHttpServer() {
+    _server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&_server, &QTcpServer::newConnection, [this] {
+        while (QTcpSocket* socket = _server.nextPendingConnection()) {
+            _socket = socket;
+            _head.clear();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                if (socket == _socket)
+                    _head += socket->readAll();
+            });
+        }
+    });
+}
+
+QString TrickleHttpServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(_server.serverPort());
+}
+
+bool TrickleHttpServer::waitForRequest() {
+    return QTest::qWaitFor([this] { return _socket && _head.contains("\r\n\r\n"); }, 10000);
+}
+
+void TrickleHttpServer::sendHead(int status, std::optional<qint64> contentLength, const QByteArray& contentType) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\nContent-Type: " + contentType + "\r\n";
+    if (contentLength)
+        head += "Content-Length: " + QByteArray::number(*contentLength) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    if (_socket)
+        _socket->write(head);
+}
+
+void TrickleHttpServer::answer(int status, const QByteArray& body, const QByteArray& contentType) {
+    sendHead(status, body.size(), contentType);
+    sendBody(body);
+    closeConnection();
+}
+
+void TrickleHttpServer::redirect(const QByteArray& location) {
+    if (_socket)
+        _socket->write("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    closeConnection();
+}
+
+void TrickleHttpServer::sendBody(const QByteArray& bytes) {
+    if (_socket)
+        _socket->write(bytes);
+}
+
+void TrickleHttpServer::closeConnection() {
+    if (_socket)
+        _socket->disconnectFromHost();
+}
