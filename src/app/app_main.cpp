@@ -5,6 +5,7 @@
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/platform.h"
 #include "core/services/secure_storage_service.h"
+#include "features/settings/presentation/dialogs/app_update_dialog_presenter.h"
 #include "features/sync/services/sync_scheduler.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ extern "C" __attribute__((visibility("default"))) int app_main(int argc, char** 
     QCoro::waitFor(SyncScheduler::instance().initialize());
 
     TerminationSignalHandler termination;
+    AppUpdateDialogPresenter::install();
     RetailerApp window;
     window.show();
     qInfo().noquote() << "RetailerApp: root window shown";

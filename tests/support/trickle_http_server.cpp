@@ -10,8 +10,12 @@ TrickleHttpServer::TrickleHttpServer() {
             _socket = socket;
             _head.clear();
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                if (socket == _socket)
-                    _head += socket->readAll();
+                if (socket != _socket)
+                    return;
+                const bool complete = _head.contains("\r\n\r\n");
+                _head += socket->readAll();
+                if (!complete && _head.contains("\r\n\r\n"))
+                    ++_requests;
             });
         }
     });
@@ -22,7 +26,10 @@ QString TrickleHttpServer::baseUrl() const {
 }
 
 bool TrickleHttpServer::waitForRequest() {
-    return QTest::qWaitFor([this] { return _socket && _head.contains("\r\n\r\n"); }, 10000);
+    if (!QTest::qWaitFor([this] { return _requests > _answered; }, 10000))
+        return false;
+    _answered = _requests;
+    return true;
 }
 
 void TrickleHttpServer::sendHead(int status, std::optional<qint64> contentLength, const QByteArray& contentType) {

@@ -17,7 +17,7 @@ public:
 
     // "http://127.0.0.1:PORT"
     QString baseUrl() const;
-    // Runs the event loop until a whole request head has arrived; false when none came.
+    // Runs the event loop until the head of a request not yet waited for has arrived; false when none came.
     bool waitForRequest();
     // The request line and headers of the latest request.
     QByteArray requestHead() const { return _head; }
@@ -36,4 +36,6 @@ private:
     QTcpServer _server;
     QPointer<QTcpSocket> _socket;
     QByteArray _head;
+    int _requests = 0;
+    int _answered = 0;
 };

@@ -38,6 +38,13 @@ constexpr qint64 kStubSizeLimit = 4096;
 constexpr double kMebibyte = 1048576.0;
 constexpr int kMaxRedirects = 5;
 
+// A reply may end inside one of its own event handlers (a queued abort), so neither it nor its manager
+// may be deleted while this task goes on from there.
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+using NetworkManager = std::unique_ptr<QNetworkAccessManager, DeleteLater>;
+
 bool isLoopbackHost(const QString& host) {
     return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
 }
@@ -224,8 +231,8 @@ QCoro::Task<AppUpdateModel> AppUpdateService::checkForUpdate() {
         QNetworkRequest request(url);
         request.setRawHeader("Accept", "application/json");
         bool timedOut = false;
-        QNetworkAccessManager manager;
-        QNetworkReply* reply = manager.get(request);
+        const NetworkManager manager(new QNetworkAccessManager);
+        QNetworkReply* reply = manager->get(request);
         // The limit covers the whole answer, body included. The abort is queued so that the timer's own
         // call has returned before this task goes on.
         const std::unique_ptr<PlatformTimer> limit =
@@ -337,8 +344,10 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(request);
+    const NetworkManager manager(new QNetworkAccessManager);
+    QNetworkReply* reply = manager->get(request);
+    // The handlers below use this task's locals; they are cut off once the reply has ended.
+    QList<QMetaObject::Connection> connections;
     // Aborts are queued so that the signal or timer that asks for one has returned before this task goes on.
     const auto abortLater = [reply] { QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection); };
 
@@ -352,19 +361,22 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
     restartStallTimer();
 
     if (cancellation) {
-        QObject::connect(cancellation, &DownloadCancellation::cancelled, reply, [&state, abortLater] {
+        const auto cancel = [&state, abortLater] {
             state.cancelled = true;
             abortLater();
-        });
+        };
+        connections.append(QObject::connect(cancellation, &DownloadCancellation::cancelled, reply, cancel));
+        // The one who started the download is gone: nobody would see it end.
+        connections.append(QObject::connect(cancellation, &QObject::destroyed, reply, cancel));
     }
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [&state, reply, abortLater](const QUrl& target) {
+    connections.append(QObject::connect(reply, &QNetworkReply::redirected, reply, [&state, reply, abortLater](const QUrl& target) {
         if (isSafeSource(target)) {
             emit reply->redirectAllowed();
             return;
         }
         state.unsafeRedirect = target.toString();
         abortLater();
-    });
+    }));
     const auto statusOk = [reply] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         return status == 200 || status == 206;
@@ -379,7 +391,7 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
         }
         return true;
     };
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&, reply] {
+    connections.append(QObject::connect(reply, &QNetworkReply::readyRead, reply, [&, reply] {
         restartStallTimer();
         const QByteArray chunk = reply->readAll();
         if (!statusOk() || state.writeError || state.stalled || state.cancelled)
@@ -402,9 +414,11 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
         if (!totalText.endsWith(QStringLiteral("MB")))
             totalText += QStringLiteral("MB");
         onProgress(fraction, megabytes(double(state.received)) + QStringLiteral("MB"), totalText);
-    });
+    }));
 
     co_await reply;
+    for (const QMetaObject::Connection& connection : connections)
+        QObject::disconnect(connection);
     stallTimer.reset();
 
     const auto failed = [&state](const QString& error) {
