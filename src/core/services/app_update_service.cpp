@@ -318,7 +318,9 @@ QCoro::Task<AppUpdateResult> AppUpdateService::downloadAndInstall(AppUpdateModel
         co_return AppUpdateResult::failure(QStringLiteral("Download failed: no temporary folder is available."));
     const QString filePath = folder + QLatin1Char('/') + installerFileName(release);
 
-    AppUpdateResult downloaded = co_await download(release, url, filePath, std::move(onProgress), cancellation);
+    // The task is made before it is awaited: GCC 12 destroys temporaries of an awaited call twice.
+    QCoro::Task<AppUpdateResult> fetch = download(release, url, filePath, std::move(onProgress), cancellation);
+    const AppUpdateResult downloaded = co_await fetch;
     if (!downloaded.success())
         co_return downloaded;
     co_return verifyAndStart(release, filePath);
@@ -508,7 +510,8 @@ void AppUpdateService::recordInstalledVersion(qint64 versionCode, const QString&
 
 QCoro::Task<AppUpdateModel> AppUpdateService::checkAndNotifyIfAvailable(QObject* context, bool manual) {
     const QPointer<QObject> screen(context);
-    const AppUpdateModel release = co_await checkForUpdate();
+    QCoro::Task<AppUpdateModel> check = checkForUpdate();
+    const AppUpdateModel release = co_await check;
     if (!screen)
         co_return release;
     const QString currentName = getCurrentVersionInfo().versionName;
@@ -519,8 +522,10 @@ QCoro::Task<AppUpdateModel> AppUpdateService::checkAndNotifyIfAvailable(QObject*
                 co_return release;
             _lastNotifiedVersionCode = release.versionCode();
         }
-        if (screen && _presenter)
-            co_await _presenter->showUpdateDialog(screen, currentName, release);
+        if (screen && _presenter) {
+            QCoro::Task<void> shown = _presenter->showUpdateDialog(screen, currentName, release);
+            co_await shown;
+        }
         co_return release;
     }
     if (manual && _presenter) {

@@ -73,6 +73,11 @@ AppUpdateDialog::AppUpdateDialog(QWidget* parent, QString currentVersionName, Ap
     render();
 }
 
+AppUpdateDialog::~AppUpdateDialog() {
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+}
+
 QWidget* AppUpdateDialog::buildOfferView() {
     const AppTheme theme = AppTheme::of(parentWidget());
     auto* view = new QWidget;
@@ -294,17 +299,18 @@ QCoro::Task<void> AppUpdateDialog::_startDownload() {
     render();
 
     QPointer<AppUpdateDialog> self(this);
-    const AppUpdateResult result = co_await AppUpdateService::instance().downloadAndInstall(
-        _release,
-        [self](double fraction, const QString& downloaded, const QString& total) {
-            if (!self || !self->isVisible())
-                return;
-            self->_progress = fraction;
-            self->_downloadedText = downloaded;
-            self->_totalText = total;
-            self->render();
-        },
-        _cancellation);
+    const AppUpdateService::ProgressCallback onProgress = [self](double fraction, const QString& downloaded,
+                                                                 const QString& total) {
+        if (!self || !self->isVisible())
+            return;
+        self->_progress = fraction;
+        self->_downloadedText = downloaded;
+        self->_totalText = total;
+        self->render();
+    };
+    // The task is made before it is awaited: GCC 12 destroys temporaries of an awaited call twice.
+    QCoro::Task<AppUpdateResult> download = AppUpdateService::instance().downloadAndInstall(_release, onProgress, _cancellation);
+    const AppUpdateResult result = co_await download;
     if (!self || !self->isVisible())
         co_return;
     self->_downloading = false;
@@ -368,7 +374,8 @@ QCoro::Task<void> AppUpdateDialog::show(QWidget* context, QString currentVersion
         new AppUpdateDialog(context ? context->window() : nullptr, std::move(currentVersionName), std::move(release));
     dialog->open();
     // Deleted here rather than on close, so the dialog outlives the wait for its own signal.
-    co_await qCoro(dialog.data(), &QDialog::finished);
+    QCoro::Task<int> closed = qCoro(dialog.data(), &QDialog::finished);
+    co_await closed;
     if (dialog)
         dialog->deleteLater();
 }

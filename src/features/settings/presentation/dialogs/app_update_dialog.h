@@ -27,6 +27,7 @@ public:
     static QCoro::Task<void> show(QWidget* context, QString currentVersionName, AppUpdateModel release);
 
     AppUpdateDialog(QWidget* parent, QString currentVersionName, AppUpdateModel release);
+    ~AppUpdateDialog() override;
 
     bool isDownloading() const { return _downloading; }
     bool isFinished() const { return _finished; }

@@ -10,17 +10,21 @@
 namespace {
 // Started from a key press, not awaited: the check shows its own outcome.
 QCoro::Task<void> checkManually(QPointer<QWidget> shell) {
-    co_await AppUpdateService::instance().checkAndNotifyIfAvailable(shell, true);
+    QCoro::Task<AppUpdateModel> check = AppUpdateService::instance().checkAndNotifyIfAvailable(shell, true);
+    co_await check;
 }
 
 QCoro::Task<std::optional<ShellUpdateHooks::Offer>> checkSilently(QWidget* shell) {
-    const AppUpdateModel release = co_await AppUpdateService::instance().checkAndNotifyIfAvailable(shell, false);
+    QCoro::Task<AppUpdateModel> check = AppUpdateService::instance().checkAndNotifyIfAvailable(shell, false);
+    const AppUpdateModel release = co_await check;
     if (!release.updateAvailable())
         co_return std::nullopt;
     ShellUpdateHooks::Offer offer;
     offer.versionName = release.versionName();
     offer.open = [release](QWidget* context) -> QCoro::Task<> {
-        co_await AppUpdateDialog::show(context, AppUpdateService::instance().getCurrentVersionInfo().versionName, release);
+        const QString current = AppUpdateService::instance().getCurrentVersionInfo().versionName;
+        QCoro::Task<> shown = AppUpdateDialog::show(context, current, release);
+        co_await shown;
     };
     co_return offer;
 }
@@ -36,7 +40,9 @@ void AppUpdateDialogPresenter::install() {
 
 QCoro::Task<void> AppUpdateDialogPresenter::showUpdateDialog(QObject* context, QString currentVersionName,
                                                              AppUpdateModel release) {
-    co_await AppUpdateDialog::show(qobject_cast<QWidget*>(context), std::move(currentVersionName), std::move(release));
+    QCoro::Task<> shown = AppUpdateDialog::show(qobject_cast<QWidget*>(context), std::move(currentVersionName),
+                                                std::move(release));
+    co_await shown;
 }
 
 void AppUpdateDialogPresenter::showMessage(QObject* context, const QString& message, bool failure) {
