@@ -36,8 +36,9 @@ QCoro::Task<bool> SyncProvider::run(Direction direction, QPointer<QObject> conte
 
     QPointer<SyncProvider> self(this);
     try {
-        SyncResult result = pull ? co_await SyncService::instance().pullFromCloud()
-                                 : co_await SyncService::instance().pushToCloud();
+        // One awaited task: GCC 12 destroys the temporaries of a conditional with two awaits twice.
+        QCoro::Task<SyncResult> run = pull ? SyncService::instance().pullFromCloud() : SyncService::instance().pushToCloud();
+        SyncResult result = co_await run;
         if (!self)
             co_return false;
         _lastResult = result;
