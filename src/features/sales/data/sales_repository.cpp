@@ -1,0 +1,458 @@
+#include "features/sales/data/sales_repository.h"
+
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
+#include "core/services/gst_calculation_service.h"
+#include "core/utils/financial_year_util.h"
+#include "core/utils/id_generator.h"
+#include "core/utils/number_format.h"
+#include "features/sales/data/sales_return_error.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+#include "features/sync/data/sync_outbox_repository.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace {
+const QString kWalkIn = QStringLiteral("Walk-in Customer");
+const QString kUnknownProduct = QStringLiteral("Unknown Product");
+const QString kPrimaryBatch = QStringLiteral("Primary");
+const QString kNoInvoice = QStringLiteral("INV-N/A");
+
+double round2(double x) {
+    return GstCalculationService::round2(x);
+}
+
+QString textOr(const SqlValue& value, const QString& fallback) {
+    return value.isNull() ? fallback : value.toText();
+}
+
+bool usableBatchId(const QString& id) {
+    return !id.isEmpty() && id != QStringLiteral("0");
+}
+
+bool restocks(const QString& condition) {
+    const QString state = condition.trimmed().toLower();
+    return state != QStringLiteral("damaged") && state != QStringLiteral("defective");
+}
+
+// Only a live batch of the product can take back a line sold without one: the primary one first,
+// the smallest id among equals.
+QString fallbackBatchId(SqlConnection& tx, const QString& productId) {
+    const SqlValue id =
+        tx.queryValue(QStringLiteral("SELECT id FROM product_batches WHERE product_id = ? AND "
+                                     "deleted_at IS NULL ORDER BY is_primary DESC, id ASC "
+                                     "LIMIT 1"),
+                      {productId});
+    return id.isNull() ? QString() : id.toText();
+}
+
+// The lines mirror the sale's lines, so the invoice discount and the whole-unit round-off, which only
+// the sale's total carries, would otherwise be credited back at full price. Each credit note gets the
+// share of that difference its lines are of the sale, counted over all the sale's notes so far so the
+// parts add up to the whole; and no note takes the sale's notes beyond the sale's total.
+double creditedTotal(SqlConnection& tx, const Sale& sale, const QString& saleId, double taxable, double tax) {
+    const double gross = round2(taxable + tax);
+    const double saleGross = round2(sale.taxableAmount + sale.taxAmount);
+    const double adjustment = round2(sale.totalAmount - saleGross);
+    const RowMap before =
+        tx.query(QStringLiteral("SELECT COALESCE(SUM(taxable_amount + tax_amount), 0) AS gross, "
+                                "COALESCE(SUM(total_amount), 0) AS credited FROM sales_returns "
+                                "WHERE sale_id = ? AND deleted_at IS NULL"),
+                 {saleId})
+            .value(0);
+    const double grossBefore = before.value(QStringLiteral("gross")).toDouble();
+    const double creditedBefore = before.value(QStringLiteral("credited")).toDouble();
+    const auto shareOf = [&](double part) { return saleGross > 0 ? std::min(part / saleGross, 1.0) : 0.0; };
+    const double adjustmentShare =
+        round2(adjustment * shareOf(grossBefore + gross)) - round2(adjustment * shareOf(grossBefore));
+    const double total = round2(gross + adjustmentShare);
+    const double left = std::max(0.0, round2(sale.totalAmount - creditedBefore));
+    return std::min(total, left);
+}
+
+RowMap lineRow(const SalesReturnDraftItem& line, const QString& itemId, const QString& returnId, qint64 now) {
+    const SaleItem& sold = line.saleItem;
+    const double taxable = line.taxableValue();
+    const double tax = line.taxAmount();
+    return RowMap{
+        {QStringLiteral("id"), itemId},
+        {QStringLiteral("sales_return_id"), returnId},
+        {QStringLiteral("sale_item_id"), sold.id.value_or(QString())},
+        {QStringLiteral("product_id"), sold.productId},
+        {QStringLiteral("batch_id"), sold.batchId},
+        {QStringLiteral("quantity"), line.quantity},
+        {QStringLiteral("unit_price"), sold.unitPrice},
+        {QStringLiteral("cost_price"), SqlValue()},
+        {QStringLiteral("subtotal"), round2(sold.unitPrice * line.quantity)},
+        {QStringLiteral("hsn_code"), sold.hsnCode ? SqlValue(*sold.hsnCode) : SqlValue()},
+        {QStringLiteral("tax_category"), sold.taxCategory.value()},
+        {QStringLiteral("discount_type"), sold.discountType.value()},
+        {QStringLiteral("discount_value"), sold.discountValue},
+        {QStringLiteral("discount_amount"), round2(sold.discountAmount * line.ratio())},
+        {QStringLiteral("taxable_value"), taxable},
+        {QStringLiteral("gst_rate"), sold.gstRate},
+        {QStringLiteral("cgst_rate"), sold.cgstRate},
+        {QStringLiteral("cgst_amount"), line.cgstAmount()},
+        {QStringLiteral("sgst_rate"), sold.sgstRate},
+        {QStringLiteral("sgst_amount"), line.sgstAmount()},
+        {QStringLiteral("igst_rate"), sold.igstRate},
+        {QStringLiteral("igst_amount"), line.igstAmount()},
+        {QStringLiteral("cess_rate"), sold.cessRate},
+        {QStringLiteral("cess_amount"), line.cessAmount()},
+        {QStringLiteral("tax_amount"), tax},
+        {QStringLiteral("total_amount"), round2(taxable + tax)},
+        {QStringLiteral("condition"), line.condition},
+        {QStringLiteral("created_at"), now},
+        {QStringLiteral("updated_at"), now},
+    };
+}
+} // namespace
+
+QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, const QString& search) const {
+    auto db = AppDatabase::instance().database();
+    QStringList conditions{QStringLiteral("s.deleted_at IS NULL")};
+    QList<SqlValue> values;
+    const QString method = paymentMethod.trimmed();
+    if (!method.isEmpty() && method != QStringLiteral("all")) {
+        conditions.append(QStringLiteral("s.payment_method = ?"));
+        values.append(method);
+    }
+    const QString text = search.trimmed();
+    if (!text.isEmpty()) {
+        conditions.append(
+            QStringLiteral("(s.invoice_number LIKE ? OR c.name LIKE ? OR s.customer_name_snapshot LIKE ?)"));
+        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+        values << pattern << pattern << pattern;
+    }
+    const QList<RowMap> rows = db->query(
+        QStringLiteral("SELECT s.*, COALESCE(s.customer_name_snapshot, c.name, 'Walk-in Customer') AS "
+                       "customer_name FROM sales s LEFT JOIN customers c ON c.id = s.customer_id WHERE ") +
+            conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY s.created_at DESC"),
+        values);
+
+    QList<SaleWithDetails> sales;
+    sales.reserve(rows.size());
+    for (const RowMap& row : rows) {
+        SaleWithDetails details;
+        details.sale = Sale::fromMap(row);
+        details.customerName = textOr(row.value(QStringLiteral("customer_name")), kWalkIn);
+        for (const RowMap& line :
+             db->query(QStringLiteral("SELECT si.*, p.name AS product_name, p.sku AS product_sku, "
+                                      "b.batch_number AS batch_num FROM sale_items si "
+                                      "INNER JOIN products p ON p.id = si.product_id "
+                                      "LEFT JOIN product_batches b ON b.id = si.batch_id "
+                                      "WHERE si.sale_id = ? AND si.deleted_at IS NULL"),
+                       {row.value(QStringLiteral("id"))}))
+            details.items.append(SaleItemWithProduct{
+                SaleItem::fromMap(line), textOr(line.value(QStringLiteral("product_name")), kUnknownProduct),
+                textOr(line.value(QStringLiteral("batch_num")), kPrimaryBatch)});
+        sales.append(details);
+    }
+    return sales;
+}
+
+QList<SalesReturnWithDetails> SalesRepository::getSalesReturns(const QString& search) const {
+    auto db = AppDatabase::instance().database();
+    QStringList conditions{QStringLiteral("sr.deleted_at IS NULL")};
+    QList<SqlValue> values;
+    const QString text = search.trimmed();
+    if (!text.isEmpty()) {
+        conditions.append(QStringLiteral(
+            "(sr.return_number LIKE ? OR sr.credit_note_number LIKE ? OR s.invoice_number LIKE ? OR "
+            "sr.original_invoice_number LIKE ? OR c.name LIKE ? OR sr.customer_name_snapshot LIKE ?)"));
+        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+        for (int i = 0; i < 6; ++i)
+            values.append(pattern);
+    }
+    const QList<RowMap> rows = db->query(
+        QStringLiteral("SELECT sr.*, COALESCE(sr.original_invoice_number, s.invoice_number, 'INV-N/A') AS "
+                       "resolved_original_invoice, COALESCE(sr.customer_name_snapshot, c.name, "
+                       "'Walk-in Customer') AS customer_name FROM sales_returns sr "
+                       "LEFT JOIN sales s ON s.id = sr.sale_id LEFT JOIN customers c ON c.id = s.customer_id "
+                       "WHERE ") +
+            conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY sr.created_at DESC"),
+        values);
+
+    QList<SalesReturnWithDetails> returns;
+    returns.reserve(rows.size());
+    for (const RowMap& row : rows) {
+        SalesReturnWithDetails details;
+        details.salesReturn = SalesReturn::fromMap(row);
+        details.resolvedOriginalInvoice =
+            textOr(row.value(QStringLiteral("resolved_original_invoice")), kNoInvoice);
+        details.customerName = textOr(row.value(QStringLiteral("customer_name")), kWalkIn);
+        for (const RowMap& line :
+             db->query(QStringLiteral("SELECT sri.*, p.name AS product_name, p.sku AS product_sku, "
+                                      "b.batch_number AS batch_num FROM sales_return_items sri "
+                                      "INNER JOIN products p ON p.id = sri.product_id "
+                                      "LEFT JOIN product_batches b ON b.id = sri.batch_id "
+                                      "WHERE sri.sales_return_id = ? AND sri.deleted_at IS NULL"),
+                       {row.value(QStringLiteral("id"))}))
+            details.items.append(SalesReturnItemWithProduct{
+                SalesReturnItem::fromMap(line),
+                textOr(line.value(QStringLiteral("product_name")), kUnknownProduct),
+                textOr(line.value(QStringLiteral("product_sku")), QString()),
+                textOr(line.value(QStringLiteral("batch_num")), kPrimaryBatch)});
+        returns.append(details);
+    }
+    return returns;
+}
+
+QMap<QString, double> SalesRepository::getReturnedQuantitiesForSale(const QString& saleId,
+                                                                    SqlConnection* executor) const {
+    std::shared_ptr<SqlConnection> handle;
+    if (!executor) {
+        handle = AppDatabase::instance().database();
+        executor = handle.get();
+    }
+    QMap<QString, double> returned;
+    for (const RowMap& row : executor->query(
+             QStringLiteral(
+                 "SELECT sri.sale_item_id, SUM(sri.quantity) AS total_returned_qty "
+                 "FROM sales_return_items sri INNER JOIN sales_returns sr ON sr.id = sri.sales_return_id "
+                 "WHERE sr.sale_id = ? AND sr.deleted_at IS NULL AND sri.deleted_at IS NULL "
+                 "GROUP BY sri.sale_item_id"),
+             {saleId})) {
+        const SqlValue itemId = row.value(QStringLiteral("sale_item_id"));
+        if (itemId.isNull() || itemId.toText().isEmpty())
+            continue;
+        returned.insert(itemId.toText(), row.value(QStringLiteral("total_returned_qty")).toDouble());
+    }
+    return returned;
+}
+
+QString SalesRepository::_generateCreditNoteNumber(SqlConnection& tx, const QDate& today) const {
+    const QString prefix =
+        QStringLiteral("CN-") + today.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-');
+    // GLOB, not LIKE: case-sensitive like the UNIQUE index it counts against, so SQLite walks the index
+    // for the day's prefix.
+    const qint64 count =
+        tx.queryValue(
+              QStringLiteral("SELECT COUNT(*) AS count FROM sales_returns WHERE return_number GLOB ?"),
+              {prefix + QLatin1Char('*')})
+            .toInteger();
+    return prefix + QStringLiteral("%1").arg(count + 1, 4, 10, QLatin1Char('0'));
+}
+
+SalesReturn SalesRepository::processSalesReturn(const QList<SalesReturnDraftItem>& items,
+                                                const std::optional<QString>& remarks,
+                                                const QString& saleId) const {
+    // The credit note's condition is its first line's, so a note without lines cannot be written.
+    if (items.isEmpty())
+        throw SalesReturnError(QStringLiteral("Please select at least 1 item quantity to return"));
+
+    // One reading of the clock for every row of the return.
+    const QDateTime moment = Platform::clock().now();
+    const qint64 now = moment.toMSecsSinceEpoch();
+    const QDate todayDate = moment.date();
+    const QString today = todayDate.toString(Qt::ISODate);
+    const QString financialYear = FinancialYearUtil::getFinancialYear(todayDate);
+    const QString currencySymbol = SettingsProvider::getSavedCurrencySymbol();
+    const QString currencyCode = SettingsProvider::getSavedCurrencyCode();
+    const QString trimmedRemarks = remarks.value_or(QString()).trimmed();
+
+    auto db = AppDatabase::instance().database();
+    SqlTransaction transaction(*db, SqlTransactionMode::Immediate);
+    SqlConnection& tx = *db;
+    auto& outbox = SyncOutboxRepository::instance();
+    const auto insert = [&](const QString& table, const RowMap& row) {
+        tx.insert(table, row);
+        outbox.recordMutation(tx, QStringLiteral("INSERT"), row, row.value(QStringLiteral("id")).text(),
+                              table);
+    };
+
+    // Judged inside the transaction, so a second return of the same sale sees this one.
+    const QMap<QString, double> returned = getReturnedQuantitiesForSale(saleId, &tx);
+    for (const SalesReturnDraftItem& item : items) {
+        if (!(item.quantity > 0))
+            throw SalesReturnError(QStringLiteral("Return quantity must be greater than 0."));
+        const QString itemId = item.saleItem.id.value_or(QString());
+        const double bought = item.saleItem.quantity;
+        const double already = returned.value(itemId, 0.0);
+        if (item.quantity > bought - already)
+            throw SalesReturnError(QStringLiteral("Cannot return ") + NumberFormat::decimal(item.quantity) +
+                                   QStringLiteral(" units for item (ID: ") + itemId +
+                                   QStringLiteral("). Only ") + NumberFormat::fixed(bought - already, 2) +
+                                   QStringLiteral(" units are available for return (Bought: ") +
+                                   NumberFormat::decimal(bought) + QStringLiteral(", Already Returned: ") +
+                                   NumberFormat::fixed(already, 2) + QStringLiteral(")."));
+    }
+    const QList<RowMap> saleRows = tx.query(QStringLiteral("SELECT * FROM sales WHERE id = ?"), {saleId});
+    if (saleRows.isEmpty())
+        throw SalesReturnError(QStringLiteral("Original sale record (ID: ") + saleId +
+                               QStringLiteral(") not found."));
+    const RowMap& saleRow = saleRows.first();
+    const Sale sale = Sale::fromMap(saleRow);
+    const QString number = _generateCreditNoteNumber(tx, todayDate);
+
+    double taxableSum = 0, cgstSum = 0, sgstSum = 0, igstSum = 0, cessSum = 0;
+    for (const SalesReturnDraftItem& item : items) {
+        taxableSum += item.taxableValue();
+        cgstSum += item.cgstAmount();
+        sgstSum += item.sgstAmount();
+        igstSum += item.igstAmount();
+        cessSum += item.cessAmount();
+    }
+    const double taxable = round2(taxableSum);
+    const double cgst = round2(cgstSum);
+    const double sgst = round2(sgstSum);
+    const double igst = round2(igstSum);
+    const double cess = round2(cessSum);
+    const double tax = round2(cgst + sgst + igst + cess);
+    const double total = creditedTotal(tx, sale, saleId, taxable, tax);
+
+    const QString returnId = IdGenerator::generate();
+    const QString condition = items.first().condition;
+    insert(QStringLiteral("sales_returns"),
+           RowMap{
+               {QStringLiteral("id"), returnId},
+               {QStringLiteral("sale_id"), saleId},
+               {QStringLiteral("return_number"), number},
+               {QStringLiteral("return_date"), today},
+               {QStringLiteral("condition"), condition},
+               {QStringLiteral("document_type"), QStringLiteral("CREDIT_NOTE")},
+               {QStringLiteral("credit_note_number"), number},
+               {QStringLiteral("original_invoice_number"), sale.invoiceNumber},
+               {QStringLiteral("original_invoice_date"), sale.saleDate},
+               {QStringLiteral("original_sale_id"), saleId},
+               {QStringLiteral("customer_gstin"), saleRow.value(QStringLiteral("customer_gstin"))},
+               {QStringLiteral("customer_name_snapshot"),
+                saleRow.value(QStringLiteral("customer_name_snapshot"))},
+               {QStringLiteral("customer_state_code"), saleRow.value(QStringLiteral("customer_state_code"))},
+               {QStringLiteral("customer_state_name"), saleRow.value(QStringLiteral("customer_state_name"))},
+               {QStringLiteral("supply_type"), sale.supplyType.value()},
+               {QStringLiteral("place_of_supply_state_code"),
+                saleRow.value(QStringLiteral("place_of_supply_state_code"))},
+               {QStringLiteral("place_of_supply_state_name"),
+                saleRow.value(QStringLiteral("place_of_supply_state_name"))},
+               {QStringLiteral("reverse_charge"), sale.reverseCharge},
+               {QStringLiteral("taxable_amount"), taxable},
+               {QStringLiteral("cgst_amount"), cgst},
+               {QStringLiteral("sgst_amount"), sgst},
+               {QStringLiteral("igst_amount"), igst},
+               {QStringLiteral("cess_amount"), cess},
+               {QStringLiteral("total_amount"), total},
+               {QStringLiteral("base_amount"), taxable},
+               {QStringLiteral("tax_amount"), tax},
+               {QStringLiteral("status"), QStringLiteral("completed")},
+               {QStringLiteral("user_id"), SqlValue()},
+               {QStringLiteral("remarks"), trimmedRemarks.isEmpty() ? SqlValue() : SqlValue(trimmedRemarks)},
+               {QStringLiteral("created_at"), now},
+               {QStringLiteral("updated_at"), now},
+               {QStringLiteral("deleted_at"), SqlValue()},
+           });
+
+    for (const SalesReturnDraftItem& item : items) {
+        const SaleItem& sold = item.saleItem;
+        insert(QStringLiteral("sales_return_items"), lineRow(item, IdGenerator::generate(), returnId, now));
+
+        const bool restocked = restocks(item.condition);
+        QString batchId = sold.batchId;
+        if (!usableBatchId(batchId)) {
+            const QString fallback = fallbackBatchId(tx, sold.productId);
+            if (!fallback.isEmpty())
+                batchId = fallback;
+        }
+        if (restocked && usableBatchId(batchId)) {
+            // The sold batch takes its units back even when it was retired since.
+            const QList<RowMap> batch =
+                tx.query(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ?"), {batchId});
+            if (!batch.isEmpty()) {
+                const RowMap changes{
+                    {QStringLiteral("current_stock"),
+                     batch.first().value(QStringLiteral("current_stock")).toDouble() + item.quantity},
+                    {QStringLiteral("updated_at"), now},
+                };
+                tx.update(QStringLiteral("product_batches"), changes, QStringLiteral("id = ?"), {batchId});
+                RowMap payload{{QStringLiteral("id"), batchId}};
+                for (const auto& [column, value] : changes)
+                    payload.set(column, value);
+                outbox.recordMutation(tx, QStringLiteral("UPDATE"), payload, batchId,
+                                      QStringLiteral("product_batches"));
+            }
+        }
+
+        // Written for scrapped units too, so the stock log shows every unit that came back.
+        insert(QStringLiteral("inventory_movements"),
+               RowMap{
+                   {QStringLiteral("id"), IdGenerator::generate()},
+                   {QStringLiteral("product_id"), sold.productId},
+                   {QStringLiteral("batch_id"), batchId},
+                   {QStringLiteral("type"), QStringLiteral("sales_return")},
+                   {QStringLiteral("reference_id"), number},
+                   {QStringLiteral("reference_type"), QStringLiteral("sales_return")},
+                   {QStringLiteral("adjustment_type"),
+                    restocked ? QStringLiteral("customer_return") : QStringLiteral("damaged_return")},
+                   {QStringLiteral("adjustment_direction"), QStringLiteral("in")},
+                   {QStringLiteral("approval_status"), QStringLiteral("approved")},
+                   {QStringLiteral("approved_by"), SqlValue()},
+                   {QStringLiteral("approved_at"), now},
+                   {QStringLiteral("condition"), item.condition.trimmed().toLower()},
+                   {QStringLiteral("quantity"), item.quantity},
+                   {QStringLiteral("remarks"), QStringLiteral("Credit Note ") + number +
+                                                   QStringLiteral(" (Condition: ") + item.condition +
+                                                   QLatin1Char(')')},
+                   {QStringLiteral("date"), today},
+                   {QStringLiteral("user_id"), SqlValue()},
+                   {QStringLiteral("created_at"), now},
+                   {QStringLiteral("updated_at"), now},
+                   {QStringLiteral("deleted_at"), SqlValue()},
+               });
+    }
+
+    insert(QStringLiteral("gst_documents"),
+           RowMap{
+               {QStringLiteral("id"), IdGenerator::generate()},
+               {QStringLiteral("gst_registration_id"), saleRow.value(QStringLiteral("gst_registration_id"))},
+               {QStringLiteral("document_type"), QStringLiteral("CREDIT_NOTE")},
+               {QStringLiteral("document_number"), number},
+               {QStringLiteral("document_date"), today},
+               {QStringLiteral("financial_year"), financialYear},
+               {QStringLiteral("series"), QStringLiteral("CN")},
+               {QStringLiteral("status"), QStringLiteral("ACTIVE")},
+               {QStringLiteral("source_table"), QStringLiteral("sales_returns")},
+               {QStringLiteral("source_id"), returnId},
+               {QStringLiteral("created_at"), now},
+               {QStringLiteral("updated_at"), now},
+           });
+
+    insert(QStringLiteral("ledger_entries"),
+           RowMap{
+               {QStringLiteral("id"), IdGenerator::generate()},
+               {QStringLiteral("inventory"), SqlValue()},
+               {QStringLiteral("date"), today},
+               {QStringLiteral("reference"), number},
+               {QStringLiteral("account"), QStringLiteral("Sales Returns Account")},
+               {QStringLiteral("description"), QStringLiteral("Credit Note ") + number +
+                                                   QStringLiteral(" for Invoice ") + sale.invoiceNumber},
+               {QStringLiteral("debit"), total},
+               {QStringLiteral("credit"), 0.0},
+               {QStringLiteral("balance"), total},
+               {QStringLiteral("currency_code"), currencyCode},
+               {QStringLiteral("currency_symbol"), currencySymbol},
+               {QStringLiteral("reference_type"), QStringLiteral("sales_return")},
+               {QStringLiteral("reference_id"), returnId},
+               {QStringLiteral("created_at"), now},
+               {QStringLiteral("updated_at"), now},
+               {QStringLiteral("deleted_at"), SqlValue()},
+           });
+
+    transaction.commit();
+    return SalesReturn{
+        .id = returnId,
+        .returnNumber = number,
+        .returnDate = today,
+        .condition = condition,
+        .totalAmount = total,
+        .baseAmount = taxable,
+        .taxAmount = tax,
+        .status = QStringLiteral("completed"),
+        .remarks = remarks,
+    };
+}

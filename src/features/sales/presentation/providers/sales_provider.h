@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/models/sales_return.h"
+#include "features/sales/data/sale_with_details.h"
+#include "features/sales/data/sales_repository.h"
+#include "features/sales/data/sales_return_draft_item.h"
+#include "features/sales/data/sales_return_with_details.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// The sales history: the listed invoices and credit notes with their search and payment-method
+// filter, the figures of the history screens, and the recording of a return. Loads never throw: a
+// failure becomes the error text and the lists stay as they were.
+class SalesProvider : public QObject {
+    Q_OBJECT
+
+public:
+    // Loads at once and joins the reload after a pull and on a business change.
+    explicit SalesProvider(QObject* parent = nullptr);
+
+    const QList<SaleWithDetails>& sales() const { return _sales; }
+    const QList<SalesReturnWithDetails>& returns() const { return _returns; }
+    bool isLoading() const { return _isLoading; }
+    const std::optional<QString>& error() const { return _error; }
+    QString searchQuery() const { return _searchQuery; }
+    QString paymentMethodFilter() const { return _paymentMethodFilter; }
+
+    // The figures follow the lists as listed, so the search and the filter narrow them too.
+    int totalInvoicesCount() const;
+    double totalSalesRevenue() const;
+    // A sale counts as cash only when its method is exactly "cash".
+    double totalCashRevenue() const;
+    double totalOtherRevenue() const;
+    int totalSalesReturnsCount() const;
+    double totalSalesReturnsAmount() const;
+    // Whole units of the lines returned exactly "good", and of all other lines.
+    int totalRestockedItemsCount() const;
+    int totalDamagedItemsCount() const;
+
+    void loadSales();
+    // Both store the value as given and reload.
+    void setSearchQuery(const QString& query);
+    void setPaymentMethodFilter(const QString& method);
+    // Read outside any transaction; a failure reaches the caller.
+    QMap<QString, double> getReturnedQuantitiesForSale(const QString& saleId) const;
+    // Reloads both lists before it answers the credit note; none on failure (with the reason as the
+    // error text and without a reload).
+    std::optional<SalesReturn> submitReturn(const QList<SalesReturnDraftItem>& items,
+                                            const std::optional<QString>& remarks, const QString& saleId);
+
+signals:
+    void changed();
+
+private:
+    int returnedUnits(bool good) const;
+    void clear();
+
+    SalesRepository _repository;
+    QList<SaleWithDetails> _sales;
+    QList<SalesReturnWithDetails> _returns;
+    bool _isLoading = false;
+    std::optional<QString> _error;
+    QString _searchQuery;
+    QString _paymentMethodFilter = QStringLiteral("all");
+};

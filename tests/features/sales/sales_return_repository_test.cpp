@@ -1,0 +1,498 @@
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/services/gst_calculation_service.h"
+#include "features/sales/data/sales_repository.h"
+#include "features/sales/data/sales_return_error.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+#include "support/catalogue_fixture.h"
+#include "support/platform_fixture.h"
+#include "support/purchase_fixture.h"
+#include "support/return_fixture.h"
+#include "support/sale_fixture.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace {
+// Everything a return writes, to show that a refused one left the file as it was.
+const QStringList kReturnTables{
+    "sales_returns", "sales_return_items", "product_batches", "inventory_movements",
+    "gst_documents", "ledger_entries",     "sync_outbox",     "sales"};
+
+class SalesReturnRepositoryTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        clock.setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+        now = clock.nowMs();
+        db = AppDatabase::instance().database();
+        // Three units of tea come to a taxable 100.00 with 9.00 CGST and 9.00 SGST.
+        tea = CatalogueFixture::product(QStringLiteral("TEA"), 10, 100.0 / 3, 18);
+    }
+
+    RowMap stored(const QString& table, const QString& id) {
+        return db->query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE id = ?"), {id})
+            .value(0);
+    }
+
+    double stockOf(const QString& batchId) {
+        return db
+            ->queryValue(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ?"), {batchId})
+            .toDouble();
+    }
+
+    QList<RowMap> outboxSince(qint64 rowid) {
+        return db->query(QStringLiteral("SELECT table_name, row_id, operation, payload FROM sync_outbox "
+                                        "WHERE rowid > ? ORDER BY rowid"),
+                         {rowid});
+    }
+
+    qint64 lastOutboxRow() {
+        return db->queryValue(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM sync_outbox")).toInteger();
+    }
+
+    // The outbox row names the written row and carries exactly `payload` (keys in writing order), and
+    // the stored row holds those values.
+    void expectWrite(const RowMap& queued, const QString& table, const QString& operation,
+                     const RowMap& payload) {
+        const QString id = payload[QStringLiteral("id")].text();
+        EXPECT_EQ(queued["table_name"].text(), table);
+        EXPECT_EQ(queued["row_id"].text(), id) << table.toStdString();
+        EXPECT_EQ(queued["operation"].text(), operation) << table.toStdString();
+        EXPECT_EQ(queued["payload"].text(), payload.toJsonText()) << table.toStdString();
+        const RowMap row = stored(table, id);
+        for (const auto& [column, value] : payload) {
+            const SqlValue actual = row.value(column);
+            if (value.isNumber() && actual.isNumber())
+                EXPECT_DOUBLE_EQ(actual.toDouble(), value.toDouble())
+                    << table.toStdString() << "." << column.toStdString();
+            else
+                EXPECT_EQ(actual, value) << table.toStdString() << "." << column.toStdString();
+        }
+    }
+
+    SalesReturnError refusalOf(const QList<SalesReturnDraftItem>& items, const QString& saleId) {
+        try {
+            repository.processSalesReturn(items, std::nullopt, saleId);
+        } catch (const SalesReturnError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "the return was not refused";
+        return SalesReturnError(QString());
+    }
+
+    qint64 now = 0;
+    std::shared_ptr<SqlConnection> db;
+    SalesRepository repository;
+    Product tea;
+};
+} // namespace
+
+TEST_F(SalesReturnRepositoryTest,
+       AReturnWritesTheCreditNoteWithItsLinesStockMovementDocumentAndLedgerInOrder) {
+    PurchaseFixture::registration(QStringLiteral("10"));
+    const QString registrationId = db->queryValue(QStringLiteral("SELECT id FROM gst_registrations")).text();
+    const Customer asha = PurchaseFixture::customer(QStringLiteral("Asha Stores"), QStringLiteral("10"),
+                                                    QStringLiteral("10AAAPL1234C1ZV"));
+    const QString batchId = *tea.batches.first().id;
+    const Sale sale = SaleFixture::creditSale({{tea, tea.batches.first(), 3}}, *asha.id);
+    const SaleItem sold = ReturnFixture::itemsOf(sale).first();
+    clock.advanceSeconds(60);
+    now = clock.nowMs();
+    const qint64 mark = lastOutboxRow();
+
+    const SalesReturn note = repository.processSalesReturn({ReturnFixture::line(sold, 1)},
+                                                           QStringLiteral("  Wrong size "), *sale.id);
+    EXPECT_EQ(note.returnNumber, QStringLiteral("CN-20260315-0001"));
+    EXPECT_EQ(note.returnDate, QStringLiteral("2026-03-15"));
+    EXPECT_EQ(note.condition, QStringLiteral("good"));
+    EXPECT_DOUBLE_EQ(note.totalAmount, 39.33);
+    EXPECT_DOUBLE_EQ(note.baseAmount, 33.33);
+    EXPECT_DOUBLE_EQ(note.taxAmount, 6);
+    EXPECT_EQ(note.status, QStringLiteral("completed"));
+    // Answered as passed in; stored trimmed.
+    EXPECT_EQ(note.remarks, QStringLiteral("  Wrong size "));
+
+    const QString returnId = *note.id;
+    const SqlValue lineId = db->queryValue(QStringLiteral("SELECT id FROM sales_return_items"));
+    const SqlValue movementId =
+        db->queryValue(QStringLiteral("SELECT id FROM inventory_movements WHERE type = 'sales_return'"));
+    const SqlValue documentId =
+        db->queryValue(QStringLiteral("SELECT id FROM gst_documents WHERE document_type = 'CREDIT_NOTE'"));
+    const SqlValue ledgerId =
+        db->queryValue(QStringLiteral("SELECT id FROM ledger_entries WHERE reference_type = 'sales_return'"));
+    const QList<RowMap> queued = outboxSince(mark);
+    ASSERT_EQ(queued.size(), 6);
+    expectWrite(queued[0], "sales_returns", "INSERT",
+                RowMap{{"id", returnId},
+                       {"sale_id", *sale.id},
+                       {"return_number", "CN-20260315-0001"},
+                       {"return_date", "2026-03-15"},
+                       {"condition", "good"},
+                       {"document_type", "CREDIT_NOTE"},
+                       {"credit_note_number", "CN-20260315-0001"},
+                       {"original_invoice_number", sale.invoiceNumber},
+                       {"original_invoice_date", "2026-03-15"},
+                       {"original_sale_id", *sale.id},
+                       {"customer_gstin", "10AAAPL1234C1ZV"},
+                       {"customer_name_snapshot", "Asha Stores"},
+                       {"customer_state_code", "10"},
+                       {"customer_state_name", "Bihar"},
+                       {"supply_type", "INTRA_STATE"},
+                       {"place_of_supply_state_code", "10"},
+                       {"place_of_supply_state_name", "Bihar"},
+                       {"reverse_charge", 0},
+                       {"taxable_amount", 33.33},
+                       {"cgst_amount", 3.0},
+                       {"sgst_amount", 3.0},
+                       {"igst_amount", 0.0},
+                       {"cess_amount", 0.0},
+                       {"total_amount", 39.33},
+                       {"base_amount", 33.33},
+                       {"tax_amount", 6.0},
+                       {"status", "completed"},
+                       {"user_id", SqlValue()},
+                       {"remarks", "Wrong size"},
+                       {"created_at", now},
+                       {"updated_at", now},
+                       {"deleted_at", SqlValue()}});
+    expectWrite(queued[1], "sales_return_items", "INSERT",
+                RowMap{{"id", lineId},
+                       {"sales_return_id", returnId},
+                       {"sale_item_id", *sold.id},
+                       {"product_id", *tea.id},
+                       {"batch_id", batchId},
+                       {"quantity", 1.0},
+                       {"unit_price", 100.0 / 3},
+                       {"cost_price", SqlValue()},
+                       {"subtotal", 33.33},
+                       {"hsn_code", SqlValue()},
+                       {"tax_category", "TAXABLE"},
+                       {"discount_type", "NONE"},
+                       {"discount_value", 0.0},
+                       {"discount_amount", 0.0},
+                       {"taxable_value", 33.33},
+                       {"gst_rate", 18.0},
+                       {"cgst_rate", 9.0},
+                       {"cgst_amount", 3.0},
+                       {"sgst_rate", 9.0},
+                       {"sgst_amount", 3.0},
+                       {"igst_rate", 0.0},
+                       {"igst_amount", 0.0},
+                       {"cess_rate", 0.0},
+                       {"cess_amount", 0.0},
+                       {"tax_amount", 6.0},
+                       {"total_amount", 39.33},
+                       {"condition", "good"},
+                       {"created_at", now},
+                       {"updated_at", now}});
+    expectWrite(queued[2], "product_batches", "UPDATE",
+                RowMap{{"id", batchId}, {"current_stock", 8.0}, {"updated_at", now}});
+    expectWrite(queued[3], "inventory_movements", "INSERT",
+                RowMap{{"id", movementId},
+                       {"product_id", *tea.id},
+                       {"batch_id", batchId},
+                       {"type", "sales_return"},
+                       {"reference_id", "CN-20260315-0001"},
+                       {"reference_type", "sales_return"},
+                       {"adjustment_type", "customer_return"},
+                       {"adjustment_direction", "in"},
+                       {"approval_status", "approved"},
+                       {"approved_by", SqlValue()},
+                       {"approved_at", now},
+                       {"condition", "good"},
+                       {"quantity", 1.0},
+                       {"remarks", "Credit Note CN-20260315-0001 (Condition: good)"},
+                       {"date", "2026-03-15"},
+                       {"user_id", SqlValue()},
+                       {"created_at", now},
+                       {"updated_at", now},
+                       {"deleted_at", SqlValue()}});
+    expectWrite(queued[4], "gst_documents", "INSERT",
+                RowMap{{"id", documentId},
+                       {"gst_registration_id", registrationId},
+                       {"document_type", "CREDIT_NOTE"},
+                       {"document_number", "CN-20260315-0001"},
+                       {"document_date", "2026-03-15"},
+                       {"financial_year", "2025-26"},
+                       {"series", "CN"},
+                       {"status", "ACTIVE"},
+                       {"source_table", "sales_returns"},
+                       {"source_id", returnId},
+                       {"created_at", now},
+                       {"updated_at", now}});
+    expectWrite(queued[5], "ledger_entries", "INSERT",
+                RowMap{{"id", ledgerId},
+                       {"inventory", SqlValue()},
+                       {"date", "2026-03-15"},
+                       {"reference", "CN-20260315-0001"},
+                       {"account", "Sales Returns Account"},
+                       {"description", "Credit Note CN-20260315-0001 for Invoice " + sale.invoiceNumber},
+                       {"debit", 39.33},
+                       {"credit", 0.0},
+                       {"balance", 39.33},
+                       {"currency_code", "INR"},
+                       {"currency_symbol", "₹"},
+                       {"reference_type", "sales_return"},
+                       {"reference_id", returnId},
+                       {"created_at", now},
+                       {"updated_at", now},
+                       {"deleted_at", SqlValue()}});
+
+    // The credit sale itself is left as it was: still wholly due.
+    const RowMap saleRow = stored(QStringLiteral("sales"), *sale.id);
+    EXPECT_DOUBLE_EQ(saleRow["paid_amount"].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(saleRow["due_amount"].toDouble(), 118);
+    EXPECT_EQ(saleRow["payment_status"].text(), QStringLiteral("unpaid"));
+    EXPECT_EQ(saleRow["status"].text(), QStringLiteral("completed"));
+}
+
+TEST_F(SalesReturnRepositoryTest, ALineReturnedInTwoStepsAddsUpAndNotOneUnitMoreIsTaken) {
+    const QString batchId = *tea.batches.first().id;
+    const Sale sale = SaleFixture::cashSale({{tea, tea.batches.first(), 3}});
+    const SaleItem sold = ReturnFixture::itemsOf(sale).first();
+    const QString itemId = *sold.id;
+
+    const SalesReturn first =
+        repository.processSalesReturn({ReturnFixture::line(sold, 1)}, std::nullopt, *sale.id);
+    EXPECT_DOUBLE_EQ(first.baseAmount, 33.33);
+    EXPECT_EQ(repository.getReturnedQuantitiesForSale(*sale.id), (QMap<QString, double>{{itemId, 1.0}}));
+
+    // Three more is one beyond the two left: refused, and nothing of it is written.
+    const QString before = CatalogueFixture::contents(kReturnTables);
+    EXPECT_EQ(refusalOf({ReturnFixture::line(sold, 3)}, *sale.id).message(),
+              QStringLiteral("Cannot return 3.0 units for item (ID: ") + itemId +
+                  QStringLiteral("). Only 2.00 units are available for return (Bought: 3.0, Already "
+                                 "Returned: 1.00)."));
+    EXPECT_EQ(CatalogueFixture::contents(kReturnTables), before);
+
+    // Exactly the remainder passes, and the two parts make up the sold taxable value.
+    const SalesReturn second =
+        repository.processSalesReturn({ReturnFixture::line(sold, 2)}, std::nullopt, *sale.id);
+    EXPECT_DOUBLE_EQ(second.baseAmount, 66.67);
+    EXPECT_DOUBLE_EQ(second.taxAmount, 12);
+    EXPECT_DOUBLE_EQ(first.baseAmount + second.baseAmount, 100.00);
+    EXPECT_DOUBLE_EQ(first.totalAmount + second.totalAmount, sale.totalAmount);
+    EXPECT_EQ(second.returnNumber, QStringLiteral("CN-20260315-0002"));
+    EXPECT_DOUBLE_EQ(stockOf(batchId), 10);
+
+    const QString full = CatalogueFixture::contents(kReturnTables);
+    EXPECT_EQ(refusalOf({ReturnFixture::line(sold, 1)}, *sale.id).message(),
+              QStringLiteral("Cannot return 1.0 units for item (ID: ") + itemId +
+                  QStringLiteral("). Only 0.00 units are available for return (Bought: 3.0, Already "
+                                 "Returned: 3.00)."));
+    EXPECT_EQ(CatalogueFixture::contents(kReturnTables), full);
+}
+
+TEST_F(SalesReturnRepositoryTest, RefusalsNameTheirReasonAndWriteNothing) {
+    const Sale sale = SaleFixture::cashSale({{tea, tea.batches.first(), 2}});
+    const SaleItem sold = ReturnFixture::itemsOf(sale).first();
+    const QString before = CatalogueFixture::contents(kReturnTables);
+    struct Case {
+        const char* name;
+        QList<SalesReturnDraftItem> items;
+        QString saleId;
+        QString sentence;
+    };
+    const QList<Case> cases{
+        {"no lines", {}, *sale.id, QStringLiteral("Please select at least 1 item quantity to return")},
+        {"zero units",
+         {ReturnFixture::line(sold, 0)},
+         *sale.id,
+         QStringLiteral("Return quantity must be greater than 0.")},
+        // A later bad line refuses the lines before it too.
+        {"negative second line",
+         {ReturnFixture::line(sold, 1), ReturnFixture::line(sold, -1)},
+         *sale.id,
+         QStringLiteral("Return quantity must be greater than 0.")},
+        {"unknown sale",
+         {ReturnFixture::line(sold, 1)},
+         QStringLiteral("NO-SUCH-SALE"),
+         QStringLiteral("Original sale record (ID: NO-SUCH-SALE) not found.")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(refusalOf(c.items, c.saleId).message(), c.sentence) << c.name;
+        EXPECT_EQ(CatalogueFixture::contents(kReturnTables), before) << c.name;
+    }
+}
+
+TEST_F(SalesReturnRepositoryTest, DamagedAndDefectiveUnitsAreLoggedButNotRestocked) {
+    struct Case {
+        QString condition;
+        bool restocked;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("good"), true},       {QStringLiteral("Good "), true},
+        {QStringLiteral("damaged"), false},   {QStringLiteral("  DAMAGED"), false},
+        {QStringLiteral("defective"), false}, {QStringLiteral(" DeFective  "), false},
+        {QStringLiteral("opened box"), true},
+    };
+    const QString batchId = *tea.batches.first().id;
+    for (const Case& c : cases) {
+        const Sale sale = SaleFixture::cashSale({{tea, tea.batches.first(), 2}});
+        const double stock = stockOf(batchId);
+        const qint64 mark = lastOutboxRow();
+        const SalesReturn note = ReturnFixture::returnLine(sale, 0, 2, c.condition);
+        const std::string name = c.condition.toStdString();
+
+        EXPECT_DOUBLE_EQ(stockOf(batchId), c.restocked ? stock + 2 : stock) << name;
+        const RowMap movement =
+            db->query(QStringLiteral("SELECT * FROM inventory_movements WHERE reference_id = ?"),
+                      {note.returnNumber})
+                .value(0);
+        EXPECT_EQ(movement["batch_id"].text(), batchId) << name;
+        EXPECT_EQ(movement["adjustment_type"].text(),
+                  c.restocked ? QStringLiteral("customer_return") : QStringLiteral("damaged_return"))
+            << name;
+        EXPECT_EQ(movement["adjustment_direction"].text(), QStringLiteral("in")) << name;
+        EXPECT_EQ(movement["condition"].text(), c.condition.trimmed().toLower()) << name;
+        EXPECT_EQ(movement["remarks"].text(), QStringLiteral("Credit Note ") + note.returnNumber +
+                                                  QStringLiteral(" (Condition: ") + c.condition +
+                                                  QLatin1Char(')'))
+            << name;
+        // The header and the line keep the condition as given.
+        EXPECT_EQ(note.condition, c.condition) << name;
+        EXPECT_EQ(db->queryValue(
+                        QStringLiteral("SELECT condition FROM sales_return_items WHERE sales_return_id = ?"),
+                        {*note.id})
+                      .text(),
+                  c.condition)
+            << name;
+        QStringList tables;
+        for (const RowMap& row : outboxSince(mark))
+            tables.append(row["table_name"].text());
+        QStringList expected{"sales_returns", "sales_return_items"};
+        if (c.restocked)
+            expected.append("product_batches");
+        expected << "inventory_movements"
+                 << "gst_documents"
+                 << "ledger_entries";
+        EXPECT_EQ(tables, expected) << name;
+    }
+}
+
+TEST_F(SalesReturnRepositoryTest, ALineSoldWithoutABatchGoesBackToTheProductsFallBackBatch) {
+    // Two primary batches and one that is not: the smallest id among the primary ones takes the units.
+    const ProductBatch second = CatalogueFixture::addBatch(tea, QStringLiteral("B-2"), 5);
+    const ProductBatch third = CatalogueFixture::addBatch(tea, QStringLiteral("B-3"), 5);
+    db->execute(QStringLiteral("UPDATE product_batches SET is_primary = 0 WHERE id = ?"), {*second.id});
+    db->execute(QStringLiteral("UPDATE product_batches SET is_primary = 1 WHERE id = ?"), {*third.id});
+    const QString first = *tea.batches.first().id;
+    const QString fallback = std::min(first, *third.id);
+
+    struct Case {
+        QString soldBatch;
+        bool batchesLive;
+        // Empty: no batch takes the units.
+        QString restockedInto;
+        QString movementBatch;
+    };
+    const QList<Case> cases{
+        {QString(), true, fallback, fallback},
+        {QStringLiteral("0"), true, fallback, fallback},
+        // Without a live batch nothing is restocked and the movement keeps the sold line's value.
+        {QString(), false, QString(), QString()},
+        {QStringLiteral("0"), false, QString(), QStringLiteral("0")},
+        // A sold batch retired since still takes its units back.
+        {*second.id, false, *second.id, *second.id},
+    };
+    for (const Case& c : cases) {
+        db->execute(QStringLiteral("UPDATE product_batches SET deleted_at = NULL"));
+        const Sale sale = SaleFixture::cashSale({{tea, tea.batches.first(), 1}});
+        db->execute(QStringLiteral("UPDATE sale_items SET batch_id = ? WHERE sale_id = ?"),
+                    {c.soldBatch, *sale.id});
+        if (!c.batchesLive)
+            db->execute(QStringLiteral("UPDATE product_batches SET deleted_at = 1"));
+        QMap<QString, double> stock;
+        for (const QString& id : {first, *second.id, *third.id})
+            stock.insert(id, stockOf(id));
+
+        const SalesReturn note = ReturnFixture::returnLine(sale, 0, 1);
+        const std::string name = c.soldBatch.toStdString() + (c.batchesLive ? " live" : " retired");
+        for (const QString& id : {first, *second.id, *third.id})
+            EXPECT_DOUBLE_EQ(stockOf(id), stock.value(id) + (id == c.restockedInto ? 1 : 0)) << name;
+        EXPECT_EQ(
+            db->queryValue(QStringLiteral("SELECT batch_id FROM inventory_movements WHERE reference_id = ?"),
+                           {note.returnNumber})
+                .text(),
+            c.movementBatch)
+            << name;
+        // The credit note's line keeps the batch as sold.
+        EXPECT_EQ(db->queryValue(
+                        QStringLiteral("SELECT batch_id FROM sales_return_items WHERE sales_return_id = ?"),
+                        {*note.id})
+                      .text(),
+                  c.soldBatch)
+            << name;
+    }
+}
+
+TEST_F(SalesReturnRepositoryTest, CreditNotesAreNumberedByTheDayTheyAreWritten) {
+    const Sale sale = SaleFixture::cashSale({{tea, tea.batches.first(), 9}});
+    const auto returnOne = [&] { return ReturnFixture::returnLine(sale, 0, 1).returnNumber; };
+
+    EXPECT_EQ(returnOne(), QStringLiteral("CN-20260315-0001"));
+    EXPECT_EQ(returnOne(), QStringLiteral("CN-20260315-0002"));
+    // A retired note and one that came from another device of the shop still hold their numbers.
+    db->execute(
+        QStringLiteral("UPDATE sales_returns SET deleted_at = 1 WHERE return_number = 'CN-20260315-0002'"));
+    db->execute(
+        QStringLiteral("INSERT INTO sales_returns (id, sale_id, return_number, return_date, total_amount, "
+                       "base_amount, tax_amount) VALUES ('PULLED', ?, 'CN-20260315-0003', '2026-03-15', 0, "
+                       "0, 0)"),
+        {*sale.id});
+    EXPECT_EQ(returnOne(), QStringLiteral("CN-20260315-0004"));
+
+    // Just after local midnight the next day starts again at 0001; its document carries the new
+    // financial year from 1 April.
+    clock.setNow(QDateTime(QDate(2026, 4, 1), QTime(0, 0, 1)));
+    const QString number = returnOne();
+    EXPECT_EQ(number, QStringLiteral("CN-20260401-0001"));
+    EXPECT_EQ(
+        db->queryValue(QStringLiteral("SELECT financial_year FROM gst_documents WHERE document_number = ?"),
+                       {number})
+            .text(),
+        QStringLiteral("2026-27"));
+}
+
+TEST_F(SalesReturnRepositoryTest, ADiscountedSaleNeverCreditsMoreThanWasPaid) {
+    // 3 x 99.99 at 18 %: taxable 299.97, tax 54.00, less 10.00 discount = 343.97, billed 344.00.
+    const Product soap = CatalogueFixture::product(QStringLiteral("SOAP"), 10, 99.99, 18);
+    SaleFixture::Bill bill;
+    bill.lines = {{soap, soap.batches.first(), 3}};
+    bill.discount = 10;
+    const Sale sale = SaleFixture::make(bill);
+    ASSERT_DOUBLE_EQ(sale.totalAmount, 344);
+    ASSERT_DOUBLE_EQ(sale.roundOff, 0.03);
+
+    struct Case {
+        const char* name;
+        QList<double> steps;
+        QList<double> credits;
+    };
+    const QList<Case> cases{
+        {"at once", {3}, {344}},
+        // The discount and round-off are shared by value; the last part takes what is left of them.
+        {"one then two", {1, 2}, {114.67, 229.33}},
+        {"one by one", {1, 1, 1}, {114.67, 114.66, 114.67}},
+    };
+    for (const Case& c : cases) {
+        const Sale again = SaleFixture::make(bill);
+        double credited = 0;
+        for (qsizetype i = 0; i < c.steps.size(); ++i) {
+            const SalesReturn note = ReturnFixture::returnLine(again, 0, c.steps.at(i));
+            EXPECT_DOUBLE_EQ(note.totalAmount, c.credits.at(i)) << c.name << " step " << i;
+            // The taxes still mirror the sold line.
+            EXPECT_DOUBLE_EQ(note.taxAmount, 18 * c.steps.at(i)) << c.name << " step " << i;
+            EXPECT_DOUBLE_EQ(
+                db->queryValue(QStringLiteral("SELECT debit FROM ledger_entries WHERE reference = ?"),
+                               {note.returnNumber})
+                    .toDouble(),
+                note.totalAmount)
+                << c.name;
+            credited += note.totalAmount;
+        }
+        EXPECT_DOUBLE_EQ(GstCalculationService::round2(credited), again.totalAmount) << c.name;
+    }
+}
