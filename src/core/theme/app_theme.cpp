@@ -6,6 +6,7 @@
 #include "core/widgets/app_icons.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QPointer>
@@ -113,6 +114,13 @@ bool AppTheme::isDark(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128;
 }
 
+bool AppTheme::followsChange(const QEvent* event, bool drawnDark) {
+    // The application palette reaches child widgets as ApplicationPaletteChange and windows as
+    // PaletteChange; comparing brightness keeps a restyle from feeding on its own palette change.
+    const bool paletteEvent = event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange;
+    return paletteEvent && current().isDark() != drawnDark;
+}
+
 bool AppTheme::resolvesToDark(ThemeMode mode) {
     switch (mode) {
     case ThemeMode::dark:
@@ -137,6 +145,11 @@ void AppTheme::apply(QApplication& app, ThemeMode mode) {
     app.setFont(theme.textStyle(TextRole::bodyMedium).font());
     app.setPalette(theme.palette());
     app.setStyleSheet(theme.styleSheet());
+    // Qt does not tell every widget of a new application palette (windows, and widgets before the
+    // event loop runs, miss it), so the widgets that draw with theme colours are told here.
+    QEvent changed(QEvent::ApplicationPaletteChange);
+    for (QWidget* widget : QApplication::allWidgets())
+        QCoreApplication::sendEvent(widget, &changed);
 }
 
 QString AppTheme::css(const QColor& color, qreal opacity) {

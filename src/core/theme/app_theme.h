@@ -9,6 +9,7 @@
 #include <QString>
 
 class QApplication;
+class QEvent;
 class QWidget;
 
 // The program's light and dark looks: colour roles, text styles, a palette and one style sheet for the
@@ -72,6 +73,10 @@ public:
     // The theme in force where a widget is shown (its palette's brightness).
     static AppTheme of(const QWidget* widget);
     static bool isDark(const QPalette& palette);
+
+    // For widgets that draw with the theme's colours: whether `event` tells of a palette change that
+    // brings the other brightness than the one they last drew with (`drawnDark`).
+    static bool followsChange(const QEvent* event, bool drawnDark);
 
     // Light, dark, or the operating system's setting for system.
     static bool resolvesToDark(ThemeMode mode);

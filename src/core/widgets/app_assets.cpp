@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/app_resources.h"
+#include "core/widgets/logo_view.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -50,19 +51,7 @@ QString AppAssets::logo(const QWidget* context) {
 }
 
 QWidget* AppAssets::logoImage(const QWidget* context, int height, QWidget* parent) {
-    const QPixmap picture(logo(context));
-    if (!picture.isNull())
-        return pictureLabel(picture.scaledToHeight(height, Qt::SmoothTransformation), parent);
-
-    auto* fallback = new QLabel(QStringLiteral("TEMBRO"), parent);
-    fallback->setTextFormat(Qt::PlainText);
-    QFont font = fallback->font();
-    font.setPixelSize(qMax(1, height / 2));
-    font.setWeight(QFont::Bold);
-    fallback->setFont(font);
-    fallback->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                .arg(AppTheme::css(AppTheme::of(context).color(AppTheme::ColorRole::primary))));
-    return fallback;
+    return new LogoView(context, height, parent);
 }
 
 QWidget* AppAssets::brandingImage(int height, QWidget* parent) {

@@ -2,11 +2,31 @@
 
 #include "core/theme/app_theme.h"
 
-Chip::Chip(const QString& text, QWidget* parent) : QPushButton(text, parent) {
-    using Role = AppTheme::ColorRole;
-    const AppTheme theme = AppTheme::of(parent);
+#include <QEvent>
+
+Chip::Chip(const QString& text, QWidget* parent) : QPushButton(text, parent), _choice(true) {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    applyTheme(AppTheme::of(parent));
+}
+
+Chip::Chip(const QString& text, const QColor& accent, QWidget* parent) : QPushButton(text, parent), _choice(false) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
+                                 " padding: 3px 8px; font-weight: 600; }")
+                      .arg(AppTheme::css(accent, 0.12), AppTheme::css(accent)));
+}
+
+void Chip::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    if (_choice && AppTheme::followsChange(event, _dark))
+        applyTheme(AppTheme::current());
+}
+
+void Chip::applyTheme(const AppTheme& theme) {
+    _dark = theme.isDark();
+    using Role = AppTheme::ColorRole;
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
                                  " padding: 6px 12px; font-weight: 500; }"
                                  "QPushButton:hover { background: %4; }"
@@ -16,12 +36,4 @@ Chip::Chip(const QString& text, QWidget* parent) : QPushButton(text, parent) {
                            AppTheme::css(theme.color(Role::surfaceContainer)),
                            AppTheme::css(theme.color(Role::primaryContainer)),
                            AppTheme::css(theme.color(Role::onPrimaryContainer))));
-}
-
-Chip::Chip(const QString& text, const QColor& accent, QWidget* parent) : QPushButton(text, parent) {
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
-                                 " padding: 3px 8px; font-weight: 600; }")
-                      .arg(AppTheme::css(accent, 0.12), AppTheme::css(accent)));
 }

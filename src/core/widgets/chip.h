@@ -3,12 +3,25 @@
 #include <QColor>
 #include <QPushButton>
 
+class AppTheme;
+
 // A small rounded label. Checkable chips are choices or filters (filled in the primary container
-// colour while selected); a chip with an accent colour is a status mark ("Active" in green).
+// colour while selected) and follow a change of theme; a chip with an accent colour is a status mark
+// ("Active" in green).
 class Chip : public QPushButton {
     Q_OBJECT
 public:
     explicit Chip(const QString& text, QWidget* parent = nullptr);
     // A status chip: text and faint background in `accent`, not pressable.
     Chip(const QString& text, const QColor& accent, QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyTheme(const AppTheme& theme);
+
+    bool _dark = false;
+
+    bool _choice;
 };

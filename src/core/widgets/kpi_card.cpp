@@ -5,6 +5,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/fit_text_label.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,17 +13,12 @@
 
 KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon, const QColor& color,
                  const QString& subtitle, QWidget* parent)
-    : QFrame(parent), _title(new ElidedLabel(title, this)), _value(new FitTextLabel(value, this)) {
-    const AppTheme theme = AppTheme::of(parent);
+    : QFrame(parent), _shadow(new QGraphicsDropShadowEffect(this)), _title(new ElidedLabel(title, this)),
+      _value(new FitTextLabel(value, this)) {
     setObjectName(QStringLiteral("kpiCard"));
-    setStyleSheet(QStringLiteral("#kpiCard { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                      .arg(AppTheme::css(theme.color(AppTheme::ColorRole::surface)),
-                           AppTheme::css(theme.color(AppTheme::ColorRole::outline))));
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(10);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, theme.isDark() ? 60 : 18));
-    setGraphicsEffect(shadow);
+    _shadow->setBlurRadius(10);
+    _shadow->setOffset(0, 2);
+    setGraphicsEffect(_shadow);
 
     _title->setFont(AppTheme::TextStyle{12, 700, 0, 0, color}.font());
     _title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(color)));
@@ -32,7 +28,6 @@ KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon
     header->addWidget(_title, 1);
 
     _value->setFont(AppTheme::TextStyle{18, 700, 0, 0, {}}.font());
-    _value->setColor(theme.color(AppTheme::ColorRole::onSurface));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -40,12 +35,30 @@ KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon
     layout->addLayout(header);
     layout->addWidget(_value);
     if (!subtitle.isEmpty()) {
-        const AppTheme::TextStyle small = theme.textStyle(AppTheme::TextRole::bodySmall);
         _subtitle = new QLabel(subtitle, this);
         _subtitle->setTextFormat(Qt::PlainText);
-        _subtitle->setFont(AppTheme::TextStyle{10, 400, 0, 0, small.color}.font());
-        _subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(small.color)));
+        _subtitle->setFont(AppTheme::TextStyle{10, 400, 0, 0, {}}.font());
         layout->addWidget(_subtitle);
     }
     layout->addStretch();
+    applyTheme(AppTheme::of(parent));
+}
+
+void KpiCard::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    if (AppTheme::followsChange(event, _dark))
+        applyTheme(AppTheme::current());
+}
+
+void KpiCard::applyTheme(const AppTheme& theme) {
+    _dark = theme.isDark();
+    setStyleSheet(QStringLiteral("#kpiCard { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                      .arg(AppTheme::css(theme.color(AppTheme::ColorRole::surface)),
+                           AppTheme::css(theme.color(AppTheme::ColorRole::outline))));
+    _shadow->setColor(QColor(0, 0, 0, theme.isDark() ? 60 : 18));
+    _value->setColor(theme.color(AppTheme::ColorRole::onSurface));
+    if (_subtitle) {
+        _subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(
+            AppTheme::css(theme.textStyle(AppTheme::TextRole::bodySmall).color)));
+    }
 }

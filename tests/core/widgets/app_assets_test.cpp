@@ -4,6 +4,7 @@
 #include "core/widgets/app_icons.h"
 #include "support/platform_fixture.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
@@ -42,6 +43,19 @@ TEST_F(AppAssetsTest, TheLogoFollowsTheBrightnessWhereItIsShown) {
     ASSERT_FALSE(expected.isNull());
     EXPECT_EQ(label->pixmap().height(), 40);
     EXPECT_EQ(label->pixmap().toImage(), expected.toImage());
+}
+
+TEST_F(AppAssetsTest, TheLogoSwitchesPictureWhenTheThemeChanges) {
+    AppTheme::apply(*qApp, ThemeMode::light);
+    std::unique_ptr<QWidget> view(AppAssets::logoImage(nullptr, 40));
+    auto* label = qobject_cast<QLabel*>(view.get());
+    const auto picture = [](const char* path) {
+        return QPixmap(path).scaledToHeight(40, Qt::SmoothTransformation).toImage();
+    };
+    EXPECT_EQ(label->pixmap().toImage(), picture(":/assets/tembro-logo.png"));
+    AppTheme::apply(*qApp, ThemeMode::dark);
+    EXPECT_EQ(label->pixmap().toImage(), picture(":/assets/tembro-logo-dark.png"));
+    AppTheme::apply(*qApp, ThemeMode::light);
 }
 
 TEST_F(AppAssetsTest, MissingPicturesShowTheirFallBacks) {

@@ -94,6 +94,27 @@ TEST_F(SharedComponentsTest, KpiGridColumnsAndRatiosFollowTheWidth) {
     EXPECT_EQ(grid->heightForWidth(636), 2 * 173 + 12);
 }
 
+TEST_F(SharedComponentsTest, ComponentsFollowAChangeOfTheme) {
+    AppTheme::apply(*qApp, ThemeMode::light);
+    QWidget page;
+    auto& card = *new KpiCard("Stock Value", "₹ 10.00", "inventory_2", Qt::blue, "at cost", &page);
+    auto& chip = *new Chip("All", &page);
+    auto& empty = *new AppEmptyState("history", "Nothing yet", "Later.", &page);
+    const QString lightSurface = AppTheme::css(QColor(0xFFFFFFFF));
+    const QString darkSurface = AppTheme::css(QColor(0xFF1E293B));
+    EXPECT_TRUE(card.styleSheet().contains(lightSurface));
+    EXPECT_TRUE(chip.styleSheet().contains(lightSurface));
+
+    AppTheme::apply(*qApp, ThemeMode::dark);
+    EXPECT_TRUE(card.styleSheet().contains(darkSurface));
+    EXPECT_TRUE(chip.styleSheet().contains(darkSurface));
+    EXPECT_TRUE(card.subtitleLabel()->styleSheet().contains(AppTheme::css(QColor(0xFF94A3B8))));
+    bool titleInDarkText = false;
+    for (const QLabel* label : empty.findChildren<QLabel*>())
+        titleInDarkText |= label->text() == "Nothing yet" && label->styleSheet().contains(AppTheme::css(QColor(0xFFF8FAFC), 0.7));
+    EXPECT_TRUE(titleInDarkText);
+}
+
 TEST_F(SharedComponentsTest, EmptyAndLoadingStatesShowTheirTextsAsPlainText) {
     AppEmptyState empty("history", "No <i>stock</i> movements recorded yet", "Movements will appear here.");
     EXPECT_EQ(plainTexts(empty),
