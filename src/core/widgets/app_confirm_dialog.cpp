@@ -71,7 +71,9 @@ void AppConfirmDialog::confirm() {
 
 QCoro::Task<void> AppConfirmDialog::runAction(Action action) {
     try {
-        co_await action();
+        // Made before it is awaited: GCC 12 destroys temporaries of an awaited call twice.
+        QCoro::Task<void> running = action();
+        co_await running;
     } catch (const std::exception& e) {
         qWarning().noquote() << "AppConfirmDialog: the confirmed action failed:" << e.what();
     } catch (...) {
@@ -85,7 +87,8 @@ QCoro::Task<void> AppConfirmDialog::show(QWidget* context, const QString& title,
                                                              confirmLabel, confirmColor, std::move(onConfirm));
     dialog->open();
     // Deleted here rather than on close, so the dialog outlives the wait for its own signal.
-    co_await qCoro(dialog.data(), &QDialog::finished);
+    auto closed = qCoro(dialog.data(), &QDialog::finished);
+    co_await closed;
     if (dialog)
         dialog->deleteLater();
 }

@@ -30,8 +30,9 @@ struct ActionLog {
 
 // A coroutine that is a plain function: a lambda coroutine would outlive the closure it reads from.
 QCoro::Task<void> showThenMark(QWidget* screen, AppConfirmDialog::Action action, bool* done) {
-    co_await AppConfirmDialog::show(screen, "Deactivate Product", "Deactivate <b>Rice</b> 5 kg?", "Deactivate",
-                                    QColor(0xFFEF4444), std::move(action));
+    QCoro::Task<void> shown = AppConfirmDialog::show(screen, "Deactivate Product", "Deactivate <b>Rice</b> 5 kg?",
+                                                     "Deactivate", QColor(0xFFEF4444), std::move(action));
+    co_await shown;
     *done = true;
 }
 
