@@ -89,7 +89,11 @@ QCoro::Task<> LoginPage::_handleLogin() {
     if (_signIn->isBusy() || !validate())
         co_return;
     QPointer<LoginPage> self(this);
-    const bool ok = co_await _auth.login(_email->text().trimmed(), _password->text());
+    // Arguments are made before the await: GCC 12 mishandles temporaries inside a co_await expression.
+    const QString email = _email->text().trimmed();
+    const QString password = _password->text();
+    auto login = _auth.login(email, password);
+    const bool ok = co_await std::move(login);
     if (self && ok)
         emit signedIn();
 }

@@ -86,11 +86,15 @@ QCoro::Task<bool> AuthProvider::login(QString email, QString password) {
     notify();
     AuthResult result;
     try {
-        result = co_await AuthService::instance().login(email, password);
+        // Tasks are made before they are awaited: GCC 12 mishandles temporaries inside a co_await.
+        auto request = AuthService::instance().login(email, password);
+        result = co_await std::move(request);
     } catch (const std::exception& e) {
         result = AuthResult{false, QStringLiteral("Connection error: ") + QString::fromUtf8(e.what()), std::nullopt};
     }
-    co_return co_await completeSignIn(std::move(result), QStringLiteral("Invalid credentials"));
+    const QString refused = QStringLiteral("Invalid credentials");
+    auto finish = completeSignIn(std::move(result), refused);
+    co_return co_await std::move(finish);
 }
 
 QCoro::Task<bool> AuthProvider::registerBusiness(RegistrationRequest request) {
@@ -99,11 +103,14 @@ QCoro::Task<bool> AuthProvider::registerBusiness(RegistrationRequest request) {
     notify();
     AuthResult result;
     try {
-        result = co_await AuthService::instance().registerBusiness(std::move(request));
+        auto registration = AuthService::instance().registerBusiness(std::move(request));
+        result = co_await std::move(registration);
     } catch (const std::exception& e) {
         result = AuthResult{false, QStringLiteral("Connection error: ") + QString::fromUtf8(e.what()), std::nullopt};
     }
-    co_return co_await completeSignIn(std::move(result), QStringLiteral("Registration failed"));
+    const QString refused = QStringLiteral("Registration failed");
+    auto finish = completeSignIn(std::move(result), refused);
+    co_return co_await std::move(finish);
 }
 
 QCoro::Task<bool> AuthProvider::completeSignIn(AuthResult result, QString refusedFallback) {
@@ -156,7 +163,8 @@ QCoro::Task<> AuthProvider::logout() {
 }
 
 QCoro::Task<AuthResult> AuthProvider::updateProfile(QString name, std::optional<QString> phone) {
-    AuthResult result = co_await AuthService::instance().updateProfile(std::move(name), std::move(phone));
+    auto update = AuthService::instance().updateProfile(std::move(name), std::move(phone));
+    AuthResult result = co_await std::move(update);
     if (result.success) {
         const QJsonObject changes = result.user.value_or(QJsonObject());
         QJsonObject merged = _user.value_or(QJsonObject());
@@ -170,8 +178,9 @@ QCoro::Task<AuthResult> AuthProvider::updateProfile(QString name, std::optional<
 
 QCoro::Task<AuthResult> AuthProvider::updatePassword(QString currentPassword, QString newPassword,
                                                      QString confirmation) {
-    co_return co_await AuthService::instance().updatePassword(std::move(currentPassword), std::move(newPassword),
-                                                              std::move(confirmation));
+    auto update =
+        AuthService::instance().updatePassword(std::move(currentPassword), std::move(newPassword), std::move(confirmation));
+    co_return co_await std::move(update);
 }
 
 void AuthProvider::dispose() {
