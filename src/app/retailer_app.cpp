@@ -16,6 +16,7 @@
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/purchase/presentation/providers/purchase_provider.h"
+#include "features/sales/presentation/providers/sales_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "features/supplier/presentation/providers/supplier_provider.h"
 #include "features/unit/presentation/providers/unit_provider.h"
@@ -67,6 +68,7 @@ void RetailerApp::registerStateHolders() {
     _registry.add<InventoryProvider>();
     _registry.add<PosProvider>();
     _registry.add<PurchaseProvider>();
+    _registry.add<SalesProvider>();
     _registry.add<LedgerProvider>();
     _registry.add<DuesProvider>();
 }

@@ -25,7 +25,7 @@ TEST_F(RetailerAppTest, RegistersTheStateHoldersInOrderAndMakesOnlyTheSettingsAt
                                      "ShortcutProvider",   "SyncProvider",       "DashboardProvider",
                                      "CategoryProvider",   "UnitProvider",     "ProductProvider",  "CustomerProvider",
                                      "SupplierProvider",   "GodownProvider",   "InventoryProvider", "PosProvider",
-                                     "PurchaseProvider",   "LedgerProvider",   "DuesProvider"};
+                                     "PurchaseProvider",   "SalesProvider",    "LedgerProvider",   "DuesProvider"};
     EXPECT_EQ(registered, order);
     // The theme observer makes the settings, the sign-in gate the sign-in state; nothing else yet.
     EXPECT_EQ(app.registry().madeTypes(), (QList<QByteArray>{"SettingsProvider", "AuthProvider"}));
