@@ -71,7 +71,8 @@ TEST_F(AppConfirmDialogTest, ConfirmClosesFirstThenRunsTheActionOnceAndShowDoesN
     auto action = [&]() -> QCoro::Task<void> {
         ++log.runs;
         log.dialogVisibleAtStart = shown && shown->isVisible();
-        co_await qCoro(&gate, &Gate::opened);
+        auto opened = qCoro(&gate, &Gate::opened);
+        co_await opened;
         log.finished = true;
     };
     auto task = showThenMark(&screen, action, &showDone);
