@@ -1,0 +1,421 @@
+#include "features/partnership/data/partner_repository.h"
+
+#include "core/database/app_database.h"
+#include "core/database/row_map.h"
+#include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
+#include "core/services/session_service.h"
+#include "core/utils/id_generator.h"
+#include "core/utils/json_text.h"
+#include "core/utils/number_format.h"
+#include "features/partnership/data/partner_transfer_error.h"
+#include "features/sync/data/sync_outbox_repository.h"
+
+#include <QDate>
+
+namespace {
+const QString kTransfers = QStringLiteral("partner_transfers");
+const QString kBatches = QStringLiteral("product_batches");
+const QString kProducts = QStringLiteral("products");
+const QString kMovements = QStringLiteral("inventory_movements");
+const QString kInsert = QStringLiteral("INSERT");
+const QString kUpdate = QStringLiteral("UPDATE");
+
+// The own phone from the signed-in user: the business's phone, else the user's phone or mobile.
+std::optional<QString> ownPhone() {
+    const auto session = SessionService::instance().getActiveSession();
+    if (!session)
+        return std::nullopt;
+    const QJsonObject user = session->rawUser();
+    const QJsonValue businessPhone = user.value(QStringLiteral("business")).toObject().value(QStringLiteral("phone"));
+    for (const QJsonValue& candidate :
+         {businessPhone, user.value(QStringLiteral("phone")), user.value(QStringLiteral("mobile"))}) {
+        if (const auto text = JsonText::of(candidate))
+            return text;
+    }
+    return std::nullopt;
+}
+
+SqlValue orNull(const std::optional<QString>& text) {
+    return text ? SqlValue(*text) : SqlValue();
+}
+
+SqlValue textOrNull(const SqlValue& value) {
+    return value.isNull() ? SqlValue() : SqlValue(value.toText());
+}
+
+// The first present and numeric value, else 0.
+double firstNumber(std::initializer_list<SqlValue> values) {
+    for (const SqlValue& value : values) {
+        if (value.isInteger() || value.isReal())
+            return value.toDouble(0.0);
+    }
+    return 0.0;
+}
+
+RowMap movement(const QString& id, const QString& productId, const QString& batchId, const QString& type,
+                const QString& direction, double quantity, const QString& transferId, const QString& remarks,
+                qint64 now, const QDate& today) {
+    return RowMap{{QStringLiteral("id"), id},
+                  {QStringLiteral("product_id"), productId},
+                  {QStringLiteral("batch_id"), batchId},
+                  {QStringLiteral("type"), type},
+                  {QStringLiteral("reference_id"), transferId},
+                  {QStringLiteral("reference_type"), QStringLiteral("partner_transfer")},
+                  {QStringLiteral("adjustment_type"), QStringLiteral("partner_") + type},
+                  {QStringLiteral("adjustment_direction"), direction},
+                  {QStringLiteral("approval_status"), QStringLiteral("approved")},
+                  {QStringLiteral("approved_by"), SqlValue()},
+                  {QStringLiteral("approved_at"), now},
+                  {QStringLiteral("quantity"), quantity},
+                  {QStringLiteral("remarks"), remarks},
+                  {QStringLiteral("date"), today.toString(Qt::ISODate)},
+                  {QStringLiteral("user_id"), SqlValue()},
+                  {QStringLiteral("created_at"), now},
+                  {QStringLiteral("updated_at"), now},
+                  {QStringLiteral("deleted_at"), SqlValue()}};
+}
+
+void insertRecorded(SqlConnection& tx, const QString& table, const RowMap& row) {
+    tx.insert(table, row, SqlConflict::Replace);
+    SyncOutboxRepository::instance().recordMutation(tx, kInsert, row, row.value(QStringLiteral("id")).toText(), table);
+}
+
+PartnerTransfer rewriteTransfer(SqlConnection& tx, const RowMap& copy) {
+    const QString id = copy.value(QStringLiteral("id")).toText();
+    tx.update(kTransfers, copy, QStringLiteral("id = ?"), {id});
+    SyncOutboxRepository::instance().recordMutation(tx, kUpdate, copy, id, kTransfers);
+    return PartnerTransfer::fromMap(copy);
+}
+} // namespace
+
+PartnerRepository::PartnerRepository() {
+    SyncMergeEngine::instance().setRejectedTransferRestore(&PartnerRepository::restoreRejectedTransfer);
+}
+
+std::optional<qint64> PartnerRepository::_currentBusinessId() {
+    const auto id = SessionService::instance().getActiveBusinessId();
+    if (!id)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 parsed = id->toLongLong(&ok);
+    return ok ? std::optional<qint64>(parsed) : std::nullopt;
+}
+
+QList<PartnerTransfer> PartnerRepository::getIncomingTransfers(const std::optional<QString>& statusFilter) const {
+    return transfers(QStringLiteral("receiver_business_id"), statusFilter);
+}
+
+QList<PartnerTransfer> PartnerRepository::getOutgoingTransfers(const std::optional<QString>& statusFilter) const {
+    return transfers(QStringLiteral("donor_business_id"), statusFilter);
+}
+
+QList<PartnerTransfer> PartnerRepository::transfers(const QString& idColumn,
+                                                    const std::optional<QString>& statusFilter) const {
+    // Without a known own business nothing can be told apart as ours: listing every row of the file
+    // would show other businesses' transfers as if they were our own.
+    const auto ownId = _currentBusinessId();
+    if (!ownId)
+        return {};
+    const auto phone = ownPhone();
+    QString sql = QStringLiteral("SELECT * FROM partner_transfers WHERE ") + idColumn + QStringLiteral(" = ?");
+    QList<SqlValue> values{*ownId};
+    if (statusFilter && !statusFilter->isEmpty() && *statusFilter != QLatin1String("all")) {
+        sql += QStringLiteral(" AND status = ?");
+        values.append(*statusFilter);
+    }
+    sql += QStringLiteral(" ORDER BY created_at DESC, id DESC");
+
+    QList<PartnerTransfer> result;
+    for (RowMap row : AppDatabase::instance().database()->query(sql, values)) {
+        if (phone && !phone->isEmpty()) {
+            for (const QString side : {QStringLiteral("donor"), QStringLiteral("receiver")}) {
+                const QString phoneColumn = side + QStringLiteral("_business_phone");
+                const SqlValue stored = row.value(side + QStringLiteral("_business_id"));
+                if (row.value(phoneColumn).toText().isEmpty() && stored.isInteger() && stored.integer() == *ownId)
+                    row.set(phoneColumn, *phone);
+            }
+        }
+        result.append(PartnerTransfer::fromMap(row));
+    }
+    return result;
+}
+
+int PartnerRepository::getAlertsCount() const {
+    const auto ownId = _currentBusinessId();
+    if (!ownId)
+        return 0;
+    return static_cast<int>(
+        AppDatabase::instance()
+            .database()
+            ->queryValue(QStringLiteral("SELECT COUNT(*) FROM partner_transfers WHERE status = ? AND receiver_business_id = ?"),
+                         {QStringLiteral("pending"), *ownId})
+            .toInteger(0));
+}
+
+PartnerTransfer PartnerRepository::initiateTransfer(qint64 receiverBusinessId, const QString& receiverBusinessName,
+                                                    const std::optional<QString>& receiverBusinessPhone,
+                                                    const QString& sourceBatchId, double quantity,
+                                                    std::optional<double> transferCostPrice,
+                                                    std::optional<double> suggestedSellingPrice,
+                                                    const std::optional<QString>& notes) const {
+    // A transfer must be ours and go to someone else, with a real quantity: a zero or negative one
+    // would add stock to our batch out of nothing.
+    const auto donorId = _currentBusinessId();
+    if (!donorId)
+        throw PartnerTransferError(QStringLiteral("Sign in to a business before transferring stock."));
+    if (receiverBusinessId == *donorId)
+        throw PartnerTransferError(QStringLiteral("Stock cannot be transferred to your own business."));
+    if (!(quantity > 0))
+        throw PartnerTransferError(QStringLiteral("Transfer quantity must be greater than zero."));
+
+    const auto session = SessionService::instance().getActiveSession();
+    const QString donorName =
+        (session ? session->businessName() : std::nullopt).value_or(QStringLiteral("Current Business"));
+    const auto donorPhone = ownPhone();
+    const qint64 now = Platform::clock().nowMs();
+    const QDate today = Platform::clock().today();
+
+    auto db = AppDatabase::instance().database();
+    return withTransaction(*db, [&](SqlConnection& tx) {
+        const QList<RowMap> batches = tx.query(QStringLiteral("SELECT * FROM product_batches WHERE id = ? LIMIT 1"),
+                                               {sourceBatchId});
+        if (batches.isEmpty())
+            throw PartnerTransferError(QStringLiteral("Source batch not found in your inventory."));
+        const RowMap& batch = batches.first();
+        const QString batchNumber = batch.value(QStringLiteral("batch_number")).toText();
+        const double stock = batch.value(QStringLiteral("current_stock")).toDouble(0.0);
+        if (stock < quantity)
+            throw PartnerTransferError(QStringLiteral("Insufficient stock in batch ") + batchNumber +
+                                       QStringLiteral(". Available: ") + NumberFormat::decimal(stock) +
+                                       QStringLiteral(", Requested: ") + NumberFormat::decimal(quantity));
+
+        const QString productId = batch.value(QStringLiteral("product_id")).toText();
+        const RowMap product = tx.query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), {productId}).value(0);
+        const QString name = product.value(QStringLiteral("name")).toText();
+        const QString sku = product.value(QStringLiteral("sku")).toText();
+        const QString unit = product.value(QStringLiteral("unit")).toText();
+        const QString taxCategory = product.value(QStringLiteral("tax_category")).toText();
+
+        const RowMap batchChange{{QStringLiteral("id"), sourceBatchId},
+                                 {QStringLiteral("current_stock"), stock - quantity},
+                                 {QStringLiteral("updated_at"), now}};
+        tx.update(kBatches,
+                  RowMap{{QStringLiteral("current_stock"), stock - quantity}, {QStringLiteral("updated_at"), now}},
+                  QStringLiteral("id = ?"), {sourceBatchId});
+        SyncOutboxRepository::instance().recordMutation(tx, kUpdate, batchChange, sourceBatchId, kBatches);
+
+        const QString movementId = IdGenerator::generate();
+        const QString transferId = IdGenerator::generate();
+        insertRecorded(tx, kMovements,
+                       movement(movementId, productId, sourceBatchId, QStringLiteral("transfer_out"),
+                                QStringLiteral("out"), quantity, transferId,
+                                QStringLiteral("Stock transferred to partner business #") +
+                                    QString::number(receiverBusinessId),
+                                now, today));
+
+        const RowMap transfer{
+            {QStringLiteral("id"), transferId},
+            {QStringLiteral("donor_business_id"), *donorId},
+            {QStringLiteral("receiver_business_id"), receiverBusinessId},
+            {QStringLiteral("donor_user_id"), SqlValue()},
+            {QStringLiteral("receiver_user_id"), SqlValue()},
+            {QStringLiteral("source_product_id"), productId},
+            {QStringLiteral("source_batch_id"), sourceBatchId},
+            {QStringLiteral("target_product_id"), SqlValue()},
+            {QStringLiteral("target_batch_id"), SqlValue()},
+            {QStringLiteral("donor_business_name"), donorName},
+            {QStringLiteral("donor_business_phone"), orNull(donorPhone)},
+            {QStringLiteral("receiver_business_name"), receiverBusinessName},
+            {QStringLiteral("receiver_business_phone"), orNull(receiverBusinessPhone)},
+            {QStringLiteral("product_name"), name.isEmpty() ? QStringLiteral("Transferred Item") : name},
+            {QStringLiteral("product_sku"), sku.isEmpty() ? QStringLiteral("SKU-") + QString::number(now) : sku},
+            {QStringLiteral("category"), textOrNull(product.value(QStringLiteral("category")))},
+            {QStringLiteral("unit"), unit.isEmpty() ? QStringLiteral("Piece") : unit},
+            {QStringLiteral("hsn_code"), textOrNull(product.value(QStringLiteral("hsn_code")))},
+            {QStringLiteral("tax_category"), taxCategory.isEmpty() ? QStringLiteral("TAXABLE") : taxCategory},
+            {QStringLiteral("gst_rate"),
+             firstNumber({batch.value(QStringLiteral("gst_rate")), product.value(QStringLiteral("gst_rate"))})},
+            {QStringLiteral("cess_rate"),
+             firstNumber({batch.value(QStringLiteral("cess_rate")), product.value(QStringLiteral("cess_rate"))})},
+            {QStringLiteral("batch_number"), batchNumber},
+            {QStringLiteral("manufacture_date"), textOrNull(batch.value(QStringLiteral("manufacture_date")))},
+            {QStringLiteral("expiry_date"), textOrNull(batch.value(QStringLiteral("expiry_date")))},
+            {QStringLiteral("quantity"), quantity},
+            {QStringLiteral("transfer_cost_price"),
+             transferCostPrice ? *transferCostPrice : firstNumber({batch.value(QStringLiteral("cost_price"))})},
+            {QStringLiteral("suggested_selling_price"), suggestedSellingPrice
+                                                            ? *suggestedSellingPrice
+                                                            : firstNumber({batch.value(QStringLiteral("selling_price"))})},
+            {QStringLiteral("mrp"), batch.value(QStringLiteral("mrp")).isNull()
+                                        ? SqlValue()
+                                        : SqlValue(batch.value(QStringLiteral("mrp")).toDouble(0.0))},
+            {QStringLiteral("status"), QStringLiteral("pending")},
+            {QStringLiteral("rejection_reason"), SqlValue()},
+            {QStringLiteral("notes"), orNull(notes)},
+            {QStringLiteral("responded_at"), SqlValue()},
+            {QStringLiteral("remaining_stock"), quantity},
+            {QStringLiteral("sold_quantity"), 0.0},
+            {QStringLiteral("created_at"), now},
+            {QStringLiteral("updated_at"), now},
+            {QStringLiteral("deleted_at"), SqlValue()}};
+        insertRecorded(tx, kTransfers, transfer);
+        return PartnerTransfer::fromMap(transfer);
+    });
+}
+
+RowMap PartnerRepository::answerableTransfer(SqlConnection& tx, const QString& transferId) {
+    const QList<RowMap> rows =
+        tx.query(QStringLiteral("SELECT * FROM partner_transfers WHERE id = ? LIMIT 1"), {transferId});
+    if (rows.isEmpty())
+        throw PartnerTransferError(QStringLiteral("Transfer record not found."));
+    const PartnerTransfer transfer = PartnerTransfer::fromMap(rows.first());
+    // Only the business the stock was sent to may answer; the donor answering its own transfer would
+    // take back or duplicate stock it has no claim to.
+    const auto ownId = _currentBusinessId();
+    if (!ownId || transfer.receiver_business_id != *ownId || transfer.donor_business_id == *ownId)
+        throw PartnerTransferError(QStringLiteral("Only the receiving business can answer this transfer."));
+    if (transfer.status != QLatin1String("pending"))
+        throw PartnerTransferError(QStringLiteral("Transfer is already ") + transfer.status + QStringLiteral("."));
+    return rows.first();
+}
+
+PartnerTransfer PartnerRepository::acceptTransfer(const QString& transferId, double costPrice,
+                                                  double sellingPrice) const {
+    const qint64 now = Platform::clock().nowMs();
+    const QDate today = Platform::clock().today();
+    auto db = AppDatabase::instance().database();
+    return withTransaction(*db, [&](SqlConnection& tx) {
+        const RowMap row = answerableTransfer(tx, transferId);
+        const PartnerTransfer transfer = PartnerTransfer::fromMap(row);
+
+        // The SKU is unique across live and deactivated products alike: reuse whichever holds it (a
+        // deactivated one comes back to life) rather than replacing it and losing its history.
+        const QList<RowMap> existing =
+            tx.query(QStringLiteral("SELECT id, deleted_at FROM products WHERE sku = ? ORDER BY deleted_at IS NOT NULL LIMIT 1"),
+                     {transfer.product_sku});
+        QString productId;
+        if (!existing.isEmpty()) {
+            productId = existing.first().value(QStringLiteral("id")).toText();
+            if (!existing.first().value(QStringLiteral("deleted_at")).isNull()) {
+                tx.update(kProducts, RowMap{{QStringLiteral("deleted_at"), SqlValue()}, {QStringLiteral("updated_at"), now}},
+                          QStringLiteral("id = ?"), {productId});
+                SyncOutboxRepository::instance().recordMutation(tx, kUpdate,
+                                                                RowMap{{QStringLiteral("id"), productId},
+                                                                       {QStringLiteral("deleted_at"), SqlValue()},
+                                                                       {QStringLiteral("updated_at"), now}},
+                                                                productId, kProducts);
+            }
+        } else {
+            productId = IdGenerator::generate();
+            insertRecorded(tx, kProducts,
+                           RowMap{{QStringLiteral("id"), productId},
+                                  {QStringLiteral("name"), transfer.product_name},
+                                  {QStringLiteral("sku"), transfer.product_sku},
+                                  {QStringLiteral("category"), orNull(transfer.category)},
+                                  {QStringLiteral("unit"), transfer.unit.value_or(QStringLiteral("Piece"))},
+                                  {QStringLiteral("hsn_code"), orNull(transfer.hsn_code)},
+                                  {QStringLiteral("tax_category"), transfer.tax_category},
+                                  {QStringLiteral("gst_rate"), transfer.gst_rate},
+                                  {QStringLiteral("cess_rate"), transfer.cess_rate},
+                                  {QStringLiteral("created_at"), now},
+                                  {QStringLiteral("updated_at"), now},
+                                  {QStringLiteral("deleted_at"), SqlValue()}});
+        }
+
+        const QString batchId = IdGenerator::generate();
+        insertRecorded(tx, kBatches,
+                       RowMap{{QStringLiteral("id"), batchId},
+                              {QStringLiteral("product_id"), productId},
+                              {QStringLiteral("godown_id"), SqlValue()},
+                              {QStringLiteral("godown_name"), SqlValue()},
+                              {QStringLiteral("batch_number"), transfer.batch_number},
+                              {QStringLiteral("manufacture_date"), orNull(transfer.manufacture_date)},
+                              {QStringLiteral("expiry_date"), orNull(transfer.expiry_date)},
+                              {QStringLiteral("cost_price"), costPrice},
+                              {QStringLiteral("selling_price"), sellingPrice},
+                              {QStringLiteral("mrp"), transfer.mrp ? SqlValue(*transfer.mrp) : SqlValue()},
+                              {QStringLiteral("opening_stock"), 0.0},
+                              {QStringLiteral("current_stock"), transfer.quantity},
+                              {QStringLiteral("reorder_level"), 0},
+                              {QStringLiteral("include_tax"), 0},
+                              {QStringLiteral("gst_rate"), transfer.gst_rate},
+                              {QStringLiteral("cess_rate"), transfer.cess_rate},
+                              {QStringLiteral("is_primary"), 0},
+                              {QStringLiteral("donor_id"), QString::number(transfer.donor_business_id)},
+                              {QStringLiteral("created_at"), now},
+                              {QStringLiteral("updated_at"), now},
+                              {QStringLiteral("deleted_at"), SqlValue()}});
+        insertRecorded(tx, kMovements,
+                       movement(IdGenerator::generate(), productId, batchId, QStringLiteral("transfer_in"),
+                                QStringLiteral("in"), transfer.quantity, transferId,
+                                QStringLiteral("Received and accepted partner stock from ") +
+                                    transfer.donor_business_name,
+                                now, today));
+
+        RowMap copy = row;
+        copy.set(QStringLiteral("target_product_id"), productId);
+        copy.set(QStringLiteral("target_batch_id"), batchId);
+        copy.set(QStringLiteral("status"), QStringLiteral("accepted"));
+        copy.set(QStringLiteral("responded_at"), now);
+        copy.set(QStringLiteral("updated_at"), now);
+        return rewriteTransfer(tx, copy);
+    });
+}
+
+PartnerTransfer PartnerRepository::rejectTransfer(const QString& transferId,
+                                                  const std::optional<QString>& reason) const {
+    const qint64 now = Platform::clock().nowMs();
+    auto db = AppDatabase::instance().database();
+    return withTransaction(*db, [&](SqlConnection& tx) {
+        RowMap copy = answerableTransfer(tx, transferId);
+        copy.set(QStringLiteral("status"), QStringLiteral("rejected"));
+        copy.set(QStringLiteral("rejection_reason"), orNull(reason));
+        copy.set(QStringLiteral("responded_at"), now);
+        copy.set(QStringLiteral("updated_at"), now);
+        return rewriteTransfer(tx, copy);
+    });
+}
+
+void PartnerRepository::restoreRejectedTransfer(SqlConnection& tx, const RowMap& transfer, const QString& transferId,
+                                                SyncMergeEngine::TouchedBatches& touched) {
+    const auto ownId = _currentBusinessId();
+    const SqlValue donor = transfer.value(QStringLiteral("donor_business_id"));
+    if (!ownId || donor.toInteger(-1) != *ownId)
+        return;
+    // The pulled row says what was rejected; how much and from which batch comes only from our own
+    // stock-out, so a changed quantity or batch in the row cannot mint stock.
+    const QList<RowMap> out = tx.query(
+        QStringLiteral("SELECT product_id, batch_id, quantity FROM inventory_movements WHERE reference_id = ? AND "
+                       "reference_type = 'partner_transfer' AND type = 'transfer_out' AND deleted_at IS NULL "
+                       "ORDER BY created_at LIMIT 1"),
+        {transferId});
+    if (out.isEmpty())
+        return;
+    const QString batchId = out.first().value(QStringLiteral("batch_id")).toText();
+    const QList<RowMap> batch =
+        tx.query(QStringLiteral("SELECT product_id FROM product_batches WHERE id = ? LIMIT 1"), {batchId});
+    if (batchId.isEmpty() || batch.isEmpty())
+        return;
+    const SqlValue restored = tx.queryValue(
+        QStringLiteral("SELECT 1 FROM inventory_movements WHERE reference_id = ? AND "
+                       "(type = 'transfer_restored' OR adjustment_type = 'partner_transfer_restored') LIMIT 1"),
+        {transferId});
+    if (!restored.isNull())
+        return;
+
+    QString productId = batch.first().value(QStringLiteral("product_id")).toText();
+    if (productId.isEmpty())
+        productId = out.first().value(QStringLiteral("product_id")).toText();
+    const SqlValue reason = transfer.value(QStringLiteral("rejection_reason"));
+    insertRecorded(tx, kMovements,
+                   movement(IdGenerator::generate(), productId, batchId, QStringLiteral("transfer_restored"),
+                            QStringLiteral("in"), out.first().value(QStringLiteral("quantity")).toDouble(0.0),
+                            transferId,
+                            QStringLiteral("Stock restored: Transfer rejected by partner. Reason: ") +
+                                (reason.isNull() ? QStringLiteral("Declined by partner") : reason.toText()),
+                            Platform::clock().nowMs(), Platform::clock().today()));
+    touched.add(batchId);
+}

@@ -1,0 +1,230 @@
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/models/user_session.h"
+#include "core/services/session_service.h"
+#include "features/partnership/data/partner_repository.h"
+#include "features/partnership/data/partner_transfer_error.h"
+#include "features/product/data/product_repository.h"
+#include "features/sync/services/sync_merge_engine.h"
+#include "support/catalogue_fixture.h"
+#include "support/platform_fixture.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+constexpr qint64 kDonor = 7;
+constexpr qint64 kReceiver = 42;
+const QStringList kWrittenTables{"products", "product_batches", "inventory_movements", "partner_transfers",
+                                 "sync_outbox"};
+
+// Two businesses, each with its own file; a transfer row travels between them the way a pull brings it.
+class PartnerRepositoryTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        clock.setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+        actAs(kDonor);
+        product = CatalogueFixture::product(QStringLiteral("RICE"), 10, 100, 5);
+        batchId = *product.batches.first().id;
+    }
+
+    void actAs(std::optional<qint64> business) {
+        QJsonObject user{{"id", 1}, {"business", QJsonObject{{"name", "Shop " + QString::number(business.value_or(0))},
+                                                             {"phone", "98-" + QString::number(business.value_or(0))}}}};
+        if (business)
+            user.insert("business_id", *business);
+        SessionService::instance().saveActiveSession(UserSession::fromLoginPayload("token", user));
+        AppDatabase::instance().switchBusiness(business ? std::optional<QString>(QString::number(*business))
+                                                        : std::nullopt);
+    }
+
+    std::shared_ptr<SqlConnection> db() { return AppDatabase::instance().database(); }
+
+    RowMap transferRow(const QString& id) {
+        return db()->query(QStringLiteral("SELECT * FROM partner_transfers WHERE id = ?"), {id}).value(0);
+    }
+
+    double stockOf(const QString& batch) {
+        return db()->queryValue(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ?"), {batch})
+            .toDouble(-1);
+    }
+
+    // The cloud hands `row` to the active business's pull.
+    void pull(const RowMap& row) {
+        const QJsonObject json = QJsonDocument::fromJson(row.toJsonText().toUtf8()).object();
+        SyncMergeEngine::instance().applyPullPayload(QJsonObject{{"partner_transfers", QJsonArray{json}}}, *db(), 0);
+    }
+
+    // Sends `quantity` from the donor and delivers the row to the receiver; the receiver is active after.
+    QString sendToReceiver(double quantity) {
+        const PartnerTransfer sent =
+            repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, quantity, 80.0, 110.0, "weekly");
+        const RowMap row = transferRow(sent.id);
+        actAs(kReceiver);
+        pull(row);
+        return sent.id;
+    }
+
+    void expectRefused(const std::function<void()>& action, const QString& text) {
+        const QString before = CatalogueFixture::contents(kWrittenTables);
+        try {
+            action();
+            ADD_FAILURE() << "expected refusal: " << text.toStdString();
+        } catch (const PartnerTransferError& error) {
+            EXPECT_EQ(error.message(), text);
+        }
+        EXPECT_EQ(CatalogueFixture::contents(kWrittenTables), before);
+    }
+
+    PartnerRepository repository;
+    Product product;
+    QString batchId;
+};
+
+TEST_F(PartnerRepositoryTest, WholeStockMayLeaveButNotOneUnitMore) {
+    expectRefused([&] { repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, 11); },
+                  "Insufficient stock in batch B-RICE. Available: 10.0, Requested: 11.0");
+    for (const double bad : {0.0, -2.0})
+        expectRefused([&] { repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, bad); },
+                      "Transfer quantity must be greater than zero.");
+    expectRefused([&] { repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, "no-such-batch", 1); },
+                  "Source batch not found in your inventory.");
+    expectRefused([&] { repository.initiateTransfer(kDonor, "Shop 7", std::nullopt, batchId, 1); },
+                  "Stock cannot be transferred to your own business.");
+
+    const qsizetype outboxBefore = CatalogueFixture::outboxRows().size();
+    const PartnerTransfer sent = repository.initiateTransfer(kReceiver, "Shop 42", "99-42", batchId, 10);
+    EXPECT_DOUBLE_EQ(stockOf(batchId), 0);
+    EXPECT_TRUE(sent.isPending());
+    EXPECT_EQ(sent.donor_business_id, kDonor);
+    EXPECT_EQ(sent.donor_business_name, "Shop 7");
+    EXPECT_EQ(sent.donor_business_phone, "98-7");
+    EXPECT_EQ(sent.product_sku, "RICE");
+    EXPECT_DOUBLE_EQ(sent.gst_rate, 5);
+    EXPECT_DOUBLE_EQ(sent.transfer_cost_price, 80); // the batch's own prices when none are given
+    EXPECT_DOUBLE_EQ(sent.suggested_selling_price, 100);
+
+    const QList<RowMap> outbox = CatalogueFixture::outboxRows().mid(outboxBefore);
+    ASSERT_EQ(outbox.size(), 3);
+    QStringList written;
+    for (const RowMap& row : outbox)
+        written << row["operation"].toText() + " " + row["table_name"].toText();
+    EXPECT_EQ(written, QStringList({"UPDATE product_batches", "INSERT inventory_movements", "INSERT partner_transfers"}));
+    const RowMap out = db()->query("SELECT * FROM inventory_movements WHERE reference_id = ?", {sent.id}).value(0);
+    EXPECT_EQ(out["type"].toText(), "transfer_out");
+    EXPECT_EQ(out["adjustment_type"].toText(), "partner_transfer_out");
+    EXPECT_EQ(out["remarks"].toText(), "Stock transferred to partner business #42");
+    EXPECT_EQ(repository.getOutgoingTransfers().size(), 1);
+    EXPECT_TRUE(repository.getIncomingTransfers().isEmpty());
+}
+
+TEST_F(PartnerRepositoryTest, AcceptingCreatesOrReusesTheProductWithItsBatchAndMovement) {
+    struct Case {
+        const char* name;
+        // What the receiver already holds under the SKU: nothing, a live product, a deactivated one.
+        std::function<std::optional<QString>()> prepare;
+    };
+    const QList<Case> cases{
+        {"new product", [] { return std::optional<QString>(); }},
+        {"live product", [] { return CatalogueFixture::product("RICE", 3).id; }},
+        {"deactivated product",
+         [] {
+             const auto id = CatalogueFixture::product("RICE", 3).id;
+             ProductRepository().deactivateProduct(*id);
+             return id;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        actAs(kReceiver);
+        for (const char* table : {"inventory_movements", "product_batches", "products"})
+            db()->execute(QStringLiteral("DELETE FROM ") + table);
+        const std::optional<QString> existing = c.prepare();
+        actAs(kDonor);
+        db()->execute("UPDATE product_batches SET current_stock = 10 WHERE id = ?", {batchId});
+        const QString id = sendToReceiver(4);
+        EXPECT_EQ(repository.getAlertsCount(), 1);
+        ASSERT_EQ(repository.getIncomingTransfers("pending").size(), 1);
+
+        const PartnerTransfer accepted = repository.acceptTransfer(id, 80, 110);
+        EXPECT_TRUE(accepted.isAccepted());
+        EXPECT_EQ(repository.getAlertsCount(), 0);
+        const RowMap row = transferRow(id);
+        const QString productId = row["target_product_id"].toText();
+        if (existing)
+            EXPECT_EQ(productId, *existing);
+        const RowMap productRow = db()->query("SELECT * FROM products WHERE id = ?", {productId}).value(0);
+        EXPECT_EQ(productRow["sku"].toText(), "RICE");
+        EXPECT_TRUE(productRow["deleted_at"].isNull());
+        const RowMap batch = db()->query("SELECT * FROM product_batches WHERE id = ?", {row["target_batch_id"]}).value(0);
+        EXPECT_EQ(batch["product_id"].toText(), productId);
+        EXPECT_DOUBLE_EQ(batch["current_stock"].toDouble(), 4);
+        EXPECT_DOUBLE_EQ(batch["selling_price"].toDouble(), 110);
+        EXPECT_EQ(batch["donor_id"].toText(), "7");
+        const RowMap in = db()->query("SELECT * FROM inventory_movements WHERE reference_id = ?", {id}).value(0);
+        EXPECT_EQ(in["type"].toText(), "transfer_in");
+        EXPECT_EQ(in["batch_id"].toText(), row["target_batch_id"].toText());
+        EXPECT_EQ(in["remarks"].toText(), "Received and accepted partner stock from Shop 7");
+        expectRefused([&] { repository.acceptTransfer(id, 80, 110); }, "Transfer is already accepted.");
+    }
+}
+
+TEST_F(PartnerRepositoryTest, OnlyTheReceiverAnswers) {
+    const PartnerTransfer sent = repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, 2);
+    const QString refusal = "Only the receiving business can answer this transfer.";
+    // The donor holds the row but may not answer it.
+    expectRefused([&] { repository.acceptTransfer(sent.id, 1, 1); }, refusal);
+    expectRefused([&] { repository.rejectTransfer(sent.id, "mine"); }, refusal);
+
+    // Neither may a third business whose file has the row, nor a session without a business.
+    const RowMap row = transferRow(sent.id);
+    for (const std::optional<qint64> other : {std::optional<qint64>(99), std::optional<qint64>()}) {
+        actAs(other);
+        pull(row);
+        EXPECT_TRUE(repository.getIncomingTransfers().isEmpty());
+        EXPECT_EQ(repository.getAlertsCount(), 0);
+        expectRefused([&] { repository.acceptTransfer(sent.id, 1, 1); }, refusal);
+    }
+    expectRefused([&] { repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, 1); },
+                  "Sign in to a business before transferring stock.");
+    actAs(kReceiver);
+    expectRefused([&] { repository.rejectTransfer("missing", std::nullopt); }, "Transfer record not found.");
+}
+
+TEST_F(PartnerRepositoryTest, RejectionReturnsTheDonorsOwnQuantityOnce) {
+    const QString id = sendToReceiver(4);
+    const PartnerTransfer rejected = repository.rejectTransfer(id, QString());
+    EXPECT_TRUE(rejected.isRejected());
+    EXPECT_EQ(rejected.rejection_reason, "");
+    RowMap row = transferRow(id);
+    // The receiver's own rejected row coming back changes nothing there.
+    pull(row);
+    EXPECT_EQ(db()->queryValue("SELECT COUNT(*) FROM inventory_movements").toInteger(), 0);
+
+    actAs(kDonor);
+    EXPECT_DOUBLE_EQ(stockOf(batchId), 6);
+    // A row claiming more than was sent restores only what our own stock-out took.
+    row.set("quantity", 1000.0);
+    pull(row);
+    pull(row);
+    EXPECT_DOUBLE_EQ(stockOf(batchId), 10);
+    const QList<RowMap> restores =
+        db()->query("SELECT * FROM inventory_movements WHERE reference_id = ? AND type = 'transfer_restored'", {id});
+    ASSERT_EQ(restores.size(), 1);
+    EXPECT_DOUBLE_EQ(restores.first()["quantity"].toDouble(), 4);
+    EXPECT_EQ(restores.first()["remarks"].toText(), "Stock restored: Transfer rejected by partner. Reason: ");
+    EXPECT_EQ(repository.getOutgoingTransfers("rejected").size(), 1);
+    EXPECT_TRUE(repository.getOutgoingTransfers("pending").isEmpty());
+}
+
+TEST_F(PartnerRepositoryTest, RejectedRowOfAnotherDonorRestoresNothing) {
+    const PartnerTransfer sent = repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, 3);
+    RowMap row = transferRow(sent.id);
+    row.set("status", "rejected");
+    row.set("donor_business_id", qint64(99));
+    pull(row);
+    EXPECT_DOUBLE_EQ(stockOf(batchId), 7);
+}
+} // namespace
