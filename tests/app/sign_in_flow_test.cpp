@@ -76,13 +76,14 @@ protected:
 
 TEST_F(SignInFlowTest, SplashLoginRegistrationShellShortcutsAndSignOut) {
     RetailerApp app;
+    // The gate opens on the splash screen while the stored session is restored from the event loop.
+    EXPECT_NE(app.findChild<SplashPage*>(), nullptr);
     app.resize(1280, 800);
     app.show();
     app.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
 
-    // Start-up: the stored session is looked for in the local store alone, so without one the
-    // restore ends before the first frame and the gate goes straight to the login page.
+    // Without a stored session the restore ends at once and the gate replaces the splash by the login page.
     ASSERT_TRUE(waitFor([&] { return shown<LoginPage>(app) != nullptr; }));
     EXPECT_EQ(shown<SplashPage>(app), nullptr);
     EXPECT_EQ(app.routes()->topName(), QStringLiteral("/"));

@@ -35,6 +35,7 @@ protected:
         Platform::setTimers(&timers);
         preferences.setString(QStringLiteral("retailer_api_base_url"), devcloud->baseUrl());
         auth = std::make_unique<AuthProvider>();
+        QCoreApplication::processEvents();
     }
     void TearDown() override {
         auth.reset();

@@ -71,6 +71,7 @@ void waitWhile(AuthProvider& auth, AuthStatus status) {
 
 TEST_F(AuthProviderTest, NoStoredTokenRestoresToSignedOut) {
     AuthProvider auth;
+    QCoreApplication::processEvents();
     EXPECT_EQ(auth.status(), AuthStatus::unauthenticated);
     EXPECT_FALSE(auth.user().has_value());
     EXPECT_EQ(auth.userName(), QStringLiteral("User"));
@@ -81,6 +82,7 @@ TEST_F(AuthProviderTest, NoStoredTokenRestoresToSignedOut) {
 
 TEST_F(AuthProviderTest, RegistrationSwitchesToTheNewBusinessAndRestartsTheScheduler) {
     AuthProvider auth;
+    QCoreApplication::processEvents();
     QList<AuthStatus> seen;
     QObject::connect(&auth, &AuthProvider::changed, [&] { seen << auth.status(); });
     ASSERT_TRUE(QCoro::waitFor(auth.registerBusiness(storeFor(uniqueEmail())))) << auth.errorMessage()->toStdString();
@@ -96,6 +98,7 @@ TEST_F(AuthProviderTest, RefusedSignInTouchesNeitherTheFileNorTheScheduler) {
     const QString email = uniqueEmail();
     registerInCloud(email);
     AuthProvider auth;
+    QCoreApplication::processEvents();
     ASSERT_TRUE(QCoro::waitFor(auth.login(email, password)));
     const QString fileBefore = openFileName();
     const auto handleBefore = DatabaseManager::openHandle();
@@ -114,6 +117,7 @@ TEST_F(AuthProviderTest, RestoreReopensTheStoredBusinessAndSignOutClosesIt) {
     QString businessId;
     {
         AuthProvider first;
+        QCoreApplication::processEvents();
         ASSERT_TRUE(QCoro::waitFor(first.registerBusiness(storeFor(email))));
         businessId = first.businessId();
         first.dispose();
@@ -122,6 +126,7 @@ TEST_F(AuthProviderTest, RestoreReopensTheStoredBusinessAndSignOutClosesIt) {
     DatabaseManager::resetForTests(); // as after a restart
 
     AuthProvider restored;
+    QCoreApplication::processEvents();
     EXPECT_EQ(restored.status(), AuthStatus::authenticated);
     EXPECT_EQ(openFileName(), QStringLiteral("retailer_biz_%1.db").arg(businessId));
 
@@ -139,6 +144,7 @@ TEST_F(AuthProviderTest, RestoreWhoseFileCannotOpenEndsSignedOutWithAReason) {
     QString businessId;
     {
         AuthProvider first;
+        QCoreApplication::processEvents();
         ASSERT_TRUE(QCoro::waitFor(first.registerBusiness(storeFor(email))));
         businessId = first.businessId();
         first.dispose();
@@ -151,6 +157,7 @@ TEST_F(AuthProviderTest, RestoreWhoseFileCannotOpenEndsSignedOutWithAReason) {
     QDir().mkpath(path);
 
     AuthProvider restored;
+    QCoreApplication::processEvents();
     EXPECT_EQ(restored.status(), AuthStatus::unauthenticated);
     ASSERT_TRUE(restored.errorMessage().has_value());
     EXPECT_TRUE(restored.errorMessage()->startsWith(QStringLiteral("Could not open the shop's data: ")));
@@ -158,6 +165,7 @@ TEST_F(AuthProviderTest, RestoreWhoseFileCannotOpenEndsSignedOutWithAReason) {
 
 TEST_F(AuthProviderTest, ForcedSignOutsKeepTheFileOpenAndSayWhy) {
     AuthProvider auth;
+    QCoreApplication::processEvents();
     ASSERT_TRUE(QCoro::waitFor(auth.registerBusiness(storeFor(uniqueEmail()))));
 
     AuthService::instance().handleUnauthorized();
@@ -184,6 +192,7 @@ TEST_F(AuthProviderTest, BusinessChangeClearsAndReloadsTheStateHolders) {
                                                [&] { calls << QStringLiteral("reload"); },
                                                [&] { calls << QStringLiteral("clear"); });
     AuthProvider auth;
+    QCoreApplication::processEvents();
     calls.clear();
     ASSERT_TRUE(QCoro::waitFor(auth.registerBusiness(storeFor(uniqueEmail()))));
     EXPECT_EQ(calls, (QStringList{"clear", "reload"}));

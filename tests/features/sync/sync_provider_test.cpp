@@ -27,6 +27,7 @@ protected:
         preferences.setString(QStringLiteral("retailer_api_base_url"), devcloud->baseUrl());
         static int n = 0;
         auth = std::make_unique<AuthProvider>();
+        QCoreApplication::processEvents();
         ASSERT_TRUE(QCoro::waitFor(auth->registerBusiness(
             {QString(), QStringLiteral("Sync Stores"),
              QStringLiteral("sync%1.%2@shop.test").arg(QCoreApplication::applicationPid()).arg(++n),

@@ -10,6 +10,7 @@
 #include "features/sync/services/sync_service.h"
 
 #include <QDebug>
+#include <QTimer>
 #include <QJsonValue>
 
 #include <exception>
@@ -33,7 +34,9 @@ AuthProvider::AuthProvider(QObject* parent) : QObject(parent) {
         connect(&AuthService::instance(), &AuthService::onUnauthorized, this, &AuthProvider::_onTokenExpired);
     _tamperConnection = connect(&SecureStorageService::instance(), &SecureStorageService::onTamperDetected, this,
                                 &AuthProvider::_onTamperDetected);
-    [[maybe_unused]] auto restore = checkAuth();
+    // Started from the event loop, so the sign-in gate first shows the splash screen while the stored
+    // session is restored.
+    QTimer::singleShot(0, this, [this] { [[maybe_unused]] auto restore = checkAuth(); });
 }
 
 void AuthProvider::notify() {
