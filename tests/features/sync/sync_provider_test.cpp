@@ -10,6 +10,8 @@
 #include "support/platform_fixture.h"
 
 #include <QCoroTask>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -77,12 +79,15 @@ TEST_F(SyncProviderTest, FailedPullKeepsTheLastSyncTimeAndClearsTheStatus) {
     SyncProvider provider;
     ASSERT_TRUE(QCoro::waitFor(provider.pushToCloud()));
     const qint64 last = provider.lastSyncTimestamp();
-    devcloud->stop();
+    // A port that nothing listens on: the pull cannot reach the cloud.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = probe.serverPort();
+    probe.close();
+    preferences.setString(QStringLiteral("retailer_api_base_url"), QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
     EXPECT_FALSE(QCoro::waitFor(provider.pullFromCloud(nullptr)));
     EXPECT_EQ(provider.lastSyncTimestamp(), last);
     EXPECT_FALSE(provider.statusMessage().has_value());
     ASSERT_TRUE(provider.errorMessage().has_value());
     EXPECT_FALSE(provider.errorMessage()->isEmpty());
-    ASSERT_TRUE(devcloud->start());
-    preferences.setString(QStringLiteral("retailer_api_base_url"), devcloud->baseUrl());
 }
