@@ -1,0 +1,447 @@
+#include "features/gst/data/gst_report_repository.h"
+
+#include "core/database/app_database.h"
+#include "core/database/row_map.h"
+#include "core/database/sql_connection.h"
+#include "core/services/gst_calculation_service.h"
+#include "core/services/gst_tax_liability_input.h"
+#include "core/utils/financial_year_util.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+// The WHERE clause of a query and its parameters, built in the order the conditions are added.
+struct Conditions {
+    QStringList clauses;
+    QList<SqlValue> values;
+
+    Conditions& fixed(const QString& clause) {
+        clauses << clause;
+        return *this;
+    }
+    Conditions& bound(const QString& clause, const QString& value) {
+        if (!value.isEmpty()) {
+            clauses << clause;
+            values << value;
+        }
+        return *this;
+    }
+    Conditions& period(const QString& column, const QString& startDate, const QString& endDate) {
+        bound(column + QStringLiteral(" >= ?"), startDate);
+        return bound(column + QStringLiteral(" <= ?"), endDate);
+    }
+    QString where() const {
+        return clauses.isEmpty() ? QString() : QStringLiteral(" WHERE ") + clauses.join(QStringLiteral(" AND "));
+    }
+};
+
+double real(const RowMap& row, const char* column) { return row.value(QString::fromUtf8(column)).toDouble(); }
+double rounded(const RowMap& row, const char* column) { return GstCalculationService::round2(real(row, column)); }
+QString text(const RowMap& row, const char* column, const QString& fallback = QString()) {
+    const SqlValue v = row.value(QString::fromUtf8(column));
+    return v.isNull() ? fallback : v.toText();
+}
+std::optional<QString> optionalText(const RowMap& row, const char* column) {
+    const SqlValue v = row.value(QString::fromUtf8(column));
+    return v.isNull() ? std::nullopt : std::optional<QString>(v.toText());
+}
+double halfOf(double total) { return std::round(total / 2 * 100) / 100; }
+
+// The tax heads of one side (sales, returns or credit), summed document by document.
+struct HeadTotals {
+    double taxable = 0;
+    double cgst = 0;
+    double sgst = 0;
+    double igst = 0;
+    double cess = 0;
+
+    void splitIntraState(double total) {
+        const double cgstShare = halfOf(total);
+        cgst += cgstShare;
+        sgst += std::round((total - cgstShare) * 100) / 100;
+    }
+};
+
+bool isInterState(const RowMap& row) {
+    return text(row, "supply_type", QStringLiteral("INTRA_STATE")).toUpper() == QStringLiteral("INTER_STATE");
+}
+
+void addOutputTax(HeadTotals& totals, const RowMap& row) {
+    totals.taxable += real(row, "taxable_amount");
+    const double cess = real(row, "cess_amount");
+    totals.cess += cess;
+    const double fallback = std::max(0.0, real(row, "tax_amount") - cess);
+    const double cgst = real(row, "cgst_amount");
+    const double sgst = real(row, "sgst_amount");
+    const double igst = real(row, "igst_amount");
+    if (isInterState(row)) {
+        totals.igst += igst > 0 ? igst : fallback;
+    } else if (cgst > 0 && sgst > 0 && std::abs(cgst - sgst) < 0.02) {
+        totals.cgst += cgst;
+        totals.sgst += sgst;
+    } else {
+        const double sum = cgst + sgst;
+        totals.splitIntraState(sum > 0 ? sum : fallback);
+    }
+}
+
+bool isEligible(const RowMap& row) {
+    return text(row, "itc_eligibility", QStringLiteral("ELIGIBLE")).toUpper() == QStringLiteral("ELIGIBLE");
+}
+
+void addEligibleCredit(HeadTotals& totals, const RowMap& row) {
+    totals.taxable += real(row, "taxable_value");
+    if (!isEligible(row))
+        return;
+    const double itcCess = real(row, "itc_cess_amount");
+    const double cess = itcCess > 0 ? itcCess : real(row, "cess_amount");
+    totals.cess += cess;
+    const double fallback = std::max(0.0, real(row, "tax_amount") - cess);
+    if (isInterState(row)) {
+        const double itcIgst = real(row, "itc_igst_amount");
+        const double igst = real(row, "igst_amount");
+        totals.igst += itcIgst > 0 ? itcIgst : (igst > 0 ? igst : fallback);
+        return;
+    }
+    const double itcCgst = real(row, "itc_cgst_amount");
+    const double itcSgst = real(row, "itc_sgst_amount");
+    const double cgst = real(row, "cgst_amount");
+    const double sgst = real(row, "sgst_amount");
+    if (itcCgst > 0 && itcSgst > 0) {
+        totals.cgst += itcCgst;
+        totals.sgst += itcSgst;
+    } else if (cgst > 0 && sgst > 0) {
+        totals.cgst += cgst;
+        totals.sgst += sgst;
+    } else {
+        const double sum = cgst + sgst;
+        totals.splitIntraState(sum > 0 ? sum : fallback);
+    }
+}
+
+// A stored credit amount when there is one, else the line's tax of that head.
+double eligibleHead(const RowMap& row, const char* creditColumn, const char* taxColumn) {
+    const SqlValue credit = row.value(QString::fromUtf8(creditColumn));
+    return credit.isNull() ? real(row, taxColumn) : credit.toDouble();
+}
+} // namespace
+
+std::shared_ptr<SqlConnection> GstReportRepository::_db() { return AppDatabase::instance().database(); }
+
+QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& startDate, const QString& endDate) {
+    Conditions c;
+    c.fixed(QStringLiteral("s.deleted_at IS NULL"))
+        .fixed(QStringLiteral("s.customer_gstin IS NOT NULL"))
+        .fixed(QStringLiteral("TRIM(s.customer_gstin) != ''"))
+        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+    const QList<RowMap> rows = _db()->query(
+        QStringLiteral("SELECT s.invoice_number, s.sale_date, s.customer_gstin, "
+                       "COALESCE(s.customer_name_snapshot, c.name, 'Registered Customer') AS customer_name, "
+                       "s.place_of_supply_state_name, s.total_amount AS invoice_value, s.taxable_amount, "
+                       "(SELECT MAX(si.gst_rate) FROM sale_items si WHERE si.sale_id = s.id "
+                       "AND si.deleted_at IS NULL) AS max_gst_rate, "
+                       "s.cgst_amount, s.sgst_amount, s.igst_amount, s.cess_amount "
+                       "FROM sales s LEFT JOIN customers c ON c.id = s.customer_id") +
+            c.where() + QStringLiteral(" ORDER BY s.sale_date DESC, s.invoice_number DESC"),
+        c.values);
+    QList<B2bSalesReportRow> result;
+    for (const RowMap& row : rows) {
+        B2bSalesReportRow r;
+        r.invoiceNumber = text(row, "invoice_number");
+        r.saleDate = text(row, "sale_date");
+        r.customerGstin = text(row, "customer_gstin");
+        r.customerName = text(row, "customer_name");
+        r.placeOfSupplyStateName = optionalText(row, "place_of_supply_state_name");
+        r.invoiceValue = real(row, "invoice_value");
+        r.taxableAmount = real(row, "taxable_amount");
+        r.maxGstRate = real(row, "max_gst_rate");
+        r.cgstAmount = real(row, "cgst_amount");
+        r.sgstAmount = real(row, "sgst_amount");
+        r.igstAmount = real(row, "igst_amount");
+        r.cessAmount = real(row, "cess_amount");
+        result << r;
+    }
+    return result;
+}
+
+QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& startDate, const QString& endDate) {
+    Conditions c;
+    c.fixed(QStringLiteral("s.deleted_at IS NULL"))
+        .fixed(QStringLiteral("si.deleted_at IS NULL"))
+        .fixed(QStringLiteral("(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')"))
+        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+    const QList<RowMap> rows = _db()->query(
+        QStringLiteral("SELECT s.place_of_supply_state_name, s.supply_type, si.gst_rate, "
+                       "COUNT(DISTINCT s.id) AS invoice_count, "
+                       "SUM(si.unit_price * si.quantity) AS gross_amount, "
+                       "SUM(si.taxable_value) AS total_taxable, SUM(si.cgst_amount) AS total_cgst, "
+                       "SUM(si.sgst_amount) AS total_sgst, SUM(si.igst_amount) AS total_igst, "
+                       "SUM(si.cess_amount) AS total_cess, SUM(si.total_amount) AS total_value "
+                       "FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id") +
+            c.where() +
+            QStringLiteral(" GROUP BY s.place_of_supply_state_name, s.supply_type, si.gst_rate "
+                           "ORDER BY s.supply_type ASC, si.gst_rate ASC"),
+        c.values);
+    QList<B2cSalesReportRow> result;
+    for (const RowMap& row : rows) {
+        B2cSalesReportRow r;
+        r.placeOfSupplyStateName = optionalText(row, "place_of_supply_state_name");
+        r.supplyType = text(row, "supply_type", QStringLiteral("INTRA_STATE"));
+        r.gstRate = real(row, "gst_rate");
+        r.grossAmount = rounded(row, "gross_amount");
+        r.taxableValue = rounded(row, "total_taxable");
+        r.cgstAmount = rounded(row, "total_cgst");
+        r.sgstAmount = rounded(row, "total_sgst");
+        r.igstAmount = rounded(row, "total_igst");
+        r.cessAmount = rounded(row, "total_cess");
+        r.totalValue = rounded(row, "total_value");
+        r.invoiceCount = row.value(QStringLiteral("invoice_count")).toInteger();
+        result << r;
+    }
+    return result;
+}
+
+QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QString& startDate,
+                                                                    const QString& endDate) {
+    Conditions c;
+    c.fixed(QStringLiteral("s.deleted_at IS NULL"))
+        .fixed(QStringLiteral("si.deleted_at IS NULL"))
+        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+    const QList<RowMap> rows = _db()->query(
+        QStringLiteral("SELECT COALESCE(si.hsn_code, p.hsn_code, 'N/A') AS hsn_code, p.name AS product_name, "
+                       "p.unit AS uqc, si.gst_rate, SUM(si.quantity) AS total_qty, "
+                       "SUM(si.taxable_value) AS total_taxable, SUM(si.cgst_amount) AS total_cgst, "
+                       "SUM(si.sgst_amount) AS total_sgst, SUM(si.igst_amount) AS total_igst, "
+                       "SUM(si.cess_amount) AS total_cess, SUM(si.total_amount) AS total_value "
+                       "FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
+                       "INNER JOIN products p ON p.id = si.product_id") +
+            c.where() +
+            QStringLiteral(" GROUP BY COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate "
+                           "ORDER BY hsn_code ASC"),
+        c.values);
+    QList<HsnSummaryReportRow> result;
+    for (const RowMap& row : rows) {
+        HsnSummaryReportRow r;
+        r.hsnCode = text(row, "hsn_code", QStringLiteral("N/A"));
+        r.description = text(row, "product_name", QStringLiteral("HSN Group"));
+        r.uqc = text(row, "uqc", QStringLiteral("PCS"));
+        r.totalQuantity = real(row, "total_qty");
+        r.taxableValue = rounded(row, "total_taxable");
+        r.gstRate = real(row, "gst_rate");
+        r.cgstAmount = rounded(row, "total_cgst");
+        r.sgstAmount = rounded(row, "total_sgst");
+        r.igstAmount = rounded(row, "total_igst");
+        r.cessAmount = rounded(row, "total_cess");
+        r.totalValue = rounded(row, "total_value");
+        result << r;
+    }
+    return result;
+}
+
+QList<GstRateWiseSummaryRow> GstReportRepository::getGstRateWiseSummary(const QString& startDate,
+                                                                        const QString& endDate) {
+    Conditions c;
+    c.fixed(QStringLiteral("s.deleted_at IS NULL"))
+        .fixed(QStringLiteral("si.deleted_at IS NULL"))
+        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+    const QList<RowMap> rows = _db()->query(
+        QStringLiteral("SELECT si.gst_rate, SUM(si.taxable_value) AS total_taxable, "
+                       "SUM(si.cgst_amount) AS total_cgst, SUM(si.sgst_amount) AS total_sgst, "
+                       "SUM(si.igst_amount) AS total_igst, SUM(si.cess_amount) AS total_cess, "
+                       "SUM(si.tax_amount) AS total_tax, SUM(si.total_amount) AS total_value "
+                       "FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id") +
+            c.where() + QStringLiteral(" GROUP BY si.gst_rate ORDER BY si.gst_rate ASC"),
+        c.values);
+    QList<GstRateWiseSummaryRow> result;
+    for (const RowMap& row : rows) {
+        GstRateWiseSummaryRow r;
+        r.gstRate = real(row, "gst_rate");
+        r.taxableValue = rounded(row, "total_taxable");
+        r.cgstAmount = rounded(row, "total_cgst");
+        r.sgstAmount = rounded(row, "total_sgst");
+        r.igstAmount = rounded(row, "total_igst");
+        r.cessAmount = rounded(row, "total_cess");
+        r.totalTax = row.value(QStringLiteral("total_tax")).isNull()
+                         ? GstCalculationService::round2(r.cgstAmount + r.sgstAmount + r.igstAmount + r.cessAmount)
+                         : rounded(row, "total_tax");
+        r.totalValue = row.value(QStringLiteral("total_value")).isNull()
+                           ? GstCalculationService::round2(r.taxableValue + r.totalTax)
+                           : rounded(row, "total_value");
+        result << r;
+    }
+    return result;
+}
+
+QList<PurchaseItcReportRow> GstReportRepository::getPurchaseItcReport(const QString& startDate,
+                                                                      const QString& endDate) {
+    Conditions c;
+    c.fixed(QStringLiteral("p.deleted_at IS NULL"))
+        .fixed(QStringLiteral("pi.deleted_at IS NULL"))
+        .period(QStringLiteral("p.purchase_date"), startDate, endDate);
+    const QList<RowMap> rows = _db()->query(
+        QStringLiteral("SELECT COALESCE(p.supplier_name_snapshot, s.name, 'Supplier') AS supplier_name, "
+                       "p.supplier_gstin, p.invoice_number, p.purchase_date, pi.hsn_code, pi.taxable_value, "
+                       "pi.gst_rate, pi.cgst_amount, pi.sgst_amount, pi.igst_amount, pi.cess_amount, "
+                       "pi.itc_eligibility, pi.itc_cgst_amount, pi.itc_sgst_amount, pi.itc_igst_amount, "
+                       "pi.itc_cess_amount "
+                       "FROM purchase_items pi INNER JOIN purchases p ON p.id = pi.purchase_id "
+                       "LEFT JOIN suppliers s ON s.id = p.supplier_id") +
+            c.where() + QStringLiteral(" ORDER BY p.purchase_date DESC, p.invoice_number DESC"),
+        c.values);
+    QList<PurchaseItcReportRow> result;
+    for (const RowMap& row : rows) {
+        PurchaseItcReportRow r;
+        r.supplierName = optionalText(row, "supplier_name");
+        r.supplierGstin = optionalText(row, "supplier_gstin");
+        r.invoiceNumber = optionalText(row, "invoice_number");
+        r.purchaseDate = optionalText(row, "purchase_date");
+        r.hsnCode = optionalText(row, "hsn_code");
+        r.taxableValue = real(row, "taxable_value");
+        r.gstRate = real(row, "gst_rate");
+        r.cgstAmount = real(row, "cgst_amount");
+        r.sgstAmount = real(row, "sgst_amount");
+        r.igstAmount = real(row, "igst_amount");
+        r.cessAmount = real(row, "cess_amount");
+        r.itcEligibility = optionalText(row, "itc_eligibility");
+        if (isEligible(row)) {
+            r.eligibleCgst = eligibleHead(row, "itc_cgst_amount", "cgst_amount");
+            r.eligibleSgst = eligibleHead(row, "itc_sgst_amount", "sgst_amount");
+            r.eligibleIgst = eligibleHead(row, "itc_igst_amount", "igst_amount");
+            r.eligibleCess = eligibleHead(row, "itc_cess_amount", "cess_amount");
+        }
+        r.totalEligibleItc =
+            GstCalculationService::round2(r.eligibleCgst + r.eligibleSgst + r.eligibleIgst + r.eligibleCess);
+        result << r;
+    }
+    return result;
+}
+
+GstTaxLiabilitySummary GstReportRepository::getTaxLiabilitySummary(const QString& startDate,
+                                                                   const QString& endDate) {
+    const std::shared_ptr<SqlConnection> db = _db();
+    const QString documentColumns = QStringLiteral(
+        "id, supply_type, taxable_amount, tax_amount, cgst_amount, sgst_amount, igst_amount, cess_amount");
+
+    HeadTotals sales;
+    Conditions salesWhere;
+    salesWhere.fixed(QStringLiteral("deleted_at IS NULL")).period(QStringLiteral("sale_date"), startDate, endDate);
+    for (const RowMap& row :
+         db->query(QStringLiteral("SELECT ") + documentColumns + QStringLiteral(" FROM sales") + salesWhere.where(),
+                   salesWhere.values))
+        addOutputTax(sales, row);
+
+    HeadTotals returns;
+    Conditions returnsWhere;
+    returnsWhere.fixed(QStringLiteral("deleted_at IS NULL"))
+        .period(QStringLiteral("return_date"), startDate, endDate);
+    for (const RowMap& row : db->query(QStringLiteral("SELECT ") + documentColumns +
+                                           QStringLiteral(" FROM sales_returns") + returnsWhere.where(),
+                                       returnsWhere.values))
+        addOutputTax(returns, row);
+
+    HeadTotals credit;
+    Conditions purchaseWhere;
+    purchaseWhere.fixed(QStringLiteral("p.deleted_at IS NULL"))
+        .fixed(QStringLiteral("pi.deleted_at IS NULL"))
+        .period(QStringLiteral("p.purchase_date"), startDate, endDate);
+    for (const RowMap& row : db->query(
+             QStringLiteral("SELECT p.supply_type, pi.itc_eligibility, pi.taxable_value, pi.tax_amount, "
+                            "pi.cgst_amount, pi.sgst_amount, pi.igst_amount, pi.cess_amount, "
+                            "pi.itc_cgst_amount, pi.itc_sgst_amount, pi.itc_igst_amount, pi.itc_cess_amount "
+                            "FROM purchase_items pi INNER JOIN purchases p ON p.id = pi.purchase_id") +
+                 purchaseWhere.where(),
+             purchaseWhere.values))
+        addEligibleCredit(credit, row);
+
+    GstTaxLiabilityInput input;
+    input.itcCgst = GstCalculationService::round2(credit.cgst);
+    input.itcSgst = GstCalculationService::round2(credit.sgst);
+    input.itcIgst = GstCalculationService::round2(credit.igst);
+    input.itcCess = GstCalculationService::round2(credit.cess);
+    input.salesCgst = sales.cgst;
+    input.salesSgst = sales.sgst;
+    input.salesIgst = sales.igst;
+    input.salesCess = sales.cess;
+    input.returnCgst = returns.cgst;
+    input.returnSgst = returns.sgst;
+    input.returnIgst = returns.igst;
+    input.returnCess = returns.cess;
+    input.itcTaxable = GstCalculationService::round2(credit.taxable);
+    input.outwardTaxable = GstCalculationService::round2(std::max(0.0, sales.taxable - returns.taxable));
+    return GstCalculationService::computeTaxLiabilityAndOffset(input);
+}
+
+GstSummaryData GstReportRepository::getGstSummaryData(const QString& startDate, const QString& endDate) {
+    return GstSummaryData::fromTaxLiability(getTaxLiabilitySummary(startDate, endDate));
+}
+
+QList<GstDocumentSummaryRow> GstReportRepository::getGstDocumentSummary(const QString& startDate,
+                                                                        const QString& financialYearLabel,
+                                                                        const QString& endDate) {
+    const std::shared_ptr<SqlConnection> db = _db();
+    // A period from one financial year into the next would lose the part outside the label's year.
+    const QDate start = QDate::fromString(startDate, Qt::ISODate);
+    const QDate end = QDate::fromString(endDate, Qt::ISODate);
+    const bool crossesYears =
+        start.isValid() && end.isValid() &&
+        FinancialYearUtil::getFinancialYear(start) != FinancialYearUtil::getFinancialYear(end);
+
+    Conditions c;
+    // Purchase bills are numbered here too, but they are inward documents.
+    c.fixed(QStringLiteral("source_table IN ('sales', 'sales_returns')"))
+        .bound(QStringLiteral("financial_year = ?"), crossesYears ? QString() : financialYearLabel)
+        .period(QStringLiteral("document_date"), startDate, endDate);
+    const QList<RowMap> rows = db->query(
+        QStringLiteral("SELECT document_type, COALESCE(series, 'GEN') AS series, "
+                       "MIN(document_number) AS from_num, MAX(document_number) AS to_num, "
+                       "COUNT(*) AS total_issued, "
+                       "SUM(CASE WHEN status = 'CANCELLED' THEN 1 ELSE 0 END) AS cancelled_count "
+                       "FROM gst_documents") +
+            c.where() +
+            QStringLiteral(" GROUP BY document_type, COALESCE(series, 'GEN') ORDER BY document_type ASC"),
+        c.values);
+
+    QList<GstDocumentSummaryRow> result;
+    for (const RowMap& row : rows) {
+        GstDocumentSummaryRow r;
+        r.documentType = text(row, "document_type", QStringLiteral("TAX_INVOICE"));
+        r.series = text(row, "series", QStringLiteral("GEN"));
+        r.fromNumber = text(row, "from_num", QStringLiteral("-"));
+        r.toNumber = text(row, "to_num", QStringLiteral("-"));
+        r.totalIssued = row.value(QStringLiteral("total_issued")).toInteger();
+        r.cancelledCount = row.value(QStringLiteral("cancelled_count")).toInteger();
+        result << r;
+    }
+    if (!rows.isEmpty())
+        return result;
+
+    const auto fallback = [&](const QString& sql, const QString& dateColumn, const QString& type,
+                              const QString& series) {
+        Conditions where;
+        where.fixed(QStringLiteral("deleted_at IS NULL")).period(dateColumn, startDate, endDate);
+        const QList<RowMap> found = db->query(sql + where.where(), where.values);
+        const qint64 count = found.isEmpty() ? 0 : found.first().value(QStringLiteral("total_issued")).toInteger();
+        if (count <= 0)
+            return;
+        GstDocumentSummaryRow r;
+        r.documentType = type;
+        r.series = series;
+        r.fromNumber = text(found.first(), "min_num", QStringLiteral("-"));
+        r.toNumber = text(found.first(), "max_num", QStringLiteral("-"));
+        r.totalIssued = count;
+        result << r;
+    };
+    fallback(QStringLiteral("SELECT MIN(invoice_number) AS min_num, MAX(invoice_number) AS max_num, "
+                            "COUNT(*) AS total_issued FROM sales"),
+             QStringLiteral("sale_date"), QStringLiteral("TAX_INVOICE"), QStringLiteral("INV"));
+    fallback(QStringLiteral("SELECT MIN(COALESCE(credit_note_number, return_number)) AS min_num, "
+                            "MAX(COALESCE(credit_note_number, return_number)) AS max_num, "
+                            "COUNT(*) AS total_issued FROM sales_returns"),
+             QStringLiteral("return_date"), QStringLiteral("CREDIT_NOTE"), QStringLiteral("CN"));
+    return result;
+}

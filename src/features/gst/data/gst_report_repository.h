@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/models/b2b_sales_report_row.h"
+#include "core/models/b2c_sales_report_row.h"
+#include "core/models/gst_document_summary_row.h"
+#include "core/models/gst_rate_wise_summary_row.h"
+#include "core/models/gst_summary_data.h"
+#include "core/models/hsn_summary_report_row.h"
+#include "core/models/purchase_itc_report_row.h"
+#include "core/services/gst_tax_liability_summary.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class SqlConnection;
+
+// Reads the GST report figures of a period from the active business's file. Dates are yyyy-MM-dd;
+// an empty text leaves that side of the period open. Keeps nothing between calls, and lets database
+// errors reach the caller.
+class GstReportRepository {
+public:
+    QList<B2bSalesReportRow> getB2bSalesReport(const QString& startDate, const QString& endDate);
+    QList<B2cSalesReportRow> getB2cSalesReport(const QString& startDate, const QString& endDate);
+    QList<HsnSummaryReportRow> getHsnSummaryReport(const QString& startDate, const QString& endDate);
+    QList<GstRateWiseSummaryRow> getGstRateWiseSummary(const QString& startDate, const QString& endDate);
+    QList<PurchaseItcReportRow> getPurchaseItcReport(const QString& startDate, const QString& endDate);
+    GstTaxLiabilitySummary getTaxLiabilitySummary(const QString& startDate, const QString& endDate);
+    GstSummaryData getGstSummaryData(const QString& startDate, const QString& endDate);
+    // Outward documents only (invoices and credit notes). The financial-year label narrows the count
+    // unless the period runs into another financial year, where the dates alone decide.
+    QList<GstDocumentSummaryRow> getGstDocumentSummary(const QString& startDate,
+                                                       const QString& financialYearLabel,
+                                                       const QString& endDate);
+
+private:
+    std::shared_ptr<SqlConnection> _db();
+};

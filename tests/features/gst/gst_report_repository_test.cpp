@@ -1,0 +1,240 @@
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/services/gst_calculation_service.h"
+#include "features/gst/data/gst_report_repository.h"
+#include "support/catalogue_fixture.h"
+#include "support/platform_fixture.h"
+#include "support/purchase_fixture.h"
+#include "support/return_fixture.h"
+#include "support/sale_fixture.h"
+
+#include <QDateTime>
+
+namespace {
+constexpr double kCents = 0.005;
+
+// A shop registered in state 10 with sales to an unregistered walk-in, to a registered buyer in the
+// same state and to one in another state, a credit note, and purchases with and without credit.
+class GstReportRepositoryTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        db = AppDatabase::instance().database();
+        clock.setNow(QDateTime(QDate(2026, 3, 31), QTime(10, 0)));
+        PurchaseFixture::registration(QStringLiteral("10"));
+        tea = CatalogueFixture::product(QStringLiteral("TEA"), 50, 118, 18);
+        rice = CatalogueFixture::product(QStringLiteral("RICE"), 50, 105, 5);
+        const Customer local = PurchaseFixture::customer(QStringLiteral("Asha Stores"), QStringLiteral("10"),
+                                                         QStringLiteral("10AAAPL1234C1ZV"));
+        const Customer away = PurchaseFixture::customer(QStringLiteral("Mehta Traders"), QStringLiteral("27"),
+                                                        QStringLiteral("27AAAPM1234C1ZV"));
+        walkIn = SaleFixture::cashSale({{tea, tea.batches.first(), 2}, {rice, rice.batches.first(), 1}});
+        clock.advanceSeconds(60);
+        intra = SaleFixture::creditSale({{tea, tea.batches.first(), 1}}, *local.id);
+        clock.setNow(QDateTime(QDate(2026, 4, 1), QTime(11, 0)));
+        inter = SaleFixture::creditSale({{tea, tea.batches.first(), 3}, {rice, rice.batches.first(), 2}}, *away.id);
+        note = ReturnFixture::returnLine(walkIn, 0, 1);
+
+        const Supplier supplier = PurchaseFixture::supplier(QStringLiteral("Gupta Traders"), QStringLiteral("10"),
+                                                            QStringLiteral("10AAAPG1234C1ZV"));
+        PurchaseDraftItem barred = PurchaseFixture::intoBatch(rice, rice.batches.first(), 10, 50);
+        barred.itcEligibility = ItcEligibility::ineligible;
+        bill = PurchaseFixture::cashBill(*supplier.id,
+                                         {PurchaseFixture::intoBatch(tea, tea.batches.first(), 10, 80), barred},
+                                         QStringLiteral("GT-001"));
+    }
+
+    std::shared_ptr<SqlConnection> db;
+    GstReportRepository repository;
+    Product tea;
+    Product rice;
+    Sale walkIn;
+    Sale intra;
+    Sale inter;
+    SalesReturn note;
+    Purchase bill;
+};
+} // namespace
+
+TEST_F(GstReportRepositoryTest, B2bListsRegisteredBuyersNewestFirstWithTheirStoredAmounts) {
+    const QList<B2bSalesReportRow> rows = repository.getB2bSalesReport(QString(), QString());
+    ASSERT_EQ(rows.size(), 2);
+    const QList<const Sale*> expected{&inter, &intra};
+    for (int i = 0; i < rows.size(); ++i) {
+        const Sale& sale = *expected[i];
+        EXPECT_EQ(rows[i].invoiceNumber, sale.invoiceNumber);
+        EXPECT_EQ(rows[i].saleDate, sale.saleDate);
+        EXPECT_EQ(rows[i].customerGstin, *sale.customerGstin);
+        EXPECT_DOUBLE_EQ(rows[i].invoiceValue, sale.totalAmount);
+        EXPECT_DOUBLE_EQ(rows[i].taxableAmount, sale.taxableAmount);
+        EXPECT_DOUBLE_EQ(rows[i].cgstAmount, sale.cgstAmount);
+        EXPECT_DOUBLE_EQ(rows[i].sgstAmount, sale.sgstAmount);
+        EXPECT_DOUBLE_EQ(rows[i].igstAmount, sale.igstAmount);
+        EXPECT_DOUBLE_EQ(rows[i].maxGstRate, 18);
+    }
+    EXPECT_EQ(rows[0].customerName, QStringLiteral("Mehta Traders"));
+    EXPECT_GT(rows[0].igstAmount, 0);
+    EXPECT_DOUBLE_EQ(rows[0].cgstAmount, 0);
+    EXPECT_GT(rows[1].cgstAmount, 0);
+    EXPECT_DOUBLE_EQ(rows[1].igstAmount, 0);
+
+    // A removed line no longer sets the invoice's highest rate.
+    db->execute(QStringLiteral("UPDATE sale_items SET gst_rate = 28, deleted_at = 1 WHERE sale_id = ? "
+                               "AND product_id = ?"),
+                {*inter.id, *rice.id});
+    EXPECT_DOUBLE_EQ(repository.getB2bSalesReport(QString(), QString()).first().maxGstRate, 18);
+
+    // Blanks are no GSTIN: the sale moves to B2C.
+    db->execute(QStringLiteral("UPDATE sales SET customer_gstin = '   ' WHERE id = ?"), {*intra.id});
+    EXPECT_EQ(repository.getB2bSalesReport(QString(), QString()).size(), 1);
+    EXPECT_EQ(repository.getB2cSalesReport(QString(), QString()).last().invoiceCount, 2); // the 18 % group
+}
+
+TEST_F(GstReportRepositoryTest, PeriodBoundsAreInclusiveAndEachEmptyTextOpensOneSide) {
+    struct Case {
+        const char* start;
+        const char* end;
+        int b2b;
+        int itcLines;
+    };
+    const QList<Case> cases{
+        {"", "", 2, 2},
+        {"2026-03-31", "2026-03-31", 1, 0},
+        {"2026-04-01", "", 1, 2},
+        {"", "2026-03-31", 1, 0},
+        {"2026-04-02", "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const QString start = QString::fromUtf8(c.start);
+        const QString end = QString::fromUtf8(c.end);
+        EXPECT_EQ(repository.getB2bSalesReport(start, end).size(), c.b2b) << c.start << ".." << c.end;
+        EXPECT_EQ(repository.getPurchaseItcReport(start, end).size(), c.itcLines) << c.start << ".." << c.end;
+    }
+}
+
+TEST_F(GstReportRepositoryTest, SaleLineReportsAndTheSummaryAgreeOnTheOutwardValue) {
+    const double salesTaxable = walkIn.taxableAmount + intra.taxableAmount + inter.taxableAmount;
+    const double salesTax = walkIn.taxAmount + intra.taxAmount + inter.taxAmount;
+
+    const QList<B2cSalesReportRow> b2c = repository.getB2cSalesReport(QString(), QString());
+    ASSERT_EQ(b2c.size(), 2); // the walk-in's two rates
+    EXPECT_EQ(b2c[0].supplyType, QStringLiteral("INTRA_STATE"));
+    EXPECT_DOUBLE_EQ(b2c[0].gstRate, 5);
+    EXPECT_DOUBLE_EQ(b2c[1].gstRate, 18);
+    EXPECT_EQ(b2c[1].invoiceCount, 1);
+    EXPECT_DOUBLE_EQ(b2c[1].grossAmount, 236);
+    double gstr1Taxable = b2c[0].taxableValue + b2c[1].taxableValue;
+    for (const B2bSalesReportRow& row : repository.getB2bSalesReport(QString(), QString()))
+        gstr1Taxable += row.taxableAmount;
+    EXPECT_NEAR(gstr1Taxable, salesTaxable, kCents);
+
+    const QList<HsnSummaryReportRow> hsn = repository.getHsnSummaryReport(QString(), QString());
+    const QList<GstRateWiseSummaryRow> rates = repository.getGstRateWiseSummary(QString(), QString());
+    ASSERT_EQ(rates.size(), 2);
+    EXPECT_DOUBLE_EQ(rates[0].gstRate, 5);
+    EXPECT_DOUBLE_EQ(rates[1].gstRate, 18);
+    double hsnTaxable = 0, hsnQuantity = 0, rateTaxable = 0, rateTax = 0;
+    for (const HsnSummaryReportRow& row : hsn) {
+        hsnTaxable += row.taxableValue;
+        hsnQuantity += row.totalQuantity;
+    }
+    for (const GstRateWiseSummaryRow& row : rates) {
+        rateTaxable += row.taxableValue;
+        rateTax += row.totalTax;
+        EXPECT_NEAR(row.totalTax, row.cgstAmount + row.sgstAmount + row.igstAmount + row.cessAmount, kCents);
+    }
+    EXPECT_DOUBLE_EQ(hsnQuantity, 9);
+    EXPECT_NEAR(hsnTaxable, salesTaxable, kCents);
+    EXPECT_NEAR(rateTaxable, salesTaxable, kCents);
+    EXPECT_NEAR(rateTax, salesTax, kCents);
+
+    // The summary nets the credit note off the sales.
+    const GstSummaryData summary = repository.getGstSummaryData(QString(), QString());
+    EXPECT_NEAR(summary.outwardTaxableValue, salesTaxable - note.baseAmount, kCents);
+    EXPECT_NEAR(summary.totalOutputTax, salesTax - note.taxAmount, kCents);
+    EXPECT_NEAR(summary.outputIgst, inter.igstAmount, kCents);
+}
+
+TEST_F(GstReportRepositoryTest, OnlyEligiblePurchaseLinesCarryCreditButAllCountInTheTaxableValue) {
+    const QList<PurchaseItcReportRow> lines = repository.getPurchaseItcReport(QString(), QString());
+    ASSERT_EQ(lines.size(), 2);
+    double eligible = 0, taxable = 0;
+    for (const PurchaseItcReportRow& line : lines) {
+        EXPECT_EQ(line.supplierName, QStringLiteral("Gupta Traders"));
+        EXPECT_EQ(line.invoiceNumber, QStringLiteral("GT-001"));
+        taxable += line.taxableValue;
+        eligible += line.totalEligibleItc;
+        if (line.itcEligibility && line.itcEligibility->toUpper() == QStringLiteral("INELIGIBLE")) {
+            EXPECT_DOUBLE_EQ(line.totalEligibleItc, 0);
+        } else {
+            EXPECT_GT(line.eligibleCgst, 0);
+            EXPECT_DOUBLE_EQ(line.eligibleCgst, line.cgstAmount);
+            EXPECT_NEAR(line.totalEligibleItc, line.cgstAmount + line.sgstAmount, kCents);
+        }
+    }
+    EXPECT_GT(eligible, 0);
+    const GstTaxLiabilitySummary liability = repository.getTaxLiabilitySummary(QString(), QString());
+    EXPECT_NEAR(liability.itcTaxableValue, taxable, kCents);
+    EXPECT_NEAR(liability.totalItc, eligible, kCents);
+    EXPECT_NEAR(liability.totalPaidViaItc + liability.totalClosingItc, liability.totalItc, kCents);
+}
+
+TEST_F(GstReportRepositoryTest, OutputTaxIsTakenAsStoredOrReSplitWhenTheHeadsDisagree) {
+    struct Case {
+        const char* name;
+        const char* supplyType;
+        double cgst, sgst, igst, tax, cess;
+        double outCgst, outSgst, outIgst;
+    };
+    const QList<Case> cases{
+        {"close enough", "INTRA_STATE", 9.00, 9.01, 0, 19.01, 0, 9.00, 9.01, 0},
+        {"re-split", "INTRA_STATE", 9.00, 9.05, 0, 18.05, 0, 9.03, 9.02, 0},
+        {"heads from the tax", "intra_state", 0, 0, 0, 10, 1, 4.50, 4.50, 0},
+        {"inter-state from the tax", "INTER_STATE", 0, 0, 0, 10, 1, 0, 0, 9.00},
+        {"odd cents", "INTRA_STATE", 0.05, 0, 0, 0.05, 0, 0.03, 0.02, 0},
+    };
+    db->execute(QStringLiteral("UPDATE sales_returns SET deleted_at = 1"));
+    for (const Case& c : cases) {
+        db->execute(QStringLiteral("UPDATE sales SET deleted_at = 1"));
+        db->execute(QStringLiteral("UPDATE sales SET deleted_at = NULL, supply_type = ?, cgst_amount = ?, "
+                                   "sgst_amount = ?, igst_amount = ?, tax_amount = ?, cess_amount = ? WHERE id = ?"),
+                    {c.supplyType, c.cgst, c.sgst, c.igst, c.tax, c.cess, *walkIn.id});
+        const GstTaxLiabilitySummary s = repository.getTaxLiabilitySummary(QString(), QStringLiteral("2026-03-31"));
+        EXPECT_NEAR(s.outputCgst, c.outCgst, 1e-9) << c.name;
+        EXPECT_NEAR(s.outputSgst, c.outSgst, 1e-9) << c.name;
+        EXPECT_NEAR(s.outputIgst, c.outIgst, 1e-9) << c.name;
+    }
+}
+
+TEST_F(GstReportRepositoryTest, DocumentsIssuedCountsOutwardDocumentsOverAPeriodAcrossTheYearEnd) {
+    const QList<GstDocumentSummaryRow> rows =
+        repository.getGstDocumentSummary(QStringLiteral("2026-03-01"), QStringLiteral("2026-27"),
+                                         QStringLiteral("2026-04-30"));
+    ASSERT_EQ(rows.size(), 2); // no purchase bill among them
+    EXPECT_EQ(rows[0].documentType, QStringLiteral("CREDIT_NOTE"));
+    EXPECT_EQ(rows[0].totalIssued, 1);
+    EXPECT_EQ(rows[1].documentType, QStringLiteral("TAX_INVOICE"));
+    EXPECT_EQ(rows[1].totalIssued, 3);
+    EXPECT_EQ(rows[1].fromNumber, walkIn.invoiceNumber);
+    EXPECT_EQ(rows[1].toNumber, inter.invoiceNumber);
+    EXPECT_EQ(rows[1].netIssued(), 3);
+
+    // Within one year the label narrows the count.
+    const QList<GstDocumentSummaryRow> april =
+        repository.getGstDocumentSummary(QString(), QStringLiteral("2026-27"), QString());
+    ASSERT_EQ(april.size(), 2);
+    EXPECT_EQ(april[1].totalIssued, 1);
+}
+
+TEST_F(GstReportRepositoryTest, WithoutDocumentRowsTheSalesAndCreditNotesAreCounted) {
+    db->execute(QStringLiteral("DELETE FROM gst_documents WHERE source_table != 'purchases'"));
+    const QList<GstDocumentSummaryRow> rows = repository.getGstDocumentSummary(QString(), QString(), QString());
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].documentType, QStringLiteral("TAX_INVOICE"));
+    EXPECT_EQ(rows[0].series, QStringLiteral("INV"));
+    EXPECT_EQ(rows[0].totalIssued, 3);
+    EXPECT_EQ(rows[1].documentType, QStringLiteral("CREDIT_NOTE"));
+    EXPECT_EQ(rows[1].series, QStringLiteral("CN"));
+    EXPECT_EQ(rows[1].fromNumber, note.returnNumber);
+    EXPECT_TRUE(repository.getGstDocumentSummary(QStringLiteral("2027-01-01"), QString(), QString()).isEmpty());
+}
