@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 namespace {
-using Spec = PosTestData::ProductSpec;
+using Recipe = PosTestData::ProductRecipe;
 
 const QDateTime kSaleTime(QDate(2025, 5, 10), QTime(10, 15));
 

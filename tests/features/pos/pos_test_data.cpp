@@ -38,17 +38,17 @@ Customer PosTestData::addCustomer(const QString& name, const std::optional<QStri
         db().query(QStringLiteral("SELECT * FROM customers WHERE id = ?"), {*customer.id}).first());
 }
 
-Product PosTestData::addProduct(const ProductSpec& spec) {
-    NewProduct input = CatalogueFixture::draft(QStringLiteral("SKU-") + spec.name.toUpper());
-    input.name = spec.name;
-    input.hsnCode = spec.hsnCode;
-    input.taxCategory = TaxCategory::fromString(spec.taxCategory);
-    input.gstRate = spec.gstRate;
-    input.cessRate = spec.cessRate;
-    input.sellingPrice = spec.sellingPrice;
-    input.costPrice = spec.costPrice;
-    input.openingStock = spec.stock;
-    input.batchNumber = QStringLiteral("B-") + spec.name;
+Product PosTestData::addProduct(const ProductRecipe& recipe) {
+    NewProduct input = CatalogueFixture::draft(QStringLiteral("SKU-") + recipe.name.toUpper());
+    input.name = recipe.name;
+    input.hsnCode = recipe.hsnCode;
+    input.taxCategory = TaxCategory::fromString(recipe.taxCategory);
+    input.gstRate = recipe.gstRate;
+    input.cessRate = recipe.cessRate;
+    input.sellingPrice = recipe.sellingPrice;
+    input.costPrice = recipe.costPrice;
+    input.openingStock = recipe.stock;
+    input.batchNumber = QStringLiteral("B-") + recipe.name;
     return CatalogueFixture::create(input);
 }
 

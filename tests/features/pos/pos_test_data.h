@@ -15,7 +15,7 @@ class SqlConnection;
 // through their store and products with one batch each through the catalogue.
 class PosTestData {
 public:
-    struct ProductSpec {
+    struct ProductRecipe {
         QString name;
         double gstRate = 0;
         double cessRate = 0;
@@ -31,7 +31,7 @@ public:
     static Customer addCustomer(const QString& name, const std::optional<QString>& stateCode,
                                 const std::optional<QString>& gstin = std::nullopt);
     // The product as the catalogue delivers it, with its one batch.
-    static Product addProduct(const ProductSpec& spec);
+    static Product addProduct(const ProductRecipe& recipe);
     static double batchStock(const QString& batchId);
     static int count(const QString& table);
     // The outbox rows of the documents a sale writes, in the order they were recorded.
