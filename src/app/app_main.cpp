@@ -5,6 +5,7 @@
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/platform.h"
 #include "core/services/secure_storage_service.h"
+#include "features/partnership/data/partner_repository.h"
 #include "features/settings/presentation/dialogs/app_update_dialog_presenter.h"
 #include "features/sync/services/sync_scheduler.h"
 
@@ -56,6 +57,7 @@ extern "C" __attribute__((visibility("default"))) int app_main(int argc, char** 
                      [](Qt::ApplicationState state) { Platform::lifecycle().setState(lifecycleState(state)); });
     SecureStorageService::instance().init();
     DatabaseInitializer::ensureInitialized();
+    PartnerRepository::installSyncRestore();
     // The only step that waits: the scheduler reads its counters and starts its timers first.
     QCoro::waitFor(SyncScheduler::instance().initialize());
 

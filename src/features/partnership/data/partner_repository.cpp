@@ -92,6 +92,10 @@ PartnerTransfer rewriteTransfer(SqlConnection& tx, const RowMap& copy) {
 } // namespace
 
 PartnerRepository::PartnerRepository() {
+    installSyncRestore();
+}
+
+void PartnerRepository::installSyncRestore() {
     SyncMergeEngine::instance().setRejectedTransferRestore(&PartnerRepository::restoreRejectedTransfer);
 }
 

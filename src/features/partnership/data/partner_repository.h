@@ -36,6 +36,9 @@ public:
     PartnerTransfer acceptTransfer(const QString& transferId, double costPrice, double sellingPrice) const;
     PartnerTransfer rejectTransfer(const QString& transferId, const std::optional<QString>& reason) const;
 
+    // Makes every pull use the donor-checked restore below; the entry point calls it at start-up so a
+    // pull before the partner screen was ever opened is covered too.
+    static void installSyncRestore();
     // Runs inside the pulled page's transaction for a transfer that came back rejected. Only the donor
     // acts, and only on its own records: the quantity and batch of its own stock-out movement for the
     // transfer, restored at most once.
