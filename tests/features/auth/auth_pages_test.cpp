@@ -86,8 +86,9 @@ TEST_F(AuthPagesTest, LoginChecksFieldsOnlyOnSubmit) {
         static_cast<QLineEdit*>(page.passwordField()->editor())->clear();
         type(page.emailField(), c.email);
         type(page.passwordField(), c.password);
-        if (&c == &cases[0])
+        if (&c == &cases[0]) {
             EXPECT_TRUE(page.emailField()->error().isEmpty()); // nothing is checked while typing
+        }
         press(page.signInButton());
         EXPECT_EQ(page.emailField()->error(), c.emailError) << c.email.toStdString();
         EXPECT_EQ(page.passwordField()->error(), c.passwordError) << c.email.toStdString();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/models/supplier.h"
+#include "core/providers/master_list_state_holder.h"
 #include "features/supplier/data/supplier_repository.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -14,7 +14,7 @@ struct PartyFields;
 // The supplier list of the suppliers screen, which the purchase entry form offers as its supplier
 // choice, so the search and the include-deactivated setting narrow both. Nothing here throws: a
 // failure becomes the error text and the list stays as it was.
-class SupplierProvider : public QObject {
+class SupplierProvider : public MasterListStateHolder {
     Q_OBJECT
 
 public:
@@ -22,32 +22,17 @@ public:
     explicit SupplierProvider(QObject* parent = nullptr);
 
     const QList<Supplier>& suppliers() const { return _suppliers; }
-    bool isLoading() const { return _isLoading; }
-    const std::optional<QString>& error() const { return _error; }
-    // As typed, untrimmed.
-    QString searchQuery() const { return _searchQuery; }
-    bool includeDeleted() const { return _includeDeleted; }
 
     void loadSuppliers();
     // Each reloads the list before it answers true; a failure answers false without a reload.
     bool addSupplier(const PartyFields& fields);
     bool updateSupplier(const QString& id, const PartyFields& fields);
     bool deactivateSupplier(const QString& id);
-    // Both store the value and reload.
-    void setSearchQuery(const QString& query);
-    void toggleIncludeDeleted(bool include);
-
-signals:
-    void changed();
 
 private:
-    template <typename Write> bool write(const QString& failurePrefix, Write&& body);
-    void clear();
+    void reload() override { loadSuppliers(); }
+    void clearItems() override { _suppliers.clear(); }
 
     SupplierRepository _repository;
     QList<Supplier> _suppliers;
-    bool _isLoading = false;
-    std::optional<QString> _error;
-    QString _searchQuery;
-    bool _includeDeleted = false;
 };

@@ -1,0 +1,44 @@
+#include "core/providers/list_state_holder.h"
+
+#include <exception>
+
+ListStateHolder::ListStateHolder(BusinessDataHub::ReloadOrder order, QObject* parent) : QObject(parent) {
+    BusinessDataHub::instance().registerHolder(
+        order, this, [this] { reload(); }, [this] { clear(); });
+}
+
+void ListStateHolder::setSearchQuery(const QString& query) {
+    _searchQuery = query;
+    reload();
+}
+
+void ListStateHolder::runLoad(const QString& failurePrefix, const std::function<void()>& load) {
+    _isLoading = true;
+    _error.reset();
+    emit changed();
+    try {
+        load();
+    } catch (const std::exception& e) {
+        _error = failurePrefix + QString::fromUtf8(e.what());
+    }
+    _isLoading = false;
+    emit changed();
+}
+
+bool ListStateHolder::runWrite(const QString& failurePrefix, const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        _error = failurePrefix + QString::fromUtf8(e.what());
+        emit changed();
+        return false;
+    }
+    reload();
+    return true;
+}
+
+void ListStateHolder::clear() {
+    clearItems();
+    _error.reset();
+    emit changed();
+}
