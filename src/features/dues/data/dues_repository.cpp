@@ -123,9 +123,10 @@ void settle(const SettlementSide& side, const QString& billId, double amount, co
     const QString trimmedNote = note.value_or(QString()).trimmed();
 
     withTransaction(*db, [&](SqlConnection& tx) {
-        const QList<RowMap> bills = tx.query(QStringLiteral("SELECT * FROM ") + side.billTable +
-                                                 QStringLiteral(" WHERE id = ? AND deleted_at IS NULL LIMIT 1"),
-                                             {billId});
+        const QList<RowMap> bills =
+            tx.query(QStringLiteral("SELECT * FROM ") + side.billTable +
+                         QStringLiteral(" WHERE id = ? AND deleted_at IS NULL LIMIT 1"),
+                     {billId});
         if (bills.isEmpty())
             throw DuesError(DuesError::Kind::badState, side.notFoundMessage + billId);
         const RowMap& bill = bills.first();
@@ -178,14 +179,12 @@ void settle(const SettlementSide& side, const QString& billId, double amount, co
                 {QStringLiteral("updated_at"), now},
                 {QStringLiteral("deleted_at"), SqlValue()},
             };
-            tx.insert(QStringLiteral("ledger_entries"), row);
-            outbox.recordMutation(tx, QStringLiteral("INSERT"), row, id, QStringLiteral("ledger_entries"));
+            outbox.insertRecorded(tx, QStringLiteral("ledger_entries"), row);
         };
 
-        const QString debitDescription =
-            trimmedNote.isEmpty()
-                ? side.plainCashDescription + reference
-                : side.noteDescriptionPrefix + reference + QStringLiteral("): ") + trimmedNote;
+        const QString debitDescription = trimmedNote.isEmpty() ? side.plainCashDescription + reference
+                                                               : side.noteDescriptionPrefix + reference +
+                                                                     QStringLiteral("): ") + trimmedNote;
         if (side.cashSideIsDebit) {
             post(cashSideAccount(paymentMethod), debitDescription, true);
             post(side.partyAccount, side.partyDescription + reference, false);
@@ -206,11 +205,11 @@ QList<CustomerDueItem> DuesRepository::getCustomerDues(const QString& searchQuer
         "s.due_amount AS due_amount, s.payment_status AS payment_status, "
         "s.payment_method AS payment_method, s.created_at AS created_at "
         "FROM sales s LEFT JOIN customers c ON c.id = s.customer_id");
-    const DuesQuery query = openBillsQuery(
-        select, QStringLiteral("s"),
-        {QStringLiteral("s.invoice_number"), QStringLiteral("s.customer_name_snapshot"),
-         QStringLiteral("c.name"), QStringLiteral("c.phone")},
-        QStringLiteral("s.sale_date DESC, s.created_at DESC"), searchQuery);
+    const DuesQuery query =
+        openBillsQuery(select, QStringLiteral("s"),
+                       {QStringLiteral("s.invoice_number"), QStringLiteral("s.customer_name_snapshot"),
+                        QStringLiteral("c.name"), QStringLiteral("c.phone")},
+                       QStringLiteral("s.sale_date DESC, s.created_at DESC"), searchQuery);
     QList<CustomerDueItem> items;
     for (const RowMap& row : AppDatabase::instance().database()->query(query.sql, query.values))
         items.append(CustomerDueItem::fromMap(row));
@@ -226,11 +225,11 @@ QList<SupplierDueItem> DuesRepository::getSupplierDues(const QString& searchQuer
         "p.due_amount AS due_amount, p.payment_status AS payment_status, "
         "p.payment_method AS payment_method, p.created_at AS created_at "
         "FROM purchases p LEFT JOIN suppliers sp ON sp.id = p.supplier_id");
-    const DuesQuery query = openBillsQuery(
-        select, QStringLiteral("p"),
-        {QStringLiteral("p.invoice_number"), QStringLiteral("p.supplier_name_snapshot"),
-         QStringLiteral("sp.name"), QStringLiteral("sp.phone")},
-        QStringLiteral("p.purchase_date DESC, p.created_at DESC"), searchQuery);
+    const DuesQuery query =
+        openBillsQuery(select, QStringLiteral("p"),
+                       {QStringLiteral("p.invoice_number"), QStringLiteral("p.supplier_name_snapshot"),
+                        QStringLiteral("sp.name"), QStringLiteral("sp.phone")},
+                       QStringLiteral("p.purchase_date DESC, p.created_at DESC"), searchQuery);
     QList<SupplierDueItem> items;
     for (const RowMap& row : AppDatabase::instance().database()->query(query.sql, query.values))
         items.append(SupplierDueItem::fromMap(row));
@@ -241,8 +240,9 @@ DuesKpiSummary DuesRepository::getDuesKpiSummary() const {
     auto db = AppDatabase::instance().database();
     const auto figures = [&](const QString& table) {
         const RowMap row =
-            db->query(QStringLiteral("SELECT COALESCE(SUM(due_amount), 0.0) AS total, COUNT(*) AS count FROM ") +
-                      table + QStringLiteral(" WHERE due_amount > 0.001 AND deleted_at IS NULL"))
+            db->query(
+                  QStringLiteral("SELECT COALESCE(SUM(due_amount), 0.0) AS total, COUNT(*) AS count FROM ") +
+                  table + QStringLiteral(" WHERE due_amount > 0.001 AND deleted_at IS NULL"))
                 .value(0);
         return std::pair<double, qint64>{row.value(QStringLiteral("total")).toDouble(),
                                          row.value(QStringLiteral("count")).toInteger()};

@@ -89,9 +89,7 @@ void InventoryRepository::recordAdjustment(const StockAdjustment& adjustment) co
             {QStringLiteral("updated_at"), now},
             {QStringLiteral("deleted_at"), SqlValue()},
         };
-        const QString movements = QStringLiteral("inventory_movements");
-        tx.insert(movements, movement);
-        outbox.recordMutation(tx, QStringLiteral("INSERT"), movement, movementId, movements);
+        outbox.insertRecorded(tx, QStringLiteral("inventory_movements"), movement);
 
         const QString batchTable = QStringLiteral("product_batches");
         tx.update(batchTable,

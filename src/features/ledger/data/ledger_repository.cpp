@@ -12,7 +12,8 @@
 
 #include <QStringList>
 
-QList<LedgerEntry> LedgerRepository::getLedgerEntries(const QString& account, const QString& searchQuery) const {
+QList<LedgerEntry> LedgerRepository::getLedgerEntries(const QString& account,
+                                                      const QString& searchQuery) const {
     QStringList conditions{QStringLiteral("deleted_at IS NULL")};
     QList<SqlValue> values;
     const QString accountName = account.trimmed();
@@ -79,17 +80,15 @@ LedgerEntry LedgerRepository::recordManualEntry(const QString& account, const QS
             {QStringLiteral("updated_at"), now},
             {QStringLiteral("deleted_at"), SqlValue()},
         };
-        tx.insert(QStringLiteral("ledger_entries"), row);
-        SyncOutboxRepository::instance().recordMutation(tx, QStringLiteral("INSERT"), row, id,
-                                                        QStringLiteral("ledger_entries"));
+        SyncOutboxRepository::instance().insertRecorded(tx, QStringLiteral("ledger_entries"), row);
         return voucher;
     });
     return LedgerEntry{date, posted, accountName, narration, debit, credit, balance};
 }
 
 QString LedgerRepository::_generateVoucherReference(SqlConnection& tx) const {
-    const QString prefix =
-        QStringLiteral("JV-") + Platform::clock().today().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-');
+    const QString prefix = QStringLiteral("JV-") +
+                           Platform::clock().today().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-');
     const qint64 count =
         tx.queryValue(QStringLiteral("SELECT COUNT(*) as count FROM ledger_entries WHERE reference LIKE ?"),
                       {prefix + QLatin1Char('%')})

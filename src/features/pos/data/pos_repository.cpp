@@ -11,6 +11,7 @@
 #include "core/services/gst_calculation_service.h"
 #include "core/utils/financial_year_util.h"
 #include "core/utils/id_generator.h"
+#include "features/gst/data/gst_line_columns.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
 #include <algorithm>
@@ -42,20 +43,14 @@ struct CustomerSnapshot {
 CustomerSnapshot readCustomer(SqlConnection& db, const std::optional<QString>& customerId) {
     if (!customerId || customerId->trimmed().isEmpty())
         return {};
-    const QList<RowMap> rows = db.query(
-        QStringLiteral("SELECT name, gstin, state_code, state_name FROM customers WHERE id = ?"),
-        {customerId->trimmed()});
+    const QList<RowMap> rows =
+        db.query(QStringLiteral("SELECT name, gstin, state_code, state_name FROM customers WHERE id = ?"),
+                 {customerId->trimmed()});
     if (rows.isEmpty())
         return {};
     const RowMap& row = rows.first();
     return {row.value(QStringLiteral("name")), row.value(QStringLiteral("gstin")),
             row.value(QStringLiteral("state_code")), row.value(QStringLiteral("state_name"))};
-}
-
-void insertRecorded(SqlConnection& db, const QString& table, const RowMap& row) {
-    db.insert(table, row);
-    SyncOutboxRepository::instance().recordMutation(db, QStringLiteral("INSERT"), row,
-                                                    row.value(QStringLiteral("id")).text(), table);
 }
 } // namespace
 
@@ -90,8 +85,8 @@ QString PosRepository::sellerStateCode() {
 }
 
 QString PosRepository::generateInvoiceNumber(SqlConnection& db, const QDate& saleDate) {
-    const QString prefix = QStringLiteral("INV-") + saleDate.toString(QStringLiteral("yyyyMMdd")) +
-                           QLatin1Char('-');
+    const QString prefix =
+        QStringLiteral("INV-") + saleDate.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-');
     // GLOB, not LIKE: it is case-sensitive like the UNIQUE index it counts against, so SQLite walks
     // that index for the day's prefix instead of scanning every sale the file holds.
     const qint64 count =
@@ -150,9 +145,10 @@ Sale PosRepository::submitSale(const QList<PosCartItem>& cartItems, const QStrin
 
     // The due is whatever of the total is not paid now, never an amount of its own.
     const bool credit = paymentMethod == QLatin1String("credit");
-    const double paid = credit ? 0.0 : GstCalculationService::round2(std::min(std::max(paidAmount, 0.0), total));
+    const double paid =
+        credit ? 0.0 : GstCalculationService::round2(std::min(std::max(paidAmount, 0.0), total));
     const double due = GstCalculationService::round2(total - paid);
-    const QString paymentStatus = due <= 0.001  ? QStringLiteral("paid")
+    const QString paymentStatus = due <= 0.001   ? QStringLiteral("paid")
                                   : paid > 0.001 ? QStringLiteral("partial")
                                                  : QStringLiteral("unpaid");
 
@@ -199,44 +195,31 @@ Sale PosRepository::submitSale(const QList<PosCartItem>& cartItems, const QStrin
         {QStringLiteral("updated_at"), now},
         {QStringLiteral("deleted_at"), SqlValue()},
     };
-    insertRecorded(db, QStringLiteral("sales"), saleRow);
+    auto& outbox = SyncOutboxRepository::instance();
+    outbox.insertRecorded(db, QStringLiteral("sales"), saleRow);
 
     for (qsizetype i = 0; i < items.size(); ++i) {
         const PosCartItem& item = items.at(i);
         const GstLineCalculationResult& line = lines.at(i);
         const double quantity = item.quantity;
         const QString batchId = item.batchId();
-        insertRecorded(db, QStringLiteral("sale_items"),
-                       RowMap{
-                           {QStringLiteral("id"), IdGenerator::generate()},
-                           {QStringLiteral("inventory"), SqlValue()},
-                           {QStringLiteral("sale_id"), saleId},
-                           {QStringLiteral("product_id"), item.productId()},
-                           {QStringLiteral("batch_id"), batchId},
-                           {QStringLiteral("quantity"), quantity},
-                           {QStringLiteral("unit_price"), item.batch.sellingPrice},
-                           {QStringLiteral("subtotal"), line.subtotal},
-                           {QStringLiteral("hsn_code"), textOrNull(item.product.hsnCode)},
-                           {QStringLiteral("tax_category"), item.product.taxCategory.value()},
-                           {QStringLiteral("discount_type"), line.discountType.value()},
-                           {QStringLiteral("discount_value"), line.discountValue},
-                           {QStringLiteral("discount_amount"), line.discountAmount},
-                           {QStringLiteral("taxable_value"), line.taxableValue},
-                           {QStringLiteral("gst_rate"), line.gstRate},
-                           {QStringLiteral("cgst_rate"), line.cgstRate},
-                           {QStringLiteral("cgst_amount"), line.cgstAmount},
-                           {QStringLiteral("sgst_rate"), line.sgstRate},
-                           {QStringLiteral("sgst_amount"), line.sgstAmount},
-                           {QStringLiteral("igst_rate"), line.igstRate},
-                           {QStringLiteral("igst_amount"), line.igstAmount},
-                           {QStringLiteral("cess_rate"), line.cessRate},
-                           {QStringLiteral("cess_amount"), line.cessAmount},
-                           {QStringLiteral("tax_amount"), line.taxAmount},
-                           {QStringLiteral("total_amount"), line.totalAmount},
-                           {QStringLiteral("created_at"), now},
-                           {QStringLiteral("updated_at"), now},
-                           {QStringLiteral("deleted_at"), SqlValue()},
-                       });
+        RowMap itemRow{
+            {QStringLiteral("id"), IdGenerator::generate()},
+            {QStringLiteral("inventory"), SqlValue()},
+            {QStringLiteral("sale_id"), saleId},
+            {QStringLiteral("product_id"), item.productId()},
+            {QStringLiteral("batch_id"), batchId},
+            {QStringLiteral("quantity"), quantity},
+            {QStringLiteral("unit_price"), item.batch.sellingPrice},
+            {QStringLiteral("subtotal"), line.subtotal},
+            {QStringLiteral("hsn_code"), textOrNull(item.product.hsnCode)},
+            {QStringLiteral("tax_category"), item.product.taxCategory.value()},
+        };
+        GstLineColumns::append(itemRow, line);
+        itemRow.set(QStringLiteral("created_at"), now);
+        itemRow.set(QStringLiteral("updated_at"), now);
+        itemRow.set(QStringLiteral("deleted_at"), SqlValue());
+        outbox.insertRecorded(db, QStringLiteral("sale_items"), itemRow);
 
         // The cloud recomputes stock from the movement below, so this update is not queued. Stock may
         // go negative: the shelf, not the file, is the truth at the till.
@@ -244,44 +227,45 @@ Sale PosRepository::submitSale(const QList<PosCartItem>& cartItems, const QStrin
                                   "updated_at = ? WHERE id = ?"),
                    {quantity, now, batchId});
 
-        insertRecorded(db, QStringLiteral("inventory_movements"),
-                       RowMap{
-                           {QStringLiteral("id"), IdGenerator::generate()},
-                           {QStringLiteral("product_id"), item.productId()},
-                           {QStringLiteral("batch_id"), batchId},
-                           {QStringLiteral("type"), QStringLiteral("sale")},
-                           {QStringLiteral("reference_id"), invoiceNumber},
-                           {QStringLiteral("reference_type"), QStringLiteral("pos_sale")},
-                           {QStringLiteral("adjustment_type"), QStringLiteral("sale_deduction")},
-                           {QStringLiteral("adjustment_direction"), QStringLiteral("out")},
-                           {QStringLiteral("approval_status"), QStringLiteral("approved")},
-                           {QStringLiteral("approved_by"), SqlValue()},
-                           {QStringLiteral("approved_at"), now},
-                           {QStringLiteral("quantity"), quantity},
-                           {QStringLiteral("remarks"), QStringLiteral("POS GST Sale Invoice ") + invoiceNumber},
-                           {QStringLiteral("date"), saleDateText},
-                           {QStringLiteral("user_id"), SqlValue()},
-                           {QStringLiteral("created_at"), now},
-                           {QStringLiteral("updated_at"), now},
-                           {QStringLiteral("deleted_at"), SqlValue()},
-                       });
+        outbox.insertRecorded(
+            db, QStringLiteral("inventory_movements"),
+            RowMap{
+                {QStringLiteral("id"), IdGenerator::generate()},
+                {QStringLiteral("product_id"), item.productId()},
+                {QStringLiteral("batch_id"), batchId},
+                {QStringLiteral("type"), QStringLiteral("sale")},
+                {QStringLiteral("reference_id"), invoiceNumber},
+                {QStringLiteral("reference_type"), QStringLiteral("pos_sale")},
+                {QStringLiteral("adjustment_type"), QStringLiteral("sale_deduction")},
+                {QStringLiteral("adjustment_direction"), QStringLiteral("out")},
+                {QStringLiteral("approval_status"), QStringLiteral("approved")},
+                {QStringLiteral("approved_by"), SqlValue()},
+                {QStringLiteral("approved_at"), now},
+                {QStringLiteral("quantity"), quantity},
+                {QStringLiteral("remarks"), QStringLiteral("POS GST Sale Invoice ") + invoiceNumber},
+                {QStringLiteral("date"), saleDateText},
+                {QStringLiteral("user_id"), SqlValue()},
+                {QStringLiteral("created_at"), now},
+                {QStringLiteral("updated_at"), now},
+                {QStringLiteral("deleted_at"), SqlValue()},
+            });
     }
 
-    insertRecorded(db, QStringLiteral("gst_documents"),
-                   RowMap{
-                       {QStringLiteral("id"), IdGenerator::generate()},
-                       {QStringLiteral("gst_registration_id"), textOrNull(seller.registrationId)},
-                       {QStringLiteral("document_type"), documentType},
-                       {QStringLiteral("document_number"), invoiceNumber},
-                       {QStringLiteral("document_date"), saleDateText},
-                       {QStringLiteral("financial_year"), financialYear},
-                       {QStringLiteral("series"), QStringLiteral("INV")},
-                       {QStringLiteral("status"), QStringLiteral("ACTIVE")},
-                       {QStringLiteral("source_table"), QStringLiteral("sales")},
-                       {QStringLiteral("source_id"), saleId},
-                       {QStringLiteral("created_at"), now},
-                       {QStringLiteral("updated_at"), now},
-                   });
+    outbox.insertRecorded(db, QStringLiteral("gst_documents"),
+                          RowMap{
+                              {QStringLiteral("id"), IdGenerator::generate()},
+                              {QStringLiteral("gst_registration_id"), textOrNull(seller.registrationId)},
+                              {QStringLiteral("document_type"), documentType},
+                              {QStringLiteral("document_number"), invoiceNumber},
+                              {QStringLiteral("document_date"), saleDateText},
+                              {QStringLiteral("financial_year"), financialYear},
+                              {QStringLiteral("series"), QStringLiteral("INV")},
+                              {QStringLiteral("status"), QStringLiteral("ACTIVE")},
+                              {QStringLiteral("source_table"), QStringLiteral("sales")},
+                              {QStringLiteral("source_id"), saleId},
+                              {QStringLiteral("created_at"), now},
+                              {QStringLiteral("updated_at"), now},
+                          });
 
     const auto ledgerRow = [&](const QString& account, const QString& description, double amount) {
         return RowMap{
@@ -304,14 +288,16 @@ Sale PosRepository::submitSale(const QList<PosCartItem>& cartItems, const QStrin
         };
     };
     if (paid > 0)
-        insertRecorded(db, QStringLiteral("ledger_entries"),
-                       ledgerRow(paymentAccount(paymentMethod),
-                                 QStringLiteral("POS Sale %1 (Paid Amount)").arg(invoiceNumber), paid));
+        outbox.insertRecorded(db, QStringLiteral("ledger_entries"),
+                              ledgerRow(paymentAccount(paymentMethod),
+                                        QStringLiteral("POS Sale %1 (Paid Amount)").arg(invoiceNumber),
+                                        paid));
     if (due > 0) {
         const QString who = customer.name.isNull() ? QStringLiteral("Customer") : customer.name.toText();
-        insertRecorded(db, QStringLiteral("ledger_entries"),
-                       ledgerRow(QStringLiteral("Customer Accounts"),
-                                 QStringLiteral("POS Sale %1 (Due/Credit: %2)").arg(invoiceNumber, who), due));
+        outbox.insertRecorded(
+            db, QStringLiteral("ledger_entries"),
+            ledgerRow(QStringLiteral("Customer Accounts"),
+                      QStringLiteral("POS Sale %1 (Due/Credit: %2)").arg(invoiceNumber, who), due));
     }
 
     transaction.commit();

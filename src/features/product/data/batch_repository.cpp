@@ -40,10 +40,7 @@ ProductBatch BatchRepository::addBatch(const NewBatch& input) const {
     };
     try {
         withTransaction(*db, [&](SqlConnection& tx) {
-            const QString table = QStringLiteral("product_batches");
-            tx.insert(table, batch);
-            SyncOutboxRepository::instance().recordMutation(tx, QStringLiteral("INSERT"), batch, batchId,
-                                                            table);
+            SyncOutboxRepository::instance().insertRecorded(tx, QStringLiteral("product_batches"), batch);
         });
     } catch (const SqlError& e) {
         if (CatalogueError::isForeignKeyFailure(e))

@@ -196,10 +196,8 @@ Product ProductRepository::createProduct(const NewProduct& input) const {
     try {
         withTransaction(*db, [&](SqlConnection& tx) {
             auto& outbox = SyncOutboxRepository::instance();
-            tx.insert(kProducts, product);
-            outbox.recordMutation(tx, QStringLiteral("INSERT"), product, productId, kProducts);
-            tx.insert(kBatches, batch);
-            outbox.recordMutation(tx, QStringLiteral("INSERT"), batch, batchId, kBatches);
+            outbox.insertRecorded(tx, kProducts, product);
+            outbox.insertRecorded(tx, kBatches, batch);
         });
     } catch (const SqlError& e) {
         rethrow(e, input.sku);

@@ -10,6 +10,7 @@
 #include "core/services/gst_calculation_service.h"
 #include "core/utils/financial_year_util.h"
 #include "core/utils/id_generator.h"
+#include "features/gst/data/gst_line_columns.h"
 #include "features/purchase/data/new_purchase.h"
 #include "features/purchase/data/purchase_error.h"
 #include "features/settings/presentation/providers/settings_provider.h"
@@ -127,9 +128,7 @@ Purchase PurchaseRepository::createPurchase(const NewPurchase& input) const {
     return withTransaction(*db, [&](SqlConnection& tx) {
         auto& outbox = SyncOutboxRepository::instance();
         const auto insert = [&](const QString& table, const RowMap& row) {
-            tx.insert(table, row);
-            outbox.recordMutation(tx, QStringLiteral("INSERT"), row, row.value(QStringLiteral("id")).text(),
-                                  table);
+            outbox.insertRecorded(tx, table, row);
         };
 
         const QList<RowMap> registrations = tx.query(QStringLiteral(
@@ -264,42 +263,28 @@ Purchase PurchaseRepository::createPurchase(const NewPurchase& input) const {
 
             // Only eligible lines carry input tax credit; the reports sum these columns.
             const bool eligible = item.itcEligibility == ItcEligibility::eligible;
-            insert(QStringLiteral("purchase_items"),
-                   RowMap{
-                       {QStringLiteral("id"), IdGenerator::generate()},
-                       {QStringLiteral("purchase_id"), purchaseId},
-                       {QStringLiteral("product_id"), productId},
-                       {QStringLiteral("batch_id"), batchId},
-                       {QStringLiteral("quantity"), item.quantity},
-                       {QStringLiteral("unit_price"), item.unitCost},
-                       {QStringLiteral("subtotal"), line.subtotal},
-                       {QStringLiteral("hsn_code"),
-                        item.product.hsnCode ? SqlValue(*item.product.hsnCode) : SqlValue()},
-                       {QStringLiteral("tax_category"), item.product.taxCategory.value()},
-                       {QStringLiteral("discount_type"), line.discountType.value()},
-                       {QStringLiteral("discount_value"), line.discountValue},
-                       {QStringLiteral("discount_amount"), line.discountAmount},
-                       {QStringLiteral("taxable_value"), line.taxableValue},
-                       {QStringLiteral("gst_rate"), line.gstRate},
-                       {QStringLiteral("cgst_rate"), line.cgstRate},
-                       {QStringLiteral("cgst_amount"), line.cgstAmount},
-                       {QStringLiteral("sgst_rate"), line.sgstRate},
-                       {QStringLiteral("sgst_amount"), line.sgstAmount},
-                       {QStringLiteral("igst_rate"), line.igstRate},
-                       {QStringLiteral("igst_amount"), line.igstAmount},
-                       {QStringLiteral("cess_rate"), line.cessRate},
-                       {QStringLiteral("cess_amount"), line.cessAmount},
-                       {QStringLiteral("tax_amount"), line.taxAmount},
-                       {QStringLiteral("total_amount"), line.totalAmount},
-                       {QStringLiteral("itc_eligibility"), item.itcEligibility.value()},
-                       {QStringLiteral("itc_cgst_amount"), eligible ? line.cgstAmount : 0.0},
-                       {QStringLiteral("itc_sgst_amount"), eligible ? line.sgstAmount : 0.0},
-                       {QStringLiteral("itc_igst_amount"), eligible ? line.igstAmount : 0.0},
-                       {QStringLiteral("itc_cess_amount"), eligible ? line.cessAmount : 0.0},
-                       {QStringLiteral("created_at"), now},
-                       {QStringLiteral("updated_at"), now},
-                       {QStringLiteral("deleted_at"), SqlValue()},
-                   });
+            RowMap itemRow{
+                {QStringLiteral("id"), IdGenerator::generate()},
+                {QStringLiteral("purchase_id"), purchaseId},
+                {QStringLiteral("product_id"), productId},
+                {QStringLiteral("batch_id"), batchId},
+                {QStringLiteral("quantity"), item.quantity},
+                {QStringLiteral("unit_price"), item.unitCost},
+                {QStringLiteral("subtotal"), line.subtotal},
+                {QStringLiteral("hsn_code"),
+                 item.product.hsnCode ? SqlValue(*item.product.hsnCode) : SqlValue()},
+                {QStringLiteral("tax_category"), item.product.taxCategory.value()},
+            };
+            GstLineColumns::append(itemRow, line);
+            itemRow.set(QStringLiteral("itc_eligibility"), item.itcEligibility.value());
+            itemRow.set(QStringLiteral("itc_cgst_amount"), eligible ? line.cgstAmount : 0.0);
+            itemRow.set(QStringLiteral("itc_sgst_amount"), eligible ? line.sgstAmount : 0.0);
+            itemRow.set(QStringLiteral("itc_igst_amount"), eligible ? line.igstAmount : 0.0);
+            itemRow.set(QStringLiteral("itc_cess_amount"), eligible ? line.cessAmount : 0.0);
+            itemRow.set(QStringLiteral("created_at"), now);
+            itemRow.set(QStringLiteral("updated_at"), now);
+            itemRow.set(QStringLiteral("deleted_at"), SqlValue());
+            insert(QStringLiteral("purchase_items"), itemRow);
 
             insert(QStringLiteral("inventory_movements"),
                    RowMap{

@@ -262,9 +262,7 @@ SalesReturn SalesRepository::processSalesReturn(const QList<SalesReturnDraftItem
     SqlConnection& tx = *db;
     auto& outbox = SyncOutboxRepository::instance();
     const auto insert = [&](const QString& table, const RowMap& row) {
-        tx.insert(table, row);
-        outbox.recordMutation(tx, QStringLiteral("INSERT"), row, row.value(QStringLiteral("id")).text(),
-                              table);
+        outbox.insertRecorded(tx, table, row);
     };
 
     // Judged inside the transaction, so a second return of the same sale sees this one.

@@ -52,19 +52,27 @@ QString SyncOutboxRepository::recordMutation(SqlConnection& transaction, const Q
     return id;
 }
 
+void SyncOutboxRepository::insertRecorded(SqlConnection& transaction, const QString& table,
+                                          const RowMap& row) {
+    transaction.insert(table, row);
+    recordMutation(transaction, QStringLiteral("INSERT"), row, row.value(QStringLiteral("id")).text(), table);
+}
+
 QList<RowMap> SyncOutboxRepository::getPendingMutations(int limit) {
     // rowid breaks ties within a second: a header goes before its lines, and two updates of one row
     // keep their order.
     return AppDatabase::instance().database()->query(
-        QStringLiteral("SELECT * FROM sync_outbox WHERE status = 'PENDING' ORDER BY created_at ASC, rowid ASC LIMIT ?"),
+        QStringLiteral(
+            "SELECT * FROM sync_outbox WHERE status = 'PENDING' ORDER BY created_at ASC, rowid ASC LIMIT ?"),
         {limit});
 }
 
 int SyncOutboxRepository::pendingCount() {
-    return static_cast<int>(AppDatabase::instance()
-                                .database()
-                                ->queryValue(QStringLiteral("SELECT COUNT(*) FROM sync_outbox WHERE status = 'PENDING'"))
-                                .toInteger());
+    return static_cast<int>(
+        AppDatabase::instance()
+            .database()
+            ->queryValue(QStringLiteral("SELECT COUNT(*) FROM sync_outbox WHERE status = 'PENDING'"))
+            .toInteger());
 }
 
 void SyncOutboxRepository::markInFlight(const QStringList& ids) {
@@ -93,9 +101,9 @@ void SyncOutboxRepository::markFailed(const QStringList& ids, const QString& err
 void SyncOutboxRepository::markCommitted(const QStringList& ids) {
     if (ids.isEmpty())
         return;
-    AppDatabase::instance().database()->execute(
-        QStringLiteral("DELETE FROM sync_outbox WHERE id IN (%1)").arg(placeholders(static_cast<int>(ids.size()))),
-        bound(ids));
+    AppDatabase::instance().database()->execute(QStringLiteral("DELETE FROM sync_outbox WHERE id IN (%1)")
+                                                    .arg(placeholders(static_cast<int>(ids.size()))),
+                                                bound(ids));
 }
 
 int SyncOutboxRepository::requeueInFlight() {

@@ -19,6 +19,9 @@ public:
     // caller's connection with its transaction open. Returns the new outbox id.
     QString recordMutation(SqlConnection& transaction, const QString& operation, const RowMap& payload,
                            const QString& rowId, const QString& tableName);
+    // Inserts `row` into `table` and queues it as an INSERT under the row's own id, in the caller's
+    // open transaction.
+    void insertRecorded(SqlConnection& transaction, const QString& table, const RowMap& row);
 
     // The oldest PENDING rows, in the order they were written (same-second rows keep their order).
     QList<RowMap> getPendingMutations(int limit = kPushBatchSize);
