@@ -1,29 +1,25 @@
 #include "features/category/data/category_repository.h"
 
-#include "core/database/app_database.h"
-#include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
-#include "core/database/sql_transaction.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/utils/id_generator.h"
 #include "features/product/data/catalogue_error.h"
 #include "features/product/data/catalogue_values.h"
-#include "features/sync/data/sync_outbox_repository.h"
+#include "features/sync/data/recorded_table.h"
 
 namespace {
-const QString kTable = QStringLiteral("categories");
+const RecordedTable& table() {
+    static const RecordedTable categories(QStringLiteral("categories"),
+                                          {QStringLiteral("name"), QStringLiteral("description")},
+                                          QStringLiteral("name ASC"));
+    return categories;
+}
 
-// Writes `row`, then records `payload`, in one transaction; a taken name becomes a sentence.
-template <typename Write>
-void writeCategory(const QString& name, const QString& id, const QString& operation, const RowMap& payload,
-                   Write&& write) {
-    auto db = AppDatabase::instance().database();
+// A taken name becomes a sentence.
+template <typename Write> void writeNamed(const QString& name, Write&& write) {
     try {
-        withTransaction(*db, [&](SqlConnection& tx) {
-            write(tx);
-            SyncOutboxRepository::instance().recordMutation(tx, operation, payload, id, kTable);
-        });
+        write();
     } catch (const SqlError& e) {
         if (CatalogueError::uniqueColumn(e) == QStringLiteral("categories.name"))
             throw CatalogueError(
@@ -32,38 +28,11 @@ void writeCategory(const QString& name, const QString& id, const QString& operat
         throw;
     }
 }
-
-// Deactivation stamps deleted_at with the same time as updated_at; a restore clears it.
-void setDeletedAt(const QString& id, bool deactivate) {
-    const qint64 now = Platform::clock().nowMs();
-    const SqlValue deletedAt = deactivate ? SqlValue(now) : SqlValue();
-    const RowMap changes{{QStringLiteral("deleted_at"), deletedAt}, {QStringLiteral("updated_at"), now}};
-    const RowMap payload{{QStringLiteral("id"), id},
-                         {QStringLiteral("deleted_at"), deletedAt},
-                         {QStringLiteral("updated_at"), now}};
-    writeCategory({}, id, QStringLiteral("UPDATE"), payload,
-                  [&](SqlConnection& tx) { tx.update(kTable, changes, QStringLiteral("id = ?"), {id}); });
-}
 } // namespace
 
 QList<Category> CategoryRepository::getAll(bool includeDeleted, const QString& searchText) const {
-    auto db = AppDatabase::instance().database();
-    QStringList conditions;
-    QList<SqlValue> values;
-    if (!includeDeleted)
-        conditions.append(QStringLiteral("deleted_at IS NULL"));
-    const QString search = searchText.trimmed();
-    if (!search.isEmpty()) {
-        conditions.append(QStringLiteral("(name LIKE ? OR description LIKE ?)"));
-        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
-        values << pattern << pattern;
-    }
-    QString sql = QStringLiteral("SELECT * FROM categories ");
-    if (!conditions.isEmpty())
-        sql += QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY name ASC");
     QList<Category> categories;
-    for (const RowMap& row : db->query(sql, values))
+    for (const RowMap& row : table().getAll(includeDeleted, searchText))
         categories.append(Category::fromMap(row));
     return categories;
 }
@@ -80,8 +49,7 @@ Category CategoryRepository::create(const QString& name, const std::optional<QSt
         {QStringLiteral("updated_at"), now},
         {QStringLiteral("deleted_at"), SqlValue()},
     };
-    writeCategory(name, id, QStringLiteral("INSERT"), row,
-                  [&](SqlConnection& tx) { tx.insert(kTable, row); });
+    writeNamed(name, [&] { table().insert(row); });
     return Category::fromMap(row);
 }
 
@@ -93,17 +61,15 @@ void CategoryRepository::update(const QString& id, const QString& name,
         {QStringLiteral("description"), CatalogueValues::trimmedOrNull(description)},
         {QStringLiteral("updated_at"), now},
     };
-    RowMap payload{{QStringLiteral("id"), id}};
-    for (const auto& [column, value] : changes)
-        payload.set(column, value);
-    writeCategory(name, id, QStringLiteral("UPDATE"), payload,
-                  [&](SqlConnection& tx) { tx.update(kTable, changes, QStringLiteral("id = ?"), {id}); });
+    writeNamed(name, [&] { table().update(id, changes); });
 }
 
+// Deactivation stamps deleted_at with the same time as updated_at; a restore clears it.
 void CategoryRepository::deactivate(const QString& id) const {
-    setDeletedAt(id, true);
+    const qint64 now = Platform::clock().nowMs();
+    table().setDeletedAt(id, now, now);
 }
 
 void CategoryRepository::restore(const QString& id) const {
-    setDeletedAt(id, false);
+    table().setDeletedAt(id, SqlValue(), Platform::clock().nowMs());
 }

@@ -153,11 +153,7 @@ void settle(const SettlementSide& side, const QString& billId, double amount, co
             {QStringLiteral("payment_status"), status},
             {QStringLiteral("updated_at"), now},
         };
-        tx.update(side.billTable, changes, QStringLiteral("id = ?"), {billId});
-        RowMap payload{{QStringLiteral("id"), billId}};
-        for (const auto& [column, value] : changes)
-            payload.set(column, value);
-        outbox.recordMutation(tx, QStringLiteral("UPDATE"), payload, billId, side.billTable);
+        outbox.updateRecorded(tx, side.billTable, billId, changes);
 
         const auto post = [&](const QString& account, const QString& description, bool isDebit) {
             const QString id = IdGenerator::generate();

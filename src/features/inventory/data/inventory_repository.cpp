@@ -91,14 +91,8 @@ void InventoryRepository::recordAdjustment(const StockAdjustment& adjustment) co
         };
         outbox.insertRecorded(tx, QStringLiteral("inventory_movements"), movement);
 
-        const QString batchTable = QStringLiteral("product_batches");
-        tx.update(batchTable,
-                  {{QStringLiteral("current_stock"), newStock}, {QStringLiteral("updated_at"), now}},
-                  QStringLiteral("id = ?"), {adjustment.batchId});
-        outbox.recordMutation(tx, QStringLiteral("UPDATE"),
-                              {{QStringLiteral("id"), adjustment.batchId},
-                               {QStringLiteral("current_stock"), newStock},
-                               {QStringLiteral("updated_at"), now}},
-                              adjustment.batchId, batchTable);
+        outbox.updateRecorded(
+            tx, QStringLiteral("product_batches"), adjustment.batchId,
+            {{QStringLiteral("current_stock"), newStock}, {QStringLiteral("updated_at"), now}});
     });
 }

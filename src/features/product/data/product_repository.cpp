@@ -213,9 +213,6 @@ void ProductRepository::updateProduct(const ProductEdit& edit) const {
     putProductFields(changes, edit.name, edit.sku, edit.category, edit.unit, edit.hsnCode, edit.sacCode,
                      edit.taxCategory, edit.gstRate, edit.cessRate);
     changes.set(QStringLiteral("updated_at"), now);
-    RowMap productPayload{{QStringLiteral("id"), edit.productId}};
-    for (const auto& [column, value] : changes)
-        productPayload.set(column, value);
 
     const RowMap batchChanges{
         {QStringLiteral("selling_price"), edit.sellingPrice},
@@ -230,8 +227,7 @@ void ProductRepository::updateProduct(const ProductEdit& edit) const {
     try {
         withTransaction(*db, [&](SqlConnection& tx) {
             auto& outbox = SyncOutboxRepository::instance();
-            tx.update(kProducts, changes, QStringLiteral("id = ?"), {edit.productId});
-            outbox.recordMutation(tx, QStringLiteral("UPDATE"), productPayload, edit.productId, kProducts);
+            outbox.updateRecorded(tx, kProducts, edit.productId, changes);
 
             tx.update(kBatches, batchChanges, QStringLiteral("product_id = ? AND is_primary = 1"),
                       {edit.productId});
@@ -256,12 +252,8 @@ void ProductRepository::deactivateProduct(const QString& productId) const {
     auto db = AppDatabase::instance().database();
     const qint64 now = Platform::clock().nowMs();
     withTransaction(*db, [&](SqlConnection& tx) {
-        tx.update(kProducts, {{QStringLiteral("deleted_at"), now}, {QStringLiteral("updated_at"), now}},
-                  QStringLiteral("id = ?"), {productId});
-        SyncOutboxRepository::instance().recordMutation(tx, QStringLiteral("UPDATE"),
-                                                        {{QStringLiteral("id"), productId},
-                                                         {QStringLiteral("deleted_at"), now},
-                                                         {QStringLiteral("updated_at"), now}},
-                                                        productId, kProducts);
+        SyncOutboxRepository::instance().updateRecorded(
+            tx, kProducts, productId,
+            {{QStringLiteral("deleted_at"), now}, {QStringLiteral("updated_at"), now}});
     });
 }

@@ -103,13 +103,6 @@ void refuseBeforeWriting(SqlConnection& tx, const NewPurchase& input, const QStr
         throw PurchaseError(
             QStringLiteral("The number \"%1\" is already used by another GST document.").arg(invoiceNumber));
 }
-
-RowMap withId(const QString& id, const RowMap& changes) {
-    RowMap payload{{QStringLiteral("id"), id}};
-    for (const auto& [column, value] : changes)
-        payload.set(column, value);
-    return payload;
-}
 } // namespace
 
 Purchase PurchaseRepository::createPurchase(const NewPurchase& input) const {
@@ -229,9 +222,7 @@ Purchase PurchaseRepository::createPurchase(const NewPurchase& input) const {
                 changes.set(QStringLiteral("cess_rate"), item.cessRate);
                 changes.set(QStringLiteral("include_tax"), 0);
                 changes.set(QStringLiteral("updated_at"), now);
-                tx.update(QStringLiteral("product_batches"), changes, QStringLiteral("id = ?"), {batchId});
-                outbox.recordMutation(tx, QStringLiteral("UPDATE"), withId(batchId, changes), batchId,
-                                      QStringLiteral("product_batches"));
+                outbox.updateRecorded(tx, QStringLiteral("product_batches"), batchId, changes);
             } else {
                 batchId = IdGenerator::generate();
                 const QString typedBatch = item.batchNumber.trimmed();

@@ -367,12 +367,7 @@ SalesReturn SalesRepository::processSalesReturn(const QList<SalesReturnDraftItem
                      batch.first().value(QStringLiteral("current_stock")).toDouble() + item.quantity},
                     {QStringLiteral("updated_at"), now},
                 };
-                tx.update(QStringLiteral("product_batches"), changes, QStringLiteral("id = ?"), {batchId});
-                RowMap payload{{QStringLiteral("id"), batchId}};
-                for (const auto& [column, value] : changes)
-                    payload.set(column, value);
-                outbox.recordMutation(tx, QStringLiteral("UPDATE"), payload, batchId,
-                                      QStringLiteral("product_batches"));
+                outbox.updateRecorded(tx, QStringLiteral("product_batches"), batchId, changes);
             }
         }
 

@@ -1,14 +1,10 @@
 #include "features/supplier/data/party_table.h"
 
-#include "core/database/app_database.h"
-#include "core/database/sql_connection.h"
-#include "core/database/sql_transaction.h"
 #include "core/enums/indian_state.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/utils/id_generator.h"
 #include "features/supplier/data/party_fields.h"
-#include "features/sync/data/sync_outbox_repository.h"
 
 #include <optional>
 
@@ -40,15 +36,12 @@ SqlValue orNull(const std::optional<QString>& text) {
     return text ? SqlValue(*text) : SqlValue();
 }
 
-// Runs the write and records its outbox row in one transaction: both stay or neither does.
-template <typename Write>
-void writeWithOutbox(const QString& table, const QString& id, const QString& operation, const RowMap& payload,
-                     Write&& write) {
-    auto db = AppDatabase::instance().database();
-    withTransaction(*db, [&](SqlConnection& tx) {
-        write(tx);
-        SyncOutboxRepository::instance().recordMutation(tx, operation, payload, id, table);
-    });
+QStringList searchColumns(bool hasContactPerson) {
+    QStringList columns{QStringLiteral("name")};
+    if (hasContactPerson)
+        columns.append(QStringLiteral("contact_person"));
+    columns << QStringLiteral("phone") << QStringLiteral("email") << QStringLiteral("gstin");
+    return columns;
 }
 } // namespace
 
@@ -63,36 +56,12 @@ const PartyTable& PartyTable::customers() {
     return table;
 }
 
-PartyTable::PartyTable(QString table, QString registrationColumn, bool hasContactPerson)
-    : _table(std::move(table)), _registrationColumn(std::move(registrationColumn)),
-      _hasContactPerson(hasContactPerson) {}
+PartyTable::PartyTable(const QString& table, QString registrationColumn, bool hasContactPerson)
+    : _table(table, searchColumns(hasContactPerson), QStringLiteral("name ASC")),
+      _registrationColumn(std::move(registrationColumn)), _hasContactPerson(hasContactPerson) {}
 
 QList<RowMap> PartyTable::getAll(bool includeDeleted, const QString& searchText) const {
-    auto db = AppDatabase::instance().database();
-    QStringList conditions;
-    QList<SqlValue> values;
-    if (!includeDeleted)
-        conditions.append(QStringLiteral("deleted_at IS NULL"));
-    const QString search = searchText.trimmed();
-    if (!search.isEmpty()) {
-        QStringList columns{QStringLiteral("name")};
-        if (_hasContactPerson)
-            columns.append(QStringLiteral("contact_person"));
-        columns << QStringLiteral("phone") << QStringLiteral("email") << QStringLiteral("gstin");
-        QStringList matches;
-        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
-        for (const QString& column : columns) {
-            matches.append(column + QStringLiteral(" LIKE ?"));
-            values.append(pattern);
-        }
-        conditions.append(QLatin1Char('(') + matches.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
-    }
-    const QString where = conditions.isEmpty()
-                              ? QString()
-                              : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
-    return db->query(QStringLiteral("SELECT * FROM ") + _table + QLatin1Char(' ') + where +
-                         QStringLiteral(" ORDER BY name ASC"),
-                     values);
+    return _table.getAll(includeDeleted, searchText);
 }
 
 RowMap PartyTable::create(const PartyFields& fields) const {
@@ -114,8 +83,7 @@ RowMap PartyTable::create(const PartyFields& fields) const {
     row.set(QStringLiteral("created_at"), now);
     row.set(QStringLiteral("updated_at"), now);
     row.set(QStringLiteral("deleted_at"), SqlValue());
-    writeWithOutbox(_table, id, QStringLiteral("INSERT"), row,
-                    [&](SqlConnection& tx) { tx.insert(_table, row); });
+    _table.insert(row);
     return row;
 }
 
@@ -140,20 +108,11 @@ void PartyTable::update(const QString& id, const PartyFields& fields) const {
     if (fields.pincode)
         changes.set(QStringLiteral("pincode"), trimmedOrNull(fields.pincode));
     changes.set(QStringLiteral("updated_at"), now);
-
-    RowMap payload{{QStringLiteral("id"), id}};
-    for (const auto& [column, value] : changes)
-        payload.set(column, value);
-    writeWithOutbox(_table, id, QStringLiteral("UPDATE"), payload,
-                    [&](SqlConnection& tx) { tx.update(_table, changes, QStringLiteral("id = ?"), {id}); });
+    _table.update(id, changes);
 }
 
 // A second deactivation stamps the new time again; deleted_at is never cleared.
 void PartyTable::deactivate(const QString& id) const {
     const qint64 now = Platform::clock().nowMs();
-    const RowMap changes{{QStringLiteral("deleted_at"), now}, {QStringLiteral("updated_at"), now}};
-    const RowMap payload{
-        {QStringLiteral("id"), id}, {QStringLiteral("deleted_at"), now}, {QStringLiteral("updated_at"), now}};
-    writeWithOutbox(_table, id, QStringLiteral("UPDATE"), payload,
-                    [&](SqlConnection& tx) { tx.update(_table, changes, QStringLiteral("id = ?"), {id}); });
+    _table.setDeletedAt(id, now, now);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/row_map.h"
+#include "features/sync/data/recorded_table.h"
 
 #include <QList>
 #include <QString>
@@ -23,9 +24,9 @@ public:
     void deactivate(const QString& id) const;
 
 private:
-    PartyTable(QString table, QString registrationColumn, bool hasContactPerson);
+    PartyTable(const QString& table, QString registrationColumn, bool hasContactPerson);
 
-    QString _table;
+    RecordedTable _table;
     QString _registrationColumn;
     bool _hasContactPerson;
 };

@@ -58,6 +58,15 @@ void SyncOutboxRepository::insertRecorded(SqlConnection& transaction, const QStr
     recordMutation(transaction, QStringLiteral("INSERT"), row, row.value(QStringLiteral("id")).text(), table);
 }
 
+void SyncOutboxRepository::updateRecorded(SqlConnection& transaction, const QString& table, const QString& id,
+                                          const RowMap& changes) {
+    transaction.update(table, changes, QStringLiteral("id = ?"), {id});
+    RowMap payload{{QStringLiteral("id"), id}};
+    for (const auto& [column, value] : changes)
+        payload.set(column, value);
+    recordMutation(transaction, QStringLiteral("UPDATE"), payload, id, table);
+}
+
 QList<RowMap> SyncOutboxRepository::getPendingMutations(int limit) {
     // rowid breaks ties within a second: a header goes before its lines, and two updates of one row
     // keep their order.

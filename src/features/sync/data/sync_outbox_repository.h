@@ -22,6 +22,9 @@ public:
     // Inserts `row` into `table` and queues it as an INSERT under the row's own id, in the caller's
     // open transaction.
     void insertRecorded(SqlConnection& transaction, const QString& table, const RowMap& row);
+    // Writes `changes` to the row `id` of `table` and queues them, led by the id, as an UPDATE.
+    void updateRecorded(SqlConnection& transaction, const QString& table, const QString& id,
+                        const RowMap& changes);
 
     // The oldest PENDING rows, in the order they were written (same-second rows keep their order).
     QList<RowMap> getPendingMutations(int limit = kPushBatchSize);

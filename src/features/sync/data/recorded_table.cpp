@@ -1,0 +1,48 @@
+#include "features/sync/data/recorded_table.h"
+
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
+#include "features/sync/data/sync_outbox_repository.h"
+
+RecordedTable::RecordedTable(QString table, QStringList searchColumns, QString orderBy)
+    : _table(std::move(table)), _searchColumns(std::move(searchColumns)), _orderBy(std::move(orderBy)) {}
+
+QList<RowMap> RecordedTable::getAll(bool includeDeleted, const QString& searchText) const {
+    QStringList conditions;
+    QList<SqlValue> values;
+    if (!includeDeleted)
+        conditions.append(QStringLiteral("deleted_at IS NULL"));
+    const QString search = searchText.trimmed();
+    if (!search.isEmpty()) {
+        QStringList matches;
+        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
+        for (const QString& column : _searchColumns) {
+            matches.append(column + QStringLiteral(" LIKE ?"));
+            values.append(pattern);
+        }
+        conditions.append(QLatin1Char('(') + matches.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    }
+    QString sql = QStringLiteral("SELECT * FROM ") + _table;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ") + _orderBy;
+    return AppDatabase::instance().database()->query(sql, values);
+}
+
+void RecordedTable::insert(const RowMap& row) const {
+    auto db = AppDatabase::instance().database();
+    withTransaction(
+        *db, [&](SqlConnection& tx) { SyncOutboxRepository::instance().insertRecorded(tx, _table, row); });
+}
+
+void RecordedTable::update(const QString& id, const RowMap& changes) const {
+    auto db = AppDatabase::instance().database();
+    withTransaction(*db, [&](SqlConnection& tx) {
+        SyncOutboxRepository::instance().updateRecorded(tx, _table, id, changes);
+    });
+}
+
+void RecordedTable::setDeletedAt(const QString& id, const SqlValue& deletedAt, qint64 now) const {
+    update(id, RowMap{{QStringLiteral("deleted_at"), deletedAt}, {QStringLiteral("updated_at"), now}});
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/database/row_map.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A master table (units, categories, godowns, parties) whose every write is one transaction with its
+// outbox row, so the row and its change for the cloud are kept or lost together. Rows are
+// deactivated by stamping deleted_at, never deleted.
+class RecordedTable {
+public:
+    // `searchColumns` are matched with LIKE by getAll; `orderBy` is its ORDER BY clause. Both are
+    // fixed by the caller's code, never taken from input.
+    RecordedTable(QString table, QStringList searchColumns, QString orderBy);
+
+    // Every row (deactivated ones only when asked) of which a search column contains the trimmed
+    // search text; a blank search narrows nothing.
+    QList<RowMap> getAll(bool includeDeleted, const QString& searchText) const;
+    void insert(const RowMap& row) const;
+    void update(const QString& id, const RowMap& changes) const;
+    // Stamps deleted_at (a null value restores the row) together with updated_at = now.
+    void setDeletedAt(const QString& id, const SqlValue& deletedAt, qint64 now) const;
+
+private:
+    QString _table;
+    QStringList _searchColumns;
+    QString _orderBy;
+};
