@@ -27,10 +27,7 @@ LoginPage* AppRouter::buildLoginPage() {
         if (RouteStack* stack = RouteStack::of(page))
             stack->pushNamed(QStringLiteral("/register"));
     });
-    QObject::connect(page, &LoginPage::signedIn, page, [page] {
-        if (RouteStack* stack = RouteStack::of(page))
-            stack->replaceNamed(page, QStringLiteral("/"));
-    });
+    QObject::connect(page, &LoginPage::signedIn, page, [page] { returnToGate(page); });
     return page;
 }
 
@@ -40,9 +37,16 @@ RegisterPage* AppRouter::buildRegisterPage() {
         if (RouteStack* stack = RouteStack::of(page))
             stack->pop(page);
     });
-    QObject::connect(page, &RegisterPage::registered, page, [page] {
-        if (RouteStack* stack = RouteStack::of(page))
-            stack->replaceNamed(page, QStringLiteral("/"));
-    });
+    QObject::connect(page, &RegisterPage::registered, page, [page] { returnToGate(page); });
     return page;
+}
+
+void AppRouter::returnToGate(const QWidget* page) {
+    RouteStack* stack = RouteStack::of(page);
+    if (!stack)
+        return;
+    if (stack->depth() > 1)
+        stack->popToFirst();
+    else
+        stack->replaceNamed(page, QStringLiteral("/"));
 }

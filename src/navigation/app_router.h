@@ -20,4 +20,9 @@ public:
     static LoginPage* buildLoginPage();
     // The registration page, leading back to the page that opened it, or, once registered, to the gate.
     static RegisterPage* buildRegisterPage();
+
+private:
+    // After signing in from `page`: back to the first route (the gate, which now shows the shell)
+    // when there is one below, else this page's route becomes the gate. Either way one gate remains.
+    static void returnToGate(const QWidget* page);
 };

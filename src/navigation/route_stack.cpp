@@ -74,6 +74,19 @@ void RouteStack::pop(const QWidget* view) {
         _layout->setCurrentWidget(top);
 }
 
+void RouteStack::popToFirst() {
+    while (_routes.size() > 1) {
+        QWidget* old = _routes.takeLast().second;
+        if (old) {
+            _layout->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    if (QWidget* top = topView())
+        _layout->setCurrentWidget(top);
+}
+
 QString RouteStack::topName() const {
     return _routes.isEmpty() ? QString() : _routes.last().first;
 }

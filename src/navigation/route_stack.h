@@ -28,6 +28,8 @@ public:
     void replaceNamed(const QWidget* view, const QString& name);
     // Removes the route holding `view` (never the last one).
     void pop(const QWidget* view);
+    // Removes every route above the first one.
+    void popToFirst();
 
     QString topName() const;
     QWidget* topView() const;

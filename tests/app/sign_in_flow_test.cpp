@@ -114,9 +114,10 @@ TEST_F(SignInFlowTest, SplashLoginRegistrationShellShortcutsAndSignOut) {
         << app.registry().get<AuthProvider>().errorMessage().value_or(QString()).toStdString();
     settle();
     AppShell* shell = shown<AppShell>(app);
-    // The registration route was replaced by a gate of its own, over the home gate.
+    // The registration route went; the home gate, now showing the shell, is the only route left.
     EXPECT_EQ(app.routes()->topName(), QStringLiteral("/"));
-    EXPECT_EQ(app.routes()->depth(), 2);
+    EXPECT_EQ(app.routes()->depth(), 1);
+    EXPECT_EQ(app.findChildren<AppShell*>().size(), 1);
     EXPECT_NE(qobject_cast<DashboardPage*>(shell->currentPage()), nullptr);
     EXPECT_EQ(shell->findChild<ElidedLabel*>(QStringLiteral("shell_title"))->fullText(), QStringLiteral("Dashboard"));
 
@@ -157,6 +158,17 @@ TEST_F(SignInFlowTest, SplashLoginRegistrationShellShortcutsAndSignOut) {
     // Signing out shows the login page again.
     QCoro::waitFor(app.registry().get<AuthProvider>().logout());
     settle();
-    EXPECT_NE(shown<LoginPage>(app), nullptr);
+    LoginPage* again = shown<LoginPage>(app);
+    ASSERT_NE(again, nullptr);
     EXPECT_EQ(shown<AppShell>(app), nullptr);
+
+    // Signing in from the login page leaves a single gate with a single shell.
+    type(again->emailField(), QStringLiteral("owner%1@shop.test").arg(QCoreApplication::applicationPid()));
+    type(again->passwordField(), QStringLiteral("secret-pass-1"));
+    QTest::mouseClick(again->signInButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return shown<AppShell>(app) != nullptr; }))
+        << app.registry().get<AuthProvider>().errorMessage().value_or(QString()).toStdString();
+    settle();
+    EXPECT_EQ(app.routes()->depth(), 1);
+    EXPECT_EQ(app.findChildren<AppShell*>().size(), 1);
 }
