@@ -3,6 +3,7 @@
 #include "core/providers/navigation_provider.h"
 #include "core/providers/shortcut_provider.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_transition.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/sync/presentation/providers/sync_provider.h"
 #include "navigation/route_stack.h"
@@ -22,6 +23,7 @@
 #include "features/unit/presentation/providers/unit_provider.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLocale>
 #include <QStackedLayout>
 
@@ -73,11 +75,20 @@ void RetailerApp::registerStateHolders() {
     _registry.add<DuesProvider>();
 }
 
+bool RetailerApp::event(QEvent* event) {
+    if (event->type() == QEvent::ThemeChange)
+        applyTheme();
+    return QWidget::event(event);
+}
+
 void RetailerApp::applyTheme() {
     // Every display preference notifies; only a change of the resolved look re-styles the program.
     const bool dark = AppTheme::resolvesToDark(_registry.get<SettingsProvider>().themeMode());
     if (static_cast<int>(dark) == _appliedDark)
         return;
+    // The first theme of the run is not animated; later changes fade over the window as it was.
+    if (_appliedDark >= 0)
+        ThemeTransition::start(this);
     _appliedDark = dark;
     AppTheme::apply(*qApp, dark ? ThemeMode::dark : ThemeMode::light);
 }

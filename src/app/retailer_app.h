@@ -19,6 +19,10 @@ public:
     StateHolderRegistry& registry() { return _registry; }
     RouteStack* routes() const;
 
+protected:
+    // The operating system's light/dark setting changed: the theme mode "system" follows it.
+    bool event(QEvent* event) override;
+
 private:
     void registerStateHolders();
     void applyTheme();

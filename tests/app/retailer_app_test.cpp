@@ -6,6 +6,9 @@
 #include "support/platform_fixture.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QTest>
 
 namespace {
 class RetailerAppTest : public PlatformFixture {
@@ -57,5 +60,30 @@ TEST_F(RetailerAppTest, ThemeFollowsTheStoredModeAndItsChanges) {
     settings.setCurrencySymbol(QStringLiteral("USD ($)"));
     EXPECT_TRUE(applicationIsDark());
     settings.toggleDarkMode(false);
+    EXPECT_FALSE(applicationIsDark());
+}
+
+TEST_F(RetailerAppTest, SystemModeFollowsTheOperatingSystemWhileRunningAndChangesFadeOver) {
+    preferences.setString(SettingsProvider::themeModeKey, QStringLiteral("system"));
+    systemTheme.setDark(false);
+    RetailerApp app;
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+    ASSERT_FALSE(applicationIsDark());
+    // The first theme of the run is put on without a fade.
+    EXPECT_EQ(app.findChild<QLabel*>(QStringLiteral("theme_transition")), nullptr);
+
+    systemTheme.setDark(true);
+    QEvent themeChanged(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(&app, &themeChanged);
+    EXPECT_TRUE(applicationIsDark());
+    // The window as it was lies over the new theme and fades away.
+    EXPECT_NE(app.findChild<QLabel*>(QStringLiteral("theme_transition")), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.findChild<QLabel*>(QStringLiteral("theme_transition")) == nullptr; }));
+
+    // A system change means nothing once the user has chosen a mode of their own.
+    app.registry().get<SettingsProvider>().toggleDarkMode(false);
+    systemTheme.setDark(true);
+    QCoreApplication::sendEvent(&app, &themeChanged);
     EXPECT_FALSE(applicationIsDark());
 }

@@ -2,6 +2,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
+#include "core/widgets/pull_to_refresh_area.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile_grid.h"
 #include "navigation/shell_fixture.h"
@@ -169,4 +170,11 @@ TEST_F(DashboardPageTest, LoadsOnItsFirstFrameAndFromTheRefreshButton) {
     QTest::mouseClick(page.findChild<QWidget*>(QStringLiteral("dashboard_refresh")), Qt::LeftButton);
     settle();
     EXPECT_EQ(loads, 2);
+
+    // Pulling the content down from the top loads them again.
+    QWidget* viewport = page.findChild<PullToRefreshArea*>(QStringLiteral("dashboard_content"))->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20 + PullToRefreshArea::pullDistance));
+    settle();
+    EXPECT_EQ(loads, 3);
 }

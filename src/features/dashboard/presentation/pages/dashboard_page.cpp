@@ -5,6 +5,7 @@
 #include "core/utils/number_format.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/circular_progress.h"
+#include "core/widgets/pull_to_refresh_area.h"
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile_grid.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,11 +44,9 @@ QString whole(double value) {
 } // namespace
 
 DashboardPage::DashboardPage(QWidget* parent)
-    : QWidget(parent),
-      _dashboard(StateHolderRegistry::current().get<DashboardProvider>()),
+    : QWidget(parent), _dashboard(StateHolderRegistry::current().get<DashboardProvider>()),
       _settings(StateHolderRegistry::current().get<SettingsProvider>()),
-      _navigation(StateHolderRegistry::current().get<NavigationProvider>()),
-      _layout(new QVBoxLayout(this)) {
+      _navigation(StateHolderRegistry::current().get<NavigationProvider>()), _layout(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("dashboard_page"));
     _layout->setContentsMargins(0, 0, 0, 0);
     connect(&_dashboard, &DashboardProvider::changed, this, &DashboardPage::render);
@@ -96,7 +94,8 @@ void DashboardPage::render() {
         _body = centredText(*_dashboard.errorMessage(), theme.color(Role::error));
         _body->setObjectName(QStringLiteral("dashboard_error"));
     } else if (!_dashboard.metrics()) {
-        _body = centredText(QStringLiteral("No dashboard analytics available."), theme.color(Role::secondary));
+        _body =
+            centredText(QStringLiteral("No dashboard analytics available."), theme.color(Role::secondary));
         _body->setObjectName(QStringLiteral("dashboard_empty"));
     } else {
         _body = buildContent(*_dashboard.metrics());
@@ -107,8 +106,9 @@ void DashboardPage::render() {
 
 QWidget* DashboardPage::buildContent(const DashboardMetrics& metrics) {
     const AppTheme theme = AppTheme::of(this);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new PullToRefreshArea(this);
     scroll->setObjectName(QStringLiteral("dashboard_content"));
+    connect(scroll, &PullToRefreshArea::refreshRequested, this, [this] { _dashboard.refreshMetrics(); });
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -117,11 +117,12 @@ QWidget* DashboardPage::buildContent(const DashboardMetrics& metrics) {
     content->setStyleSheet(QStringLiteral("#dashboard_scroll_content { background: %1; }")
                                .arg(AppTheme::css(theme.color(Role::pageBackground))));
     scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 8px; background: transparent; margin: 0; }"
-                                         "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 24px; }"
-                                         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                                         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-                              .arg(AppTheme::css(theme.color(Role::divider))));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: 8px; background: transparent; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 24px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(AppTheme::css(theme.color(Role::divider))));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(20);
@@ -142,8 +143,8 @@ QWidget* DashboardPage::buildContent(const DashboardMetrics& metrics) {
                                       QStringLiteral("people"), QColor(0xFFF59E0B), _tiles));
     column->addWidget(_tiles);
 
-    column->addWidget(plainLabel(QStringLiteral("Quick Operational Actions"), theme.textStyle(Text::titleMedium),
-                                 content));
+    column->addWidget(
+        plainLabel(QStringLiteral("Quick Operational Actions"), theme.textStyle(Text::titleMedium), content));
     column->addWidget(buildQuickActions());
 
     auto* lists = new QWidget(content);
@@ -167,7 +168,8 @@ QWidget* DashboardPage::buildHeader() {
     row->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(QStringLiteral("Business Overview"), theme.textStyle(Text::headlineMedium), header));
+    texts->addWidget(
+        plainLabel(QStringLiteral("Business Overview"), theme.textStyle(Text::headlineMedium), header));
     texts->addWidget(plainLabel(QStringLiteral("Real-time metrics and operational analytics"),
                                 theme.textStyle(Text::bodySmall), header));
     row->addLayout(texts, 1);
@@ -194,8 +196,10 @@ QWidget* DashboardPage::buildQuickActions() {
     };
     const QList<Action> actions = {
         {QStringLiteral("Open POS Terminal"), QStringLiteral("point_of_sale"), QStringLiteral("/pos"), true},
-        {QStringLiteral("Record Purchase Bill"), QStringLiteral("shopping_cart"), QStringLiteral("/purchases"), false},
-        {QStringLiteral("Manage Products"), QStringLiteral("inventory_2"), QStringLiteral("/products"), false},
+        {QStringLiteral("Record Purchase Bill"), QStringLiteral("shopping_cart"),
+         QStringLiteral("/purchases"), false},
+        {QStringLiteral("Manage Products"), QStringLiteral("inventory_2"), QStringLiteral("/products"),
+         false},
         {QStringLiteral("Adjust Stock"), QStringLiteral("tune"), QStringLiteral("/inventory"), false},
     };
     for (const Action& action : actions) {
@@ -208,7 +212,8 @@ QWidget* DashboardPage::buildQuickActions() {
         if (!action.primary)
             button->setProperty("variant", QStringLiteral("outlined"));
         // Straight to the route: this is not the shell's navigate, which would also close the sidebar.
-        connect(button, &QPushButton::clicked, this, [this, route = action.route] { _navigation.navigateTo(route); });
+        connect(button, &QPushButton::clicked, this,
+                [this, route = action.route] { _navigation.navigateTo(route); });
         row->addWidget(button);
     }
     return row;
@@ -226,18 +231,21 @@ QWidget* DashboardPage::buildLowStockCard(const DashboardMetrics& metrics) {
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(AppIcons::label(QStringLiteral("warning_amber"), 20, QColor(0xFFF59E0B), card));
-    heading->addWidget(plainLabel(QStringLiteral("Low Stock Alerts"), theme.textStyle(Text::titleMedium), card), 1);
+    heading->addWidget(
+        plainLabel(QStringLiteral("Low Stock Alerts"), theme.textStyle(Text::titleMedium), card), 1);
     const QColor error = theme.color(Role::error);
     auto* tag = plainLabel(QString::number(metrics.lowStockProducts.size()) + QStringLiteral(" Items"),
                            withColor(theme.textStyle(Text::labelMedium), error), card);
     tag->setObjectName(QStringLiteral("low_stock_count"));
-    tag->setStyleSheet(QStringLiteral("color: %1; background: %2; border: none; border-radius: 8px; padding: 2px 8px;")
-                           .arg(AppTheme::css(error), AppTheme::css(error, 0.12)));
+    tag->setStyleSheet(
+        QStringLiteral("color: %1; background: %2; border: none; border-radius: 8px; padding: 2px 8px;")
+            .arg(AppTheme::css(error), AppTheme::css(error, 0.12)));
     heading->addWidget(tag);
     column->addLayout(heading);
 
     if (metrics.lowStockProducts.isEmpty()) {
-        auto* none = centredText(QStringLiteral("All stock levels are healthy! 👍"), theme.color(Role::secondary));
+        auto* none =
+            centredText(QStringLiteral("All stock levels are healthy! 👍"), theme.color(Role::secondary));
         none->setObjectName(QStringLiteral("low_stock_none"));
         column->addWidget(none);
         return card;
@@ -252,7 +260,8 @@ QWidget* DashboardPage::buildLowStockCard(const DashboardMetrics& metrics) {
         auto nameStyle = theme.textStyle(Text::bodyMedium);
         nameStyle.weight = 700;
         names->addWidget(plainLabel(product.name, nameStyle, row));
-        names->addWidget(plainLabel(QStringLiteral("SKU: ") + product.sku, theme.textStyle(Text::bodySmall), row));
+        names->addWidget(
+            plainLabel(QStringLiteral("SKU: ") + product.sku, theme.textStyle(Text::bodySmall), row));
         line->addLayout(names, 1);
         auto* figures = new QVBoxLayout;
         figures->setSpacing(2);
@@ -283,7 +292,8 @@ QWidget* DashboardPage::buildTopSellingCard(const DashboardMetrics& metrics) {
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(AppIcons::label(QStringLiteral("star"), 20, QColor(0xFFF59E0B), card));
-    heading->addWidget(plainLabel(QStringLiteral("Top Selling Products"), theme.textStyle(Text::titleMedium), card), 1);
+    heading->addWidget(
+        plainLabel(QStringLiteral("Top Selling Products"), theme.textStyle(Text::titleMedium), card), 1);
     column->addLayout(heading);
 
     if (metrics.topSellingProducts.isEmpty()) {
