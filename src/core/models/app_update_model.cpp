@@ -1,8 +1,8 @@
 #include "core/models/app_update_model.h"
 
+#include "core/utils/json_text.h"
+
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QLocale>
 
 #include <cmath>
 #include <stdexcept>
@@ -27,30 +27,9 @@ struct Source {
 };
 
 [[noreturn]] void wrongKind(const QString& field, const char* expected) {
-    throw std::runtime_error(QStringLiteral("The update server's \"%1\" is not %2.").arg(field, QLatin1String(expected))
+    throw std::runtime_error(QStringLiteral("The update server's \"%1\" is not %2.")
+                                 .arg(field, QLatin1String(expected))
                                  .toStdString());
-}
-
-// A JSON value written as text: strings as they are, whole numbers without a fraction.
-QString textForm(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        if (std::trunc(number) == number && std::abs(number) < 9.0e15)
-            return QString::number(static_cast<qint64>(number));
-        return QString::number(number, 'g', QLocale::FloatingPointShortest);
-    }
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    default:
-        return {};
-    }
 }
 
 bool flag(const std::optional<QJsonValue>& value, const QString& field) {
@@ -70,7 +49,7 @@ qint64 wholeNumber(const std::optional<QJsonValue>& value, const QString& field)
 }
 
 QString text(const std::optional<QJsonValue>& value) {
-    return value ? textForm(*value) : QString();
+    return value ? JsonText::of(*value).value_or(QString()) : QString();
 }
 
 QStringList notes(const std::optional<QJsonValue>& value) {
@@ -79,7 +58,7 @@ QStringList notes(const std::optional<QJsonValue>& value) {
     if (value->isArray()) {
         QStringList list;
         for (const QJsonValue& item : value->toArray())
-            list.append(textForm(item));
+            list.append(JsonText::of(item).value_or(QString()));
         return list;
     }
     if (value->isString() && !value->toString().isEmpty())
@@ -109,27 +88,37 @@ AppUpdateModel AppUpdateModel::fromJson(const QJsonObject& answer) {
     AppUpdateModel model;
     model._updateAvailable = flag(source.first({{A, "updateAvailable"}, {A, "update_available"}}),
                                   QStringLiteral("updateAvailable"));
-    model._isMandatory = flag(source.first({{A, "isMandatory"}, {A, "is_critical_force"}}), QStringLiteral("isMandatory"));
+    model._isMandatory =
+        flag(source.first({{A, "isMandatory"}, {A, "is_critical_force"}}), QStringLiteral("isMandatory"));
     model._message = text(source.first({{A, "message"}}));
-    model._releaseNotes = notes(source.first(
-        {{R, "release_notes"}, {R, "releaseNotes"}, {A, "release_notes"}, {A, "releaseNotes"}}));
-    model._fileSizeFormatted = text(source.first(
-        {{R, "file_size_formatted"}, {R, "fileSizeFormatted"}, {A, "file_size_formatted"}, {A, "fileSizeFormatted"}}));
+    model._releaseNotes = notes(
+        source.first({{R, "release_notes"}, {R, "releaseNotes"}, {A, "release_notes"}, {A, "releaseNotes"}}));
+    model._fileSizeFormatted = text(source.first({{R, "file_size_formatted"},
+                                                  {R, "fileSizeFormatted"},
+                                                  {A, "file_size_formatted"},
+                                                  {A, "fileSizeFormatted"}}));
     if (model._fileSizeFormatted.isEmpty() || model._fileSizeFormatted == QStringLiteral("0.0 MB"))
         model._fileSizeFormatted = defaultFileSize;
     model._platform = text(source.first({{R, "platform"}, {A, "platform"}})).trimmed().toLower();
-    model._fileExtension = text(source.first(
-        {{R, "file_extension"}, {R, "fileExtension"}, {A, "file_extension"}, {A, "fileExtension"}})).trimmed().toLower();
-    model._releaseId = text(source.first({{R, "id"}, {R, "release_id"}, {R, "releaseId"}, {A, "release_id"}, {A, "id"}}));
+    model._fileExtension =
+        text(source.first(
+                 {{R, "file_extension"}, {R, "fileExtension"}, {A, "file_extension"}, {A, "fileExtension"}}))
+            .trimmed()
+            .toLower();
+    model._releaseId =
+        text(source.first({{R, "id"}, {R, "release_id"}, {R, "releaseId"}, {A, "release_id"}, {A, "id"}}));
     model._versionName = text(source.first(
         {{R, "version_name"}, {R, "versionName"}, {A, "latest_version_name"}, {A, "version_name"}}));
-    model._versionCode = wholeNumber(source.first({{R, "version_code"}, {R, "versionCode"}, {A, "latest_version_code"},
-                                                   {A, "version_code"}}),
-                                     QStringLiteral("version_code"));
-    model._minRequiredVersionCode = wholeNumber(
-        source.first({{R, "min_required_version_code"}, {R, "minRequiredVersionCode"}, {A, "min_required_version_code"}}),
-        QStringLiteral("min_required_version_code"));
-    model._downloadUrl = text(source.first({{R, "download_url"}, {R, "downloadUrl"}, {A, "download_url"}, {A, "downloadUrl"}}));
+    model._versionCode = wholeNumber(
+        source.first(
+            {{R, "version_code"}, {R, "versionCode"}, {A, "latest_version_code"}, {A, "version_code"}}),
+        QStringLiteral("version_code"));
+    model._minRequiredVersionCode = wholeNumber(source.first({{R, "min_required_version_code"},
+                                                              {R, "minRequiredVersionCode"},
+                                                              {A, "min_required_version_code"}}),
+                                                QStringLiteral("min_required_version_code"));
+    model._downloadUrl = text(
+        source.first({{R, "download_url"}, {R, "downloadUrl"}, {A, "download_url"}, {A, "downloadUrl"}}));
     if (const std::optional<QJsonValue> sha256 = source.first({{R, "sha256"}, {A, "sha256"}})) {
         if (!sha256->isString())
             wrongKind(QStringLiteral("sha256"), "text");
@@ -156,7 +145,8 @@ AppUpdateModel AppUpdateModel::withoutOffer(const QString& message) const {
 bool AppUpdateModel::isCompatibleWithPlatform() const {
     if (!_platform.isEmpty() && _platform != QStringLiteral("windows"))
         return false;
-    static const QStringList installerKinds{QStringLiteral("exe"), QStringLiteral("msi"), QStringLiteral("zip")};
+    static const QStringList installerKinds{QStringLiteral("exe"), QStringLiteral("msi"),
+                                            QStringLiteral("zip")};
     if (!_fileExtension.isEmpty() && !installerKinds.contains(_fileExtension))
         return false;
     if (_downloadUrl.isEmpty())

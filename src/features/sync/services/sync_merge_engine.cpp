@@ -5,6 +5,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/utils/id_generator.h"
+#include "core/utils/json_text.h"
 #include "features/sync/data/sync_meta_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
@@ -53,7 +54,8 @@ TypeClass classify(const QString& declared) {
 
 TableShape readShape(SqlConnection& db, const QString& table) {
     TableShape shape;
-    for (const RowMap& info : db.query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table})) {
+    for (const RowMap& info :
+         db.query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table})) {
         const QString name = info.value(QStringLiteral("name")).toText();
         if (name.isEmpty())
             continue;
@@ -75,32 +77,11 @@ TableShape readShape(SqlConnection& db, const QString& table) {
     return shape;
 }
 
-QString textForm(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        if (std::trunc(number) == number && std::fabs(number) < 9007199254740992.0)
-            return QString::number(static_cast<qint64>(number));
-        return QString::number(number, 'g', QLocale::FloatingPointShortest);
-    }
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    default:
-        return {};
-    }
-}
-
 double realOf(const QJsonValue& value) {
     if (value.isDouble())
         return value.toDouble();
     bool ok = false;
-    const double parsed = textForm(value).trimmed().toDouble(&ok);
+    const double parsed = JsonText::of(value).value_or(QString()).trimmed().toDouble(&ok);
     return ok ? parsed : 0.0;
 }
 
@@ -122,13 +103,13 @@ SqlValue convert(const QJsonValue& value, const Column& column) {
             return SqlValue(integer);
         }
         bool ok = false;
-        const qint64 parsed = textForm(value).trimmed().toLongLong(&ok);
+        const qint64 parsed = JsonText::of(value).value_or(QString()).trimmed().toLongLong(&ok);
         return SqlValue(ok ? parsed : 0);
     }
     case TypeClass::Real:
         return SqlValue(realOf(value));
     case TypeClass::Text:
-        return SqlValue(textForm(value));
+        return SqlValue(JsonText::of(value).value_or(QString()));
     }
     return SqlValue();
 }
@@ -139,7 +120,7 @@ QString rowIdOf(const QJsonObject& element) {
         id = element.value(QStringLiteral("client_id"));
     if (id.isUndefined() || id.isNull())
         return {};
-    return textForm(id);
+    return JsonText::of(id).value_or(QString());
 }
 
 RowMap buildRow(const QJsonObject& element, const QString& id, const TableShape& shape) {
@@ -159,8 +140,8 @@ RowMap buildRow(const QJsonObject& element, const QString& id, const TableShape&
 
 // A row that would take a unique value (a SKU, an invoice number, a name) held by a different local
 // row. Writing it would either fail the page or, with REPLACE, delete that other row.
-bool clashesWithAnotherRow(SqlConnection& tx, const QString& table, const TableShape& shape, const RowMap& row,
-                           const QString& id) {
+bool clashesWithAnotherRow(SqlConnection& tx, const QString& table, const TableShape& shape,
+                           const RowMap& row, const QString& id) {
     for (const QStringList& key : shape.uniqueKeys) {
         QStringList conditions;
         QList<SqlValue> values;
@@ -192,13 +173,27 @@ double stockEffect(const RowMap& movement) {
     const QString direction = movement.value(QStringLiteral("adjustment_direction")).toText().toLower();
     const double quantity = movement.value(QStringLiteral("quantity")).toDouble(0.0);
     const SqlValue conditionValue = movement.value(QStringLiteral("condition"));
-    const QString condition = conditionValue.isNull() ? QStringLiteral("good") : conditionValue.toText().toLower();
+    const QString condition =
+        conditionValue.isNull() ? QStringLiteral("good") : conditionValue.toText().toLower();
 
-    static const QSet<QString> added{"purchase", "purchase_receipt", "in", "inward", "opening_stock",
-                                     "transfer_in", "partner_transfer_in", "transfer_restored",
+    static const QSet<QString> added{"purchase",
+                                     "purchase_receipt",
+                                     "in",
+                                     "inward",
+                                     "opening_stock",
+                                     "transfer_in",
+                                     "partner_transfer_in",
+                                     "transfer_restored",
                                      "partner_transfer_restored"};
-    static const QSet<QString> subtracted{"sale", "pos", "pos_sale", "sales_dispatch", "out", "outward",
-                                          "purchase_return", "debit_note", "transfer_out",
+    static const QSet<QString> subtracted{"sale",
+                                          "pos",
+                                          "pos_sale",
+                                          "sales_dispatch",
+                                          "out",
+                                          "outward",
+                                          "purchase_return",
+                                          "debit_note",
+                                          "transfer_out",
                                           "partner_transfer_out"};
     static const QSet<QString> returned{"sale_return", "sales_return", "return"};
     if (added.contains(kind))
@@ -206,8 +201,10 @@ double stockEffect(const RowMap& movement) {
     if (subtracted.contains(kind))
         return -quantity;
     if (returned.contains(kind))
-        return (condition == QLatin1String("damaged") || condition == QLatin1String("defective")) ? 0.0 : quantity;
-    if (direction == QLatin1String("add") || direction == QLatin1String("in") || kind == QLatin1String("adjustment_in"))
+        return (condition == QLatin1String("damaged") || condition == QLatin1String("defective")) ? 0.0
+                                                                                                  : quantity;
+    if (direction == QLatin1String("add") || direction == QLatin1String("in") ||
+        kind == QLatin1String("adjustment_in"))
         return quantity;
     return -quantity;
 }
@@ -232,10 +229,10 @@ SyncMergeEngine& SyncMergeEngine::instance() {
 
 const QStringList& SyncMergeEngine::mergeOrder() {
     static const QStringList tables{
-        "gst_registrations", "gst_tax_rates", "units",           "categories",         "godowns",
-        "customers",         "suppliers",     "products",        "product_batches",    "partner_transfers",
-        "purchases",         "purchase_items", "sales",          "sale_items",         "sales_returns",
-        "sales_return_items", "gst_documents", "gst_adjustments", "ledger_entries",    "inventory_movements"};
+        "gst_registrations",  "gst_tax_rates",  "units",           "categories",      "godowns",
+        "customers",          "suppliers",      "products",        "product_batches", "partner_transfers",
+        "purchases",          "purchase_items", "sales",           "sale_items",      "sales_returns",
+        "sales_return_items", "gst_documents",  "gst_adjustments", "ledger_entries",  "inventory_movements"};
     return tables;
 }
 
@@ -261,9 +258,11 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
         const bool isBatches = table == kProductBatches;
         const bool isMovements = table == kInventoryMovements;
         const bool isTransfers = table == kPartnerTransfers;
-        const QString lookup = isMovements
-                                   ? QStringLiteral("SELECT id, batch_id, product_id FROM inventory_movements WHERE id = ? LIMIT 1")
-                                   : QStringLiteral("SELECT id FROM %1 WHERE id = ? LIMIT 1").arg(sqlQuoteIdentifier(table));
+        const QString lookup =
+            isMovements
+                ? QStringLiteral(
+                      "SELECT id, batch_id, product_id FROM inventory_movements WHERE id = ? LIMIT 1")
+                : QStringLiteral("SELECT id FROM %1 WHERE id = ? LIMIT 1").arg(sqlQuoteIdentifier(table));
         SyncTableCounts counts;
 
         for (const QJsonValue& element : rows) {
@@ -351,7 +350,9 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
 QString SyncMergeEngine::_resolveBatchIdForMovement(SqlConnection& transaction, const RowMap& movement) {
     const QString batchId = movement.value(kBatchId).toText().trimmed();
     if (!batchId.isEmpty() &&
-        !transaction.queryValue(QStringLiteral("SELECT 1 FROM product_batches WHERE id = ? LIMIT 1"), {batchId}).isNull())
+        !transaction
+             .queryValue(QStringLiteral("SELECT 1 FROM product_batches WHERE id = ? LIMIT 1"), {batchId})
+             .isNull())
         return batchId;
     const QString productId = movement.value(kProductId).toText().trimmed();
     if (!productId.isEmpty()) {
@@ -380,7 +381,8 @@ void SyncMergeEngine::_recalculateBatchStocks(SqlConnection& transaction, const 
         batchIds.size() == 1
             ? QStringLiteral("SELECT * FROM inventory_movements WHERE batch_id = ? AND deleted_at IS NULL")
             : QStringLiteral("SELECT * FROM inventory_movements WHERE deleted_at IS NULL");
-    const QList<SqlValue> movementsArgs = batchIds.size() == 1 ? QList<SqlValue>{batchIds.first()} : QList<SqlValue>{};
+    const QList<SqlValue> movementsArgs =
+        batchIds.size() == 1 ? QList<SqlValue>{batchIds.first()} : QList<SqlValue>{};
     for (const RowMap& movement : transaction.query(movementsSql, movementsArgs)) {
         const auto sum = sums.find(movement.value(kBatchId).toText());
         if (sum != sums.end())
@@ -401,7 +403,8 @@ void SyncMergeEngine::_recalculateBatchStocks(SqlConnection& transaction, const 
 }
 
 void SyncMergeEngine::_handlePartnerTransferRejectedOnPull(SqlConnection& transaction, const RowMap& transfer,
-                                                           const QString& transferId, TouchedBatches& touched) {
+                                                           const QString& transferId,
+                                                           TouchedBatches& touched) {
     const QString sourceBatch = transfer.value(QStringLiteral("source_batch_id")).toText().trimmed();
     if (sourceBatch.isEmpty())
         return;
@@ -410,8 +413,9 @@ void SyncMergeEngine::_handlePartnerTransferRejectedOnPull(SqlConnection& transa
     if (batch.isEmpty())
         return; // only the sending business holds the source batch
     const SqlValue restored = transaction.queryValue(
-        QStringLiteral("SELECT 1 FROM inventory_movements WHERE reference_id = ? AND "
-                       "(type = 'transfer_restored' OR adjustment_type = 'partner_transfer_restored') LIMIT 1"),
+        QStringLiteral(
+            "SELECT 1 FROM inventory_movements WHERE reference_id = ? AND "
+            "(type = 'transfer_restored' OR adjustment_type = 'partner_transfer_restored') LIMIT 1"),
         {transferId});
     if (!restored.isNull())
         return;
@@ -443,8 +447,8 @@ void SyncMergeEngine::_handlePartnerTransferRejectedOnPull(SqlConnection& transa
         {kUpdatedAt, now},
         {kDeletedAt, SqlValue()}};
     transaction.insert(kInventoryMovements, movement, SqlConflict::Replace);
-    SyncOutboxRepository::instance().recordMutation(transaction, QStringLiteral("INSERT"), movement, movementId,
-                                                    kInventoryMovements);
+    SyncOutboxRepository::instance().recordMutation(transaction, QStringLiteral("INSERT"), movement,
+                                                    movementId, kInventoryMovements);
     touched.add(sourceBatch);
 }
 
