@@ -11,8 +11,6 @@
 
 #include <QDebug>
 #include <QHash>
-#include <QJsonDocument>
-#include <QLocale>
 
 #include <cmath>
 
