@@ -17,6 +17,7 @@
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/purchase/presentation/providers/purchase_provider.h"
+#include "features/reports/presentation/providers/reports_provider.h"
 #include "features/sales/presentation/providers/sales_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "features/supplier/presentation/providers/supplier_provider.h"
@@ -73,6 +74,7 @@ void RetailerApp::registerStateHolders() {
     _registry.add<SalesProvider>();
     _registry.add<LedgerProvider>();
     _registry.add<DuesProvider>();
+    _registry.add<ReportsProvider>();
 }
 
 bool RetailerApp::event(QEvent* event) {

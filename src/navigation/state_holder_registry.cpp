@@ -47,6 +47,16 @@ QObject* StateHolderRegistry::object(const QMetaObject* type) {
     return nullptr;
 }
 
+QObject* StateHolderRegistry::findObject(const QMetaObject* type) {
+    if (!g_current)
+        return nullptr;
+    for (const Entry& entry : g_current->_entries) {
+        if (entry.type == type)
+            return g_current->object(type);
+    }
+    return nullptr;
+}
+
 QObject* StateHolderRegistry::madeObject(const QMetaObject* type) const {
     for (const Entry& entry : _entries) {
         if (entry.type == type)

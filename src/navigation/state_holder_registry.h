@@ -35,6 +35,12 @@ public:
     T& get() {
         return *static_cast<T*>(object(&T::staticMetaObject));
     }
+    // The holder of the current registry, made on the first call; nothing when no registry is alive or
+    // the type is not registered in it, for views that can do without the holder.
+    template <class T>
+    static T* find() {
+        return static_cast<T*>(findObject(&T::staticMetaObject));
+    }
     // The holder when it has been made already; never makes one.
     template <class T>
     T* existing() const {
@@ -53,6 +59,7 @@ private:
     };
 
     void addFactory(const QMetaObject* type, std::function<QObject*()> make);
+    static QObject* findObject(const QMetaObject* type);
     QObject* object(const QMetaObject* type);
     QObject* madeObject(const QMetaObject* type) const;
 

@@ -28,7 +28,8 @@ TEST_F(RetailerAppTest, RegistersTheStateHoldersInOrderAndMakesOnlyTheSettingsAt
                                      "ShortcutProvider",   "SyncProvider",       "DashboardProvider",
                                      "CategoryProvider",   "UnitProvider",     "ProductProvider",  "CustomerProvider",
                                      "SupplierProvider",   "GodownProvider",   "InventoryProvider", "PosProvider",
-                                     "PurchaseProvider",   "SalesProvider",    "LedgerProvider",   "DuesProvider"};
+                                     "PurchaseProvider",   "SalesProvider",    "LedgerProvider",   "DuesProvider",
+                                     "ReportsProvider"};
     EXPECT_EQ(registered, order);
     // The theme observer makes the settings, the sign-in gate the sign-in state; nothing else yet.
     EXPECT_EQ(app.registry().madeTypes(), (QList<QByteArray>{"SettingsProvider", "AuthProvider"}));

@@ -77,6 +77,17 @@ TEST_F(StateHolderRegistryTest, CustomFactoryIsUsed) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(StateHolderRegistryTest, FindMakesARegisteredHolderAndAnswersNothingOtherwise) {
+    EXPECT_EQ(StateHolderRegistry::find<FirstHolder>(), nullptr); // no registry alive
+    StateHolderRegistry registry;
+    registry.add<FirstHolder>();
+    EXPECT_EQ(StateHolderRegistry::find<ThirdHolder>(), nullptr);
+    FirstHolder* first = StateHolderRegistry::find<FirstHolder>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, registry.existing<FirstHolder>());
+    EXPECT_EQ(StateHolderRegistry::find<FirstHolder>(), first);
+}
+
 TEST_F(StateHolderRegistryTest, LookingUpAnUnregisteredTypeIsAFault) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(

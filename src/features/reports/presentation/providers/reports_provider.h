@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/models/b2b_sales_report_row.h"
+#include "core/models/b2c_sales_report_row.h"
+#include "core/models/gst_document_summary_row.h"
+#include "core/models/gst_rate_wise_summary_row.h"
+#include "core/models/gst_summary_data.h"
+#include "core/models/hsn_summary_report_row.h"
+#include "core/services/gst_tax_liability_summary.h"
+#include "features/gst/data/gst_report_repository.h"
+#include "features/reports/data/report_csv_export_result.h"
+#include "features/reports/presentation/providers/date_preset.h"
+#include "features/reports/presentation/providers/report_date_range.h"
+#include "features/reports/presentation/providers/report_item.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// The reports screen's state: the selected report of the catalogue, the period, and the GST figures
+// last loaded for it. Only four reports have figures of their own; the others load nothing. Loaded
+// figures stay until a later load of the same report replaces them (also when a load fails), and are
+// dropped when the business changes. Nothing here throws.
+class ReportsProvider : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int b2bTab = 0;
+    static constexpr int b2cTab = 1;
+    static constexpr int hsnTab = 2;
+    static constexpr int rateWiseTab = 3;
+
+    // Loads the default report ("gst_summary" for this month) at once.
+    explicit ReportsProvider(QObject* parent = nullptr);
+
+    const QString& selectedReportId() const { return _selectedReportId; }
+    DatePreset datePreset() const { return _datePreset; }
+    const std::optional<ReportDateRange>& customDateRange() const { return _customDateRange; }
+    bool isLoading() const { return _isLoading; }
+    const std::optional<QString>& errorMessage() const { return _errorMessage; }
+    int gstr1TabIndex() const { return _gstr1TabIndex; }
+
+    const std::optional<GstSummaryData>& gstSummaryData() const { return _gstSummaryData; }
+    const QList<B2bSalesReportRow>& b2bRows() const { return _b2bRows; }
+    const QList<B2cSalesReportRow>& b2cRows() const { return _b2cRows; }
+    const QList<HsnSummaryReportRow>& hsnRows() const { return _hsnRows; }
+    const QList<GstRateWiseSummaryRow>& rateWiseRows() const { return _rateWiseRows; }
+    const std::optional<GstTaxLiabilitySummary>& taxLiabilitySummary() const { return _taxLiabilitySummary; }
+    double gstr3bOutwardTaxable() const { return _gstr3bOutwardTaxable; }
+    const QList<GstDocumentSummaryRow>& documentSummaryRows() const { return _documentSummaryRows; }
+
+    // A different id is stored, announced and loaded; the selected one does nothing.
+    void selectReport(const QString& id);
+    void loadActiveReport();
+    // Reloads when the preset changes, and always for the custom one (its range is kept).
+    void setDatePreset(DatePreset preset);
+    // Switches to the custom preset with this range (either order) and reloads.
+    void setCustomDateRange(const QDate& start, const QDate& end);
+    // The GSTR-1 table shown and exported; nothing is reloaded.
+    void setGstr1TabIndex(int index);
+
+    // The period of the preset as of the clock's now.
+    ReportDateRange activeDateRange() const;
+    QString dateRangeLabel() const { return activeDateRange().label(); }
+    const ReportItem& currentReportItem() const;
+    bool isGstReport() const;
+
+    // Writes the shown report with its last loaded figures to a CSV file and opens it; the state is
+    // left as it is.
+    ReportCsvExportResult exportCurrentReportToCsv() const;
+
+signals:
+    void changed();
+
+private:
+    void load(const QString& reportId, const QString& startDate, const QString& endDate,
+              const QString& financialYear);
+    void clear();
+
+    GstReportRepository _repository;
+    QString _selectedReportId = QStringLiteral("gst_summary");
+    DatePreset _datePreset = DatePreset::thisMonth;
+    std::optional<ReportDateRange> _customDateRange;
+    bool _isLoading = false;
+    std::optional<QString> _errorMessage;
+    int _gstr1TabIndex = b2bTab;
+
+    std::optional<GstSummaryData> _gstSummaryData;
+    QList<B2bSalesReportRow> _b2bRows;
+    QList<B2cSalesReportRow> _b2cRows;
+    QList<HsnSummaryReportRow> _hsnRows;
+    QList<GstRateWiseSummaryRow> _rateWiseRows;
+    std::optional<GstTaxLiabilitySummary> _taxLiabilitySummary;
+    double _gstr3bOutwardTaxable = 0;
+    QList<GstDocumentSummaryRow> _documentSummaryRows;
+    // The period each report's figures were loaded for, so an export after a failed load names the
+    // period of the figures it writes rather than the one asked for.
+    QHash<QString, QString> _loadedPeriods;
+};
