@@ -3,7 +3,10 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_assets.h"
 #include "core/widgets/app_icons.h"
+#include "features/reports/presentation/providers/report_group.h"
+#include "features/reports/presentation/providers/reports_provider.h"
 #include "navigation/drawer_item.h"
+#include "navigation/state_holder_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,10 +37,18 @@ QFrame* line(const AppTheme& theme, QWidget* parent) {
 AppSidebar::AppSidebar(SidebarMode mode, SidebarPresentation presentation, const QString& currentRoute,
                        QWidget* parent)
     : QFrame(parent), _mode(mode), _presentation(presentation), _currentRoute(currentRoute),
-      _reportsExpanded(isReportsRoute(currentRoute)), _layout(new QVBoxLayout(this)) {
+      _reportsExpanded(isReportsRoute(currentRoute)), _layout(new QVBoxLayout(this)),
+      _reports(StateHolderRegistry::find<ReportsProvider>()) {
     setObjectName(QStringLiteral("app_sidebar"));
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
+    if (_reports) {
+        // Only a new selection changes what the sidebar shows; loads come and go unseen.
+        connect(_reports, &ReportsProvider::changed, this, [this] {
+            if (_reports->selectedReportId() != _shownReportId)
+                rebuild();
+        });
+    }
     rebuild();
 }
 
@@ -83,6 +94,8 @@ void AppSidebar::rebuild() {
         _layout->removeWidget(_content);
         _content->deleteLater();
     }
+    if (_reports)
+        _shownReportId = _reports->selectedReportId();
     const AppTheme theme = AppTheme::of(this);
     setFixedWidth(widthFor(_mode, _presentation));
     setStyleSheet(QStringLiteral("#app_sidebar { background: %1; border: none; border-right: 1px solid %2; }")
@@ -214,8 +227,13 @@ QWidget* AppSidebar::buildNavigation(QWidget* parent) {
             column->addWidget(label);
         }
         section = item.section;
-        column->addWidget(item.key == QLatin1String("reports") ? buildReportsNavItem(item, list)
-                                                                : buildNavItem(item, list));
+        if (item.key != QLatin1String("reports")) {
+            column->addWidget(buildNavItem(item, list));
+            continue;
+        }
+        column->addWidget(buildReportsNavItem(item, list));
+        if (labelled && _reportsExpanded)
+            column->addWidget(buildReportsSubMenu(list));
     }
     column->addStretch();
     scroll->setWidget(list);
@@ -296,6 +314,110 @@ QPushButton* AppSidebar::buildReportsNavItem(const DrawerItem& item, QWidget* pa
         rebuild();
     });
     return button;
+}
+
+QWidget* AppSidebar::buildReportsSubMenu(QWidget* parent) {
+    const AppTheme theme = AppTheme::of(this);
+    // The group of the selected report opens at every redraw, even after the user closed it.
+    if (_reports)
+        _expandedReportGroups.insert(_reports->currentReportItem().group);
+    auto* menu = new QWidget(parent);
+    menu->setObjectName(QStringLiteral("sidebar_reports_menu"));
+    auto* row = new QHBoxLayout(menu);
+    row->setContentsMargins(14, 2, 0, 4);
+    row->setSpacing(6);
+    auto* rule = new QFrame(menu);
+    rule->setFixedWidth(2);
+    rule->setStyleSheet(
+        QStringLiteral("background: %1; border: none;").arg(AppTheme::css(theme.color(Role::primary), 0.25)));
+    row->addWidget(rule);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    for (const ReportGroup& group : ReportGroup::catalogue()) {
+        column->addWidget(buildReportGroupHeader(group, menu));
+        if (!_expandedReportGroups.contains(group.name))
+            continue;
+        for (const ReportItem& item : group.items)
+            column->addWidget(buildReportSubItem(item, menu));
+    }
+    row->addLayout(column, 1);
+    return menu;
+}
+
+QPushButton* AppSidebar::buildReportGroupHeader(const ReportGroup& group, QWidget* parent) {
+    const AppTheme theme = AppTheme::of(this);
+    const bool expanded = _expandedReportGroups.contains(group.name);
+    const QColor muted = theme.color(Role::secondary);
+    auto* header = new QPushButton(parent);
+    header->setObjectName(QStringLiteral("sidebar_report_group_") + group.name);
+    header->setProperty("expanded", expanded);
+    header->setCursor(Qt::PointingHandCursor);
+    header->setFixedHeight(30);
+    header->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 8px; }"
+                                         "QPushButton:hover { background: %1; }")
+                              .arg(AppTheme::css(theme.color(Role::surfaceContainer))));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(6, 0, 4, 0);
+    row->setSpacing(6);
+    row->addWidget(AppIcons::label(group.icon, 16, muted, header));
+    auto caption = theme.textStyle(AppTheme::TextRole::labelSmall);
+    caption.weight = 700;
+    caption.letterSpacing = 0.6;
+    row->addWidget(textLabel(group.name.toUpper(), caption, muted, header), 1);
+    row->addWidget(
+        AppIcons::label(expanded ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"), 16, muted, header));
+    for (QLabel* child : header->findChildren<QLabel*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(header, &QPushButton::clicked, this, [this, name = group.name] {
+        if (!_expandedReportGroups.remove(name))
+            _expandedReportGroups.insert(name);
+        rebuild();
+    });
+    return header;
+}
+
+QPushButton* AppSidebar::buildReportSubItem(const ReportItem& item, QWidget* parent) {
+    const AppTheme theme = AppTheme::of(this);
+    const bool selected = _reports && isReportsRoute(_currentRoute) && _reports->selectedReportId() == item.id;
+    const QColor primary = theme.color(Role::primary);
+    const QColor foreground = selected ? theme.color(Role::onPrimary) : theme.color(Role::onSurface);
+    auto* entry = new QPushButton(parent);
+    entry->setObjectName(QStringLiteral("sidebar_report_") + item.id);
+    entry->setProperty("selected", selected);
+    entry->setCursor(Qt::PointingHandCursor);
+    entry->setToolTip(item.title + QStringLiteral(" — ") + item.description);
+    entry->setFixedHeight(32);
+    entry->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 8px; }"
+                                        "QPushButton:hover { background: %2; }")
+                             .arg(selected ? AppTheme::css(primary) : QStringLiteral("transparent"),
+                                  selected ? AppTheme::css(primary.lighter(110))
+                                           : AppTheme::css(theme.color(Role::surfaceContainer))));
+    auto* row = new QHBoxLayout(entry);
+    row->setContentsMargins(10, 0, 8, 0);
+    row->setSpacing(8);
+    row->addWidget(AppIcons::label(item.icon, 16, selected ? foreground : theme.color(Role::secondary), entry));
+    auto label = theme.textStyle(AppTheme::TextRole::bodySmall);
+    label.weight = selected ? 600 : 500;
+    row->addWidget(textLabel(item.title, label, foreground, entry), 1);
+    if (item.group == QLatin1String("GST & Tax")) {
+        auto* marker = new QLabel(entry);
+        marker->setObjectName(QStringLiteral("sidebar_report_gst_marker"));
+        marker->setFixedSize(6, 6);
+        marker->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;")
+                                  .arg(selected ? QStringLiteral("white") : QStringLiteral("rgba(0, 150, 136, 0.55)")));
+        row->addWidget(marker);
+    }
+    for (QLabel* child : entry->findChildren<QLabel*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(entry, &QPushButton::clicked, this, [this, id = item.id] {
+        // The load runs before the move, so the page opens on the new report's figures.
+        if (_reports)
+            _reports->selectReport(id);
+        if (_currentRoute != QLatin1String("/reports"))
+            emit navigateRequested(QStringLiteral("/reports"));
+    });
+    return entry;
 }
 
 QWidget* AppSidebar::buildBrandFooter(QWidget* parent) {

@@ -8,6 +8,9 @@
 #include <QSet>
 
 struct DrawerItem;
+struct ReportGroup;
+struct ReportItem;
+class ReportsProvider;
 class QPushButton;
 class QVBoxLayout;
 
@@ -29,6 +32,8 @@ public:
     SidebarPresentation presentation() const { return _presentation; }
     QString currentRoute() const { return _currentRoute; }
     bool reportsExpanded() const { return _reportsExpanded; }
+    // The report groups whose reports the sub-menu lists.
+    const QSet<QString>& expandedReportGroups() const { return _expandedReportGroups; }
 
     // The shell calls these on every rebuild of its frame; the sidebar redraws only on a change.
     void setMode(SidebarMode mode);
@@ -52,6 +57,9 @@ private:
     QWidget* buildBrandFooter(QWidget* parent);
     QPushButton* buildNavItem(const DrawerItem& item, QWidget* parent);
     QPushButton* buildReportsNavItem(const DrawerItem& item, QWidget* parent);
+    QWidget* buildReportsSubMenu(QWidget* parent);
+    QPushButton* buildReportGroupHeader(const ReportGroup& group, QWidget* parent);
+    QPushButton* buildReportSubItem(const ReportItem& item, QWidget* parent);
     static bool isReportsRoute(const QString& route);
 
     SidebarMode _mode;
@@ -60,4 +68,8 @@ private:
     bool _reportsExpanded = false;
     QVBoxLayout* _layout;
     QPointer<QWidget> _content;
+    QSet<QString> _expandedReportGroups{QStringLiteral("GST & Tax")};
+    // Absent when the root view has no reports state holder; the sub-menu then selects nothing.
+    QPointer<ReportsProvider> _reports;
+    QString _shownReportId;
 };

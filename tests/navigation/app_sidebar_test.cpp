@@ -1,6 +1,10 @@
 #include "navigation/app_sidebar.h"
 
+#include "features/reports/presentation/providers/report_group.h"
+#include "features/reports/presentation/providers/reports_provider.h"
 #include "navigation/drawer_item.h"
+#include "navigation/state_holder_registry.h"
+#include "support/platform_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +12,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 void settle() {
@@ -141,4 +147,109 @@ TEST(AppSidebarTest, IconsModeReportsEntryIsAPlainEntry) {
     ASSERT_EQ(routes.size(), 1);
     EXPECT_EQ(routes.at(0).at(0).toString(), QStringLiteral("/reports"));
     EXPECT_EQ(sidebar.entry(QStringLiteral("reports"))->toolTip(), QStringLiteral("Reports"));
+}
+
+namespace {
+// A registry holding the reports state holder, over a fresh business file.
+class AppSidebarReportsTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        registry = std::make_unique<StateHolderRegistry>();
+        registry->add<ReportsProvider>();
+    }
+    void TearDown() override {
+        registry.reset();
+        PlatformFixture::TearDown();
+    }
+
+    static QPushButton* report(const AppSidebar& sidebar, const char* id) {
+        return sidebar.findChild<QPushButton*>(QStringLiteral("sidebar_report_") + QString::fromUtf8(id));
+    }
+    // The ids of the listed reports, and of the selected ones.
+    static QStringList listed(const AppSidebar& sidebar, bool selectedOnly = false) {
+        QStringList ids;
+        for (const ReportGroup& group : ReportGroup::catalogue())
+            for (const ReportItem& item : group.items)
+                if (QPushButton* entry = report(sidebar, item.id.toUtf8().constData()))
+                    if (!selectedOnly || entry->property("selected").toBool())
+                        ids << item.id;
+        return ids;
+    }
+
+    ReportsProvider& reports() { return registry->get<ReportsProvider>(); }
+    std::unique_ptr<StateHolderRegistry> registry;
+};
+} // namespace
+
+TEST_F(AppSidebarReportsTest, SubMenuListsTheSelectedReportsGroupAndHighlightsIt) {
+    AppSidebar sidebar(SidebarMode::pages, SidebarPresentation::dock, QStringLiteral("/reports"));
+    ASSERT_TRUE(sidebar.reportsExpanded());
+    for (const ReportGroup& group : ReportGroup::catalogue())
+        EXPECT_NE(sidebar.findChild<QPushButton*>(QStringLiteral("sidebar_report_group_") + group.name), nullptr)
+            << group.name.toStdString();
+    EXPECT_EQ(listed(sidebar), (QStringList{"gst_summary", "gstr1", "gstr3b", "document_summary"}));
+    EXPECT_EQ(listed(sidebar, true), QStringList{"gst_summary"});
+    EXPECT_EQ(report(sidebar, "gst_summary")->toolTip(),
+              QStringLiteral("GST Summary — Taxable sales/purchases, output GST, eligible ITC, and estimated net "
+                             "tax payable."));
+    EXPECT_EQ(report(sidebar, "gstr1")->findChildren<QLabel*>(QStringLiteral("sidebar_report_gst_marker")).size(), 1);
+
+    // A header opens and closes its group; the selected report's group opens again at the next redraw.
+    sidebar.findChild<QPushButton*>(QStringLiteral("sidebar_report_group_Parties"))->click();
+    settle();
+    EXPECT_TRUE(listed(sidebar).contains(QStringLiteral("supplier_outstanding")));
+    sidebar.findChild<QPushButton*>(QStringLiteral("sidebar_report_group_GST & Tax"))->click();
+    settle();
+    EXPECT_EQ(sidebar.expandedReportGroups(), (QSet<QString>{"Parties", "GST & Tax"}));
+
+    // Selected elsewhere (the report picker): the sidebar follows.
+    reports().selectReport(QStringLiteral("expiry"));
+    settle();
+    EXPECT_TRUE(sidebar.expandedReportGroups().contains(QStringLiteral("Inventory")));
+    EXPECT_EQ(listed(sidebar, true), QStringList{"expiry"});
+}
+
+TEST_F(AppSidebarReportsTest, ChoosingAReportSelectsItAndMovesToReportsUnlessAlreadyThere) {
+    struct Case {
+        const char* route;
+        const char* report;
+        QStringList routes;
+    };
+    const QList<Case> cases{
+        {"/reports", "gstr3b", {}},
+        {"/reports/gst", "gstr1", {"/reports"}},
+        {"/pos", "document_summary", {"/reports"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        AppSidebar sidebar(SidebarMode::pages, SidebarPresentation::dock, QString::fromUtf8(c.route));
+        if (!sidebar.reportsExpanded()) {
+            sidebar.entry(QStringLiteral("reports"))->click(); // opens the sub-menu and asks for "/reports"
+            settle();
+        }
+        QSignalSpy routes(&sidebar, &AppSidebar::navigateRequested);
+        report(sidebar, c.report)->click();
+        settle();
+        EXPECT_EQ(reports().selectedReportId(), QString::fromUtf8(c.report));
+        EXPECT_FALSE(reports().isLoading());
+        QStringList asked;
+        for (const QList<QVariant>& call : routes)
+            asked << call.at(0).toString();
+        EXPECT_EQ(asked, c.routes);
+    }
+}
+
+TEST(AppSidebarWithoutReportsTest, AReportEntryOnlyNavigates) {
+    AppSidebar sidebar(SidebarMode::pages, SidebarPresentation::dock, QStringLiteral("/pos"));
+    sidebar.entry(QStringLiteral("reports"))->click();
+    settle();
+    QSignalSpy routes(&sidebar, &AppSidebar::navigateRequested);
+    auto* entry = sidebar.findChild<QPushButton*>(QStringLiteral("sidebar_report_gstr1"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->property("selected").toBool());
+    entry->click();
+    settle();
+    ASSERT_EQ(routes.size(), 1);
+    EXPECT_EQ(routes.at(0).at(0).toString(), QStringLiteral("/reports"));
 }
