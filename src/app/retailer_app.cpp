@@ -14,6 +14,7 @@
 #include "features/godown/presentation/providers/godown_provider.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
+#include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/purchase/presentation/providers/purchase_provider.h"
@@ -75,6 +76,7 @@ void RetailerApp::registerStateHolders() {
     _registry.add<LedgerProvider>();
     _registry.add<DuesProvider>();
     _registry.add<ReportsProvider>();
+    _registry.add<PartnerProvider>();
 }
 
 bool RetailerApp::event(QEvent* event) {

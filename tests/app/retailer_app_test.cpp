@@ -29,7 +29,7 @@ TEST_F(RetailerAppTest, RegistersTheStateHoldersInOrderAndMakesOnlyTheSettingsAt
                                      "CategoryProvider",   "UnitProvider",     "ProductProvider",  "CustomerProvider",
                                      "SupplierProvider",   "GodownProvider",   "InventoryProvider", "PosProvider",
                                      "PurchaseProvider",   "SalesProvider",    "LedgerProvider",   "DuesProvider",
-                                     "ReportsProvider"};
+                                     "ReportsProvider",    "PartnerProvider"};
     EXPECT_EQ(registered, order);
     // The theme observer makes the settings, the sign-in gate the sign-in state; nothing else yet.
     EXPECT_EQ(app.registry().madeTypes(), (QList<QByteArray>{"SettingsProvider", "AuthProvider"}));

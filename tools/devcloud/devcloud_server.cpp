@@ -2,6 +2,7 @@
 
 #include "account_store.h"
 #include "auth_routes.h"
+#include "devcloud_partners.h"
 #include "devcloud_sync.h"
 #include "devcloud_releases.h"
 
@@ -21,7 +22,8 @@ DevcloudServer::DevcloudServer(const QString& dataFolder) : _dataFolder(dataFold
         return QJsonObject{{QStringLiteral("status"), QStringLiteral("success")}};
     });
     _authRoutes = std::make_unique<AuthRoutes>(_server, *_accounts);
-    _sync = std::make_unique<DevcloudSync>(_server, *_db, *_accounts);
+    _partners = std::make_unique<DevcloudPartners>(_server, *_db, *_accounts);
+    _sync = std::make_unique<DevcloudSync>(_server, *_db, *_accounts, *_partners);
     DevcloudReleases::registerRoutes(_server, _dataFolder);
 }
 

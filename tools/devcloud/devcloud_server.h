@@ -7,6 +7,7 @@
 
 class AccountStore;
 class AuthRoutes;
+class DevcloudPartners;
 class DevcloudSync;
 class SqlConnection;
 
@@ -26,5 +27,6 @@ private:
     std::unique_ptr<SqlConnection> _db;
     std::unique_ptr<AccountStore> _accounts;
     std::unique_ptr<AuthRoutes> _authRoutes;
+    std::unique_ptr<DevcloudPartners> _partners;
     std::unique_ptr<DevcloudSync> _sync;
 };

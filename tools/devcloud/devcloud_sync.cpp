@@ -1,6 +1,7 @@
 #include "devcloud_sync.h"
 
 #include "account_store.h"
+#include "devcloud_partners.h"
 #include "devcloud_reply.h"
 
 #include "core/database/sql_connection.h"
@@ -134,8 +135,8 @@ std::optional<QJsonObject> rebuildBatch(SqlConnection& db, qint64 business, cons
 }
 } // namespace
 
-DevcloudSync::DevcloudSync(QHttpServer& server, SqlConnection& db, AccountStore& accounts)
-    : _db(db), _accounts(accounts) {
+DevcloudSync::DevcloudSync(QHttpServer& server, SqlConnection& db, AccountStore& accounts, DevcloudPartners& partners)
+    : _db(db), _accounts(accounts), _partners(partners) {
     _db.executeScript(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS sync_rows (business_id INTEGER NOT NULL, table_name TEXT NOT NULL, "
         "  row_id TEXT NOT NULL, row_json TEXT NOT NULL, PRIMARY KEY (business_id, table_name, row_id));"
@@ -203,6 +204,8 @@ QHttpServerResponse DevcloudSync::push(const QHttpServerRequest& request) {
                     touch(id);
                 else if (table == QLatin1String("inventory_movements"))
                     touch(batchOfMovement(_db, *business, merged));
+                else if (table == QLatin1String("partner_transfers"))
+                    _partners.deliverTransfer(*business, merged, now, clientSyncId);
             }
             summary.insert(table, QJsonObject{{"received", rows.size()}, {"accepted", accepted}});
         }

@@ -8,15 +8,17 @@ class QHttpServer;
 class QHttpServerRequest;
 class QHttpServerResponse;
 class AccountStore;
+class DevcloudPartners;
 class SqlConnection;
 
 // The sync side of devcloud: POST /sync/push keeps the pushed rows per business and logs every accepted
 // change under a cursor; GET /sync/pull pages through the changes of the caller's business after a
-// cursor. The business is the one of the bearer token's user.
+// cursor. The business is the one of the bearer token's user. Pushed partner transfers also go to the
+// other business of the transfer.
 class DevcloudSync {
 public:
     // Keeps its tables in `db` and registers its routes on `server`.
-    DevcloudSync(QHttpServer& server, SqlConnection& db, AccountStore& accounts);
+    DevcloudSync(QHttpServer& server, SqlConnection& db, AccountStore& accounts, DevcloudPartners& partners);
     DevcloudSync(const DevcloudSync&) = delete;
     DevcloudSync& operator=(const DevcloudSync&) = delete;
 
@@ -29,4 +31,5 @@ private:
 
     SqlConnection& _db;
     AccountStore& _accounts;
+    DevcloudPartners& _partners;
 };

@@ -1,6 +1,7 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/models/user_session.h"
+#include "core/services/api_client.h"
 #include "core/services/session_service.h"
 #include "features/partnership/data/partner_repository.h"
 #include "features/partnership/data/partner_transfer_error.h"
@@ -8,7 +9,9 @@
 #include "features/sync/services/sync_merge_engine.h"
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
+#include "support/trickle_http_server.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -153,8 +156,9 @@ TEST_F(PartnerRepositoryTest, AcceptingCreatesOrReusesTheProductWithItsBatchAndM
         EXPECT_EQ(repository.getAlertsCount(), 0);
         const RowMap row = transferRow(id);
         const QString productId = row["target_product_id"].toText();
-        if (existing)
+        if (existing) {
             EXPECT_EQ(productId, *existing);
+        }
         const RowMap productRow = db()->query("SELECT * FROM products WHERE id = ?", {productId}).value(0);
         EXPECT_EQ(productRow["sku"].toText(), "RICE");
         EXPECT_TRUE(productRow["deleted_at"].isNull());
@@ -228,3 +232,38 @@ TEST_F(PartnerRepositoryTest, RejectedRowOfAnotherDonorRestoresNothing) {
     EXPECT_DOUBLE_EQ(stockOf(batchId), 7);
 }
 } // namespace
+
+TEST_F(PartnerRepositoryTest, SearchSendsTheQueryAsAUriComponentAndTrustsOnlyAWellFormedAnswer) {
+    TrickleHttpServer cloud;
+    preferences.setString(ApiClient::baseUrlKey, cloud.baseUrl());
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray body;
+        QByteArray contentType;
+        QList<qint64> ids;
+    };
+    const QList<Case> cases{
+        {"two partners, one id as text", 200, R"({"data":[{"id":42,"name":"Bala"},{"id":"43","name":null}]})",
+         "application/json", {42, 43}},
+        {"an id that is not a whole number", 200, R"({"data":[{"id":"4.2"}]})", "application/json", {0}},
+        {"not found", 404, R"({"data":[{"id":1}]})", "application/json", {}},
+        {"no data", 200, R"({"status":"success"})", "application/json", {}},
+        {"data that is not a list", 200, R"({"data":{"id":1}})", "application/json", {}},
+        {"one element that is not an object", 200, R"({"data":[{"id":1},7]})", "application/json", {}},
+        {"a name that is not text", 200, R"({"data":[{"id":1},{"id":2,"name":5}]})", "application/json", {}},
+        {"an error page", 200, "<html>busy</html>", "text/html", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QCoro::Task<QList<PartnerBusiness>> search = repository.searchPartners("Tea & Co's (1)");
+        ASSERT_TRUE(cloud.waitForRequest());
+        EXPECT_TRUE(cloud.requestHead().startsWith("GET /partners/search?query=Tea%20%26%20Co's%20(1) HTTP/1.1"))
+            << cloud.requestHead().toStdString();
+        cloud.answer(c.status, c.body, c.contentType);
+        QList<qint64> ids;
+        for (const PartnerBusiness& business : QCoro::waitFor(search))
+            ids.append(business.id);
+        EXPECT_EQ(ids, c.ids);
+    }
+}

@@ -1,4 +1,4 @@
-#include "sync_device.h"
+#include "support/sync_device.h"
 
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"

@@ -6,6 +6,8 @@
 #include "core/database/sql_transaction.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
+#include "core/services/api_client.h"
+#include "core/services/api_response.h"
 #include "core/services/session_service.h"
 #include "core/utils/id_generator.h"
 #include "core/utils/json_text.h"
@@ -13,7 +15,14 @@
 #include "features/partnership/data/partner_transfer_error.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
+#include <QCryptographicHash>
 #include <QDate>
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+
+#include <stdexcept>
 
 namespace {
 const QString kTransfers = QStringLiteral("partner_transfers");
@@ -78,9 +87,51 @@ RowMap movement(const QString& id, const QString& productId, const QString& batc
                   {QStringLiteral("deleted_at"), SqlValue()}};
 }
 
+// The restore movement's id follows from the transfer's: two devices of the donor that each restore
+// before either has seen the other's restore write the same row, and the sync keeps that one row. A
+// ULID all the same: the transfer's time, then 80 bits of a digest of its id.
+QString restoreMovementId(const QString& transferId) {
+    static constexpr char kAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+    const QByteArray digest =
+        QCryptographicHash::hash(QStringLiteral("transfer_restored:%1").arg(transferId).toUtf8(), QCryptographicHash::Sha256);
+    QString id = IdGenerator::isValid(transferId) ? transferId.left(10).toUpper() : QStringLiteral("0000000000");
+    for (int i = 0; i < 16; ++i) {
+        const int bit = i * 5;
+        const int pair = (static_cast<quint8>(digest.at(bit / 8)) << 8) | static_cast<quint8>(digest.at(bit / 8 + 1));
+        id += QLatin1Char(kAlphabet[(pair >> (11 - bit % 8)) & 0x1F]);
+    }
+    return id;
+}
+
 void insertRecorded(SqlConnection& tx, const QString& table, const RowMap& row) {
     tx.insert(table, row, SqlConflict::Replace);
     SyncOutboxRepository::instance().recordMutation(tx, kInsert, row, row.value(QStringLiteral("id")).toText(), table);
+}
+
+// The businesses of a search answer; throws when the body is not what the cloud sends, since one
+// unreadable element makes the whole answer untrustworthy.
+QList<PartnerBusiness> partnersOf(const ApiResponse& response) {
+    const std::optional<QString> text = response.text();
+    if (!text)
+        throw std::runtime_error("the answer could not be decoded by its charset");
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw std::runtime_error(parseError.errorString().toStdString());
+    if (!document.isObject())
+        throw std::runtime_error("the answer is not a JSON object");
+    const QJsonValue data = document.object().value(QStringLiteral("data"));
+    if (data.isUndefined() || data.isNull())
+        return {};
+    if (!data.isArray())
+        throw std::runtime_error("\"data\" is not a list");
+    QList<PartnerBusiness> partners;
+    for (const QJsonValue& element : data.toArray()) {
+        if (!element.isObject())
+            throw std::runtime_error("a listed partner is not a JSON object");
+        partners.append(PartnerBusiness::fromJson(element.toObject()));
+    }
+    return partners;
 }
 
 PartnerTransfer rewriteTransfer(SqlConnection& tx, const RowMap& copy) {
@@ -93,6 +144,22 @@ PartnerTransfer rewriteTransfer(SqlConnection& tx, const RowMap& copy) {
 
 PartnerRepository::PartnerRepository() {
     installSyncRestore();
+}
+
+QCoro::Task<QList<PartnerBusiness>> PartnerRepository::searchPartners(QString query) const {
+    try {
+        // Encoded as a URI component: letters, digits and - _ . ! ~ * ' ( ) stay as they are.
+        const QString path = QStringLiteral("/partners/search?query=") +
+                             QString::fromLatin1(QUrl::toPercentEncoding(query, QByteArrayLiteral("!~*'()")));
+        QCoro::Task<ApiResponse> request = ApiClient::instance().get(path);
+        const ApiResponse response = co_await request;
+        if (response.statusCode() != 200)
+            co_return QList<PartnerBusiness>{};
+        co_return partnersOf(response);
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("Partner search error: ") + QString::fromUtf8(error.what());
+        co_return QList<PartnerBusiness>{};
+    }
 }
 
 void PartnerRepository::installSyncRestore() {
@@ -135,7 +202,7 @@ QList<PartnerTransfer> PartnerRepository::transfers(const QString& idColumn,
     QList<PartnerTransfer> result;
     for (RowMap row : AppDatabase::instance().database()->query(sql, values)) {
         if (phone && !phone->isEmpty()) {
-            for (const QString side : {QStringLiteral("donor"), QStringLiteral("receiver")}) {
+            for (const QString& side : {QStringLiteral("donor"), QStringLiteral("receiver")}) {
                 const QString phoneColumn = side + QStringLiteral("_business_phone");
                 const SqlValue stored = row.value(side + QStringLiteral("_business_id"));
                 if (row.value(phoneColumn).toText().isEmpty() && stored.isInteger() && stored.integer() == *ownId)
@@ -415,7 +482,7 @@ void PartnerRepository::restoreRejectedTransfer(SqlConnection& tx, const RowMap&
         productId = out.first().value(QStringLiteral("product_id")).toText();
     const SqlValue reason = transfer.value(QStringLiteral("rejection_reason"));
     insertRecorded(tx, kMovements,
-                   movement(IdGenerator::generate(), productId, batchId, QStringLiteral("transfer_restored"),
+                   movement(restoreMovementId(transferId), productId, batchId, QStringLiteral("transfer_restored"),
                             QStringLiteral("in"), out.first().value(QStringLiteral("quantity")).toDouble(0.0),
                             transferId,
                             QStringLiteral("Stock restored: Transfer rejected by partner. Reason: ") +

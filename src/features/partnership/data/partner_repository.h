@@ -1,8 +1,10 @@
 #pragma once
 
+#include "features/partnership/data/partner_business.h"
 #include "features/partnership/data/partner_transfer.h"
 #include "features/sync/services/sync_merge_engine.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 
@@ -19,6 +21,10 @@ class PartnerRepository {
 public:
     // Plugs the donor's restore into the sync merge.
     PartnerRepository();
+
+    // Other businesses whose name or phone matches, as the cloud finds them. Never throws: no answer,
+    // an answer other than 200 or a body that cannot be read gives an empty list.
+    QCoro::Task<QList<PartnerBusiness>> searchPartners(QString query) const;
 
     QList<PartnerTransfer> getIncomingTransfers(const std::optional<QString>& statusFilter = std::nullopt) const;
     QList<PartnerTransfer> getOutgoingTransfers(const std::optional<QString>& statusFilter = std::nullopt) const;

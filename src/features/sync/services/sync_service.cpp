@@ -17,23 +17,26 @@
 #include "features/sync/data/sync_outbox_repository.h"
 #include "features/sync/services/sync_merge_engine.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <functional>
+
 namespace {
 const QString kPushPath = QStringLiteral("/sync/push");
 
-// Decrements the running-push count however the push ends.
-class RunningPush {
+// Gives the push turn up however the push ends.
+class PushTurnRelease {
 public:
-    explicit RunningPush(int& count) : _count(count) { ++_count; }
-    ~RunningPush() { --_count; }
-    RunningPush(const RunningPush&) = delete;
-    RunningPush& operator=(const RunningPush&) = delete;
+    explicit PushTurnRelease(std::function<void()> release) : _release(std::move(release)) {}
+    ~PushTurnRelease() { _release(); }
+    PushTurnRelease(const PushTurnRelease&) = delete;
+    PushTurnRelease& operator=(const PushTurnRelease&) = delete;
 
 private:
-    int& _count;
+    std::function<void()> _release;
 };
 
 QString errorText(const std::exception& error) {
@@ -210,20 +213,44 @@ SyncPushBatch SyncService::_batchOfPending(const QList<RowMap>& pending) const {
     return batch;
 }
 
+bool SyncService::PushTurn::await_ready() noexcept {
+    if (service._pushing)
+        return false;
+    service._pushing = true;
+    return true;
+}
+
+void SyncService::PushTurn::await_suspend(std::coroutine_handle<> waiter) {
+    service._waitingPushes.append(waiter);
+}
+
+void SyncService::_endPushTurn() {
+    if (_waitingPushes.isEmpty()) {
+        _pushing = false;
+        return;
+    }
+    // The turn passes straight on, so no newcomer slips in between; the waiter goes on from the event
+    // loop rather than inside the push that is just ending.
+    const std::coroutine_handle<> next = _waitingPushes.takeFirst();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [next] { next.resume(); }, Qt::QueuedConnection);
+}
+
 QCoro::Task<SyncResult> SyncService::pushToCloud() {
+    co_await PushTurn{*this};
+    const PushTurnRelease release([this] { _endPushTurn(); });
+    // Checked once the turn has come: the sign-in may have ended while this push waited.
     if (!AuthService::instance().isAuthenticated())
         co_return SyncResult::failure(QStringLiteral("You must be logged in to push data to cloud."));
-    co_return co_await _push();
+    QCoro::Task<SyncResult> push = _push();
+    co_return co_await push;
 }
 
 QCoro::Task<SyncResult> SyncService::_push() {
     QStringList ids;
     try {
         auto& outbox = SyncOutboxRepository::instance();
-        // Rows still in flight while no push runs were left by one that never finished.
-        if (_pushesRunning == 0)
-            outbox.requeueInFlight();
-        RunningPush running(_pushesRunning);
+        // Pushes take turns, so rows still in flight now were left by one that never finished.
+        outbox.requeueInFlight();
         auto db = AppDatabase::instance().database();
 
         const QList<RowMap> pending = outbox.getPendingMutations();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <coroutine>
 #include <optional>
 
 class RowMap;
@@ -53,7 +54,10 @@ public:
     // Like _hasPreExistingLocalData, but a table that cannot be counted counts as empty.
     bool isDatabaseEmpty(SqlConnection& db) const;
 
+    // One push at a time: a push asked for while another runs (the scheduler's, the settings page's, the
+    // one after a partner transfer) waits for it and then sends what is pending by then.
     QCoro::Task<SyncResult> pushToCloud();
+    bool isPushing() const { return _pushing; }
     QCoro::Task<SyncResult> pullFromCloud(std::optional<qint64> overrideCursor = std::nullopt,
                                           std::optional<qint64> overrideSinceTimestamp = std::nullopt);
     // Pulls again from 1 January when the business file is empty although the business has synchronised
@@ -65,6 +69,16 @@ private:
 
     QCoro::Task<SyncResult> _push();
 
-    // Pushes under way in this process; rows left in flight are requeued only when none is.
-    int _pushesRunning = 0;
+    // Awaited before a push: goes on at once when no push runs, else when the pushes ahead have ended.
+    struct PushTurn {
+        SyncService& service;
+        bool await_ready() noexcept;
+        void await_suspend(std::coroutine_handle<> waiter);
+        void await_resume() const noexcept {}
+    };
+    // Hands the turn to the next waiting push, or frees it.
+    void _endPushTurn();
+
+    bool _pushing = false;
+    QList<std::coroutine_handle<>> _waitingPushes;
 };

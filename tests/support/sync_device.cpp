@@ -1,4 +1,4 @@
-#include "sync_device.h"
+#include "support/sync_device.h"
 
 #include "core/database/app_database.h"
 #include "core/platform/platform.h"
@@ -25,12 +25,13 @@ void SyncDevice::activate() {
     AppDatabase::instance().switchBusiness(businessId());
 }
 
-AuthResult SyncDevice::registerStore(const QString& email, const QString& businessName) {
+AuthResult SyncDevice::registerStore(const QString& email, const QString& businessName, const QString& phone) {
     activate();
     RegistrationRequest request;
     request.businessName = businessName;
     request.name = QStringLiteral("Owner");
     request.email = email;
+    request.phone = phone;
     request.password = password;
     const AuthResult result = QCoro::waitFor(AuthService::instance().registerBusiness(request));
     adoptSignIn(result);

@@ -1,0 +1,89 @@
+#include "features/partnership/presentation/providers/partner_provider.h"
+
+#include "core/services/auth_service.h"
+#include "features/sync/services/sync_service.h"
+
+#include <QDebug>
+
+#include <exception>
+
+namespace {
+QCoro::Task<> pushAfter(QString action) {
+    const QString prefix = QStringLiteral("Background sync push after ") + action + QStringLiteral(" transfer: ");
+    try {
+        QCoro::Task<SyncResult> push = SyncService::instance().pushToCloud();
+        const SyncResult result = co_await push;
+        // Signed out, the rows simply wait in the outbox: nothing worth a line.
+        if (!result.success && AuthService::instance().isAuthenticated())
+            qDebug().noquote() << prefix + result.message;
+    } catch (const std::exception& error) {
+        qDebug().noquote() << prefix + QString::fromUtf8(error.what());
+    }
+}
+} // namespace
+
+PartnerProvider::PartnerProvider(QObject* parent)
+    : ListStateHolder(BusinessDataHub::ReloadOrder::PartnerTransfers, parent) {
+    loadAll();
+}
+
+void PartnerProvider::setStatusFilter(const QString& filter) {
+    _statusFilter = filter;
+    loadAll();
+}
+
+void PartnerProvider::loadAll() {
+    runLoad(QStringLiteral("Failed to load partner transfers: "), [this] {
+        const std::optional<QString> filter =
+            _statusFilter == QLatin1String("all") ? std::nullopt : std::optional<QString>(_statusFilter);
+        // All three first, so a failure leaves the lists and the count of the same earlier load.
+        QList<PartnerTransfer> outgoing = _repository.getOutgoingTransfers(filter);
+        QList<PartnerTransfer> incoming = _repository.getIncomingTransfers(filter);
+        const int pending = _repository.getAlertsCount();
+        _outgoingTransfers = std::move(outgoing);
+        _incomingTransfers = std::move(incoming);
+        _pendingAlertsCount = pending;
+    });
+}
+
+QCoro::Task<QList<PartnerBusiness>> PartnerProvider::searchPartners(QString query) {
+    return _repository.searchPartners(std::move(query));
+}
+
+bool PartnerProvider::sendTransfer(qint64 receiverBusinessId, const QString& receiverBusinessName,
+                                   const std::optional<QString>& receiverBusinessPhone, const QString& sourceBatchId,
+                                   double quantity, std::optional<double> transferCostPrice,
+                                   std::optional<double> suggestedSellingPrice, const std::optional<QString>& notes) {
+    const bool sent = runWrite(QString(), [&] {
+        _repository.initiateTransfer(receiverBusinessId, receiverBusinessName, receiverBusinessPhone, sourceBatchId,
+                                     quantity, transferCostPrice, suggestedSellingPrice, notes);
+    });
+    if (sent)
+        startPush(QStringLiteral("initiate"));
+    return sent;
+}
+
+bool PartnerProvider::acceptTransfer(const QString& transferId, double costPrice, double sellingPrice) {
+    const bool accepted = runWrite(QString(), [&] { _repository.acceptTransfer(transferId, costPrice, sellingPrice); });
+    if (accepted)
+        startPush(QStringLiteral("accept"));
+    return accepted;
+}
+
+bool PartnerProvider::rejectTransfer(const QString& transferId, const std::optional<QString>& reason) {
+    const bool rejected = runWrite(QString(), [&] { _repository.rejectTransfer(transferId, reason); });
+    if (rejected)
+        startPush(QStringLiteral("reject"));
+    return rejected;
+}
+
+void PartnerProvider::startPush(const QString& action) {
+    // Started without waiting: the task runs to completion on its own.
+    [[maybe_unused]] auto push = pushAfter(action);
+}
+
+void PartnerProvider::clearItems() {
+    _outgoingTransfers.clear();
+    _incomingTransfers.clear();
+    _pendingAlertsCount = 0;
+}

@@ -1,0 +1,229 @@
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/platform/platform.h"
+#include "core/platform/preferences_store.h"
+#include "core/services/api_client.h"
+#include "core/services/session_service.h"
+#include "features/partnership/presentation/providers/partner_provider.h"
+#include "features/sync/data/sync_outbox_repository.h"
+#include "features/sync/presentation/providers/sync_provider.h"
+#include "features/sync/services/sync_service.h"
+#include "support/catalogue_fixture.h"
+#include "support/devcloud_runner.h"
+#include "support/platform_fixture.h"
+#include "support/sync_device.h"
+
+#include <QCoroTask>
+#include <QTcpServer>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+// Three businesses, each with its own file, against one devcloud on loopback: a donor (with a second
+// device, its till), a receiver and a bystander. Transfers reach the other business only by push and pull.
+class PartnerCloudTest : public PlatformFixture {
+protected:
+    static void SetUpTestSuite() {
+        devcloud = std::make_unique<DevcloudRunner>();
+        ASSERT_TRUE(devcloud->start()) << devcloud->errorString().toStdString();
+    }
+    static void TearDownTestSuite() { devcloud.reset(); }
+
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        const int n = ++runs;
+        donorEmail = QStringLiteral("asha%1@shop.example").arg(n);
+        receiverName = QStringLiteral("Bala Traders %1").arg(n);
+        receiverPhone = QStringLiteral("98%1").arg(n, 4, 10, QLatin1Char('0')) + QStringLiteral("2222");
+        ASSERT_TRUE(receiver.registerStore(QStringLiteral("bala%1@shop.example").arg(n), receiverName, receiverPhone).success);
+        ASSERT_TRUE(bystander.registerStore(QStringLiteral("chandra%1@shop.example").arg(n),
+                                            QStringLiteral("Chandra Mart %1").arg(n), receiverPhone.left(6) + "3333")
+                        .success);
+        ASSERT_TRUE(donor.registerStore(donorEmail, QStringLiteral("Asha Kirana %1").arg(n), receiverPhone.left(6) + "1111")
+                        .success);
+        batchId = *CatalogueFixture::product("RICE").batches.first().id;
+        ASSERT_TRUE(push().success);
+        partners = std::make_unique<PartnerProvider>();
+    }
+    void TearDown() override {
+        partners.reset();
+        SessionService::instance().clearActiveSession();
+        PlatformFixture::TearDown();
+    }
+
+    static SyncResult push() { return QCoro::waitFor(SyncService::instance().pushToCloud()); }
+    static SyncResult pull() { return QCoro::waitFor(SyncService::instance().pullFromCloud()); }
+    // A pull from the settings page: the state holders reload after it.
+    bool pullFromScreen() {
+        QObject screen;
+        return QCoro::waitFor(syncState.pullFromCloud(&screen));
+    }
+    // The push an action started has ended.
+    static void settle() {
+        ASSERT_TRUE(QTest::qWaitFor([] { return !SyncService::instance().isPushing(); }, 10000));
+        EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0);
+    }
+    static qint64 count(const QString& sql, const QList<SqlValue>& values = {}) {
+        return AppDatabase::instance().database()->queryValue(sql, values).toInteger();
+    }
+    double stock() const {
+        return AppDatabase::instance()
+            .database()
+            ->queryValue("SELECT current_stock FROM product_batches WHERE id = ?", {batchId})
+            .toDouble(-1);
+    }
+    // The receiver as the donor finds it through the partner search.
+    PartnerBusiness findReceiver() {
+        const QList<PartnerBusiness> found = QCoro::waitFor(partners->searchPartners(receiverName));
+        EXPECT_EQ(found.size(), 1);
+        return found.value(0);
+    }
+    QString sendFromDonor(double quantity) {
+        donor.activate();
+        const PartnerBusiness to = findReceiver();
+        EXPECT_TRUE(partners->sendTransfer(to.id, to.name, to.phone, batchId, quantity, 80.0, 110.0, "weekly"))
+            << partners->error().value_or("").toStdString();
+        settle();
+        return partners->outgoingTransfers().value(0).id;
+    }
+    void expectBystanderSeesNothing() {
+        bystander.activate();
+        ASSERT_TRUE(pull().success);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM partner_transfers"), 0);
+        partners->loadAll();
+        EXPECT_TRUE(partners->incomingTransfers().isEmpty());
+        EXPECT_EQ(partners->pendingAlertsCount(), 0);
+    }
+
+    static inline std::unique_ptr<DevcloudRunner> devcloud;
+    static inline int runs = 0;
+    QString donorEmail;
+    QString receiverName;
+    QString receiverPhone;
+    QString batchId;
+    SyncDevice donor{devcloud->baseUrl()};
+    SyncDevice donorTill{devcloud->baseUrl()};
+    SyncDevice receiver{devcloud->baseUrl()};
+    SyncDevice bystander{devcloud->baseUrl()};
+    SyncProvider syncState;
+    std::unique_ptr<PartnerProvider> partners;
+};
+} // namespace
+
+TEST_F(PartnerCloudTest, ARejectedTransferGivesTheStockBackOnceOnEveryDeviceOfTheDonor) {
+    const QString id = sendFromDonor(5);
+    EXPECT_DOUBLE_EQ(stock(), 5);
+    ASSERT_TRUE(donorTill.signIn(donorEmail).success);
+    ASSERT_TRUE(pull().success);
+    EXPECT_DOUBLE_EQ(stock(), 5);
+
+    receiver.activate();
+    ASSERT_TRUE(pullFromScreen());
+    ASSERT_EQ(partners->incomingTransfers().size(), 1);
+    const PartnerTransfer received = partners->incomingTransfers().first();
+    EXPECT_EQ(received.id, id);
+    EXPECT_TRUE(received.isPending());
+    EXPECT_DOUBLE_EQ(received.quantity, 5);
+    EXPECT_EQ(partners->pendingAlertsCount(), 1);
+    partners->setStatusFilter("rejected");
+    EXPECT_TRUE(partners->incomingTransfers().isEmpty());
+    EXPECT_EQ(partners->pendingAlertsCount(), 1); // the count ignores the filter
+    partners->setStatusFilter("all");
+    expectBystanderSeesNothing();
+
+    receiver.activate();
+    ASSERT_TRUE(partners->rejectTransfer(id, "Damaged packing"));
+    settle();
+    EXPECT_EQ(partners->pendingAlertsCount(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements WHERE reference_id = ?", {id}), 0);
+
+    // The till pulls before the first device has pushed its own restore: both restore, as one row.
+    donorTill.activate();
+    ASSERT_TRUE(pull().success);
+    EXPECT_DOUBLE_EQ(stock(), 10);
+    donor.activate();
+    ASSERT_TRUE(pull().success);
+    EXPECT_DOUBLE_EQ(stock(), 10);
+    partners->loadAll();
+    ASSERT_EQ(partners->outgoingTransfers().size(), 1);
+    EXPECT_TRUE(partners->outgoingTransfers().first().isRejected());
+    EXPECT_EQ(partners->outgoingTransfers().first().rejection_reason, "Damaged packing");
+    for (int round = 0; round < 2; ++round) {
+        for (SyncDevice* device : {&donor, &donorTill}) {
+            device->activate();
+            ASSERT_TRUE(push().success);
+            ASSERT_TRUE(pull().success);
+            EXPECT_DOUBLE_EQ(stock(), 10);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements WHERE reference_id = ? AND type = 'transfer_restored'",
+                            {id}),
+                      1);
+        }
+    }
+    expectBystanderSeesNothing();
+}
+
+TEST_F(PartnerCloudTest, AnAcceptedTransferBecomesAReceiverBatchWhileTheDonorsStockStaysOut) {
+    const QString id = sendFromDonor(3);
+    receiver.activate();
+    ASSERT_TRUE(pull().success);
+    ASSERT_TRUE(partners->acceptTransfer(id, 80, 110)) << partners->error().value_or("").toStdString();
+    settle();
+    const RowMap batch = AppDatabase::instance()
+                             .database()
+                             ->query("SELECT b.* FROM product_batches b JOIN partner_transfers t ON t.target_batch_id = b.id "
+                                     "WHERE t.id = ?",
+                                     {id})
+                             .value(0);
+    EXPECT_DOUBLE_EQ(batch.value("current_stock").toDouble(-1), 3);
+    EXPECT_DOUBLE_EQ(batch.value("selling_price").toDouble(-1), 110);
+    EXPECT_EQ(batch.value("donor_id").toText(), *donor.businessId());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products WHERE sku = 'RICE'"), 1);
+
+    donor.activate();
+    ASSERT_TRUE(pullFromScreen());
+    ASSERT_EQ(partners->outgoingTransfers().size(), 1);
+    EXPECT_TRUE(partners->outgoingTransfers().first().isAccepted());
+    EXPECT_DOUBLE_EQ(stock(), 7);
+    // The receiver's batch, product and movement stay in the receiver's books.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM product_batches"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements WHERE reference_id = ?", {id}), 1);
+    expectBystanderSeesNothing();
+}
+
+TEST_F(PartnerCloudTest, TheSearchFindsOtherBusinessesByNameOrPhoneButNeverTheCallersOwn) {
+    donor.activate();
+    const PartnerBusiness found = findReceiver();
+    EXPECT_EQ(found.id, receiver.businessId()->toLongLong());
+    EXPECT_EQ(found.phone, receiverPhone);
+    EXPECT_TRUE(found.email.value_or("").startsWith("bala"));
+
+    struct Case {
+        QString query;
+        QList<qint64> ids;
+    };
+    const qint64 receiverId = receiver.businessId()->toLongLong();
+    const qint64 bystanderId = bystander.businessId()->toLongLong();
+    const QList<Case> cases{
+        {receiverPhone, {receiverId}},
+        {receiverPhone.left(6), {receiverId, bystanderId}}, // every store of this run shares it, the own one too
+        {QStringLiteral("Asha Kirana %1").arg(runs), {}},
+        {QStringLiteral("%"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        QList<qint64> ids;
+        for (const PartnerBusiness& business : QCoro::waitFor(partners->searchPartners(c.query)))
+            ids.append(business.id);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.ids);
+    }
+
+    // No cloud to answer: an empty list, not a failure.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    Platform::preferences().setString(ApiClient::baseUrlKey, QStringLiteral("http://127.0.0.1:%1").arg(port));
+    EXPECT_TRUE(QCoro::waitFor(partners->searchPartners(receiverName)).isEmpty());
+}
