@@ -1,5 +1,7 @@
 #include "core/providers/list_state_holder.h"
 
+#include "core/database/store_refusal.h"
+
 #include <exception>
 
 ListStateHolder::ListStateHolder(BusinessDataHub::ReloadOrder order, QObject* parent) : QObject(parent) {
@@ -28,13 +30,19 @@ void ListStateHolder::runLoad(const QString& failurePrefix, const std::function<
 bool ListStateHolder::runWrite(const QString& failurePrefix, const std::function<void()>& body) {
     try {
         body();
+    } catch (const StoreRefusal& e) {
+        return fail(failurePrefix + QStringLiteral("Exception: ") + e.message());
     } catch (const std::exception& e) {
-        _error = failurePrefix + QString::fromUtf8(e.what());
-        emit changed();
-        return false;
+        return fail(failurePrefix + QString::fromUtf8(e.what()));
     }
     reload();
     return true;
+}
+
+bool ListStateHolder::fail(const QString& text) {
+    _error = text;
+    emit changed();
+    return false;
 }
 
 void ListStateHolder::clear() {

@@ -33,13 +33,14 @@ protected:
     // failurePrefix + the reason as the error text.
     void runLoad(const QString& failurePrefix, const std::function<void()>& load);
     // True once `body` succeeded and the list was reloaded; false, with the error text set and the
-    // list as it was, when it threw.
+    // list as it was, when it threw. A store's refusal reads "Exception: " + its sentence.
     bool runWrite(const QString& failurePrefix, const std::function<void()>& body);
 
     virtual void reload() = 0;
     virtual void clearItems() = 0;
 
 private:
+    bool fail(const QString& text);
     void clear();
 
     bool _isLoading = false;

@@ -1,9 +1,9 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
+#include "core/database/store_refusal.h"
 #include "features/inventory/data/inventory_repository.h"
 #include "features/inventory/data/stock_adjustment.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
-#include "features/product/data/catalogue_error.h"
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
 
@@ -141,7 +141,7 @@ TEST_F(InventoryTest, AdjustmentDirectionsRemarksAndRefusalsTable) {
             try {
                 repository.recordAdjustment(adjustment(c.direction, c.quantity, c.remarks));
                 ADD_FAILURE() << c.name << ": accepted";
-            } catch (const CatalogueError& e) {
+            } catch (const StoreRefusal& e) {
                 EXPECT_EQ(e.message(), c.refusal) << c.name;
             }
             EXPECT_EQ(CatalogueFixture::contents(tables), before) << c.name;
@@ -152,7 +152,7 @@ TEST_F(InventoryTest, AdjustmentDirectionsRemarksAndRefusalsTable) {
     try {
         repository.recordAdjustment({*product.id, QStringLiteral("NOPE"), QStringLiteral("in"), 1, {}});
         ADD_FAILURE() << "a missing batch was adjusted";
-    } catch (const CatalogueError& e) {
+    } catch (const StoreRefusal& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Batch ID NOPE not found"));
     }
 }

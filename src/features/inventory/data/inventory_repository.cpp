@@ -3,12 +3,12 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
+#include "core/database/store_refusal.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/utils/id_generator.h"
 #include "core/utils/number_format.h"
 #include "features/inventory/data/stock_adjustment.h"
-#include "features/product/data/catalogue_error.h"
 #include "features/product/data/catalogue_values.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
@@ -58,14 +58,14 @@ void InventoryRepository::recordAdjustment(const StockAdjustment& adjustment) co
             tx.query(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ? LIMIT 1"),
                      {adjustment.batchId});
         if (batches.isEmpty())
-            throw CatalogueError(QStringLiteral("Batch ID %1 not found").arg(adjustment.batchId));
+            throw StoreRefusal(QStringLiteral("Batch ID %1 not found").arg(adjustment.batchId));
         const double currentStock = batches.first().value(QStringLiteral("current_stock")).toDouble();
         const double newStock = adjustment.adjustmentDirection == QStringLiteral("in")
                                     ? currentStock + adjustment.quantity
                                     : currentStock - adjustment.quantity;
         if (newStock < 0)
-            throw CatalogueError(QStringLiteral("Adjustment would cause negative stock (%1)")
-                                     .arg(NumberFormat::decimal(newStock)));
+            throw StoreRefusal(QStringLiteral("Adjustment would cause negative stock (%1)")
+                                   .arg(NumberFormat::decimal(newStock)));
 
         auto& outbox = SyncOutboxRepository::instance();
         const QString movementId = IdGenerator::generate();

@@ -1,16 +1,9 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "core/database/store_refusal.h"
 
 // A bill that was refused before anything was written, with the sentence the user reads.
-class PurchaseError : public std::runtime_error {
+class PurchaseError : public StoreRefusal {
 public:
-    explicit PurchaseError(const QString& message);
-
-    QString message() const { return _message; }
-
-private:
-    QString _message;
+    using StoreRefusal::StoreRefusal;
 };

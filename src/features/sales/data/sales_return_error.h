@@ -1,16 +1,9 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "core/database/store_refusal.h"
 
 // A return that was refused before anything was written, with the sentence the user reads.
-class SalesReturnError : public std::runtime_error {
+class SalesReturnError : public StoreRefusal {
 public:
-    explicit SalesReturnError(const QString& message);
-
-    QString message() const { return _message; }
-
-private:
-    QString _message;
+    using StoreRefusal::StoreRefusal;
 };

@@ -1,33 +1,13 @@
 #include "features/inventory/presentation/providers/inventory_provider.h"
 
-#include "core/providers/business_data_hub.h"
-#include "features/product/data/catalogue_error.h"
-
-#include <exception>
-
-InventoryProvider::InventoryProvider(QObject* parent) : QObject(parent) {
-    BusinessDataHub::instance().registerHolder(
-        BusinessDataHub::ReloadOrder::InventoryMovements, this, [this] { loadMovements(); },
-        [this] { clear(); });
+InventoryProvider::InventoryProvider(QObject* parent)
+    : ListStateHolder(BusinessDataHub::ReloadOrder::InventoryMovements, parent) {
     loadMovements();
 }
 
 void InventoryProvider::loadMovements() {
-    _isLoading = true;
-    _error.reset();
-    emit changed();
-    try {
-        _movements = _repository.getMovements(_searchQuery, _typeFilter);
-    } catch (const std::exception& e) {
-        _error = QStringLiteral("Failed to load stock movements: ") + QString::fromUtf8(e.what());
-    }
-    _isLoading = false;
-    emit changed();
-}
-
-void InventoryProvider::setSearchQuery(const QString& query) {
-    _searchQuery = query;
-    loadMovements();
+    runLoad(QStringLiteral("Failed to load stock movements: "),
+            [this] { _movements = _repository.getMovements(searchQuery(), _typeFilter); });
 }
 
 void InventoryProvider::setTypeFilter(const QString& filter) {
@@ -36,20 +16,8 @@ void InventoryProvider::setTypeFilter(const QString& filter) {
 }
 
 bool InventoryProvider::submitAdjustment(const StockAdjustment& adjustment) {
-    try {
-        _repository.recordAdjustment(adjustment);
-    } catch (const CatalogueError& e) {
-        // The store's own refusals read as exceptions raised by it; database failures carry their text.
-        _error = QStringLiteral("Stock adjustment failed: Exception: ") + e.message();
-        emit changed();
-        return false;
-    } catch (const std::exception& e) {
-        _error = QStringLiteral("Stock adjustment failed: ") + QString::fromUtf8(e.what());
-        emit changed();
-        return false;
-    }
-    loadMovements();
-    return true;
+    return runWrite(QStringLiteral("Stock adjustment failed: "),
+                    [&] { _repository.recordAdjustment(adjustment); });
 }
 
 double InventoryProvider::totalInwardQty() const {
@@ -79,11 +47,4 @@ int InventoryProvider::totalAdjustmentsCount() const {
         if (item.movement.type == QStringLiteral("adjustment"))
             ++count;
     return count;
-}
-
-// Another business's movements must never show, so the list goes before the new file is read.
-void InventoryProvider::clear() {
-    _movements.clear();
-    _error.reset();
-    emit changed();
 }

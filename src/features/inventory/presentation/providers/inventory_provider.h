@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/providers/list_state_holder.h"
 #include "features/inventory/data/inventory_movement_with_details.h"
 #include "features/inventory/data/inventory_repository.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -13,7 +13,7 @@ struct StockAdjustment;
 
 // The stock movement log of the stock movements screen, with its search text, type filter and the
 // figures of its summary cards. Nothing here throws: a failure becomes the error text.
-class InventoryProvider : public QObject {
+class InventoryProvider : public ListStateHolder {
     Q_OBJECT
 
 public:
@@ -21,16 +21,12 @@ public:
     explicit InventoryProvider(QObject* parent = nullptr);
 
     const QList<InventoryMovementWithDetails>& movements() const { return _movements; }
-    bool isLoading() const { return _isLoading; }
-    const std::optional<QString>& error() const { return _error; }
-    QString searchQuery() const { return _searchQuery; }
     // "all", "purchase", "sale" or "adjustment".
     QString typeFilter() const { return _typeFilter; }
 
     // A failed load keeps the previous list.
     void loadMovements();
-    // Both store the value as given and reload.
-    void setSearchQuery(const QString& query);
+    // Stores the value as given and reloads.
     void setTypeFilter(const QString& filter);
     // Writes the adjustment and reloads the log; on a refusal or failure, false with the error text.
     bool submitAdjustment(const StockAdjustment& adjustment);
@@ -41,16 +37,11 @@ public:
     double totalOutwardQty() const;
     int totalAdjustmentsCount() const;
 
-signals:
-    void changed();
-
 private:
-    void clear();
+    void reload() override { loadMovements(); }
+    void clearItems() override { _movements.clear(); }
 
     InventoryRepository _repository;
     QList<InventoryMovementWithDetails> _movements;
-    bool _isLoading = false;
-    std::optional<QString> _error;
-    QString _searchQuery;
     QString _typeFilter = QStringLiteral("all");
 };

@@ -1,12 +1,7 @@
 #include "features/ledger/presentation/providers/ledger_provider.h"
 
-#include "core/providers/business_data_hub.h"
-
-#include <exception>
-
-LedgerProvider::LedgerProvider(QObject* parent) : QObject(parent) {
-    BusinessDataHub::instance().registerHolder(
-        BusinessDataHub::ReloadOrder::Ledger, this, [this] { loadLedgerData(); }, [this] { clear(); });
+LedgerProvider::LedgerProvider(QObject* parent)
+    : ListStateHolder(BusinessDataHub::ReloadOrder::Ledger, parent) {
     loadLedgerData();
 }
 
@@ -29,18 +24,11 @@ double LedgerProvider::netBalance() const {
 }
 
 void LedgerProvider::loadLedgerData() {
-    _isLoading = true;
-    _errorMessage.reset();
-    emit changed();
-    try {
+    runLoad(QStringLiteral("Failed to load ledger data: "), [this] {
         // The lines stay replaced when only the account names fail.
-        _entries = _repository.getLedgerEntries(_selectedAccount, _searchQuery);
+        _entries = _repository.getLedgerEntries(_selectedAccount, searchQuery());
         _accountSummaries = _repository.getAccountSummaries();
-    } catch (const std::exception& e) {
-        _errorMessage = QStringLiteral("Failed to load ledger data: ") + QString::fromUtf8(e.what());
-    }
-    _isLoading = false;
-    emit changed();
+    });
 }
 
 void LedgerProvider::setAccountFilter(const QString& account) {
@@ -48,29 +36,16 @@ void LedgerProvider::setAccountFilter(const QString& account) {
     loadLedgerData();
 }
 
-void LedgerProvider::setSearchQuery(const QString& query) {
-    _searchQuery = query;
-    loadLedgerData();
-}
-
 bool LedgerProvider::postJournalEntry(const QString& account, const QString& description,
                                       const QString& reference, double debit, double credit,
                                       const QString& currencySymbol, const QString& date) {
-    try {
+    return runWrite(QStringLiteral("Failed to post journal entry: "), [&] {
         _repository.recordManualEntry(account, description, reference, debit, credit, currencySymbol, date);
-    } catch (const std::exception& e) {
-        _errorMessage = QStringLiteral("Failed to post journal entry: ") + QString::fromUtf8(e.what());
-        emit changed();
-        return false;
-    }
-    loadLedgerData();
-    return true;
+    });
 }
 
 // Another business's ledger must never show, so the lines go before the new file is read.
-void LedgerProvider::clear() {
+void LedgerProvider::clearItems() {
     _entries.clear();
     _accountSummaries.clear();
-    _errorMessage.reset();
-    emit changed();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/models/ledger_entry.h"
+#include "core/providers/list_state_holder.h"
 #include "features/ledger/data/account_summary.h"
 #include "features/ledger/data/ledger_repository.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -13,7 +13,7 @@
 // The ledger lines and account names of the ledger screen, and the posting of journal vouchers.
 // Reloaded by its own filters, a voucher, a completed sale and a pull. Nothing here throws: a failure
 // becomes the error text.
-class LedgerProvider : public QObject {
+class LedgerProvider : public ListStateHolder {
     Q_OBJECT
 
 public:
@@ -22,9 +22,7 @@ public:
 
     const QList<LedgerEntry>& entries() const { return _entries; }
     const QList<AccountSummary>& accountSummaries() const { return _accountSummaries; }
-    bool isLoading() const { return _isLoading; }
-    const std::optional<QString>& errorMessage() const { return _errorMessage; }
-    QString searchQuery() const { return _searchQuery; }
+    const std::optional<QString>& errorMessage() const { return error(); }
     QString selectedAccount() const { return _selectedAccount; }
 
     // Over the listed lines, so they follow the account filter and the search.
@@ -33,25 +31,19 @@ public:
     double netBalance() const;
 
     void loadLedgerData();
-    // Both store the text as given and reload.
+    // Stores the text as given and reloads.
     void setAccountFilter(const QString& account);
-    void setSearchQuery(const QString& query);
     // True when the voucher was posted (then the ledger is reloaded, even if that reload fails);
     // false with the reason in errorMessage() otherwise.
     bool postJournalEntry(const QString& account, const QString& description, const QString& reference,
                           double debit, double credit, const QString& currencySymbol, const QString& date);
 
-signals:
-    void changed();
-
 private:
-    void clear();
+    void reload() override { loadLedgerData(); }
+    void clearItems() override;
 
     LedgerRepository _repository;
     QList<LedgerEntry> _entries;
     QList<AccountSummary> _accountSummaries;
-    bool _isLoading = false;
-    std::optional<QString> _errorMessage;
-    QString _searchQuery;
     QString _selectedAccount = QStringLiteral("all");
 };

@@ -1,14 +1,8 @@
 #include "features/sales/presentation/providers/sales_provider.h"
 
-#include "core/providers/business_data_hub.h"
-#include "features/sales/data/sales_return_error.h"
-
 #include <cmath>
-#include <exception>
 
-SalesProvider::SalesProvider(QObject* parent) : QObject(parent) {
-    BusinessDataHub::instance().registerHolder(
-        BusinessDataHub::ReloadOrder::Sales, this, [this] { loadSales(); }, [this] { clear(); });
+SalesProvider::SalesProvider(QObject* parent) : ListStateHolder(BusinessDataHub::ReloadOrder::Sales, parent) {
     loadSales();
 }
 
@@ -68,23 +62,11 @@ int SalesProvider::totalDamagedItemsCount() const {
 }
 
 void SalesProvider::loadSales() {
-    _isLoading = true;
-    _error.reset();
-    emit changed();
-    try {
+    runLoad(QStringLiteral("Failed to load sales history: "), [this] {
         // One list at a time: a failure in the returns still shows the new sales.
-        _sales = _repository.getSales(_paymentMethodFilter, _searchQuery);
-        _returns = _repository.getSalesReturns(_searchQuery);
-    } catch (const std::exception& e) {
-        _error = QStringLiteral("Failed to load sales history: ") + QString::fromUtf8(e.what());
-    }
-    _isLoading = false;
-    emit changed();
-}
-
-void SalesProvider::setSearchQuery(const QString& query) {
-    _searchQuery = query;
-    loadSales();
+        _sales = _repository.getSales(_paymentMethodFilter, searchQuery());
+        _returns = _repository.getSalesReturns(searchQuery());
+    });
 }
 
 void SalesProvider::setPaymentMethodFilter(const QString& method) {
@@ -99,27 +81,14 @@ QMap<QString, double> SalesProvider::getReturnedQuantitiesForSale(const QString&
 std::optional<SalesReturn> SalesProvider::submitReturn(const QList<SalesReturnDraftItem>& items,
                                                        const std::optional<QString>& remarks,
                                                        const QString& saleId) {
-    static const QString prefix = QStringLiteral("Failed to process return: ");
     std::optional<SalesReturn> recorded;
-    try {
-        recorded = _repository.processSalesReturn(items, remarks, saleId);
-    } catch (const SalesReturnError& e) {
-        _error = prefix + QStringLiteral("Exception: ") + e.message();
-    } catch (const std::exception& e) {
-        _error = prefix + QString::fromUtf8(e.what());
-    }
-    if (!recorded) {
-        emit changed();
-        return std::nullopt;
-    }
-    loadSales();
+    runWrite(QStringLiteral("Failed to process return: "),
+             [&] { recorded = _repository.processSalesReturn(items, remarks, saleId); });
     return recorded;
 }
 
 // Another business's sales must never show, so the lists go before the new file is read.
-void SalesProvider::clear() {
+void SalesProvider::clearItems() {
     _sales.clear();
     _returns.clear();
-    _error.reset();
-    emit changed();
 }

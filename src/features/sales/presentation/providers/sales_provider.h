@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/sales_return.h"
+#include "core/providers/list_state_holder.h"
 #include "features/sales/data/sale_with_details.h"
 #include "features/sales/data/sales_repository.h"
 #include "features/sales/data/sales_return_draft_item.h"
@@ -8,7 +9,6 @@
 
 #include <QList>
 #include <QMap>
-#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -16,7 +16,7 @@
 // The sales history: the listed invoices and credit notes with their search and payment-method
 // filter, the figures of the history screens, and the recording of a return. Loads never throw: a
 // failure becomes the error text and the lists stay as they were.
-class SalesProvider : public QObject {
+class SalesProvider : public ListStateHolder {
     Q_OBJECT
 
 public:
@@ -25,9 +25,6 @@ public:
 
     const QList<SaleWithDetails>& sales() const { return _sales; }
     const QList<SalesReturnWithDetails>& returns() const { return _returns; }
-    bool isLoading() const { return _isLoading; }
-    const std::optional<QString>& error() const { return _error; }
-    QString searchQuery() const { return _searchQuery; }
     QString paymentMethodFilter() const { return _paymentMethodFilter; }
 
     // The figures follow the lists as listed, so the search and the filter narrow them too.
@@ -43,8 +40,7 @@ public:
     int totalDamagedItemsCount() const;
 
     void loadSales();
-    // Both store the value as given and reload.
-    void setSearchQuery(const QString& query);
+    // Stores the value as given and reloads.
     void setPaymentMethodFilter(const QString& method);
     // Read outside any transaction; a failure reaches the caller.
     QMap<QString, double> getReturnedQuantitiesForSale(const QString& saleId) const;
@@ -53,18 +49,13 @@ public:
     std::optional<SalesReturn> submitReturn(const QList<SalesReturnDraftItem>& items,
                                             const std::optional<QString>& remarks, const QString& saleId);
 
-signals:
-    void changed();
-
 private:
+    void reload() override { loadSales(); }
+    void clearItems() override;
     int returnedUnits(bool good) const;
-    void clear();
 
     SalesRepository _repository;
     QList<SaleWithDetails> _sales;
     QList<SalesReturnWithDetails> _returns;
-    bool _isLoading = false;
-    std::optional<QString> _error;
-    QString _searchQuery;
     QString _paymentMethodFilter = QStringLiteral("all");
 };
