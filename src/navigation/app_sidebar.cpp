@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_assets.h"
 #include "core/widgets/app_icons.h"
+#include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/reports/presentation/providers/report_group.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "navigation/drawer_item.h"
@@ -38,7 +39,7 @@ AppSidebar::AppSidebar(SidebarMode mode, SidebarPresentation presentation, const
                        QWidget* parent)
     : QFrame(parent), _mode(mode), _presentation(presentation), _currentRoute(currentRoute),
       _reportsExpanded(isReportsRoute(currentRoute)), _layout(new QVBoxLayout(this)),
-      _reports(StateHolderRegistry::find<ReportsProvider>()) {
+      _reports(StateHolderRegistry::find<ReportsProvider>()), _partners(StateHolderRegistry::find<PartnerProvider>()) {
     setObjectName(QStringLiteral("app_sidebar"));
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
@@ -46,6 +47,12 @@ AppSidebar::AppSidebar(SidebarMode mode, SidebarPresentation presentation, const
         // Only a new selection changes what the sidebar shows; loads come and go unseen.
         connect(_reports, &ReportsProvider::changed, this, [this] {
             if (_reports->selectedReportId() != _shownReportId)
+                rebuild();
+        });
+    }
+    if (_partners) {
+        connect(_partners, &PartnerProvider::changed, this, [this] {
+            if (_partners->pendingAlertsCount() != _shownAlertsCount)
                 rebuild();
         });
     }
@@ -264,8 +271,43 @@ QPushButton* AppSidebar::buildNavItem(const DrawerItem& item, QWidget* parent) {
                               .arg(active ? 600 : 500)
                               .arg(active ? AppTheme::css(theme.color(Role::primary).lighter(110))
                                           : AppTheme::css(theme.color(Role::surfaceContainer))));
+    if (item.key == QLatin1String("partnerships"))
+        addPartnerBadge(button, active);
     connect(button, &QPushButton::clicked, this, [this, route = item.route] { emit navigateRequested(route); });
     return button;
+}
+
+void AppSidebar::addPartnerBadge(QPushButton* button, bool active) {
+    _shownAlertsCount = _partners ? _partners->pendingAlertsCount() : 0;
+    if (_shownAlertsCount <= 0)
+        return;
+    const AppTheme theme = AppTheme::of(this);
+    auto* badge = new QLabel(button);
+    badge->setObjectName(QStringLiteral("sidebar_partner_badge"));
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* row = new QHBoxLayout(button);
+    row->setSpacing(0);
+    if (_mode == SidebarMode::pages) {
+        badge->setText(QString::number(_shownAlertsCount));
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setMinimumWidth(20);
+        badge->setFixedHeight(18);
+        const QColor fill = active ? theme.color(Role::onPrimary) : theme.color(Role::error);
+        const QColor text = active ? theme.color(Role::primary) : theme.color(Role::onError);
+        badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 9px; padding: 0 6px;"
+                                            " font-size: %3pt; font-weight: 700;")
+                                 .arg(AppTheme::css(fill), AppTheme::css(text))
+                                 .arg(AppTheme::pointsFromPixels(11)));
+        row->setContentsMargins(0, 0, 10, 0);
+        row->addStretch();
+        row->addWidget(badge, 0, Qt::AlignVCenter);
+    } else {
+        // A dot at the icon's top-right corner: the icon sits centred, 20 pixels wide.
+        badge->setFixedSize(8, 8);
+        badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(AppTheme::css(theme.color(Role::error))));
+        row->setContentsMargins(20, 7, 0, 0);
+        row->addWidget(badge, 0, Qt::AlignTop | Qt::AlignHCenter);
+    }
 }
 
 QPushButton* AppSidebar::buildReportsNavItem(const DrawerItem& item, QWidget* parent) {

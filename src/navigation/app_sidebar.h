@@ -10,6 +10,7 @@
 struct DrawerItem;
 struct ReportGroup;
 struct ReportItem;
+class PartnerProvider;
 class ReportsProvider;
 class QPushButton;
 class QVBoxLayout;
@@ -56,6 +57,8 @@ private:
     QWidget* buildNavigation(QWidget* parent);
     QWidget* buildBrandFooter(QWidget* parent);
     QPushButton* buildNavItem(const DrawerItem& item, QWidget* parent);
+    // The count of received transfers waiting for an answer: a pill with labels, a dot without.
+    void addPartnerBadge(QPushButton* button, bool active);
     QPushButton* buildReportsNavItem(const DrawerItem& item, QWidget* parent);
     QWidget* buildReportsSubMenu(QWidget* parent);
     QPushButton* buildReportGroupHeader(const ReportGroup& group, QWidget* parent);
@@ -72,4 +75,7 @@ private:
     // Absent when the root view has no reports state holder; the sub-menu then selects nothing.
     QPointer<ReportsProvider> _reports;
     QString _shownReportId;
+    // Absent when the root view has no partner state holder; the partnerships entry then has no badge.
+    QPointer<PartnerProvider> _partners;
+    int _shownAlertsCount = 0;
 };

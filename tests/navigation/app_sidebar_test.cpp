@@ -1,11 +1,17 @@
 #include "navigation/app_sidebar.h"
 
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/models/user_session.h"
+#include "core/services/session_service.h"
+#include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/reports/presentation/providers/report_group.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "navigation/drawer_item.h"
 #include "navigation/state_holder_registry.h"
 #include "support/platform_fixture.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -252,4 +258,75 @@ TEST(AppSidebarWithoutReportsTest, AReportEntryOnlyNavigates) {
     settle();
     ASSERT_EQ(routes.size(), 1);
     EXPECT_EQ(routes.at(0).at(0).toString(), QStringLiteral("/reports"));
+}
+
+namespace {
+// Business 42 signed in, with a registry holding the partner state holder.
+class AppSidebarPartnersTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        const QJsonObject user{{"id", 1}, {"business_id", 42}, {"business", QJsonObject{{"name", "Shop 42"}}}};
+        SessionService::instance().saveActiveSession(UserSession::fromLoginPayload("token", user));
+        AppDatabase::instance().switchBusiness(QStringLiteral("42"));
+        registry = std::make_unique<StateHolderRegistry>();
+        registry->add<PartnerProvider>();
+    }
+    void TearDown() override {
+        registry.reset();
+        SessionService::instance().clearActiveSession();
+        PlatformFixture::TearDown();
+    }
+
+    // `count` transfers from business 7 waiting for our answer, then the holder reloads.
+    void receivePending(int count) {
+        auto db = AppDatabase::instance().database();
+        for (int i = 0; i < count; ++i)
+            db->insert("partner_transfers", RowMap{{"id", QStringLiteral("T%1-%2").arg(++received).arg(i)},
+                                                   {"donor_business_id", 7},
+                                                   {"receiver_business_id", 42},
+                                                   {"product_name", "Rice"},
+                                                   {"product_sku", "RICE"},
+                                                   {"batch_number", "B1"},
+                                                   {"quantity", 2.0},
+                                                   {"status", "pending"}});
+        registry->get<PartnerProvider>().loadAll();
+        settle();
+    }
+    static QLabel* badge(const AppSidebar& sidebar) {
+        QPushButton* entry = sidebar.entry(QStringLiteral("partnerships"));
+        return entry ? entry->findChild<QLabel*>(QStringLiteral("sidebar_partner_badge")) : nullptr;
+    }
+
+    std::unique_ptr<StateHolderRegistry> registry;
+    int received = 0;
+};
+} // namespace
+
+TEST_F(AppSidebarPartnersTest, PendingTransfersShowAsAPillWithLabelsAndADotWithoutAndFollowTheCount) {
+    AppSidebar labelled(SidebarMode::pages, SidebarPresentation::dock, QStringLiteral("/"));
+    AppSidebar icons(SidebarMode::icons, SidebarPresentation::dock, QStringLiteral("/partnerships"));
+    EXPECT_EQ(badge(labelled), nullptr);
+    EXPECT_EQ(badge(icons), nullptr);
+
+    receivePending(3);
+    ASSERT_NE(badge(labelled), nullptr);
+    EXPECT_EQ(badge(labelled)->text(), "3");
+    ASSERT_NE(badge(icons), nullptr);
+    EXPECT_EQ(badge(icons)->text(), "");
+    EXPECT_EQ(labelled.findChildren<QLabel*>(QStringLiteral("sidebar_partner_badge")).size(), 1);
+
+    receivePending(1);
+    EXPECT_EQ(badge(labelled)->text(), "4");
+    AppDatabase::instance().database()->execute("UPDATE partner_transfers SET status = 'accepted'");
+    registry->get<PartnerProvider>().loadAll();
+    settle();
+    EXPECT_EQ(badge(labelled), nullptr);
+    EXPECT_EQ(badge(icons), nullptr);
+}
+
+TEST(AppSidebarWithoutPartnersTest, ThePartnershipsEntryHasNoBadge) {
+    AppSidebar sidebar(SidebarMode::pages, SidebarPresentation::dock, QStringLiteral("/partnerships"));
+    ASSERT_NE(sidebar.entry(QStringLiteral("partnerships")), nullptr);
+    EXPECT_TRUE(sidebar.findChildren<QLabel*>(QStringLiteral("sidebar_partner_badge")).isEmpty());
 }
