@@ -9,6 +9,7 @@
 #include "core/utils/id_generator.h"
 #include "core/utils/number_format.h"
 #include "features/dues/data/dues_error.h"
+#include "features/ledger/data/ledger_posting.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
@@ -156,26 +157,20 @@ void settle(const SettlementSide& side, const QString& billId, double amount, co
         outbox.updateRecorded(tx, side.billTable, billId, changes);
 
         const auto post = [&](const QString& account, const QString& description, bool isDebit) {
-            const QString id = IdGenerator::generate();
-            const RowMap row{
-                {QStringLiteral("id"), id},
-                {QStringLiteral("inventory"), SqlValue()},
-                {QStringLiteral("date"), today},
-                {QStringLiteral("reference"), reference},
-                {QStringLiteral("account"), account},
-                {QStringLiteral("description"), description},
-                {QStringLiteral("debit"), isDebit ? SqlValue(applied) : SqlValue(0)},
-                {QStringLiteral("credit"), isDebit ? SqlValue(0) : SqlValue(applied)},
-                {QStringLiteral("balance"), applied},
-                {QStringLiteral("currency_code"), currencyCode},
-                {QStringLiteral("currency_symbol"), currencySymbol},
-                {QStringLiteral("reference_type"), side.referenceType},
-                {QStringLiteral("reference_id"), billId},
-                {QStringLiteral("created_at"), now},
-                {QStringLiteral("updated_at"), now},
-                {QStringLiteral("deleted_at"), SqlValue()},
+            const LedgerPosting entry{
+                .date = today,
+                .reference = reference,
+                .account = account,
+                .description = description,
+                .debit = isDebit ? SqlValue(applied) : SqlValue(0),
+                .credit = isDebit ? SqlValue(0) : SqlValue(applied),
+                .balance = applied,
+                .currencyCode = currencyCode,
+                .currencySymbol = currencySymbol,
+                .referenceType = side.referenceType,
+                .referenceId = billId,
             };
-            outbox.insertRecorded(tx, QStringLiteral("ledger_entries"), row);
+            entry.post(tx, now);
         };
 
         const QString debitDescription = trimmedNote.isEmpty() ? side.plainCashDescription + reference

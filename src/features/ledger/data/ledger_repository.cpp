@@ -7,6 +7,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/utils/id_generator.h"
+#include "features/ledger/data/ledger_posting.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
@@ -61,26 +62,20 @@ LedgerEntry LedgerRepository::recordManualEntry(const QString& account, const QS
     const QString posted = withTransaction(*db, [&](SqlConnection& tx) {
         const QString typed = reference.trimmed();
         const QString voucher = typed.isEmpty() ? _generateVoucherReference(tx) : typed;
-        const QString id = IdGenerator::generate();
-        const RowMap row{
-            {QStringLiteral("id"), id},
-            {QStringLiteral("inventory"), SqlValue()},
-            {QStringLiteral("date"), date},
-            {QStringLiteral("reference"), voucher},
-            {QStringLiteral("account"), accountName},
-            {QStringLiteral("description"), narration},
-            {QStringLiteral("debit"), debit},
-            {QStringLiteral("credit"), credit},
-            {QStringLiteral("balance"), balance},
-            {QStringLiteral("currency_code"), currencyCode},
-            {QStringLiteral("currency_symbol"), currencySymbol},
-            {QStringLiteral("reference_type"), QStringLiteral("journal_voucher")},
-            {QStringLiteral("reference_id"), SqlValue()},
-            {QStringLiteral("created_at"), now},
-            {QStringLiteral("updated_at"), now},
-            {QStringLiteral("deleted_at"), SqlValue()},
+        const LedgerPosting entry{
+            .date = date,
+            .reference = voucher,
+            .account = accountName,
+            .description = narration,
+            .debit = debit,
+            .credit = credit,
+            .balance = balance,
+            .currencyCode = currencyCode,
+            .currencySymbol = currencySymbol,
+            .referenceType = QStringLiteral("journal_voucher"),
+            .referenceId = SqlValue(),
         };
-        SyncOutboxRepository::instance().insertRecorded(tx, QStringLiteral("ledger_entries"), row);
+        entry.post(tx, now);
         return voucher;
     });
     return LedgerEntry{date, posted, accountName, narration, debit, credit, balance};

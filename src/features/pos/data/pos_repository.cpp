@@ -11,7 +11,9 @@
 #include "core/services/gst_calculation_service.h"
 #include "core/utils/financial_year_util.h"
 #include "core/utils/id_generator.h"
+#include "features/gst/data/gst_document_posting.h"
 #include "features/gst/data/gst_line_columns.h"
+#include "features/ledger/data/ledger_posting.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
 #include <algorithm>
@@ -251,53 +253,41 @@ Sale PosRepository::submitSale(const QList<PosCartItem>& cartItems, const QStrin
             });
     }
 
-    outbox.insertRecorded(db, QStringLiteral("gst_documents"),
-                          RowMap{
-                              {QStringLiteral("id"), IdGenerator::generate()},
-                              {QStringLiteral("gst_registration_id"), textOrNull(seller.registrationId)},
-                              {QStringLiteral("document_type"), documentType},
-                              {QStringLiteral("document_number"), invoiceNumber},
-                              {QStringLiteral("document_date"), saleDateText},
-                              {QStringLiteral("financial_year"), financialYear},
-                              {QStringLiteral("series"), QStringLiteral("INV")},
-                              {QStringLiteral("status"), QStringLiteral("ACTIVE")},
-                              {QStringLiteral("source_table"), QStringLiteral("sales")},
-                              {QStringLiteral("source_id"), saleId},
-                              {QStringLiteral("created_at"), now},
-                              {QStringLiteral("updated_at"), now},
-                          });
+    const GstDocumentPosting document{
+        .registrationId = textOrNull(seller.registrationId),
+        .documentType = documentType,
+        .documentNumber = invoiceNumber,
+        .documentDate = saleDateText,
+        .financialYear = financialYear,
+        .series = QStringLiteral("INV"),
+        .sourceTable = QStringLiteral("sales"),
+        .sourceId = saleId,
+    };
+    document.post(db, now);
 
-    const auto ledgerRow = [&](const QString& account, const QString& description, double amount) {
-        return RowMap{
-            {QStringLiteral("id"), IdGenerator::generate()},
-            {QStringLiteral("inventory"), SqlValue()},
-            {QStringLiteral("date"), saleDateText},
-            {QStringLiteral("reference"), invoiceNumber},
-            {QStringLiteral("account"), account},
-            {QStringLiteral("description"), description},
-            {QStringLiteral("debit"), amount},
-            {QStringLiteral("credit"), 0.0},
-            {QStringLiteral("balance"), amount},
-            {QStringLiteral("currency_code"), currencyCode},
-            {QStringLiteral("currency_symbol"), currencySymbol},
-            {QStringLiteral("reference_type"), QStringLiteral("sale")},
-            {QStringLiteral("reference_id"), saleId},
-            {QStringLiteral("created_at"), now},
-            {QStringLiteral("updated_at"), now},
-            {QStringLiteral("deleted_at"), SqlValue()},
+    const auto postLedger = [&](const QString& account, const QString& description, double amount) {
+        const LedgerPosting entry{
+            .date = saleDateText,
+            .reference = invoiceNumber,
+            .account = account,
+            .description = description,
+            .debit = amount,
+            .credit = 0.0,
+            .balance = amount,
+            .currencyCode = currencyCode,
+            .currencySymbol = currencySymbol,
+            .referenceType = QStringLiteral("sale"),
+            .referenceId = saleId,
         };
+        entry.post(db, now);
     };
     if (paid > 0)
-        outbox.insertRecorded(db, QStringLiteral("ledger_entries"),
-                              ledgerRow(paymentAccount(paymentMethod),
-                                        QStringLiteral("POS Sale %1 (Paid Amount)").arg(invoiceNumber),
-                                        paid));
+        postLedger(paymentAccount(paymentMethod),
+                   QStringLiteral("POS Sale %1 (Paid Amount)").arg(invoiceNumber), paid);
     if (due > 0) {
         const QString who = customer.name.isNull() ? QStringLiteral("Customer") : customer.name.toText();
-        outbox.insertRecorded(
-            db, QStringLiteral("ledger_entries"),
-            ledgerRow(QStringLiteral("Customer Accounts"),
-                      QStringLiteral("POS Sale %1 (Due/Credit: %2)").arg(invoiceNumber, who), due));
+        postLedger(QStringLiteral("Customer Accounts"),
+                   QStringLiteral("POS Sale %1 (Due/Credit: %2)").arg(invoiceNumber, who), due);
     }
 
     transaction.commit();

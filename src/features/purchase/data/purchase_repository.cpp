@@ -10,7 +10,9 @@
 #include "core/services/gst_calculation_service.h"
 #include "core/utils/financial_year_util.h"
 #include "core/utils/id_generator.h"
+#include "features/gst/data/gst_document_posting.h"
 #include "features/gst/data/gst_line_columns.h"
+#include "features/ledger/data/ledger_posting.h"
 #include "features/purchase/data/new_purchase.h"
 #include "features/purchase/data/purchase_error.h"
 #include "features/settings/presentation/providers/settings_provider.h"
@@ -302,51 +304,43 @@ Purchase PurchaseRepository::createPurchase(const NewPurchase& input) const {
                    });
         }
 
-        insert(QStringLiteral("gst_documents"),
-               RowMap{
-                   {QStringLiteral("id"), IdGenerator::generate()},
-                   {QStringLiteral("gst_registration_id"), registrationId},
-                   {QStringLiteral("document_type"), QStringLiteral("TAX_INVOICE")},
-                   {QStringLiteral("document_number"), invoiceNumber},
-                   {QStringLiteral("document_date"), today},
-                   {QStringLiteral("financial_year"), financialYear},
-                   {QStringLiteral("series"), QStringLiteral("PUR")},
-                   {QStringLiteral("status"), QStringLiteral("ACTIVE")},
-                   {QStringLiteral("source_table"), QStringLiteral("purchases")},
-                   {QStringLiteral("source_id"), purchaseId},
-                   {QStringLiteral("created_at"), now},
-                   {QStringLiteral("updated_at"), now},
-               });
+        const GstDocumentPosting document{
+            .registrationId = registrationId,
+            .documentType = QStringLiteral("TAX_INVOICE"),
+            .documentNumber = invoiceNumber,
+            .documentDate = today,
+            .financialYear = financialYear,
+            .series = QStringLiteral("PUR"),
+            .sourceTable = QStringLiteral("purchases"),
+            .sourceId = purchaseId,
+        };
+        document.post(tx, now);
 
         // A purchase only credits: the paid part to cash or bank, the rest to the supplier's payable.
-        const auto ledgerRow = [&](const QString& account, const QString& portion, double amount) {
-            insert(QStringLiteral("ledger_entries"),
-                   RowMap{
-                       {QStringLiteral("id"), IdGenerator::generate()},
-                       {QStringLiteral("inventory"), SqlValue()},
-                       {QStringLiteral("date"), today},
-                       {QStringLiteral("reference"), invoiceNumber},
-                       {QStringLiteral("account"), account},
-                       {QStringLiteral("description"), QStringLiteral("Purchase Invoice ") + invoiceNumber +
-                                                           QStringLiteral(" (") + portion + QLatin1Char(')')},
-                       {QStringLiteral("debit"), 0.0},
-                       {QStringLiteral("credit"), amount},
-                       {QStringLiteral("balance"), amount},
-                       {QStringLiteral("currency_code"), currencyCode},
-                       {QStringLiteral("currency_symbol"), input.currencySymbol},
-                       {QStringLiteral("reference_type"), QStringLiteral("purchase")},
-                       {QStringLiteral("reference_id"), purchaseId},
-                       {QStringLiteral("created_at"), now},
-                       {QStringLiteral("updated_at"), now},
-                       {QStringLiteral("deleted_at"), SqlValue()},
-                   });
+        const auto postLedger = [&](const QString& account, const QString& portion, double amount) {
+            const LedgerPosting entry{
+                .date = today,
+                .reference = invoiceNumber,
+                .account = account,
+                .description = QStringLiteral("Purchase Invoice ") + invoiceNumber + QStringLiteral(" (") +
+                               portion + QLatin1Char(')'),
+                .debit = 0.0,
+                .credit = amount,
+                .balance = amount,
+                .currencyCode = currencyCode,
+                .currencySymbol = input.currencySymbol,
+                .referenceType = QStringLiteral("purchase"),
+                .referenceId = purchaseId,
+            };
+            entry.post(tx, now);
         };
         if (payment.paid > kNothing)
-            ledgerRow(input.paymentMethod == QStringLiteral("bank") ? QStringLiteral("Bank Account")
-                                                                    : QStringLiteral("Cash Account"),
-                      QStringLiteral("Paid portion"), payment.paid);
+            postLedger(input.paymentMethod == QStringLiteral("bank") ? QStringLiteral("Bank Account")
+                                                                     : QStringLiteral("Cash Account"),
+                       QStringLiteral("Paid portion"), payment.paid);
         if (payment.due > kNothing)
-            ledgerRow(QStringLiteral("Accounts Payable"), QStringLiteral("Vendor due / credit"), payment.due);
+            postLedger(QStringLiteral("Accounts Payable"), QStringLiteral("Vendor due / credit"),
+                       payment.due);
 
         return Purchase::fromMap(header);
     });

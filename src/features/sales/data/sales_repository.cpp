@@ -9,6 +9,8 @@
 #include "core/utils/financial_year_util.h"
 #include "core/utils/id_generator.h"
 #include "core/utils/number_format.h"
+#include "features/gst/data/gst_document_posting.h"
+#include "features/ledger/data/ledger_posting.h"
 #include "features/sales/data/sales_return_error.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "features/sync/data/sync_outbox_repository.h"
@@ -399,42 +401,33 @@ SalesReturn SalesRepository::processSalesReturn(const QList<SalesReturnDraftItem
                });
     }
 
-    insert(QStringLiteral("gst_documents"),
-           RowMap{
-               {QStringLiteral("id"), IdGenerator::generate()},
-               {QStringLiteral("gst_registration_id"), saleRow.value(QStringLiteral("gst_registration_id"))},
-               {QStringLiteral("document_type"), QStringLiteral("CREDIT_NOTE")},
-               {QStringLiteral("document_number"), number},
-               {QStringLiteral("document_date"), today},
-               {QStringLiteral("financial_year"), financialYear},
-               {QStringLiteral("series"), QStringLiteral("CN")},
-               {QStringLiteral("status"), QStringLiteral("ACTIVE")},
-               {QStringLiteral("source_table"), QStringLiteral("sales_returns")},
-               {QStringLiteral("source_id"), returnId},
-               {QStringLiteral("created_at"), now},
-               {QStringLiteral("updated_at"), now},
-           });
+    const GstDocumentPosting document{
+        .registrationId = saleRow.value(QStringLiteral("gst_registration_id")),
+        .documentType = QStringLiteral("CREDIT_NOTE"),
+        .documentNumber = number,
+        .documentDate = today,
+        .financialYear = financialYear,
+        .series = QStringLiteral("CN"),
+        .sourceTable = QStringLiteral("sales_returns"),
+        .sourceId = returnId,
+    };
+    document.post(tx, now);
 
-    insert(QStringLiteral("ledger_entries"),
-           RowMap{
-               {QStringLiteral("id"), IdGenerator::generate()},
-               {QStringLiteral("inventory"), SqlValue()},
-               {QStringLiteral("date"), today},
-               {QStringLiteral("reference"), number},
-               {QStringLiteral("account"), QStringLiteral("Sales Returns Account")},
-               {QStringLiteral("description"), QStringLiteral("Credit Note ") + number +
-                                                   QStringLiteral(" for Invoice ") + sale.invoiceNumber},
-               {QStringLiteral("debit"), total},
-               {QStringLiteral("credit"), 0.0},
-               {QStringLiteral("balance"), total},
-               {QStringLiteral("currency_code"), currencyCode},
-               {QStringLiteral("currency_symbol"), currencySymbol},
-               {QStringLiteral("reference_type"), QStringLiteral("sales_return")},
-               {QStringLiteral("reference_id"), returnId},
-               {QStringLiteral("created_at"), now},
-               {QStringLiteral("updated_at"), now},
-               {QStringLiteral("deleted_at"), SqlValue()},
-           });
+    const LedgerPosting entry{
+        .date = today,
+        .reference = number,
+        .account = QStringLiteral("Sales Returns Account"),
+        .description =
+            QStringLiteral("Credit Note ") + number + QStringLiteral(" for Invoice ") + sale.invoiceNumber,
+        .debit = total,
+        .credit = 0.0,
+        .balance = total,
+        .currencyCode = currencyCode,
+        .currencySymbol = currencySymbol,
+        .referenceType = QStringLiteral("sales_return"),
+        .referenceId = returnId,
+    };
+    entry.post(tx, now);
 
     transaction.commit();
     return SalesReturn{
