@@ -88,37 +88,46 @@ QHttpServerResponse DevcloudPartners::search(const QHttpServerRequest& request) 
     return QHttpServerResponse(QByteArrayLiteral("application/json"), body.toUtf8());
 }
 
+std::optional<DevcloudPartners::Parties> DevcloudPartners::partiesOf(const QString& transferId) {
+    const QList<RowMap> rows = _db.query(
+        QStringLiteral("SELECT donor_business_id, receiver_business_id FROM partner_transfer_parties WHERE transfer_id = ?"),
+        {transferId});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return Parties{rows.first().value(QStringLiteral("donor_business_id")).toInteger(),
+                   rows.first().value(QStringLiteral("receiver_business_id")).toInteger()};
+}
+
+bool DevcloudPartners::acceptsTransfer(qint64 business, const std::optional<QJsonObject>& stored,
+                                       const QJsonObject& merged) {
+    if (stored && isAnswered(*stored) &&
+        merged.value(QStringLiteral("status")) != stored->value(QStringLiteral("status")))
+        return false;
+    const auto parties = partiesOf(merged.value(QStringLiteral("id")).toString());
+    if (!parties)
+        return true;
+    if (business != parties->donor && business != parties->receiver)
+        return false;
+    return !isAnswered(merged) || business == parties->receiver;
+}
+
 void DevcloudPartners::deliverTransfer(qint64 business, const QJsonObject& row, qint64 serverTime,
                                        const QString& clientSyncId) {
     const QString id = row.value(QStringLiteral("id")).toString();
-    const QList<RowMap> parties = _db.query(
-        QStringLiteral("SELECT donor_business_id, receiver_business_id FROM partner_transfer_parties WHERE transfer_id = ?"),
-        {id});
-    qint64 donor = 0;
-    qint64 receiver = 0;
-    if (parties.isEmpty()) {
-        // Only the donor starts a transfer, to a business that exists; a row naming anyone else stays
-        // with the business that pushed it.
+    auto parties = partiesOf(id);
+    if (!parties) {
         const auto named = businessIdOf(row.value(QStringLiteral("donor_business_id")));
         const auto to = businessIdOf(row.value(QStringLiteral("receiver_business_id")));
         if (!named || *named != business || !to || *to == business || isAnswered(row))
             return;
         if (_db.queryValue(QStringLiteral("SELECT 1 FROM businesses WHERE id = ?"), {*to}).isNull())
             return;
-        donor = business;
-        receiver = *to;
+        parties = Parties{business, *to};
         _db.execute(QStringLiteral("INSERT INTO partner_transfer_parties (transfer_id, donor_business_id, "
                                    "receiver_business_id) VALUES (?, ?, ?)"),
-                    {id, donor, receiver});
-    } else {
-        donor = parties.first().value(QStringLiteral("donor_business_id")).toInteger();
-        receiver = parties.first().value(QStringLiteral("receiver_business_id")).toInteger();
+                    {id, parties->donor, parties->receiver});
     }
-    // Only the receiver answers a transfer, and an answer is final: the donor cannot hand on an answer
-    // of its own, and nobody a copy that takes an answer back.
-    if ((business != donor && business != receiver) || (business == donor && isAnswered(row)))
-        return;
-    const qint64 other = business == donor ? receiver : donor;
+    const qint64 other = business == parties->donor ? parties->receiver : parties->donor;
     const SqlValue storedText = _db.queryValue(
         QStringLiteral("SELECT row_json FROM sync_rows WHERE business_id = ? AND table_name = ? AND row_id = ?"),
         {other, kTransfers, id});
@@ -128,8 +137,8 @@ void DevcloudPartners::deliverTransfer(qint64 business, const QJsonObject& row, 
         return;
     for (auto it = row.begin(); it != row.end(); ++it)
         delivered.insert(it.key(), it.value());
-    delivered.insert(QStringLiteral("donor_business_id"), donor);
-    delivered.insert(QStringLiteral("receiver_business_id"), receiver);
+    delivered.insert(QStringLiteral("donor_business_id"), parties->donor);
+    delivered.insert(QStringLiteral("receiver_business_id"), parties->receiver);
     const QString json = QString::fromUtf8(QJsonDocument(delivered).toJson(QJsonDocument::Compact));
     _db.execute(QStringLiteral("INSERT OR REPLACE INTO sync_rows (business_id, table_name, row_id, row_json) "
                                "VALUES (?, ?, ?, ?)"),

@@ -188,10 +188,13 @@ QHttpServerResponse DevcloudSync::push(const QHttpServerRequest& request) {
                 if (id.isEmpty())
                     continue;
                 // An update carries only the changed columns: it is laid over the row kept so far.
-                QJsonObject merged = storedRow(_db, *business, table, id).value_or(QJsonObject());
+                const std::optional<QJsonObject> stored = storedRow(_db, *business, table, id);
+                QJsonObject merged = stored.value_or(QJsonObject());
                 for (auto it = row.begin(); it != row.end(); ++it)
                     merged.insert(it.key(), it.value());
                 merged.insert(QStringLiteral("id"), id);
+                if (table == QLatin1String("partner_transfers") && !_partners.acceptsTransfer(*business, stored, merged))
+                    continue;
                 const QString json = QString::fromUtf8(QJsonDocument(merged).toJson(QJsonDocument::Compact));
                 _db.execute(QStringLiteral("INSERT OR REPLACE INTO sync_rows (business_id, table_name, row_id, row_json) "
                                            "VALUES (?, ?, ?, ?)"),

@@ -4,6 +4,7 @@
 #include "core/platform/preferences_store.h"
 #include "core/services/api_client.h"
 #include "core/services/session_service.h"
+#include "core/database/sql_transaction.h"
 #include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/sync/data/sync_outbox_repository.h"
 #include "features/sync/presentation/providers/sync_provider.h"
@@ -219,6 +220,10 @@ TEST_F(PartnerCloudTest, TheSearchFindsOtherBusinessesByNameOrPhoneButNeverTheCa
         EXPECT_EQ(ids, c.ids);
     }
 
+    // Without a sign-in the cloud answers 401: nobody is listed.
+    ApiClient::instance().clearToken();
+    EXPECT_TRUE(QCoro::waitFor(partners->searchPartners(receiverName)).isEmpty());
+
     // No cloud to answer: an empty list, not a failure.
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
@@ -226,4 +231,39 @@ TEST_F(PartnerCloudTest, TheSearchFindsOtherBusinessesByNameOrPhoneButNeverTheCa
     closed.close();
     Platform::preferences().setString(ApiClient::baseUrlKey, QStringLiteral("http://127.0.0.1:%1").arg(port));
     EXPECT_TRUE(QCoro::waitFor(partners->searchPartners(receiverName)).isEmpty());
+}
+
+TEST_F(PartnerCloudTest, OnlyTheReceiversAnswerReachesTheDonorAndAnAnswerIsFinal) {
+    const QString id = sendFromDonor(4);
+    // What one business pushes about the transfer, as its outbox would carry it.
+    const auto pushAs = [&](SyncDevice& device, const QString& status) {
+        device.activate();
+        withTransaction(*AppDatabase::instance().database(), [&](SqlConnection& tx) {
+            SyncOutboxRepository::instance().recordMutation(tx, "UPDATE", RowMap{{"id", id}, {"status", status}}, id,
+                                                            "partner_transfers");
+        });
+        ASSERT_TRUE(push().success);
+    };
+    const auto statusAt = [&](SyncDevice& device) {
+        device.activate();
+        EXPECT_TRUE(pull().success);
+        return AppDatabase::instance().database()->queryValue("SELECT status FROM partner_transfers WHERE id = ?", {id}).toText();
+    };
+
+    pushAs(bystander, "rejected"); // not a side of the transfer
+    pushAs(donor, "accepted");     // the donor does not answer its own transfer
+    EXPECT_EQ(statusAt(receiver), "pending");
+    EXPECT_EQ(statusAt(donor), "pending");
+    bystander.activate();
+    ASSERT_TRUE(pull().success);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM partner_transfers"), 0);
+
+    receiver.activate();
+    ASSERT_TRUE(partners->rejectTransfer(id, std::nullopt));
+    settle();
+    pushAs(donor, "pending");     // a stale copy does not take the answer back,
+    pushAs(receiver, "accepted"); // nor does a second answer
+    EXPECT_EQ(statusAt(receiver), "rejected");
+    EXPECT_EQ(statusAt(donor), "rejected");
+    EXPECT_DOUBLE_EQ(stock(), 10);
 }

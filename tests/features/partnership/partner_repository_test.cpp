@@ -253,6 +253,10 @@ TEST_F(PartnerRepositoryTest, SearchSendsTheQueryAsAUriComponentAndTrustsOnlyAWe
         {"one element that is not an object", 200, R"({"data":[{"id":1},7]})", "application/json", {}},
         {"a name that is not text", 200, R"({"data":[{"id":1},{"id":2,"name":5}]})", "application/json", {}},
         {"an error page", 200, "<html>busy</html>", "text/html", {}},
+        {"a charset this program does not know reads as Latin-1", 200, "{\"data\":[{\"id\":5,\"name\":\"Caf\xe9\"}]}",
+         "application/json; charset=x-shop-1", {5}},
+        {"bytes not valid in the named charset", 200, "{\"data\":[{\"id\":5,\"name\":\"Caf\xe9\"}]}",
+         "application/json; charset=utf-8", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,6 +20,7 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <stdexcept>
@@ -111,9 +112,19 @@ void insertRecorded(SqlConnection& tx, const QString& table, const RowMap& row) 
 // The businesses of a search answer; throws when the body is not what the cloud sends, since one
 // unreadable element makes the whole answer untrustworthy.
 QList<PartnerBusiness> partnersOf(const ApiResponse& response) {
-    const std::optional<QString> text = response.text();
-    if (!text)
-        throw std::runtime_error("the answer could not be decoded by its charset");
+    std::optional<QString> text = response.text();
+    if (!text) {
+        // A charset this program does not know reads as Latin-1; bytes that are not valid in a known
+        // one leave nothing to read.
+        QByteArray charset;
+        for (const QByteArray& part : response.header("Content-Type").split(';')) {
+            if (part.trimmed().toLower().startsWith("charset="))
+                charset = part.trimmed().mid(8).trimmed().replace('"', QByteArray());
+        }
+        if (QStringDecoder(charset.constData()).isValid())
+            throw std::runtime_error("the answer is not valid in its charset");
+        text = QString::fromLatin1(response.body());
+    }
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError)
