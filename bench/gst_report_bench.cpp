@@ -298,8 +298,10 @@ void loadReport(benchmark::State& state, const char* reportId) {
         state.SkipWithError(provider.errorMessage()->toUtf8().constData());
     for (auto _ : state)
         provider.loadActiveReport();
-    state.counters["b2b_rows"] = static_cast<double>(provider.b2bRows().size());
-    state.counters["hsn_rows"] = static_cast<double>(provider.hsnRows().size());
+    if (provider.selectedReportId() == QLatin1String("gstr1")) {
+        state.counters["b2b_rows"] = static_cast<double>(provider.b2bRows().size());
+        state.counters["hsn_rows"] = static_cast<double>(provider.hsnRows().size());
+    }
 }
 
 template <typename Query> void query(benchmark::State& state, Query&& run) {

@@ -211,10 +211,10 @@ void ReportsProvider::load(const QString& reportId, const QString& startDate, co
         _hsnRows = std::move(hsn);
         _rateWiseRows = std::move(rateWise);
     } else if (reportId == kGstr3b) {
-        const GstTaxLiabilitySummary liability = _repository.getTaxLiabilitySummary(startDate, endDate);
-        const double outward = _repository.getGstSummaryData(startDate, endDate).outwardTaxableValue;
-        _taxLiabilitySummary = liability;
-        _gstr3bOutwardTaxable = outward;
+        // The summary's outward value is a copy of this liability's: reading the period a second time
+        // for it would double the load.
+        _taxLiabilitySummary = _repository.getTaxLiabilitySummary(startDate, endDate);
+        _gstr3bOutwardTaxable = _taxLiabilitySummary->outwardTaxableValue;
     } else if (reportId == kDocumentSummary) {
         _documentSummaryRows = _repository.getGstDocumentSummary(startDate, financialYear, endDate);
     }
