@@ -36,12 +36,17 @@ struct Conditions {
         return bound(column + QStringLiteral(" <= ?"), endDate);
     }
     QString where() const {
-        return clauses.isEmpty() ? QString() : QStringLiteral(" WHERE ") + clauses.join(QStringLiteral(" AND "));
+        return clauses.isEmpty() ? QString()
+                                 : QStringLiteral(" WHERE ") + clauses.join(QStringLiteral(" AND "));
     }
 };
 
-double real(const RowMap& row, const char* column) { return row.value(QString::fromUtf8(column)).toDouble(); }
-double rounded(const RowMap& row, const char* column) { return GstCalculationService::round2(real(row, column)); }
+double real(const RowMap& row, const char* column) {
+    return row.value(QString::fromUtf8(column)).toDouble();
+}
+double rounded(const RowMap& row, const char* column) {
+    return GstCalculationService::round2(real(row, column));
+}
 QString text(const RowMap& row, const char* column, const QString& fallback = QString()) {
     const SqlValue v = row.value(QString::fromUtf8(column));
     return v.isNull() ? fallback : v.toText();
@@ -50,7 +55,32 @@ std::optional<QString> optionalText(const RowMap& row, const char* column) {
     const SqlValue v = row.value(QString::fromUtf8(column));
     return v.isNull() ? std::nullopt : std::optional<QString>(v.toText());
 }
-double halfOf(double total) { return std::round(total / 2 * 100) / 100; }
+// Sale lines of live sales in the period, the rows of every GSTR-1 table but B2B.
+Conditions liveSaleLines(const QString& startDate, const QString& endDate) {
+    Conditions c;
+    return c.fixed(QStringLiteral("s.deleted_at IS NULL"))
+        .fixed(QStringLiteral("si.deleted_at IS NULL"))
+        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+}
+
+// The line totals every grouped sales table selects, read back by readLineSums.
+const QString kLineSums =
+    QStringLiteral("SUM(si.taxable_value) AS total_taxable, SUM(si.cgst_amount) AS total_cgst, "
+                   "SUM(si.sgst_amount) AS total_sgst, SUM(si.igst_amount) AS total_igst, "
+                   "SUM(si.cess_amount) AS total_cess, SUM(si.total_amount) AS total_value");
+
+template <typename Row> void readLineSums(const RowMap& row, Row& r) {
+    r.taxableValue = rounded(row, "total_taxable");
+    r.cgstAmount = rounded(row, "total_cgst");
+    r.sgstAmount = rounded(row, "total_sgst");
+    r.igstAmount = rounded(row, "total_igst");
+    r.cessAmount = rounded(row, "total_cess");
+    r.totalValue = rounded(row, "total_value");
+}
+
+double halfOf(double total) {
+    return std::round(total / 2 * 100) / 100;
+}
 
 // The tax heads of one side (sales, returns or credit), summed document by document.
 struct HeadTotals {
@@ -131,9 +161,12 @@ double eligibleHead(const RowMap& row, const char* creditColumn, const char* tax
 }
 } // namespace
 
-std::shared_ptr<SqlConnection> GstReportRepository::_db() { return AppDatabase::instance().database(); }
+std::shared_ptr<SqlConnection> GstReportRepository::_db() {
+    return AppDatabase::instance().database();
+}
 
-QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& startDate, const QString& endDate) {
+QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& startDate,
+                                                                const QString& endDate) {
     Conditions c;
     c.fixed(QStringLiteral("s.deleted_at IS NULL"))
         .fixed(QStringLiteral("s.customer_gstin IS NOT NULL"))
@@ -169,20 +202,16 @@ QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& s
     return result;
 }
 
-QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& startDate, const QString& endDate) {
-    Conditions c;
-    c.fixed(QStringLiteral("s.deleted_at IS NULL"))
-        .fixed(QStringLiteral("si.deleted_at IS NULL"))
-        .fixed(QStringLiteral("(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')"))
-        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& startDate,
+                                                                const QString& endDate) {
+    Conditions c = liveSaleLines(startDate, endDate);
+    // A GSTIN of blanks only is no registration: such sales are B2C.
+    c.fixed(QStringLiteral("(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')"));
     const QList<RowMap> rows = _db()->query(
         QStringLiteral("SELECT s.place_of_supply_state_name, s.supply_type, si.gst_rate, "
                        "COUNT(DISTINCT s.id) AS invoice_count, "
-                       "SUM(si.unit_price * si.quantity) AS gross_amount, "
-                       "SUM(si.taxable_value) AS total_taxable, SUM(si.cgst_amount) AS total_cgst, "
-                       "SUM(si.sgst_amount) AS total_sgst, SUM(si.igst_amount) AS total_igst, "
-                       "SUM(si.cess_amount) AS total_cess, SUM(si.total_amount) AS total_value "
-                       "FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id") +
+                       "SUM(si.unit_price * si.quantity) AS gross_amount, ") +
+            kLineSums + QStringLiteral(" FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id") +
             c.where() +
             QStringLiteral(" GROUP BY s.place_of_supply_state_name, s.supply_type, si.gst_rate "
                            "ORDER BY s.supply_type ASC, si.gst_rate ASC"),
@@ -194,12 +223,7 @@ QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& s
         r.supplyType = text(row, "supply_type", QStringLiteral("INTRA_STATE"));
         r.gstRate = real(row, "gst_rate");
         r.grossAmount = rounded(row, "gross_amount");
-        r.taxableValue = rounded(row, "total_taxable");
-        r.cgstAmount = rounded(row, "total_cgst");
-        r.sgstAmount = rounded(row, "total_sgst");
-        r.igstAmount = rounded(row, "total_igst");
-        r.cessAmount = rounded(row, "total_cess");
-        r.totalValue = rounded(row, "total_value");
+        readLineSums(row, r);
         r.invoiceCount = row.value(QStringLiteral("invoice_count")).toInteger();
         result << r;
     }
@@ -208,18 +232,13 @@ QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& s
 
 QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QString& startDate,
                                                                     const QString& endDate) {
-    Conditions c;
-    c.fixed(QStringLiteral("s.deleted_at IS NULL"))
-        .fixed(QStringLiteral("si.deleted_at IS NULL"))
-        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+    const Conditions c = liveSaleLines(startDate, endDate);
     const QList<RowMap> rows = _db()->query(
         QStringLiteral("SELECT COALESCE(si.hsn_code, p.hsn_code, 'N/A') AS hsn_code, p.name AS product_name, "
-                       "p.unit AS uqc, si.gst_rate, SUM(si.quantity) AS total_qty, "
-                       "SUM(si.taxable_value) AS total_taxable, SUM(si.cgst_amount) AS total_cgst, "
-                       "SUM(si.sgst_amount) AS total_sgst, SUM(si.igst_amount) AS total_igst, "
-                       "SUM(si.cess_amount) AS total_cess, SUM(si.total_amount) AS total_value "
-                       "FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
-                       "INNER JOIN products p ON p.id = si.product_id") +
+                       "p.unit AS uqc, si.gst_rate, SUM(si.quantity) AS total_qty, ") +
+            kLineSums +
+            QStringLiteral(" FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
+                           "INNER JOIN products p ON p.id = si.product_id") +
             c.where() +
             QStringLiteral(" GROUP BY COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate "
                            "ORDER BY hsn_code ASC"),
@@ -231,13 +250,8 @@ QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QStrin
         r.description = text(row, "product_name", QStringLiteral("HSN Group"));
         r.uqc = text(row, "uqc", QStringLiteral("PCS"));
         r.totalQuantity = real(row, "total_qty");
-        r.taxableValue = rounded(row, "total_taxable");
         r.gstRate = real(row, "gst_rate");
-        r.cgstAmount = rounded(row, "total_cgst");
-        r.sgstAmount = rounded(row, "total_sgst");
-        r.igstAmount = rounded(row, "total_igst");
-        r.cessAmount = rounded(row, "total_cess");
-        r.totalValue = rounded(row, "total_value");
+        readLineSums(row, r);
         result << r;
     }
     return result;
@@ -245,30 +259,21 @@ QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QStrin
 
 QList<GstRateWiseSummaryRow> GstReportRepository::getGstRateWiseSummary(const QString& startDate,
                                                                         const QString& endDate) {
-    Conditions c;
-    c.fixed(QStringLiteral("s.deleted_at IS NULL"))
-        .fixed(QStringLiteral("si.deleted_at IS NULL"))
-        .period(QStringLiteral("s.sale_date"), startDate, endDate);
-    const QList<RowMap> rows = _db()->query(
-        QStringLiteral("SELECT si.gst_rate, SUM(si.taxable_value) AS total_taxable, "
-                       "SUM(si.cgst_amount) AS total_cgst, SUM(si.sgst_amount) AS total_sgst, "
-                       "SUM(si.igst_amount) AS total_igst, SUM(si.cess_amount) AS total_cess, "
-                       "SUM(si.tax_amount) AS total_tax, SUM(si.total_amount) AS total_value "
-                       "FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id") +
-            c.where() + QStringLiteral(" GROUP BY si.gst_rate ORDER BY si.gst_rate ASC"),
-        c.values);
+    const Conditions c = liveSaleLines(startDate, endDate);
+    const QList<RowMap> rows =
+        _db()->query(QStringLiteral("SELECT si.gst_rate, SUM(si.tax_amount) AS total_tax, ") + kLineSums +
+                         QStringLiteral(" FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id") +
+                         c.where() + QStringLiteral(" GROUP BY si.gst_rate ORDER BY si.gst_rate ASC"),
+                     c.values);
     QList<GstRateWiseSummaryRow> result;
     for (const RowMap& row : rows) {
         GstRateWiseSummaryRow r;
         r.gstRate = real(row, "gst_rate");
-        r.taxableValue = rounded(row, "total_taxable");
-        r.cgstAmount = rounded(row, "total_cgst");
-        r.sgstAmount = rounded(row, "total_sgst");
-        r.igstAmount = rounded(row, "total_igst");
-        r.cessAmount = rounded(row, "total_cess");
-        r.totalTax = row.value(QStringLiteral("total_tax")).isNull()
-                         ? GstCalculationService::round2(r.cgstAmount + r.sgstAmount + r.igstAmount + r.cessAmount)
-                         : rounded(row, "total_tax");
+        readLineSums(row, r);
+        r.totalTax =
+            row.value(QStringLiteral("total_tax")).isNull()
+                ? GstCalculationService::round2(r.cgstAmount + r.sgstAmount + r.igstAmount + r.cessAmount)
+                : rounded(row, "total_tax");
         r.totalValue = row.value(QStringLiteral("total_value")).isNull()
                            ? GstCalculationService::round2(r.taxableValue + r.totalTax)
                            : rounded(row, "total_value");
@@ -329,10 +334,11 @@ GstTaxLiabilitySummary GstReportRepository::getTaxLiabilitySummary(const QString
 
     HeadTotals sales;
     Conditions salesWhere;
-    salesWhere.fixed(QStringLiteral("deleted_at IS NULL")).period(QStringLiteral("sale_date"), startDate, endDate);
-    for (const RowMap& row :
-         db->query(QStringLiteral("SELECT ") + documentColumns + QStringLiteral(" FROM sales") + salesWhere.where(),
-                   salesWhere.values))
+    salesWhere.fixed(QStringLiteral("deleted_at IS NULL"))
+        .period(QStringLiteral("sale_date"), startDate, endDate);
+    for (const RowMap& row : db->query(QStringLiteral("SELECT ") + documentColumns +
+                                           QStringLiteral(" FROM sales") + salesWhere.where(),
+                                       salesWhere.values))
         addOutputTax(sales, row);
 
     HeadTotals returns;
@@ -425,7 +431,8 @@ QList<GstDocumentSummaryRow> GstReportRepository::getGstDocumentSummary(const QS
         Conditions where;
         where.fixed(QStringLiteral("deleted_at IS NULL")).period(dateColumn, startDate, endDate);
         const QList<RowMap> found = db->query(sql + where.where(), where.values);
-        const qint64 count = found.isEmpty() ? 0 : found.first().value(QStringLiteral("total_issued")).toInteger();
+        const qint64 count =
+            found.isEmpty() ? 0 : found.first().value(QStringLiteral("total_issued")).toInteger();
         if (count <= 0)
             return;
         GstDocumentSummaryRow r;
