@@ -9,6 +9,7 @@
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
+#include "support/written_rows.h"
 
 #include <QDateTime>
 
@@ -25,37 +26,13 @@ protected:
         clock.setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
         now = clock.nowMs();
         db = AppDatabase::instance().database();
-    }
-
-    RowMap stored(const QString& table, const QString& id) {
-        return db->query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE id = ?"), {id})
-            .value(0);
+        written = WrittenRows(db);
     }
 
     QList<RowMap> rowsOf(const QString& table, const QString& where, const QList<SqlValue>& values) {
         return db->query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where +
                              QStringLiteral(" ORDER BY rowid"),
                          values);
-    }
-
-    // One written row: the outbox row names it and carries exactly `payload` (keys in writing order),
-    // and the stored row holds those values.
-    void expectWrite(const RowMap& queued, const QString& table, const QString& operation,
-                     const RowMap& payload) {
-        const QString id = payload[QStringLiteral("id")].text();
-        EXPECT_EQ(queued["table_name"].text(), table);
-        EXPECT_EQ(queued["row_id"].text(), id) << table.toStdString();
-        EXPECT_EQ(queued["operation"].text(), operation) << table.toStdString();
-        EXPECT_EQ(queued["payload"].text(), payload.toJsonText()) << table.toStdString();
-        const RowMap row = stored(table, id);
-        for (const auto& [column, value] : payload) {
-            const SqlValue actual = row.value(column);
-            if (value.isNumber() && actual.isNumber())
-                EXPECT_DOUBLE_EQ(actual.toDouble(), value.toDouble())
-                    << table.toStdString() << "." << column.toStdString();
-            else
-                EXPECT_EQ(actual, value) << table.toStdString() << "." << column.toStdString();
-        }
     }
 
     NewPurchase bill(const QString& supplierId, const QList<PurchaseDraftItem>& items,
@@ -67,6 +44,7 @@ protected:
 
     qint64 now = 0;
     std::shared_ptr<SqlConnection> db;
+    WrittenRows written;
     PurchaseRepository repository;
 };
 } // namespace
@@ -108,121 +86,121 @@ TEST_F(PurchaseRepositoryTest, BillIntoAnExistingAndANewBatchWritesEveryRowWithI
 
     const QList<RowMap> queued = CatalogueFixture::outboxRows();
     ASSERT_EQ(queued.size(), 9);
-    expectWrite(queued[0], "purchases", "INSERT",
-                RowMap{{"id", id},
-                       {"supplier_id", *supplier.id},
-                       {"inventory", SqlValue()},
-                       {"invoice_number", "GT/0042"},
-                       {"purchase_date", "2026-03-15"},
-                       {"gst_registration_id", registrationId},
-                       {"document_type", "TAX_INVOICE"},
-                       {"supplier_gstin", "27AAAPL1234C1ZV"},
-                       {"supplier_name_snapshot", "Gupta Traders"},
-                       {"supplier_state_code", "27"},
-                       {"supplier_state_name", "Maharashtra"},
-                       {"supply_type", "INTRA_STATE"},
-                       {"place_of_supply_state_code", "27"},
-                       {"place_of_supply_state_name", "Maharashtra"},
-                       {"reverse_charge", 0},
-                       {"taxable_amount", 450.0},
-                       {"cgst_amount", 26.85},
-                       {"sgst_amount", 26.85},
-                       {"igst_amount", 0.0},
-                       {"cess_amount", 0.0},
-                       {"itc_eligibility", "ELIGIBLE"},
-                       {"total_amount", 503.7},
-                       {"paid_amount", 503.7},
-                       {"due_amount", 0.0},
-                       {"payment_status", "paid"},
-                       {"currency_code", "INR"},
-                       {"currency_symbol", "₹"},
-                       {"base_amount", 450.0},
-                       {"tax_amount", 53.7},
-                       {"include_tax", 0},
-                       {"status", "completed"},
-                       {"payment_method", "cash"},
-                       {"user_id", SqlValue()},
-                       {"created_at", now},
-                       {"updated_at", now},
-                       {"deleted_at", SqlValue()}});
-    expectWrite(queued[1], "product_batches", "UPDATE",
-                RowMap{{"id", riceBatchId},
-                       {"current_stock", 15.0},
-                       {"cost_price", 42.0},
-                       {"gst_rate", 5.0},
-                       {"cess_rate", 0.0},
-                       {"include_tax", 0},
-                       {"updated_at", now}});
-    EXPECT_DOUBLE_EQ(stored("product_batches", riceBatchId)["selling_price"].toDouble(), 100);
-    expectWrite(queued[2], "purchase_items", "INSERT",
-                RowMap{{"id", items[0]["id"]},
-                       {"purchase_id", id},
-                       {"product_id", *rice.id},
-                       {"batch_id", riceBatchId},
-                       {"quantity", 5.0},
-                       {"unit_price", 42.0},
-                       {"subtotal", 210.0},
-                       {"hsn_code", "HSN-RICE"},
-                       {"tax_category", "TAXABLE"},
-                       {"discount_type", "NONE"},
-                       {"discount_value", 0.0},
-                       {"discount_amount", 0.0},
-                       {"taxable_value", 210.0},
-                       {"gst_rate", 5.0},
-                       {"cgst_rate", 2.5},
-                       {"cgst_amount", 5.25},
-                       {"sgst_rate", 2.5},
-                       {"sgst_amount", 5.25},
-                       {"igst_rate", 0.0},
-                       {"igst_amount", 0.0},
-                       {"cess_rate", 0.0},
-                       {"cess_amount", 0.0},
-                       {"tax_amount", 10.5},
-                       {"total_amount", 220.5},
-                       {"itc_eligibility", "ELIGIBLE"},
-                       {"itc_cgst_amount", 5.25},
-                       {"itc_sgst_amount", 5.25},
-                       {"itc_igst_amount", 0.0},
-                       {"itc_cess_amount", 0.0},
-                       {"created_at", now},
-                       {"updated_at", now},
-                       {"deleted_at", SqlValue()}});
-    expectWrite(queued[3], "inventory_movements", "INSERT",
-                RowMap{{"id", movements[0]["id"]},
-                       {"product_id", *rice.id},
-                       {"batch_id", riceBatchId},
-                       {"type", "purchase"},
-                       {"reference_id", "GT/0042"},
-                       {"reference_type", "purchase_invoice"},
-                       {"adjustment_type", "purchase_receipt"},
-                       {"adjustment_direction", "in"},
-                       {"approval_status", "approved"},
-                       {"approved_by", SqlValue()},
-                       {"approved_at", now},
-                       {"quantity", 5.0},
-                       {"remarks", "Purchase Invoice GT/0042 (Batch: R-1)"},
-                       {"date", "2026-03-15"},
-                       {"user_id", SqlValue()},
-                       {"created_at", now},
-                       {"updated_at", now},
-                       {"deleted_at", SqlValue()}});
-    expectWrite(queued[4], "product_batches", "INSERT",
-                RowMap{{"id", oilBatchId},
-                       {"product_id", *oil.id},
-                       {"batch_number", "B-20260315"},
-                       {"opening_stock", 0.0},
-                       {"current_stock", 3.0},
-                       {"reorder_level", 0.0},
-                       {"cost_price", 80.0},
-                       {"selling_price", 100.0},
-                       {"include_tax", 0},
-                       {"gst_rate", 18.0},
-                       {"cess_rate", 0.0},
-                       {"is_primary", 1},
-                       {"created_at", now},
-                       {"updated_at", now},
-                       {"deleted_at", SqlValue()}});
-    const RowMap oilBatch = stored("product_batches", oilBatchId);
+    written.expectWrite(queued[0], "purchases", "INSERT",
+                        RowMap{{"id", id},
+                               {"supplier_id", *supplier.id},
+                               {"inventory", SqlValue()},
+                               {"invoice_number", "GT/0042"},
+                               {"purchase_date", "2026-03-15"},
+                               {"gst_registration_id", registrationId},
+                               {"document_type", "TAX_INVOICE"},
+                               {"supplier_gstin", "27AAAPL1234C1ZV"},
+                               {"supplier_name_snapshot", "Gupta Traders"},
+                               {"supplier_state_code", "27"},
+                               {"supplier_state_name", "Maharashtra"},
+                               {"supply_type", "INTRA_STATE"},
+                               {"place_of_supply_state_code", "27"},
+                               {"place_of_supply_state_name", "Maharashtra"},
+                               {"reverse_charge", 0},
+                               {"taxable_amount", 450.0},
+                               {"cgst_amount", 26.85},
+                               {"sgst_amount", 26.85},
+                               {"igst_amount", 0.0},
+                               {"cess_amount", 0.0},
+                               {"itc_eligibility", "ELIGIBLE"},
+                               {"total_amount", 503.7},
+                               {"paid_amount", 503.7},
+                               {"due_amount", 0.0},
+                               {"payment_status", "paid"},
+                               {"currency_code", "INR"},
+                               {"currency_symbol", "₹"},
+                               {"base_amount", 450.0},
+                               {"tax_amount", 53.7},
+                               {"include_tax", 0},
+                               {"status", "completed"},
+                               {"payment_method", "cash"},
+                               {"user_id", SqlValue()},
+                               {"created_at", now},
+                               {"updated_at", now},
+                               {"deleted_at", SqlValue()}});
+    written.expectWrite(queued[1], "product_batches", "UPDATE",
+                        RowMap{{"id", riceBatchId},
+                               {"current_stock", 15.0},
+                               {"cost_price", 42.0},
+                               {"gst_rate", 5.0},
+                               {"cess_rate", 0.0},
+                               {"include_tax", 0},
+                               {"updated_at", now}});
+    EXPECT_DOUBLE_EQ(written.stored("product_batches", riceBatchId)["selling_price"].toDouble(), 100);
+    written.expectWrite(queued[2], "purchase_items", "INSERT",
+                        RowMap{{"id", items[0]["id"]},
+                               {"purchase_id", id},
+                               {"product_id", *rice.id},
+                               {"batch_id", riceBatchId},
+                               {"quantity", 5.0},
+                               {"unit_price", 42.0},
+                               {"subtotal", 210.0},
+                               {"hsn_code", "HSN-RICE"},
+                               {"tax_category", "TAXABLE"},
+                               {"discount_type", "NONE"},
+                               {"discount_value", 0.0},
+                               {"discount_amount", 0.0},
+                               {"taxable_value", 210.0},
+                               {"gst_rate", 5.0},
+                               {"cgst_rate", 2.5},
+                               {"cgst_amount", 5.25},
+                               {"sgst_rate", 2.5},
+                               {"sgst_amount", 5.25},
+                               {"igst_rate", 0.0},
+                               {"igst_amount", 0.0},
+                               {"cess_rate", 0.0},
+                               {"cess_amount", 0.0},
+                               {"tax_amount", 10.5},
+                               {"total_amount", 220.5},
+                               {"itc_eligibility", "ELIGIBLE"},
+                               {"itc_cgst_amount", 5.25},
+                               {"itc_sgst_amount", 5.25},
+                               {"itc_igst_amount", 0.0},
+                               {"itc_cess_amount", 0.0},
+                               {"created_at", now},
+                               {"updated_at", now},
+                               {"deleted_at", SqlValue()}});
+    written.expectWrite(queued[3], "inventory_movements", "INSERT",
+                        RowMap{{"id", movements[0]["id"]},
+                               {"product_id", *rice.id},
+                               {"batch_id", riceBatchId},
+                               {"type", "purchase"},
+                               {"reference_id", "GT/0042"},
+                               {"reference_type", "purchase_invoice"},
+                               {"adjustment_type", "purchase_receipt"},
+                               {"adjustment_direction", "in"},
+                               {"approval_status", "approved"},
+                               {"approved_by", SqlValue()},
+                               {"approved_at", now},
+                               {"quantity", 5.0},
+                               {"remarks", "Purchase Invoice GT/0042 (Batch: R-1)"},
+                               {"date", "2026-03-15"},
+                               {"user_id", SqlValue()},
+                               {"created_at", now},
+                               {"updated_at", now},
+                               {"deleted_at", SqlValue()}});
+    written.expectWrite(queued[4], "product_batches", "INSERT",
+                        RowMap{{"id", oilBatchId},
+                               {"product_id", *oil.id},
+                               {"batch_number", "B-20260315"},
+                               {"opening_stock", 0.0},
+                               {"current_stock", 3.0},
+                               {"reorder_level", 0.0},
+                               {"cost_price", 80.0},
+                               {"selling_price", 100.0},
+                               {"include_tax", 0},
+                               {"gst_rate", 18.0},
+                               {"cess_rate", 0.0},
+                               {"is_primary", 1},
+                               {"created_at", now},
+                               {"updated_at", now},
+                               {"deleted_at", SqlValue()}});
+    const RowMap oilBatch = written.stored("product_batches", oilBatchId);
     for (const char* column :
          {"godown_id", "godown_name", "manufacture_date", "expiry_date", "mrp", "donor_id"})
         EXPECT_TRUE(oilBatch.value(QString::fromLatin1(column)).isNull()) << column;
@@ -233,36 +211,36 @@ TEST_F(PurchaseRepositoryTest, BillIntoAnExistingAndANewBatchWritesEveryRowWithI
     // The remarks carry the batch number as typed, blanks included.
     EXPECT_EQ(movements[1]["remarks"].text(), QStringLiteral("Purchase Invoice GT/0042 (Batch:   )"));
     EXPECT_EQ(movements[1]["batch_id"].text(), oilBatchId);
-    expectWrite(queued[7], "gst_documents", "INSERT",
-                RowMap{{"id", documentId},
-                       {"gst_registration_id", registrationId},
-                       {"document_type", "TAX_INVOICE"},
-                       {"document_number", "GT/0042"},
-                       {"document_date", "2026-03-15"},
-                       {"financial_year", "2025-26"},
-                       {"series", "PUR"},
-                       {"status", "ACTIVE"},
-                       {"source_table", "purchases"},
-                       {"source_id", id},
-                       {"created_at", now},
-                       {"updated_at", now}});
-    expectWrite(queued[8], "ledger_entries", "INSERT",
-                RowMap{{"id", ledgerId},
-                       {"inventory", SqlValue()},
-                       {"date", "2026-03-15"},
-                       {"reference", "GT/0042"},
-                       {"account", "Cash Account"},
-                       {"description", "Purchase Invoice GT/0042 (Paid portion)"},
-                       {"debit", 0.0},
-                       {"credit", 503.7},
-                       {"balance", 503.7},
-                       {"currency_code", "INR"},
-                       {"currency_symbol", "₹"},
-                       {"reference_type", "purchase"},
-                       {"reference_id", id},
-                       {"created_at", now},
-                       {"updated_at", now},
-                       {"deleted_at", SqlValue()}});
+    written.expectWrite(queued[7], "gst_documents", "INSERT",
+                        RowMap{{"id", documentId},
+                               {"gst_registration_id", registrationId},
+                               {"document_type", "TAX_INVOICE"},
+                               {"document_number", "GT/0042"},
+                               {"document_date", "2026-03-15"},
+                               {"financial_year", "2025-26"},
+                               {"series", "PUR"},
+                               {"status", "ACTIVE"},
+                               {"source_table", "purchases"},
+                               {"source_id", id},
+                               {"created_at", now},
+                               {"updated_at", now}});
+    written.expectWrite(queued[8], "ledger_entries", "INSERT",
+                        RowMap{{"id", ledgerId},
+                               {"inventory", SqlValue()},
+                               {"date", "2026-03-15"},
+                               {"reference", "GT/0042"},
+                               {"account", "Cash Account"},
+                               {"description", "Purchase Invoice GT/0042 (Paid portion)"},
+                               {"debit", 0.0},
+                               {"credit", 503.7},
+                               {"balance", 503.7},
+                               {"currency_code", "INR"},
+                               {"currency_symbol", "₹"},
+                               {"reference_type", "purchase"},
+                               {"reference_id", id},
+                               {"created_at", now},
+                               {"updated_at", now},
+                               {"deleted_at", SqlValue()}});
 }
 
 // Paid and due always add up to the total: a due passed by the form cannot lose payables.
@@ -323,7 +301,7 @@ TEST_F(PurchaseRepositoryTest, PaidDueAndStatusFollowThePaymentAndAlwaysReconcil
         if (c.product)
             lines.append(PurchaseFixture::intoBatch(*c.product, c.product->batches.first(), 1, 100));
         const QString id = *repository.createPurchase(bill(*supplier.id, lines, c.method, c.paidGiven)).id;
-        const RowMap header = stored("purchases", id);
+        const RowMap header = written.stored("purchases", id);
         EXPECT_DOUBLE_EQ(header["paid_amount"].toDouble(), c.paid) << c.label;
         EXPECT_DOUBLE_EQ(header["due_amount"].toDouble(), c.due) << c.label;
         EXPECT_DOUBLE_EQ(header["paid_amount"].toDouble() + header["due_amount"].toDouble(),
@@ -355,7 +333,7 @@ TEST_F(PurchaseRepositoryTest, CreditBillIsWhollyDueToTheSupplier) {
     credit.invoiceNumber = QStringLiteral("GT-9");
     credit.currencySymbol = QStringLiteral("$");
     const Purchase purchase = PurchaseFixture::make(credit);
-    const RowMap header = stored("purchases", *purchase.id);
+    const RowMap header = written.stored("purchases", *purchase.id);
     EXPECT_EQ(header["currency_code"].text(), QStringLiteral("USD"));
     EXPECT_EQ(header["currency_symbol"].text(), QStringLiteral("$"));
     EXPECT_EQ(header["payment_method"].text(), QStringLiteral("credit"));
@@ -376,7 +354,8 @@ TEST_F(PurchaseRepositoryTest, CreditBillIsWhollyDueToTheSupplier) {
         tables.append(row["table_name"].text());
     EXPECT_EQ(tables, (QStringList{"purchases", "product_batches", "purchase_items", "inventory_movements",
                                    "gst_documents", "ledger_entries"}));
-    EXPECT_DOUBLE_EQ(stored("product_batches", *oil.batches.first().id)["current_stock"].toDouble(), 20);
+    EXPECT_DOUBLE_EQ(written.stored("product_batches", *oil.batches.first().id)["current_stock"].toDouble(),
+                     20);
 }
 
 TEST_F(PurchaseRepositoryTest, InterStateLinesCarryInputTaxCreditOnlyWhenEligible) {
@@ -407,7 +386,7 @@ TEST_F(PurchaseRepositoryTest, InterStateLinesCarryInputTaxCreditOnlyWhenEligibl
     lines.append(milk);
 
     const QString id = *repository.createPurchase(bill(*karnataka.id, lines)).id;
-    const RowMap header = stored("purchases", id);
+    const RowMap header = written.stored("purchases", id);
     EXPECT_EQ(header["supply_type"].text(), QStringLiteral("INTER_STATE"));
     EXPECT_EQ(header["supplier_state_code"].text(), QStringLiteral("29"));
     EXPECT_EQ(header["itc_eligibility"].text(), QStringLiteral("ELIGIBLE"));
@@ -432,11 +411,12 @@ TEST_F(PurchaseRepositoryTest, InterStateLinesCarryInputTaxCreditOnlyWhenEligibl
     for (const char* column : {"gst_rate", "igst_rate", "igst_amount", "tax_amount", "itc_igst_amount"})
         EXPECT_DOUBLE_EQ(milkLine.value(QString::fromLatin1(column)).toDouble(), 0) << column;
     EXPECT_DOUBLE_EQ(milkLine["total_amount"].toDouble(), 100);
-    EXPECT_DOUBLE_EQ(stored("product_batches", milkLine["batch_id"].text())["gst_rate"].toDouble(), 18);
+    EXPECT_DOUBLE_EQ(written.stored("product_batches", milkLine["batch_id"].text())["gst_rate"].toDouble(),
+                     18);
 
     // A bill without an eligible line is ineligible as a whole.
     const QString second = *repository.createPurchase(bill(*karnataka.id, {milk})).id;
-    EXPECT_EQ(stored("purchases", second)["itc_eligibility"].text(), QStringLiteral("INELIGIBLE"));
+    EXPECT_EQ(written.stored("purchases", second)["itc_eligibility"].text(), QStringLiteral("INELIGIBLE"));
 }
 
 TEST_F(PurchaseRepositoryTest, SupplyTypeAndPlaceOfSupplyFromTheShopsRegistration) {
@@ -466,7 +446,7 @@ TEST_F(PurchaseRepositoryTest, SupplyTypeAndPlaceOfSupplyFromTheShopsRegistratio
         const Supplier supplier = PurchaseFixture::supplier(QString::fromLatin1(c.label), c.supplierState);
         const QString id =
             *repository.createPurchase(bill(*supplier.id, {PurchaseFixture::newBatch(rice, "X", 1, 100)})).id;
-        const RowMap header = stored("purchases", id);
+        const RowMap header = written.stored("purchases", id);
         EXPECT_EQ(header["supply_type"].text(), c.supplyType) << c.label;
         EXPECT_EQ(header["supplier_state_code"].text(), c.supplierSnapshotState) << c.label;
         EXPECT_EQ(header["place_of_supply_state_code"].text(), c.placeCode) << c.label;

@@ -9,6 +9,7 @@
 #include "support/purchase_fixture.h"
 #include "support/return_fixture.h"
 #include "support/sale_fixture.h"
+#include "support/written_rows.h"
 
 #include <QDateTime>
 
@@ -27,13 +28,9 @@ protected:
         clock.setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
         now = clock.nowMs();
         db = AppDatabase::instance().database();
+        written = WrittenRows(db);
         // Three units of tea come to a taxable 100.00 with 9.00 CGST and 9.00 SGST.
         tea = CatalogueFixture::product(QStringLiteral("TEA"), 10, 100.0 / 3, 18);
-    }
-
-    RowMap stored(const QString& table, const QString& id) {
-        return db->query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE id = ?"), {id})
-            .value(0);
     }
 
     double stockOf(const QString& batchId) {
@@ -52,26 +49,6 @@ protected:
         return db->queryValue(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM sync_outbox")).toInteger();
     }
 
-    // The outbox row names the written row and carries exactly `payload` (keys in writing order), and
-    // the stored row holds those values.
-    void expectWrite(const RowMap& queued, const QString& table, const QString& operation,
-                     const RowMap& payload) {
-        const QString id = payload[QStringLiteral("id")].text();
-        EXPECT_EQ(queued["table_name"].text(), table);
-        EXPECT_EQ(queued["row_id"].text(), id) << table.toStdString();
-        EXPECT_EQ(queued["operation"].text(), operation) << table.toStdString();
-        EXPECT_EQ(queued["payload"].text(), payload.toJsonText()) << table.toStdString();
-        const RowMap row = stored(table, id);
-        for (const auto& [column, value] : payload) {
-            const SqlValue actual = row.value(column);
-            if (value.isNumber() && actual.isNumber())
-                EXPECT_DOUBLE_EQ(actual.toDouble(), value.toDouble())
-                    << table.toStdString() << "." << column.toStdString();
-            else
-                EXPECT_EQ(actual, value) << table.toStdString() << "." << column.toStdString();
-        }
-    }
-
     SalesReturnError refusalOf(const QList<SalesReturnDraftItem>& items, const QString& saleId) {
         try {
             repository.processSalesReturn(items, std::nullopt, saleId);
@@ -84,6 +61,7 @@ protected:
 
     qint64 now = 0;
     std::shared_ptr<SqlConnection> db;
+    WrittenRows written;
     SalesRepository repository;
     Product tea;
 };
@@ -124,124 +102,125 @@ TEST_F(SalesReturnRepositoryTest,
         db->queryValue(QStringLiteral("SELECT id FROM ledger_entries WHERE reference_type = 'sales_return'"));
     const QList<RowMap> queued = outboxSince(mark);
     ASSERT_EQ(queued.size(), 6);
-    expectWrite(queued[0], "sales_returns", "INSERT",
-                RowMap{{"id", returnId},
-                       {"sale_id", *sale.id},
-                       {"return_number", "CN-20260315-0001"},
-                       {"return_date", "2026-03-15"},
-                       {"condition", "good"},
-                       {"document_type", "CREDIT_NOTE"},
-                       {"credit_note_number", "CN-20260315-0001"},
-                       {"original_invoice_number", sale.invoiceNumber},
-                       {"original_invoice_date", "2026-03-15"},
-                       {"original_sale_id", *sale.id},
-                       {"customer_gstin", "10AAAPL1234C1ZV"},
-                       {"customer_name_snapshot", "Asha Stores"},
-                       {"customer_state_code", "10"},
-                       {"customer_state_name", "Bihar"},
-                       {"supply_type", "INTRA_STATE"},
-                       {"place_of_supply_state_code", "10"},
-                       {"place_of_supply_state_name", "Bihar"},
-                       {"reverse_charge", 0},
-                       {"taxable_amount", 33.33},
-                       {"cgst_amount", 3.0},
-                       {"sgst_amount", 3.0},
-                       {"igst_amount", 0.0},
-                       {"cess_amount", 0.0},
-                       {"total_amount", 39.33},
-                       {"base_amount", 33.33},
-                       {"tax_amount", 6.0},
-                       {"status", "completed"},
-                       {"user_id", SqlValue()},
-                       {"remarks", "Wrong size"},
-                       {"created_at", now},
-                       {"updated_at", now},
-                       {"deleted_at", SqlValue()}});
-    expectWrite(queued[1], "sales_return_items", "INSERT",
-                RowMap{{"id", lineId},
-                       {"sales_return_id", returnId},
-                       {"sale_item_id", *sold.id},
-                       {"product_id", *tea.id},
-                       {"batch_id", batchId},
-                       {"quantity", 1.0},
-                       {"unit_price", 100.0 / 3},
-                       {"cost_price", SqlValue()},
-                       {"subtotal", 33.33},
-                       {"hsn_code", SqlValue()},
-                       {"tax_category", "TAXABLE"},
-                       {"discount_type", "NONE"},
-                       {"discount_value", 0.0},
-                       {"discount_amount", 0.0},
-                       {"taxable_value", 33.33},
-                       {"gst_rate", 18.0},
-                       {"cgst_rate", 9.0},
-                       {"cgst_amount", 3.0},
-                       {"sgst_rate", 9.0},
-                       {"sgst_amount", 3.0},
-                       {"igst_rate", 0.0},
-                       {"igst_amount", 0.0},
-                       {"cess_rate", 0.0},
-                       {"cess_amount", 0.0},
-                       {"tax_amount", 6.0},
-                       {"total_amount", 39.33},
-                       {"condition", "good"},
-                       {"created_at", now},
-                       {"updated_at", now}});
-    expectWrite(queued[2], "product_batches", "UPDATE",
-                RowMap{{"id", batchId}, {"current_stock", 8.0}, {"updated_at", now}});
-    expectWrite(queued[3], "inventory_movements", "INSERT",
-                RowMap{{"id", movementId},
-                       {"product_id", *tea.id},
-                       {"batch_id", batchId},
-                       {"type", "sales_return"},
-                       {"reference_id", "CN-20260315-0001"},
-                       {"reference_type", "sales_return"},
-                       {"adjustment_type", "customer_return"},
-                       {"adjustment_direction", "in"},
-                       {"approval_status", "approved"},
-                       {"approved_by", SqlValue()},
-                       {"approved_at", now},
-                       {"condition", "good"},
-                       {"quantity", 1.0},
-                       {"remarks", "Credit Note CN-20260315-0001 (Condition: good)"},
-                       {"date", "2026-03-15"},
-                       {"user_id", SqlValue()},
-                       {"created_at", now},
-                       {"updated_at", now},
-                       {"deleted_at", SqlValue()}});
-    expectWrite(queued[4], "gst_documents", "INSERT",
-                RowMap{{"id", documentId},
-                       {"gst_registration_id", registrationId},
-                       {"document_type", "CREDIT_NOTE"},
-                       {"document_number", "CN-20260315-0001"},
-                       {"document_date", "2026-03-15"},
-                       {"financial_year", "2025-26"},
-                       {"series", "CN"},
-                       {"status", "ACTIVE"},
-                       {"source_table", "sales_returns"},
-                       {"source_id", returnId},
-                       {"created_at", now},
-                       {"updated_at", now}});
-    expectWrite(queued[5], "ledger_entries", "INSERT",
-                RowMap{{"id", ledgerId},
-                       {"inventory", SqlValue()},
-                       {"date", "2026-03-15"},
-                       {"reference", "CN-20260315-0001"},
-                       {"account", "Sales Returns Account"},
-                       {"description", "Credit Note CN-20260315-0001 for Invoice " + sale.invoiceNumber},
-                       {"debit", 39.33},
-                       {"credit", 0.0},
-                       {"balance", 39.33},
-                       {"currency_code", "INR"},
-                       {"currency_symbol", "₹"},
-                       {"reference_type", "sales_return"},
-                       {"reference_id", returnId},
-                       {"created_at", now},
-                       {"updated_at", now},
-                       {"deleted_at", SqlValue()}});
+    written.expectWrite(queued[0], "sales_returns", "INSERT",
+                        RowMap{{"id", returnId},
+                               {"sale_id", *sale.id},
+                               {"return_number", "CN-20260315-0001"},
+                               {"return_date", "2026-03-15"},
+                               {"condition", "good"},
+                               {"document_type", "CREDIT_NOTE"},
+                               {"credit_note_number", "CN-20260315-0001"},
+                               {"original_invoice_number", sale.invoiceNumber},
+                               {"original_invoice_date", "2026-03-15"},
+                               {"original_sale_id", *sale.id},
+                               {"customer_gstin", "10AAAPL1234C1ZV"},
+                               {"customer_name_snapshot", "Asha Stores"},
+                               {"customer_state_code", "10"},
+                               {"customer_state_name", "Bihar"},
+                               {"supply_type", "INTRA_STATE"},
+                               {"place_of_supply_state_code", "10"},
+                               {"place_of_supply_state_name", "Bihar"},
+                               {"reverse_charge", 0},
+                               {"taxable_amount", 33.33},
+                               {"cgst_amount", 3.0},
+                               {"sgst_amount", 3.0},
+                               {"igst_amount", 0.0},
+                               {"cess_amount", 0.0},
+                               {"total_amount", 39.33},
+                               {"base_amount", 33.33},
+                               {"tax_amount", 6.0},
+                               {"status", "completed"},
+                               {"user_id", SqlValue()},
+                               {"remarks", "Wrong size"},
+                               {"created_at", now},
+                               {"updated_at", now},
+                               {"deleted_at", SqlValue()}});
+    written.expectWrite(queued[1], "sales_return_items", "INSERT",
+                        RowMap{{"id", lineId},
+                               {"sales_return_id", returnId},
+                               {"sale_item_id", *sold.id},
+                               {"product_id", *tea.id},
+                               {"batch_id", batchId},
+                               {"quantity", 1.0},
+                               {"unit_price", 100.0 / 3},
+                               {"cost_price", SqlValue()},
+                               {"subtotal", 33.33},
+                               {"hsn_code", SqlValue()},
+                               {"tax_category", "TAXABLE"},
+                               {"discount_type", "NONE"},
+                               {"discount_value", 0.0},
+                               {"discount_amount", 0.0},
+                               {"taxable_value", 33.33},
+                               {"gst_rate", 18.0},
+                               {"cgst_rate", 9.0},
+                               {"cgst_amount", 3.0},
+                               {"sgst_rate", 9.0},
+                               {"sgst_amount", 3.0},
+                               {"igst_rate", 0.0},
+                               {"igst_amount", 0.0},
+                               {"cess_rate", 0.0},
+                               {"cess_amount", 0.0},
+                               {"tax_amount", 6.0},
+                               {"total_amount", 39.33},
+                               {"condition", "good"},
+                               {"created_at", now},
+                               {"updated_at", now}});
+    written.expectWrite(queued[2], "product_batches", "UPDATE",
+                        RowMap{{"id", batchId}, {"current_stock", 8.0}, {"updated_at", now}});
+    written.expectWrite(queued[3], "inventory_movements", "INSERT",
+                        RowMap{{"id", movementId},
+                               {"product_id", *tea.id},
+                               {"batch_id", batchId},
+                               {"type", "sales_return"},
+                               {"reference_id", "CN-20260315-0001"},
+                               {"reference_type", "sales_return"},
+                               {"adjustment_type", "customer_return"},
+                               {"adjustment_direction", "in"},
+                               {"approval_status", "approved"},
+                               {"approved_by", SqlValue()},
+                               {"approved_at", now},
+                               {"condition", "good"},
+                               {"quantity", 1.0},
+                               {"remarks", "Credit Note CN-20260315-0001 (Condition: good)"},
+                               {"date", "2026-03-15"},
+                               {"user_id", SqlValue()},
+                               {"created_at", now},
+                               {"updated_at", now},
+                               {"deleted_at", SqlValue()}});
+    written.expectWrite(queued[4], "gst_documents", "INSERT",
+                        RowMap{{"id", documentId},
+                               {"gst_registration_id", registrationId},
+                               {"document_type", "CREDIT_NOTE"},
+                               {"document_number", "CN-20260315-0001"},
+                               {"document_date", "2026-03-15"},
+                               {"financial_year", "2025-26"},
+                               {"series", "CN"},
+                               {"status", "ACTIVE"},
+                               {"source_table", "sales_returns"},
+                               {"source_id", returnId},
+                               {"created_at", now},
+                               {"updated_at", now}});
+    written.expectWrite(
+        queued[5], "ledger_entries", "INSERT",
+        RowMap{{"id", ledgerId},
+               {"inventory", SqlValue()},
+               {"date", "2026-03-15"},
+               {"reference", "CN-20260315-0001"},
+               {"account", "Sales Returns Account"},
+               {"description", "Credit Note CN-20260315-0001 for Invoice " + sale.invoiceNumber},
+               {"debit", 39.33},
+               {"credit", 0.0},
+               {"balance", 39.33},
+               {"currency_code", "INR"},
+               {"currency_symbol", "₹"},
+               {"reference_type", "sales_return"},
+               {"reference_id", returnId},
+               {"created_at", now},
+               {"updated_at", now},
+               {"deleted_at", SqlValue()}});
 
     // The credit sale itself is left as it was: still wholly due.
-    const RowMap saleRow = stored(QStringLiteral("sales"), *sale.id);
+    const RowMap saleRow = written.stored(QStringLiteral("sales"), *sale.id);
     EXPECT_DOUBLE_EQ(saleRow["paid_amount"].toDouble(), 0);
     EXPECT_DOUBLE_EQ(saleRow["due_amount"].toDouble(), 118);
     EXPECT_EQ(saleRow["payment_status"].text(), QStringLiteral("unpaid"));
