@@ -219,20 +219,28 @@ QWidget* DashboardPage::buildQuickActions() {
     return row;
 }
 
-QWidget* DashboardPage::buildLowStockCard(const DashboardMetrics& metrics) {
+DashboardPage::ListCard DashboardPage::buildListCard(const QString& objectName, const QString& icon,
+                                                     const QString& title) {
     const AppTheme theme = AppTheme::of(this);
     auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("low_stock_card"));
+    card->setObjectName(objectName);
     card->setProperty("card", true);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
-
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
-    heading->addWidget(AppIcons::label(QStringLiteral("warning_amber"), 20, QColor(0xFFF59E0B), card));
-    heading->addWidget(
-        plainLabel(QStringLiteral("Low Stock Alerts"), theme.textStyle(Text::titleMedium), card), 1);
+    heading->addWidget(AppIcons::label(icon, 20, QColor(0xFFF59E0B), card));
+    heading->addWidget(plainLabel(title, theme.textStyle(Text::titleMedium), card), 1);
+    column->addLayout(heading);
+    return {card, heading, column};
+}
+
+QWidget* DashboardPage::buildLowStockCard(const DashboardMetrics& metrics) {
+    const AppTheme theme = AppTheme::of(this);
+    const auto [card, heading, column] =
+        buildListCard(QStringLiteral("low_stock_card"), QStringLiteral("warning_amber"),
+                      QStringLiteral("Low Stock Alerts"));
     const QColor error = theme.color(Role::error);
     auto* tag = plainLabel(QString::number(metrics.lowStockProducts.size()) + QStringLiteral(" Items"),
                            withColor(theme.textStyle(Text::labelMedium), error), card);
@@ -241,7 +249,6 @@ QWidget* DashboardPage::buildLowStockCard(const DashboardMetrics& metrics) {
         QStringLiteral("color: %1; background: %2; border: none; border-radius: 8px; padding: 2px 8px;")
             .arg(AppTheme::css(error), AppTheme::css(error, 0.12)));
     heading->addWidget(tag);
-    column->addLayout(heading);
 
     if (metrics.lowStockProducts.isEmpty()) {
         auto* none =
@@ -282,19 +289,8 @@ QWidget* DashboardPage::buildLowStockCard(const DashboardMetrics& metrics) {
 
 QWidget* DashboardPage::buildTopSellingCard(const DashboardMetrics& metrics) {
     const AppTheme theme = AppTheme::of(this);
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("top_selling_card"));
-    card->setProperty("card", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
-
-    auto* heading = new QHBoxLayout;
-    heading->setSpacing(8);
-    heading->addWidget(AppIcons::label(QStringLiteral("star"), 20, QColor(0xFFF59E0B), card));
-    heading->addWidget(
-        plainLabel(QStringLiteral("Top Selling Products"), theme.textStyle(Text::titleMedium), card), 1);
-    column->addLayout(heading);
+    const auto [card, heading, column] = buildListCard(
+        QStringLiteral("top_selling_card"), QStringLiteral("star"), QStringLiteral("Top Selling Products"));
 
     if (metrics.topSellingProducts.isEmpty()) {
         auto* none = centredText(QStringLiteral("No sales data recorded yet."), theme.color(Role::secondary));

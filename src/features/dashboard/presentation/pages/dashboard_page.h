@@ -7,7 +7,9 @@ class DashboardProvider;
 class DashboardTileGrid;
 class NavigationProvider;
 class QBoxLayout;
-class QScrollArea;
+class QFrame;
+class QHBoxLayout;
+class QVBoxLayout;
 class SettingsProvider;
 struct DashboardMetrics;
 
@@ -31,6 +33,13 @@ private:
     QWidget* buildContent(const DashboardMetrics& metrics);
     QWidget* buildHeader();
     QWidget* buildQuickActions();
+    // A list card with its icon and title; the rows and anything after the title go into its layouts.
+    struct ListCard {
+        QFrame* card;
+        QHBoxLayout* heading;
+        QVBoxLayout* column;
+    };
+    ListCard buildListCard(const QString& objectName, const QString& icon, const QString& title);
     QWidget* buildLowStockCard(const DashboardMetrics& metrics);
     QWidget* buildTopSellingCard(const DashboardMetrics& metrics);
     QWidget* centredText(const QString& text, const QColor& color);
