@@ -2,6 +2,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/row_map.h"
+#include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "core/platform/clock.h"
@@ -24,29 +25,13 @@ constexpr double kOpenAbove = 0.001;
 // How far a payment may exceed the due and still be taken (as exactly the due).
 constexpr double kOverpaymentTolerance = 0.01;
 
-struct DuesQuery {
-    QString sql;
-    QList<SqlValue> values;
-};
-
-// The WHERE clause of both lists: the open bills, narrowed by the search when there is one.
-DuesQuery openBillsQuery(const QString& select, const QString& alias, const QStringList& searchColumns,
-                         const QString& order, const QString& searchQuery) {
-    QStringList conditions{alias + QStringLiteral(".due_amount > 0.001"),
-                           alias + QStringLiteral(".deleted_at IS NULL")};
-    QList<SqlValue> values;
-    const QString search = searchQuery.trimmed();
-    if (!search.isEmpty()) {
-        QStringList likes;
-        for (const QString& column : searchColumns) {
-            likes.append(column + QStringLiteral(" LIKE ?"));
-            values.append(QLatin1Char('%') + search + QLatin1Char('%'));
-        }
-        conditions.append(QLatin1Char('(') + likes.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
-    }
-    return {select + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")) +
-                QStringLiteral(" ORDER BY ") + order,
-            values};
+// Both lists: the open bills, narrowed by the search when there is one.
+SqlConditions openBills(const QString& alias, const QStringList& searchColumns, const QString& searchQuery) {
+    SqlConditions conditions;
+    conditions.add(alias + QStringLiteral(".due_amount > 0.001"))
+        .add(alias + QStringLiteral(".deleted_at IS NULL"))
+        .containing(searchColumns, searchQuery);
+    return conditions;
 }
 
 // What differs between settling a customer's and a supplier's due.
@@ -196,13 +181,15 @@ QList<CustomerDueItem> DuesRepository::getCustomerDues(const QString& searchQuer
         "s.due_amount AS due_amount, s.payment_status AS payment_status, "
         "s.payment_method AS payment_method, s.created_at AS created_at "
         "FROM sales s LEFT JOIN customers c ON c.id = s.customer_id");
-    const DuesQuery query =
-        openBillsQuery(select, QStringLiteral("s"),
-                       {QStringLiteral("s.invoice_number"), QStringLiteral("s.customer_name_snapshot"),
-                        QStringLiteral("c.name"), QStringLiteral("c.phone")},
-                       QStringLiteral("s.sale_date DESC, s.created_at DESC"), searchQuery);
+    const SqlConditions open =
+        openBills(QStringLiteral("s"),
+                  {QStringLiteral("s.invoice_number"), QStringLiteral("s.customer_name_snapshot"),
+                   QStringLiteral("c.name"), QStringLiteral("c.phone")},
+                  searchQuery);
     QList<CustomerDueItem> items;
-    for (const RowMap& row : AppDatabase::instance().database()->query(query.sql, query.values))
+    for (const RowMap& row : AppDatabase::instance().database()->query(
+             select + open.where() + QStringLiteral(" ORDER BY s.sale_date DESC, s.created_at DESC"),
+             open.values()))
         items.append(CustomerDueItem::fromMap(row));
     return items;
 }
@@ -216,13 +203,15 @@ QList<SupplierDueItem> DuesRepository::getSupplierDues(const QString& searchQuer
         "p.due_amount AS due_amount, p.payment_status AS payment_status, "
         "p.payment_method AS payment_method, p.created_at AS created_at "
         "FROM purchases p LEFT JOIN suppliers sp ON sp.id = p.supplier_id");
-    const DuesQuery query =
-        openBillsQuery(select, QStringLiteral("p"),
-                       {QStringLiteral("p.invoice_number"), QStringLiteral("p.supplier_name_snapshot"),
-                        QStringLiteral("sp.name"), QStringLiteral("sp.phone")},
-                       QStringLiteral("p.purchase_date DESC, p.created_at DESC"), searchQuery);
+    const SqlConditions open =
+        openBills(QStringLiteral("p"),
+                  {QStringLiteral("p.invoice_number"), QStringLiteral("p.supplier_name_snapshot"),
+                   QStringLiteral("sp.name"), QStringLiteral("sp.phone")},
+                  searchQuery);
     QList<SupplierDueItem> items;
-    for (const RowMap& row : AppDatabase::instance().database()->query(query.sql, query.values))
+    for (const RowMap& row : AppDatabase::instance().database()->query(
+             select + open.where() + QStringLiteral(" ORDER BY p.purchase_date DESC, p.created_at DESC"),
+             open.values()))
         items.append(SupplierDueItem::fromMap(row));
     return items;
 }

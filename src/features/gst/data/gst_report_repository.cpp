@@ -2,6 +2,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/row_map.h"
+#include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/services/gst_calculation_service.h"
 #include "core/services/gst_tax_liability_input.h"
@@ -15,32 +16,6 @@
 #include <optional>
 
 namespace {
-// The WHERE clause of a query and its parameters, built in the order the conditions are added.
-struct Conditions {
-    QStringList clauses;
-    QList<SqlValue> values;
-
-    Conditions& fixed(const QString& clause) {
-        clauses << clause;
-        return *this;
-    }
-    Conditions& bound(const QString& clause, const QString& value) {
-        if (!value.isEmpty()) {
-            clauses << clause;
-            values << value;
-        }
-        return *this;
-    }
-    Conditions& period(const QString& column, const QString& startDate, const QString& endDate) {
-        bound(column + QStringLiteral(" >= ?"), startDate);
-        return bound(column + QStringLiteral(" <= ?"), endDate);
-    }
-    QString where() const {
-        return clauses.isEmpty() ? QString()
-                                 : QStringLiteral(" WHERE ") + clauses.join(QStringLiteral(" AND "));
-    }
-};
-
 double real(const RowMap& row, const char* column) {
     return row.value(QString::fromUtf8(column)).toDouble();
 }
@@ -56,10 +31,10 @@ std::optional<QString> optionalText(const RowMap& row, const char* column) {
     return v.isNull() ? std::nullopt : std::optional<QString>(v.toText());
 }
 // Sale lines of live sales in the period, the rows of every GSTR-1 table but B2B.
-Conditions liveSaleLines(const QString& startDate, const QString& endDate) {
-    Conditions c;
-    return c.fixed(QStringLiteral("s.deleted_at IS NULL"))
-        .fixed(QStringLiteral("si.deleted_at IS NULL"))
+SqlConditions liveSaleLines(const QString& startDate, const QString& endDate) {
+    SqlConditions c;
+    return c.add(QStringLiteral("s.deleted_at IS NULL"))
+        .add(QStringLiteral("si.deleted_at IS NULL"))
         .period(QStringLiteral("s.sale_date"), startDate, endDate);
 }
 
@@ -167,10 +142,10 @@ std::shared_ptr<SqlConnection> GstReportRepository::_db() {
 
 QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& startDate,
                                                                 const QString& endDate) {
-    Conditions c;
-    c.fixed(QStringLiteral("s.deleted_at IS NULL"))
-        .fixed(QStringLiteral("s.customer_gstin IS NOT NULL"))
-        .fixed(QStringLiteral("TRIM(s.customer_gstin) != ''"))
+    SqlConditions c;
+    c.add(QStringLiteral("s.deleted_at IS NULL"))
+        .add(QStringLiteral("s.customer_gstin IS NOT NULL"))
+        .add(QStringLiteral("TRIM(s.customer_gstin) != ''"))
         .period(QStringLiteral("s.sale_date"), startDate, endDate);
     const QList<RowMap> rows = _db()->query(
         QStringLiteral("SELECT s.invoice_number, s.sale_date, s.customer_gstin, "
@@ -181,7 +156,7 @@ QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& s
                        "s.cgst_amount, s.sgst_amount, s.igst_amount, s.cess_amount "
                        "FROM sales s LEFT JOIN customers c ON c.id = s.customer_id") +
             c.where() + QStringLiteral(" ORDER BY s.sale_date DESC, s.invoice_number DESC"),
-        c.values);
+        c.values());
     QList<B2bSalesReportRow> result;
     for (const RowMap& row : rows) {
         B2bSalesReportRow r;
@@ -204,9 +179,9 @@ QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& s
 
 QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& startDate,
                                                                 const QString& endDate) {
-    Conditions c = liveSaleLines(startDate, endDate);
+    SqlConditions c = liveSaleLines(startDate, endDate);
     // A GSTIN of blanks only is no registration: such sales are B2C.
-    c.fixed(QStringLiteral("(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')"));
+    c.add(QStringLiteral("(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')"));
     const QList<RowMap> rows = _db()->query(
         QStringLiteral("SELECT s.place_of_supply_state_name, s.supply_type, si.gst_rate, "
                        "COUNT(DISTINCT s.id) AS invoice_count, "
@@ -215,7 +190,7 @@ QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& s
             c.where() +
             QStringLiteral(" GROUP BY s.place_of_supply_state_name, s.supply_type, si.gst_rate "
                            "ORDER BY s.supply_type ASC, si.gst_rate ASC"),
-        c.values);
+        c.values());
     QList<B2cSalesReportRow> result;
     for (const RowMap& row : rows) {
         B2cSalesReportRow r;
@@ -232,7 +207,7 @@ QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& s
 
 QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QString& startDate,
                                                                     const QString& endDate) {
-    const Conditions c = liveSaleLines(startDate, endDate);
+    const SqlConditions c = liveSaleLines(startDate, endDate);
     const QList<RowMap> rows = _db()->query(
         QStringLiteral("SELECT COALESCE(si.hsn_code, p.hsn_code, 'N/A') AS hsn_code, p.name AS product_name, "
                        "p.unit AS uqc, si.gst_rate, SUM(si.quantity) AS total_qty, ") +
@@ -242,7 +217,7 @@ QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QStrin
             c.where() +
             QStringLiteral(" GROUP BY COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate "
                            "ORDER BY hsn_code ASC"),
-        c.values);
+        c.values());
     QList<HsnSummaryReportRow> result;
     for (const RowMap& row : rows) {
         HsnSummaryReportRow r;
@@ -259,12 +234,12 @@ QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QStrin
 
 QList<GstRateWiseSummaryRow> GstReportRepository::getGstRateWiseSummary(const QString& startDate,
                                                                         const QString& endDate) {
-    const Conditions c = liveSaleLines(startDate, endDate);
+    const SqlConditions c = liveSaleLines(startDate, endDate);
     const QList<RowMap> rows =
         _db()->query(QStringLiteral("SELECT si.gst_rate, SUM(si.tax_amount) AS total_tax, ") + kLineSums +
                          QStringLiteral(" FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id") +
                          c.where() + QStringLiteral(" GROUP BY si.gst_rate ORDER BY si.gst_rate ASC"),
-                     c.values);
+                     c.values());
     QList<GstRateWiseSummaryRow> result;
     for (const RowMap& row : rows) {
         GstRateWiseSummaryRow r;
@@ -284,9 +259,9 @@ QList<GstRateWiseSummaryRow> GstReportRepository::getGstRateWiseSummary(const QS
 
 QList<PurchaseItcReportRow> GstReportRepository::getPurchaseItcReport(const QString& startDate,
                                                                       const QString& endDate) {
-    Conditions c;
-    c.fixed(QStringLiteral("p.deleted_at IS NULL"))
-        .fixed(QStringLiteral("pi.deleted_at IS NULL"))
+    SqlConditions c;
+    c.add(QStringLiteral("p.deleted_at IS NULL"))
+        .add(QStringLiteral("pi.deleted_at IS NULL"))
         .period(QStringLiteral("p.purchase_date"), startDate, endDate);
     const QList<RowMap> rows = _db()->query(
         QStringLiteral("SELECT COALESCE(p.supplier_name_snapshot, s.name, 'Supplier') AS supplier_name, "
@@ -297,7 +272,7 @@ QList<PurchaseItcReportRow> GstReportRepository::getPurchaseItcReport(const QStr
                        "FROM purchase_items pi INNER JOIN purchases p ON p.id = pi.purchase_id "
                        "LEFT JOIN suppliers s ON s.id = p.supplier_id") +
             c.where() + QStringLiteral(" ORDER BY p.purchase_date DESC, p.invoice_number DESC"),
-        c.values);
+        c.values());
     QList<PurchaseItcReportRow> result;
     for (const RowMap& row : rows) {
         PurchaseItcReportRow r;
@@ -333,27 +308,27 @@ GstTaxLiabilitySummary GstReportRepository::getTaxLiabilitySummary(const QString
         "id, supply_type, taxable_amount, tax_amount, cgst_amount, sgst_amount, igst_amount, cess_amount");
 
     HeadTotals sales;
-    Conditions salesWhere;
-    salesWhere.fixed(QStringLiteral("deleted_at IS NULL"))
+    SqlConditions salesWhere;
+    salesWhere.add(QStringLiteral("deleted_at IS NULL"))
         .period(QStringLiteral("sale_date"), startDate, endDate);
     for (const RowMap& row : db->query(QStringLiteral("SELECT ") + documentColumns +
                                            QStringLiteral(" FROM sales") + salesWhere.where(),
-                                       salesWhere.values))
+                                       salesWhere.values()))
         addOutputTax(sales, row);
 
     HeadTotals returns;
-    Conditions returnsWhere;
-    returnsWhere.fixed(QStringLiteral("deleted_at IS NULL"))
+    SqlConditions returnsWhere;
+    returnsWhere.add(QStringLiteral("deleted_at IS NULL"))
         .period(QStringLiteral("return_date"), startDate, endDate);
     for (const RowMap& row : db->query(QStringLiteral("SELECT ") + documentColumns +
                                            QStringLiteral(" FROM sales_returns") + returnsWhere.where(),
-                                       returnsWhere.values))
+                                       returnsWhere.values()))
         addOutputTax(returns, row);
 
     HeadTotals credit;
-    Conditions purchaseWhere;
-    purchaseWhere.fixed(QStringLiteral("p.deleted_at IS NULL"))
-        .fixed(QStringLiteral("pi.deleted_at IS NULL"))
+    SqlConditions purchaseWhere;
+    purchaseWhere.add(QStringLiteral("p.deleted_at IS NULL"))
+        .add(QStringLiteral("pi.deleted_at IS NULL"))
         .period(QStringLiteral("p.purchase_date"), startDate, endDate);
     for (const RowMap& row : db->query(
              QStringLiteral("SELECT p.supply_type, pi.itc_eligibility, pi.taxable_value, pi.tax_amount, "
@@ -361,7 +336,7 @@ GstTaxLiabilitySummary GstReportRepository::getTaxLiabilitySummary(const QString
                             "pi.itc_cgst_amount, pi.itc_sgst_amount, pi.itc_igst_amount, pi.itc_cess_amount "
                             "FROM purchase_items pi INNER JOIN purchases p ON p.id = pi.purchase_id") +
                  purchaseWhere.where(),
-             purchaseWhere.values))
+             purchaseWhere.values()))
         addEligibleCredit(credit, row);
 
     GstTaxLiabilityInput input;
@@ -397,10 +372,10 @@ QList<GstDocumentSummaryRow> GstReportRepository::getGstDocumentSummary(const QS
         start.isValid() && end.isValid() &&
         FinancialYearUtil::getFinancialYear(start) != FinancialYearUtil::getFinancialYear(end);
 
-    Conditions c;
+    SqlConditions c;
     // Purchase bills are numbered here too, but they are inward documents.
-    c.fixed(QStringLiteral("source_table IN ('sales', 'sales_returns')"))
-        .bound(QStringLiteral("financial_year = ?"), crossesYears ? QString() : financialYearLabel)
+    c.add(QStringLiteral("source_table IN ('sales', 'sales_returns')"))
+        .addIfGiven(QStringLiteral("financial_year = ?"), crossesYears ? QString() : financialYearLabel)
         .period(QStringLiteral("document_date"), startDate, endDate);
     const QList<RowMap> rows = db->query(
         QStringLiteral("SELECT document_type, COALESCE(series, 'GEN') AS series, "
@@ -410,7 +385,7 @@ QList<GstDocumentSummaryRow> GstReportRepository::getGstDocumentSummary(const QS
                        "FROM gst_documents") +
             c.where() +
             QStringLiteral(" GROUP BY document_type, COALESCE(series, 'GEN') ORDER BY document_type ASC"),
-        c.values);
+        c.values());
 
     QList<GstDocumentSummaryRow> result;
     for (const RowMap& row : rows) {
@@ -428,9 +403,9 @@ QList<GstDocumentSummaryRow> GstReportRepository::getGstDocumentSummary(const QS
 
     const auto fallback = [&](const QString& sql, const QString& dateColumn, const QString& type,
                               const QString& series) {
-        Conditions where;
-        where.fixed(QStringLiteral("deleted_at IS NULL")).period(dateColumn, startDate, endDate);
-        const QList<RowMap> found = db->query(sql + where.where(), where.values);
+        SqlConditions where;
+        where.add(QStringLiteral("deleted_at IS NULL")).period(dateColumn, startDate, endDate);
+        const QList<RowMap> found = db->query(sql + where.where(), where.values());
         const qint64 count =
             found.isEmpty() ? 0 : found.first().value(QStringLiteral("total_issued")).toInteger();
         if (count <= 0)

@@ -1,6 +1,7 @@
 #include "features/inventory/data/inventory_repository.h"
 
 #include "core/database/app_database.h"
+#include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "core/database/store_refusal.h"
@@ -15,29 +16,21 @@
 QList<InventoryMovementWithDetails> InventoryRepository::getMovements(const QString& searchText,
                                                                       const QString& typeFilter) const {
     auto db = AppDatabase::instance().database();
-    QStringList conditions{QStringLiteral("m.deleted_at IS NULL")};
-    QList<SqlValue> values;
-    const QString type = typeFilter.trimmed();
-    if (!type.isEmpty() && typeFilter != QStringLiteral("all")) {
-        conditions.append(QStringLiteral("m.type = ?"));
-        values.append(type);
-    }
-    const QString search = searchText.trimmed();
-    if (!search.isEmpty()) {
-        conditions.append(
-            QStringLiteral("(p.name LIKE ? OR p.sku LIKE ? OR b.batch_number LIKE ? OR m.remarks LIKE ?)"));
-        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
-        values << pattern << pattern << pattern << pattern;
-    }
+    SqlConditions conditions;
+    conditions.add(QStringLiteral("m.deleted_at IS NULL"))
+        .matching(QStringLiteral("m.type"), typeFilter)
+        .containing({QStringLiteral("p.name"), QStringLiteral("p.sku"), QStringLiteral("b.batch_number"),
+                     QStringLiteral("m.remarks")},
+                    searchText);
     const QString sql =
         QStringLiteral(
             "SELECT m.*, p.name AS product_name, p.sku AS product_sku, b.batch_number AS batch_num "
             "FROM inventory_movements m INNER JOIN products p ON p.id = m.product_id "
-            "LEFT JOIN product_batches b ON b.id = m.batch_id WHERE ") +
-        conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY m.created_at DESC");
+            "LEFT JOIN product_batches b ON b.id = m.batch_id") +
+        conditions.where() + QStringLiteral(" ORDER BY m.created_at DESC");
 
     QList<InventoryMovementWithDetails> movements;
-    for (const RowMap& row : db->query(sql, values)) {
+    for (const RowMap& row : db->query(sql, conditions.values())) {
         const SqlValue name = row.value(QStringLiteral("product_name"));
         const SqlValue batchNumber = row.value(QStringLiteral("batch_num"));
         movements.append({InventoryMovement::fromMap(row),

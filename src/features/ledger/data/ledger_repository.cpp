@@ -2,6 +2,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/row_map.h"
+#include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "core/platform/clock.h"
@@ -15,23 +16,15 @@
 
 QList<LedgerEntry> LedgerRepository::getLedgerEntries(const QString& account,
                                                       const QString& searchQuery) const {
-    QStringList conditions{QStringLiteral("deleted_at IS NULL")};
-    QList<SqlValue> values;
-    const QString accountName = account.trimmed();
-    if (!accountName.isEmpty() && account != QStringLiteral("all")) {
-        conditions.append(QStringLiteral("account = ?"));
-        values.append(accountName);
-    }
-    const QString search = searchQuery.trimmed();
-    if (!search.isEmpty()) {
-        conditions.append(QStringLiteral("(reference LIKE ? OR account LIKE ? OR description LIKE ?)"));
-        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
-        values.append({pattern, pattern, pattern});
-    }
+    SqlConditions conditions;
+    conditions.add(QStringLiteral("deleted_at IS NULL"))
+        .matching(QStringLiteral("account"), account)
+        .containing({QStringLiteral("reference"), QStringLiteral("account"), QStringLiteral("description")},
+                    searchQuery);
     const QList<RowMap> rows = AppDatabase::instance().database()->query(
-        QStringLiteral("SELECT * FROM ledger_entries WHERE ") + conditions.join(QStringLiteral(" AND ")) +
+        QStringLiteral("SELECT * FROM ledger_entries") + conditions.where() +
             QStringLiteral(" ORDER BY created_at DESC"),
-        values);
+        conditions.values());
     QList<LedgerEntry> entries;
     entries.reserve(rows.size());
     for (const RowMap& row : rows)

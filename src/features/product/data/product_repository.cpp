@@ -1,6 +1,7 @@
 #include "features/product/data/product_repository.h"
 
 #include "core/database/app_database.h"
+#include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
 #include "core/database/sql_transaction.h"
@@ -94,29 +95,19 @@ QList<Product> ProductRepository::getAll(const std::optional<QString>& category,
 
     // The cheap early columns are tested before deleted_at, the last column of the row, which SQLite
     // reaches only by walking the whole record.
-    QStringList conditions;
-    QList<SqlValue> values;
+    SqlConditions conditions;
     const QString trimmedCategory = category ? category->trimmed() : QString();
-    if (!trimmedCategory.isEmpty()) {
-        conditions.append(QStringLiteral("category = ?"));
-        values.append(trimmedCategory);
-    }
-    const QString search = searchText.trimmed();
-    if (!search.isEmpty()) {
-        conditions.append(QStringLiteral("(name LIKE ? OR sku LIKE ? OR hsn_code LIKE ?)"));
-        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
-        values << pattern << pattern << pattern;
-    }
-    const bool filtered = !conditions.isEmpty();
-    conditions.append(QStringLiteral("deleted_at IS NULL"));
+    conditions.addIfGiven(QStringLiteral("category = ?"), trimmedCategory)
+        .containing({QStringLiteral("name"), QStringLiteral("sku"), QStringLiteral("hsn_code")}, searchText);
+    const bool filtered = !conditions.values().isEmpty();
+    conditions.add(QStringLiteral("deleted_at IS NULL"));
     static const QString productSql =
-        QStringLiteral("SELECT %1 FROM products WHERE ").arg(selectList(productColumns()));
+        QStringLiteral("SELECT %1 FROM products").arg(selectList(productColumns()));
     QList<Product> products;
     QHash<QString, qsizetype> indexById;
     const QString idColumn = QStringLiteral("id");
-    db->forEachRow(productSql + conditions.join(QStringLiteral(" AND ")) +
-                       QStringLiteral(" ORDER BY updated_at DESC"),
-                   values, [&](const RowMap& row) {
+    db->forEachRow(productSql + conditions.where() + QStringLiteral(" ORDER BY updated_at DESC"),
+                   conditions.values(), [&](const RowMap& row) {
                        products.append(Product::fromMap(row));
                        indexById.insert(row.value(idColumn).toText(), products.size() - 1);
                    });

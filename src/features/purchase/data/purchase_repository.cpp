@@ -1,6 +1,7 @@
 #include "features/purchase/data/purchase_repository.h"
 
 #include "core/database/app_database.h"
+#include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "core/enums/indian_state.h"
@@ -359,26 +360,18 @@ QString PurchaseRepository::_generateInvoiceNumber(SqlConnection& tx, const QDat
 QList<PurchaseWithDetails> PurchaseRepository::getPurchases(const QString& searchText,
                                                             const QString& statusFilter) const {
     auto db = AppDatabase::instance().database();
-    QStringList conditions{QStringLiteral("p.deleted_at IS NULL")};
-    QList<SqlValue> values;
-    const QString status = statusFilter.trimmed();
-    if (!status.isEmpty() && status != QStringLiteral("all")) {
-        conditions.append(QStringLiteral("p.status = ?"));
-        values.append(status);
-    }
-    const QString search = searchText.trimmed();
-    if (!search.isEmpty()) {
-        conditions.append(
-            QStringLiteral("(p.invoice_number LIKE ? OR s.name LIKE ? OR p.supplier_name_snapshot LIKE ?)"));
-        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
-        values << pattern << pattern << pattern;
-    }
+    SqlConditions conditions;
+    conditions.add(QStringLiteral("p.deleted_at IS NULL"))
+        .matching(QStringLiteral("p.status"), statusFilter)
+        .containing({QStringLiteral("p.invoice_number"), QStringLiteral("s.name"),
+                     QStringLiteral("p.supplier_name_snapshot")},
+                    searchText);
     const QList<RowMap> rows = db->query(
         QStringLiteral(
             "SELECT p.*, COALESCE(p.supplier_name_snapshot, s.name, 'Unknown Supplier') as supplier_name "
-            "FROM purchases p INNER JOIN suppliers s ON s.id = p.supplier_id WHERE ") +
-            conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY p.created_at DESC"),
-        values);
+            "FROM purchases p INNER JOIN suppliers s ON s.id = p.supplier_id") +
+            conditions.where() + QStringLiteral(" ORDER BY p.created_at DESC"),
+        conditions.values());
 
     QList<PurchaseWithDetails> purchases;
     purchases.reserve(rows.size());

@@ -1,6 +1,7 @@
 #include "features/sales/data/sales_repository.h"
 
 #include "core/database/app_database.h"
+#include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "core/platform/clock.h"
@@ -118,25 +119,17 @@ RowMap lineRow(const SalesReturnDraftItem& line, const QString& itemId, const QS
 
 QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, const QString& search) const {
     auto db = AppDatabase::instance().database();
-    QStringList conditions{QStringLiteral("s.deleted_at IS NULL")};
-    QList<SqlValue> values;
-    const QString method = paymentMethod.trimmed();
-    if (!method.isEmpty() && method != QStringLiteral("all")) {
-        conditions.append(QStringLiteral("s.payment_method = ?"));
-        values.append(method);
-    }
-    const QString text = search.trimmed();
-    if (!text.isEmpty()) {
-        conditions.append(
-            QStringLiteral("(s.invoice_number LIKE ? OR c.name LIKE ? OR s.customer_name_snapshot LIKE ?)"));
-        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-        values << pattern << pattern << pattern;
-    }
+    SqlConditions conditions;
+    conditions.add(QStringLiteral("s.deleted_at IS NULL"))
+        .matching(QStringLiteral("s.payment_method"), paymentMethod)
+        .containing({QStringLiteral("s.invoice_number"), QStringLiteral("c.name"),
+                     QStringLiteral("s.customer_name_snapshot")},
+                    search);
     const QList<RowMap> rows = db->query(
         QStringLiteral("SELECT s.*, COALESCE(s.customer_name_snapshot, c.name, 'Walk-in Customer') AS "
-                       "customer_name FROM sales s LEFT JOIN customers c ON c.id = s.customer_id WHERE ") +
-            conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY s.created_at DESC"),
-        values);
+                       "customer_name FROM sales s LEFT JOIN customers c ON c.id = s.customer_id") +
+            conditions.where() + QStringLiteral(" ORDER BY s.created_at DESC"),
+        conditions.values());
 
     QList<SaleWithDetails> sales;
     sales.reserve(rows.size());
@@ -161,25 +154,20 @@ QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, c
 
 QList<SalesReturnWithDetails> SalesRepository::getSalesReturns(const QString& search) const {
     auto db = AppDatabase::instance().database();
-    QStringList conditions{QStringLiteral("sr.deleted_at IS NULL")};
-    QList<SqlValue> values;
-    const QString text = search.trimmed();
-    if (!text.isEmpty()) {
-        conditions.append(QStringLiteral(
-            "(sr.return_number LIKE ? OR sr.credit_note_number LIKE ? OR s.invoice_number LIKE ? OR "
-            "sr.original_invoice_number LIKE ? OR c.name LIKE ? OR sr.customer_name_snapshot LIKE ?)"));
-        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-        for (int i = 0; i < 6; ++i)
-            values.append(pattern);
-    }
+    SqlConditions conditions;
+    conditions.add(QStringLiteral("sr.deleted_at IS NULL"))
+        .containing({QStringLiteral("sr.return_number"), QStringLiteral("sr.credit_note_number"),
+                     QStringLiteral("s.invoice_number"), QStringLiteral("sr.original_invoice_number"),
+                     QStringLiteral("c.name"), QStringLiteral("sr.customer_name_snapshot")},
+                    search);
     const QList<RowMap> rows = db->query(
-        QStringLiteral("SELECT sr.*, COALESCE(sr.original_invoice_number, s.invoice_number, 'INV-N/A') AS "
-                       "resolved_original_invoice, COALESCE(sr.customer_name_snapshot, c.name, "
-                       "'Walk-in Customer') AS customer_name FROM sales_returns sr "
-                       "LEFT JOIN sales s ON s.id = sr.sale_id LEFT JOIN customers c ON c.id = s.customer_id "
-                       "WHERE ") +
-            conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY sr.created_at DESC"),
-        values);
+        QStringLiteral(
+            "SELECT sr.*, COALESCE(sr.original_invoice_number, s.invoice_number, 'INV-N/A') AS "
+            "resolved_original_invoice, COALESCE(sr.customer_name_snapshot, c.name, "
+            "'Walk-in Customer') AS customer_name FROM sales_returns sr "
+            "LEFT JOIN sales s ON s.id = sr.sale_id LEFT JOIN customers c ON c.id = s.customer_id") +
+            conditions.where() + QStringLiteral(" ORDER BY sr.created_at DESC"),
+        conditions.values());
 
     QList<SalesReturnWithDetails> returns;
     returns.reserve(rows.size());

@@ -1,6 +1,7 @@
 #include "features/sync/data/recorded_table.h"
 
 #include "core/database/app_database.h"
+#include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "features/sync/data/sync_outbox_repository.h"
@@ -9,25 +10,14 @@ RecordedTable::RecordedTable(QString table, QStringList searchColumns, QString o
     : _table(std::move(table)), _searchColumns(std::move(searchColumns)), _orderBy(std::move(orderBy)) {}
 
 QList<RowMap> RecordedTable::getAll(bool includeDeleted, const QString& searchText) const {
-    QStringList conditions;
-    QList<SqlValue> values;
+    SqlConditions conditions;
     if (!includeDeleted)
-        conditions.append(QStringLiteral("deleted_at IS NULL"));
-    const QString search = searchText.trimmed();
-    if (!search.isEmpty()) {
-        QStringList matches;
-        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
-        for (const QString& column : _searchColumns) {
-            matches.append(column + QStringLiteral(" LIKE ?"));
-            values.append(pattern);
-        }
-        conditions.append(QLatin1Char('(') + matches.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
-    }
-    QString sql = QStringLiteral("SELECT * FROM ") + _table;
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + _orderBy;
-    return AppDatabase::instance().database()->query(sql, values);
+        conditions.add(QStringLiteral("deleted_at IS NULL"));
+    conditions.containing(_searchColumns, searchText);
+    return AppDatabase::instance().database()->query(QStringLiteral("SELECT * FROM ") + _table +
+                                                         conditions.where() + QStringLiteral(" ORDER BY ") +
+                                                         _orderBy,
+                                                     conditions.values());
 }
 
 void RecordedTable::insert(const RowMap& row) const {
