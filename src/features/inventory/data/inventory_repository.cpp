@@ -10,6 +10,7 @@
 #include "core/utils/id_generator.h"
 #include "core/utils/number_format.h"
 #include "features/inventory/data/stock_adjustment.h"
+#include "features/inventory/data/stock_movement_posting.h"
 #include "features/product/data/catalogue_values.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
@@ -61,28 +62,19 @@ void InventoryRepository::recordAdjustment(const StockAdjustment& adjustment) co
                                    .arg(NumberFormat::decimal(newStock)));
 
         auto& outbox = SyncOutboxRepository::instance();
-        const QString movementId = IdGenerator::generate();
-        const RowMap movement{
-            {QStringLiteral("id"), movementId},
-            {QStringLiteral("product_id"), adjustment.productId},
-            {QStringLiteral("batch_id"), adjustment.batchId},
-            {QStringLiteral("type"), QStringLiteral("adjustment")},
-            {QStringLiteral("reference_id"), SqlValue()},
-            {QStringLiteral("reference_type"), QStringLiteral("manual_adjustment")},
-            {QStringLiteral("adjustment_type"), QStringLiteral("manual")},
-            {QStringLiteral("adjustment_direction"), adjustment.adjustmentDirection},
-            {QStringLiteral("approval_status"), QStringLiteral("approved")},
-            {QStringLiteral("approved_by"), SqlValue()},
-            {QStringLiteral("approved_at"), now},
-            {QStringLiteral("quantity"), adjustment.quantity},
-            {QStringLiteral("remarks"), CatalogueValues::trimmedOrNull(adjustment.remarks)},
-            {QStringLiteral("date"), date},
-            {QStringLiteral("user_id"), SqlValue()},
-            {QStringLiteral("created_at"), now},
-            {QStringLiteral("updated_at"), now},
-            {QStringLiteral("deleted_at"), SqlValue()},
+        const StockMovementPosting movement{
+            .productId = adjustment.productId,
+            .batchId = adjustment.batchId,
+            .type = QStringLiteral("adjustment"),
+            .referenceId = SqlValue(),
+            .referenceType = QStringLiteral("manual_adjustment"),
+            .adjustmentType = QStringLiteral("manual"),
+            .direction = adjustment.adjustmentDirection,
+            .quantity = adjustment.quantity,
+            .remarks = CatalogueValues::trimmedOrNull(adjustment.remarks),
+            .date = date,
         };
-        outbox.insertRecorded(tx, QStringLiteral("inventory_movements"), movement);
+        movement.post(tx, now);
 
         outbox.updateRecorded(
             tx, QStringLiteral("product_batches"), adjustment.batchId,

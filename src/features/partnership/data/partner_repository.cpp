@@ -12,6 +12,7 @@
 #include "core/utils/id_generator.h"
 #include "core/utils/json_text.h"
 #include "core/utils/number_format.h"
+#include "features/inventory/data/stock_movement_posting.h"
 #include "features/partnership/data/partner_transfer_error.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
@@ -29,9 +30,6 @@ namespace {
 const QString kTransfers = QStringLiteral("partner_transfers");
 const QString kBatches = QStringLiteral("product_batches");
 const QString kProducts = QStringLiteral("products");
-const QString kMovements = QStringLiteral("inventory_movements");
-const QString kInsert = QStringLiteral("INSERT");
-const QString kUpdate = QStringLiteral("UPDATE");
 
 // The own phone from the signed-in user: the business's phone, else the user's phone or mobile.
 std::optional<QString> ownPhone() {
@@ -39,7 +37,8 @@ std::optional<QString> ownPhone() {
     if (!session)
         return std::nullopt;
     const QJsonObject user = session->rawUser();
-    const QJsonValue businessPhone = user.value(QStringLiteral("business")).toObject().value(QStringLiteral("phone"));
+    const QJsonValue businessPhone =
+        user.value(QStringLiteral("business")).toObject().value(QStringLiteral("phone"));
     for (const QJsonValue& candidate :
          {businessPhone, user.value(QStringLiteral("phone")), user.value(QStringLiteral("mobile"))}) {
         if (const auto text = JsonText::of(candidate))
@@ -65,27 +64,21 @@ double firstNumber(std::initializer_list<SqlValue> values) {
     return 0.0;
 }
 
-RowMap movement(const QString& id, const QString& productId, const QString& batchId, const QString& type,
-                const QString& direction, double quantity, const QString& transferId, const QString& remarks,
-                qint64 now, const QDate& today) {
-    return RowMap{{QStringLiteral("id"), id},
-                  {QStringLiteral("product_id"), productId},
-                  {QStringLiteral("batch_id"), batchId},
-                  {QStringLiteral("type"), type},
-                  {QStringLiteral("reference_id"), transferId},
-                  {QStringLiteral("reference_type"), QStringLiteral("partner_transfer")},
-                  {QStringLiteral("adjustment_type"), QStringLiteral("partner_") + type},
-                  {QStringLiteral("adjustment_direction"), direction},
-                  {QStringLiteral("approval_status"), QStringLiteral("approved")},
-                  {QStringLiteral("approved_by"), SqlValue()},
-                  {QStringLiteral("approved_at"), now},
-                  {QStringLiteral("quantity"), quantity},
-                  {QStringLiteral("remarks"), remarks},
-                  {QStringLiteral("date"), today.toString(Qt::ISODate)},
-                  {QStringLiteral("user_id"), SqlValue()},
-                  {QStringLiteral("created_at"), now},
-                  {QStringLiteral("updated_at"), now},
-                  {QStringLiteral("deleted_at"), SqlValue()}};
+StockMovementPosting movement(const QString& productId, const QString& batchId, const QString& type,
+                              const QString& direction, double quantity, const QString& transferId,
+                              const QString& remarks, const QDate& today) {
+    return StockMovementPosting{
+        .productId = productId,
+        .batchId = batchId,
+        .type = type,
+        .referenceId = transferId,
+        .referenceType = QStringLiteral("partner_transfer"),
+        .adjustmentType = QStringLiteral("partner_") + type,
+        .direction = direction,
+        .quantity = quantity,
+        .remarks = remarks,
+        .date = today.toString(Qt::ISODate),
+    };
 }
 
 // The restore movement's id follows from the transfer's: two devices of the donor that each restore
@@ -93,20 +86,17 @@ RowMap movement(const QString& id, const QString& productId, const QString& batc
 // ULID all the same: the transfer's time, then 80 bits of a digest of its id.
 QString restoreMovementId(const QString& transferId) {
     static constexpr char kAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
-    const QByteArray digest =
-        QCryptographicHash::hash(QStringLiteral("transfer_restored:%1").arg(transferId).toUtf8(), QCryptographicHash::Sha256);
-    QString id = IdGenerator::isValid(transferId) ? transferId.left(10).toUpper() : QStringLiteral("0000000000");
+    const QByteArray digest = QCryptographicHash::hash(
+        QStringLiteral("transfer_restored:%1").arg(transferId).toUtf8(), QCryptographicHash::Sha256);
+    QString id =
+        IdGenerator::isValid(transferId) ? transferId.left(10).toUpper() : QStringLiteral("0000000000");
     for (int i = 0; i < 16; ++i) {
         const int bit = i * 5;
-        const int pair = (static_cast<quint8>(digest.at(bit / 8)) << 8) | static_cast<quint8>(digest.at(bit / 8 + 1));
+        const int pair =
+            (static_cast<quint8>(digest.at(bit / 8)) << 8) | static_cast<quint8>(digest.at(bit / 8 + 1));
         id += QLatin1Char(kAlphabet[(pair >> (11 - bit % 8)) & 0x1F]);
     }
     return id;
-}
-
-void insertRecorded(SqlConnection& tx, const QString& table, const RowMap& row) {
-    tx.insert(table, row, SqlConflict::Replace);
-    SyncOutboxRepository::instance().recordMutation(tx, kInsert, row, row.value(QStringLiteral("id")).toText(), table);
 }
 
 // The businesses of a search answer; throws when the body is not what the cloud sends, since one
@@ -147,8 +137,7 @@ QList<PartnerBusiness> partnersOf(const ApiResponse& response) {
 
 PartnerTransfer rewriteTransfer(SqlConnection& tx, const RowMap& copy) {
     const QString id = copy.value(QStringLiteral("id")).toText();
-    tx.update(kTransfers, copy, QStringLiteral("id = ?"), {id});
-    SyncOutboxRepository::instance().recordMutation(tx, kUpdate, copy, id, kTransfers);
+    SyncOutboxRepository::instance().updateRecorded(tx, kTransfers, id, copy);
     return PartnerTransfer::fromMap(copy);
 }
 } // namespace
@@ -186,11 +175,13 @@ std::optional<qint64> PartnerRepository::_currentBusinessId() {
     return ok ? std::optional<qint64>(parsed) : std::nullopt;
 }
 
-QList<PartnerTransfer> PartnerRepository::getIncomingTransfers(const std::optional<QString>& statusFilter) const {
+QList<PartnerTransfer>
+PartnerRepository::getIncomingTransfers(const std::optional<QString>& statusFilter) const {
     return transfers(QStringLiteral("receiver_business_id"), statusFilter);
 }
 
-QList<PartnerTransfer> PartnerRepository::getOutgoingTransfers(const std::optional<QString>& statusFilter) const {
+QList<PartnerTransfer>
+PartnerRepository::getOutgoingTransfers(const std::optional<QString>& statusFilter) const {
     return transfers(QStringLiteral("donor_business_id"), statusFilter);
 }
 
@@ -202,7 +193,8 @@ QList<PartnerTransfer> PartnerRepository::transfers(const QString& idColumn,
     if (!ownId)
         return {};
     const auto phone = ownPhone();
-    QString sql = QStringLiteral("SELECT * FROM partner_transfers WHERE ") + idColumn + QStringLiteral(" = ?");
+    QString sql =
+        QStringLiteral("SELECT * FROM partner_transfers WHERE ") + idColumn + QStringLiteral(" = ?");
     QList<SqlValue> values{*ownId};
     if (statusFilter && !statusFilter->isEmpty() && *statusFilter != QLatin1String("all")) {
         sql += QStringLiteral(" AND status = ?");
@@ -216,7 +208,8 @@ QList<PartnerTransfer> PartnerRepository::transfers(const QString& idColumn,
             for (const QString& side : {QStringLiteral("donor"), QStringLiteral("receiver")}) {
                 const QString phoneColumn = side + QStringLiteral("_business_phone");
                 const SqlValue stored = row.value(side + QStringLiteral("_business_id"));
-                if (row.value(phoneColumn).toText().isEmpty() && stored.isInteger() && stored.integer() == *ownId)
+                if (row.value(phoneColumn).toText().isEmpty() && stored.isInteger() &&
+                    stored.integer() == *ownId)
                     row.set(phoneColumn, *phone);
             }
         }
@@ -232,12 +225,15 @@ int PartnerRepository::getAlertsCount() const {
     return static_cast<int>(
         AppDatabase::instance()
             .database()
-            ->queryValue(QStringLiteral("SELECT COUNT(*) FROM partner_transfers WHERE status = ? AND receiver_business_id = ?"),
-                         {QStringLiteral("pending"), *ownId})
+            ->queryValue(
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM partner_transfers WHERE status = ? AND receiver_business_id = ?"),
+                {QStringLiteral("pending"), *ownId})
             .toInteger(0));
 }
 
-PartnerTransfer PartnerRepository::initiateTransfer(qint64 receiverBusinessId, const QString& receiverBusinessName,
+PartnerTransfer PartnerRepository::initiateTransfer(qint64 receiverBusinessId,
+                                                    const QString& receiverBusinessName,
                                                     const std::optional<QString>& receiverBusinessPhone,
                                                     const QString& sourceBatchId, double quantity,
                                                     std::optional<double> transferCostPrice,
@@ -262,8 +258,8 @@ PartnerTransfer PartnerRepository::initiateTransfer(qint64 receiverBusinessId, c
 
     auto db = AppDatabase::instance().database();
     return withTransaction(*db, [&](SqlConnection& tx) {
-        const QList<RowMap> batches = tx.query(QStringLiteral("SELECT * FROM product_batches WHERE id = ? LIMIT 1"),
-                                               {sourceBatchId});
+        const QList<RowMap> batches =
+            tx.query(QStringLiteral("SELECT * FROM product_batches WHERE id = ? LIMIT 1"), {sourceBatchId});
         if (batches.isEmpty())
             throw PartnerTransferError(QStringLiteral("Source batch not found in your inventory."));
         const RowMap& batch = batches.first();
@@ -275,28 +271,24 @@ PartnerTransfer PartnerRepository::initiateTransfer(qint64 receiverBusinessId, c
                                        QStringLiteral(", Requested: ") + NumberFormat::decimal(quantity));
 
         const QString productId = batch.value(QStringLiteral("product_id")).toText();
-        const RowMap product = tx.query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), {productId}).value(0);
+        const RowMap product =
+            tx.query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), {productId}).value(0);
         const QString name = product.value(QStringLiteral("name")).toText();
         const QString sku = product.value(QStringLiteral("sku")).toText();
         const QString unit = product.value(QStringLiteral("unit")).toText();
         const QString taxCategory = product.value(QStringLiteral("tax_category")).toText();
 
-        const RowMap batchChange{{QStringLiteral("id"), sourceBatchId},
-                                 {QStringLiteral("current_stock"), stock - quantity},
-                                 {QStringLiteral("updated_at"), now}};
-        tx.update(kBatches,
-                  RowMap{{QStringLiteral("current_stock"), stock - quantity}, {QStringLiteral("updated_at"), now}},
-                  QStringLiteral("id = ?"), {sourceBatchId});
-        SyncOutboxRepository::instance().recordMutation(tx, kUpdate, batchChange, sourceBatchId, kBatches);
+        SyncOutboxRepository::instance().updateRecorded(
+            tx, kBatches, sourceBatchId,
+            RowMap{{QStringLiteral("current_stock"), stock - quantity}, {QStringLiteral("updated_at"), now}});
 
-        const QString movementId = IdGenerator::generate();
         const QString transferId = IdGenerator::generate();
-        insertRecorded(tx, kMovements,
-                       movement(movementId, productId, sourceBatchId, QStringLiteral("transfer_out"),
-                                QStringLiteral("out"), quantity, transferId,
-                                QStringLiteral("Stock transferred to partner business #") +
-                                    QString::number(receiverBusinessId),
-                                now, today));
+        movement(productId, sourceBatchId, QStringLiteral("transfer_out"), QStringLiteral("out"), quantity,
+                 transferId,
+                 QStringLiteral("Stock transferred to partner business #") +
+                     QString::number(receiverBusinessId),
+                 today)
+            .post(tx, now);
 
         const RowMap transfer{
             {QStringLiteral("id"), transferId},
@@ -313,24 +305,26 @@ PartnerTransfer PartnerRepository::initiateTransfer(qint64 receiverBusinessId, c
             {QStringLiteral("receiver_business_name"), receiverBusinessName},
             {QStringLiteral("receiver_business_phone"), orNull(receiverBusinessPhone)},
             {QStringLiteral("product_name"), name.isEmpty() ? QStringLiteral("Transferred Item") : name},
-            {QStringLiteral("product_sku"), sku.isEmpty() ? QStringLiteral("SKU-") + QString::number(now) : sku},
+            {QStringLiteral("product_sku"),
+             sku.isEmpty() ? QStringLiteral("SKU-") + QString::number(now) : sku},
             {QStringLiteral("category"), textOrNull(product.value(QStringLiteral("category")))},
             {QStringLiteral("unit"), unit.isEmpty() ? QStringLiteral("Piece") : unit},
             {QStringLiteral("hsn_code"), textOrNull(product.value(QStringLiteral("hsn_code")))},
             {QStringLiteral("tax_category"), taxCategory.isEmpty() ? QStringLiteral("TAXABLE") : taxCategory},
-            {QStringLiteral("gst_rate"),
-             firstNumber({batch.value(QStringLiteral("gst_rate")), product.value(QStringLiteral("gst_rate"))})},
-            {QStringLiteral("cess_rate"),
-             firstNumber({batch.value(QStringLiteral("cess_rate")), product.value(QStringLiteral("cess_rate"))})},
+            {QStringLiteral("gst_rate"), firstNumber({batch.value(QStringLiteral("gst_rate")),
+                                                      product.value(QStringLiteral("gst_rate"))})},
+            {QStringLiteral("cess_rate"), firstNumber({batch.value(QStringLiteral("cess_rate")),
+                                                       product.value(QStringLiteral("cess_rate"))})},
             {QStringLiteral("batch_number"), batchNumber},
             {QStringLiteral("manufacture_date"), textOrNull(batch.value(QStringLiteral("manufacture_date")))},
             {QStringLiteral("expiry_date"), textOrNull(batch.value(QStringLiteral("expiry_date")))},
             {QStringLiteral("quantity"), quantity},
             {QStringLiteral("transfer_cost_price"),
-             transferCostPrice ? *transferCostPrice : firstNumber({batch.value(QStringLiteral("cost_price"))})},
-            {QStringLiteral("suggested_selling_price"), suggestedSellingPrice
-                                                            ? *suggestedSellingPrice
-                                                            : firstNumber({batch.value(QStringLiteral("selling_price"))})},
+             transferCostPrice ? *transferCostPrice
+                               : firstNumber({batch.value(QStringLiteral("cost_price"))})},
+            {QStringLiteral("suggested_selling_price"),
+             suggestedSellingPrice ? *suggestedSellingPrice
+                                   : firstNumber({batch.value(QStringLiteral("selling_price"))})},
             {QStringLiteral("mrp"), batch.value(QStringLiteral("mrp")).isNull()
                                         ? SqlValue()
                                         : SqlValue(batch.value(QStringLiteral("mrp")).toDouble(0.0))},
@@ -343,7 +337,7 @@ PartnerTransfer PartnerRepository::initiateTransfer(qint64 receiverBusinessId, c
             {QStringLiteral("created_at"), now},
             {QStringLiteral("updated_at"), now},
             {QStringLiteral("deleted_at"), SqlValue()}};
-        insertRecorded(tx, kTransfers, transfer);
+        SyncOutboxRepository::instance().insertRecorded(tx, kTransfers, transfer);
         return PartnerTransfer::fromMap(transfer);
     });
 }
@@ -360,7 +354,8 @@ RowMap PartnerRepository::answerableTransfer(SqlConnection& tx, const QString& t
     if (!ownId || transfer.receiver_business_id != *ownId || transfer.donor_business_id == *ownId)
         throw PartnerTransferError(QStringLiteral("Only the receiving business can answer this transfer."));
     if (transfer.status != QLatin1String("pending"))
-        throw PartnerTransferError(QStringLiteral("Transfer is already ") + transfer.status + QStringLiteral("."));
+        throw PartnerTransferError(QStringLiteral("Transfer is already ") + transfer.status +
+                                   QStringLiteral("."));
     return rows.first();
 }
 
@@ -375,67 +370,65 @@ PartnerTransfer PartnerRepository::acceptTransfer(const QString& transferId, dou
 
         // The SKU is unique across live and deactivated products alike: reuse whichever holds it (a
         // deactivated one comes back to life) rather than replacing it and losing its history.
-        const QList<RowMap> existing =
-            tx.query(QStringLiteral("SELECT id, deleted_at FROM products WHERE sku = ? ORDER BY deleted_at IS NOT NULL LIMIT 1"),
-                     {transfer.product_sku});
+        const QList<RowMap> existing = tx.query(
+            QStringLiteral(
+                "SELECT id, deleted_at FROM products WHERE sku = ? ORDER BY deleted_at IS NOT NULL LIMIT 1"),
+            {transfer.product_sku});
         QString productId;
         if (!existing.isEmpty()) {
             productId = existing.first().value(QStringLiteral("id")).toText();
             if (!existing.first().value(QStringLiteral("deleted_at")).isNull()) {
-                tx.update(kProducts, RowMap{{QStringLiteral("deleted_at"), SqlValue()}, {QStringLiteral("updated_at"), now}},
-                          QStringLiteral("id = ?"), {productId});
-                SyncOutboxRepository::instance().recordMutation(tx, kUpdate,
-                                                                RowMap{{QStringLiteral("id"), productId},
-                                                                       {QStringLiteral("deleted_at"), SqlValue()},
-                                                                       {QStringLiteral("updated_at"), now}},
-                                                                productId, kProducts);
+                SyncOutboxRepository::instance().updateRecorded(
+                    tx, kProducts, productId,
+                    RowMap{{QStringLiteral("deleted_at"), SqlValue()}, {QStringLiteral("updated_at"), now}});
             }
         } else {
             productId = IdGenerator::generate();
-            insertRecorded(tx, kProducts,
-                           RowMap{{QStringLiteral("id"), productId},
-                                  {QStringLiteral("name"), transfer.product_name},
-                                  {QStringLiteral("sku"), transfer.product_sku},
-                                  {QStringLiteral("category"), orNull(transfer.category)},
-                                  {QStringLiteral("unit"), transfer.unit.value_or(QStringLiteral("Piece"))},
-                                  {QStringLiteral("hsn_code"), orNull(transfer.hsn_code)},
-                                  {QStringLiteral("tax_category"), transfer.tax_category},
-                                  {QStringLiteral("gst_rate"), transfer.gst_rate},
-                                  {QStringLiteral("cess_rate"), transfer.cess_rate},
-                                  {QStringLiteral("created_at"), now},
-                                  {QStringLiteral("updated_at"), now},
-                                  {QStringLiteral("deleted_at"), SqlValue()}});
+            SyncOutboxRepository::instance().insertRecorded(
+                tx, kProducts,
+                RowMap{{QStringLiteral("id"), productId},
+                       {QStringLiteral("name"), transfer.product_name},
+                       {QStringLiteral("sku"), transfer.product_sku},
+                       {QStringLiteral("category"), orNull(transfer.category)},
+                       {QStringLiteral("unit"), transfer.unit.value_or(QStringLiteral("Piece"))},
+                       {QStringLiteral("hsn_code"), orNull(transfer.hsn_code)},
+                       {QStringLiteral("tax_category"), transfer.tax_category},
+                       {QStringLiteral("gst_rate"), transfer.gst_rate},
+                       {QStringLiteral("cess_rate"), transfer.cess_rate},
+                       {QStringLiteral("created_at"), now},
+                       {QStringLiteral("updated_at"), now},
+                       {QStringLiteral("deleted_at"), SqlValue()}});
         }
 
         const QString batchId = IdGenerator::generate();
-        insertRecorded(tx, kBatches,
-                       RowMap{{QStringLiteral("id"), batchId},
-                              {QStringLiteral("product_id"), productId},
-                              {QStringLiteral("godown_id"), SqlValue()},
-                              {QStringLiteral("godown_name"), SqlValue()},
-                              {QStringLiteral("batch_number"), transfer.batch_number},
-                              {QStringLiteral("manufacture_date"), orNull(transfer.manufacture_date)},
-                              {QStringLiteral("expiry_date"), orNull(transfer.expiry_date)},
-                              {QStringLiteral("cost_price"), costPrice},
-                              {QStringLiteral("selling_price"), sellingPrice},
-                              {QStringLiteral("mrp"), transfer.mrp ? SqlValue(*transfer.mrp) : SqlValue()},
-                              {QStringLiteral("opening_stock"), 0.0},
-                              {QStringLiteral("current_stock"), transfer.quantity},
-                              {QStringLiteral("reorder_level"), 0},
-                              {QStringLiteral("include_tax"), 0},
-                              {QStringLiteral("gst_rate"), transfer.gst_rate},
-                              {QStringLiteral("cess_rate"), transfer.cess_rate},
-                              {QStringLiteral("is_primary"), 0},
-                              {QStringLiteral("donor_id"), QString::number(transfer.donor_business_id)},
-                              {QStringLiteral("created_at"), now},
-                              {QStringLiteral("updated_at"), now},
-                              {QStringLiteral("deleted_at"), SqlValue()}});
-        insertRecorded(tx, kMovements,
-                       movement(IdGenerator::generate(), productId, batchId, QStringLiteral("transfer_in"),
-                                QStringLiteral("in"), transfer.quantity, transferId,
-                                QStringLiteral("Received and accepted partner stock from ") +
-                                    transfer.donor_business_name,
-                                now, today));
+        SyncOutboxRepository::instance().insertRecorded(
+            tx, kBatches,
+            RowMap{{QStringLiteral("id"), batchId},
+                   {QStringLiteral("product_id"), productId},
+                   {QStringLiteral("godown_id"), SqlValue()},
+                   {QStringLiteral("godown_name"), SqlValue()},
+                   {QStringLiteral("batch_number"), transfer.batch_number},
+                   {QStringLiteral("manufacture_date"), orNull(transfer.manufacture_date)},
+                   {QStringLiteral("expiry_date"), orNull(transfer.expiry_date)},
+                   {QStringLiteral("cost_price"), costPrice},
+                   {QStringLiteral("selling_price"), sellingPrice},
+                   {QStringLiteral("mrp"), transfer.mrp ? SqlValue(*transfer.mrp) : SqlValue()},
+                   {QStringLiteral("opening_stock"), 0.0},
+                   {QStringLiteral("current_stock"), transfer.quantity},
+                   {QStringLiteral("reorder_level"), 0},
+                   {QStringLiteral("include_tax"), 0},
+                   {QStringLiteral("gst_rate"), transfer.gst_rate},
+                   {QStringLiteral("cess_rate"), transfer.cess_rate},
+                   {QStringLiteral("is_primary"), 0},
+                   {QStringLiteral("donor_id"), QString::number(transfer.donor_business_id)},
+                   {QStringLiteral("created_at"), now},
+                   {QStringLiteral("updated_at"), now},
+                   {QStringLiteral("deleted_at"), SqlValue()}});
+        movement(productId, batchId, QStringLiteral("transfer_in"), QStringLiteral("in"), transfer.quantity,
+                 transferId,
+                 QStringLiteral("Received and accepted partner stock from ") + transfer.donor_business_name,
+                 today)
+            .post(tx, now);
 
         RowMap copy = row;
         copy.set(QStringLiteral("target_product_id"), productId);
@@ -461,7 +454,8 @@ PartnerTransfer PartnerRepository::rejectTransfer(const QString& transferId,
     });
 }
 
-void PartnerRepository::restoreRejectedTransfer(SqlConnection& tx, const RowMap& transfer, const QString& transferId,
+void PartnerRepository::restoreRejectedTransfer(SqlConnection& tx, const RowMap& transfer,
+                                                const QString& transferId,
                                                 SyncMergeEngine::TouchedBatches& touched) {
     const auto ownId = _currentBusinessId();
     const SqlValue donor = transfer.value(QStringLiteral("donor_business_id"));
@@ -470,9 +464,10 @@ void PartnerRepository::restoreRejectedTransfer(SqlConnection& tx, const RowMap&
     // The pulled row says what was rejected; how much and from which batch comes only from our own
     // stock-out, so a changed quantity or batch in the row cannot mint stock.
     const QList<RowMap> out = tx.query(
-        QStringLiteral("SELECT product_id, batch_id, quantity FROM inventory_movements WHERE reference_id = ? AND "
-                       "reference_type = 'partner_transfer' AND type = 'transfer_out' AND deleted_at IS NULL "
-                       "ORDER BY created_at LIMIT 1"),
+        QStringLiteral(
+            "SELECT product_id, batch_id, quantity FROM inventory_movements WHERE reference_id = ? AND "
+            "reference_type = 'partner_transfer' AND type = 'transfer_out' AND deleted_at IS NULL "
+            "ORDER BY created_at LIMIT 1"),
         {transferId});
     if (out.isEmpty())
         return;
@@ -482,8 +477,9 @@ void PartnerRepository::restoreRejectedTransfer(SqlConnection& tx, const RowMap&
     if (batchId.isEmpty() || batch.isEmpty())
         return;
     const SqlValue restored = tx.queryValue(
-        QStringLiteral("SELECT 1 FROM inventory_movements WHERE reference_id = ? AND "
-                       "(type = 'transfer_restored' OR adjustment_type = 'partner_transfer_restored') LIMIT 1"),
+        QStringLiteral(
+            "SELECT 1 FROM inventory_movements WHERE reference_id = ? AND "
+            "(type = 'transfer_restored' OR adjustment_type = 'partner_transfer_restored') LIMIT 1"),
         {transferId});
     if (!restored.isNull())
         return;
@@ -492,12 +488,14 @@ void PartnerRepository::restoreRejectedTransfer(SqlConnection& tx, const RowMap&
     if (productId.isEmpty())
         productId = out.first().value(QStringLiteral("product_id")).toText();
     const SqlValue reason = transfer.value(QStringLiteral("rejection_reason"));
-    insertRecorded(tx, kMovements,
-                   movement(restoreMovementId(transferId), productId, batchId, QStringLiteral("transfer_restored"),
-                            QStringLiteral("in"), out.first().value(QStringLiteral("quantity")).toDouble(0.0),
-                            transferId,
-                            QStringLiteral("Stock restored: Transfer rejected by partner. Reason: ") +
-                                (reason.isNull() ? QStringLiteral("Declined by partner") : reason.toText()),
-                            Platform::clock().nowMs(), Platform::clock().today()));
+    StockMovementPosting restore =
+        movement(productId, batchId, QStringLiteral("transfer_restored"), QStringLiteral("in"),
+                 out.first().value(QStringLiteral("quantity")).toDouble(0.0), transferId,
+                 QStringLiteral("Stock restored: Transfer rejected by partner. Reason: ") +
+                     (reason.isNull() ? QStringLiteral("Declined by partner") : reason.toText()),
+                 Platform::clock().today());
+    restore.id = restoreMovementId(transferId);
+    // The other device of the donor may have written this same restore first.
+    restore.post(tx, Platform::clock().nowMs(), SqlConflict::Replace);
     touched.add(batchId);
 }

@@ -1,4 +1,5 @@
 #include "features/pos/data/pos_repository.h"
+#include "features/inventory/data/stock_movement_posting.h"
 
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
@@ -229,28 +230,19 @@ Sale PosRepository::submitSale(const QList<PosCartItem>& cartItems, const QStrin
                                   "updated_at = ? WHERE id = ?"),
                    {quantity, now, batchId});
 
-        outbox.insertRecorded(
-            db, QStringLiteral("inventory_movements"),
-            RowMap{
-                {QStringLiteral("id"), IdGenerator::generate()},
-                {QStringLiteral("product_id"), item.productId()},
-                {QStringLiteral("batch_id"), batchId},
-                {QStringLiteral("type"), QStringLiteral("sale")},
-                {QStringLiteral("reference_id"), invoiceNumber},
-                {QStringLiteral("reference_type"), QStringLiteral("pos_sale")},
-                {QStringLiteral("adjustment_type"), QStringLiteral("sale_deduction")},
-                {QStringLiteral("adjustment_direction"), QStringLiteral("out")},
-                {QStringLiteral("approval_status"), QStringLiteral("approved")},
-                {QStringLiteral("approved_by"), SqlValue()},
-                {QStringLiteral("approved_at"), now},
-                {QStringLiteral("quantity"), quantity},
-                {QStringLiteral("remarks"), QStringLiteral("POS GST Sale Invoice ") + invoiceNumber},
-                {QStringLiteral("date"), saleDateText},
-                {QStringLiteral("user_id"), SqlValue()},
-                {QStringLiteral("created_at"), now},
-                {QStringLiteral("updated_at"), now},
-                {QStringLiteral("deleted_at"), SqlValue()},
-            });
+        const StockMovementPosting movement{
+            .productId = item.productId(),
+            .batchId = batchId,
+            .type = QStringLiteral("sale"),
+            .referenceId = invoiceNumber,
+            .referenceType = QStringLiteral("pos_sale"),
+            .adjustmentType = QStringLiteral("sale_deduction"),
+            .direction = QStringLiteral("out"),
+            .quantity = quantity,
+            .remarks = QStringLiteral("POS GST Sale Invoice ") + invoiceNumber,
+            .date = saleDateText,
+        };
+        movement.post(db, now);
     }
 
     const GstDocumentPosting document{

@@ -1,4 +1,5 @@
 #include "features/purchase/data/purchase_repository.h"
+#include "features/inventory/data/stock_movement_posting.h"
 
 #include "core/database/app_database.h"
 #include "core/database/sql_conditions.h"
@@ -280,29 +281,20 @@ Purchase PurchaseRepository::createPurchase(const NewPurchase& input) const {
             itemRow.set(QStringLiteral("deleted_at"), SqlValue());
             insert(QStringLiteral("purchase_items"), itemRow);
 
-            insert(QStringLiteral("inventory_movements"),
-                   RowMap{
-                       {QStringLiteral("id"), IdGenerator::generate()},
-                       {QStringLiteral("product_id"), productId},
-                       {QStringLiteral("batch_id"), batchId},
-                       {QStringLiteral("type"), QStringLiteral("purchase")},
-                       {QStringLiteral("reference_id"), invoiceNumber},
-                       {QStringLiteral("reference_type"), QStringLiteral("purchase_invoice")},
-                       {QStringLiteral("adjustment_type"), QStringLiteral("purchase_receipt")},
-                       {QStringLiteral("adjustment_direction"), QStringLiteral("in")},
-                       {QStringLiteral("approval_status"), QStringLiteral("approved")},
-                       {QStringLiteral("approved_by"), SqlValue()},
-                       {QStringLiteral("approved_at"), now},
-                       {QStringLiteral("quantity"), item.quantity},
-                       {QStringLiteral("remarks"), QStringLiteral("Purchase Invoice ") + invoiceNumber +
-                                                       QStringLiteral(" (Batch: ") + item.batchNumber +
-                                                       QLatin1Char(')')},
-                       {QStringLiteral("date"), today},
-                       {QStringLiteral("user_id"), SqlValue()},
-                       {QStringLiteral("created_at"), now},
-                       {QStringLiteral("updated_at"), now},
-                       {QStringLiteral("deleted_at"), SqlValue()},
-                   });
+            const StockMovementPosting movement{
+                .productId = productId,
+                .batchId = batchId,
+                .type = QStringLiteral("purchase"),
+                .referenceId = invoiceNumber,
+                .referenceType = QStringLiteral("purchase_invoice"),
+                .adjustmentType = QStringLiteral("purchase_receipt"),
+                .direction = QStringLiteral("in"),
+                .quantity = item.quantity,
+                .remarks = QStringLiteral("Purchase Invoice ") + invoiceNumber + QStringLiteral(" (Batch: ") +
+                           item.batchNumber + QLatin1Char(')'),
+                .date = today,
+            };
+            movement.post(tx, now);
         }
 
         const GstDocumentPosting document{

@@ -1,4 +1,5 @@
 #include "features/sales/data/sales_repository.h"
+#include "features/inventory/data/stock_movement_posting.h"
 
 #include "core/database/app_database.h"
 #include "core/database/sql_conditions.h"
@@ -362,31 +363,22 @@ SalesReturn SalesRepository::processSalesReturn(const QList<SalesReturnDraftItem
         }
 
         // Written for scrapped units too, so the stock log shows every unit that came back.
-        insert(QStringLiteral("inventory_movements"),
-               RowMap{
-                   {QStringLiteral("id"), IdGenerator::generate()},
-                   {QStringLiteral("product_id"), sold.productId},
-                   {QStringLiteral("batch_id"), batchId},
-                   {QStringLiteral("type"), QStringLiteral("sales_return")},
-                   {QStringLiteral("reference_id"), number},
-                   {QStringLiteral("reference_type"), QStringLiteral("sales_return")},
-                   {QStringLiteral("adjustment_type"),
-                    restocked ? QStringLiteral("customer_return") : QStringLiteral("damaged_return")},
-                   {QStringLiteral("adjustment_direction"), QStringLiteral("in")},
-                   {QStringLiteral("approval_status"), QStringLiteral("approved")},
-                   {QStringLiteral("approved_by"), SqlValue()},
-                   {QStringLiteral("approved_at"), now},
-                   {QStringLiteral("condition"), item.condition.trimmed().toLower()},
-                   {QStringLiteral("quantity"), item.quantity},
-                   {QStringLiteral("remarks"), QStringLiteral("Credit Note ") + number +
-                                                   QStringLiteral(" (Condition: ") + item.condition +
-                                                   QLatin1Char(')')},
-                   {QStringLiteral("date"), today},
-                   {QStringLiteral("user_id"), SqlValue()},
-                   {QStringLiteral("created_at"), now},
-                   {QStringLiteral("updated_at"), now},
-                   {QStringLiteral("deleted_at"), SqlValue()},
-               });
+        const StockMovementPosting movement{
+            .productId = sold.productId,
+            .batchId = batchId,
+            .type = QStringLiteral("sales_return"),
+            .referenceId = number,
+            .referenceType = QStringLiteral("sales_return"),
+            .adjustmentType =
+                restocked ? QStringLiteral("customer_return") : QStringLiteral("damaged_return"),
+            .direction = QStringLiteral("in"),
+            .condition = item.condition.trimmed().toLower(),
+            .quantity = item.quantity,
+            .remarks = QStringLiteral("Credit Note ") + number + QStringLiteral(" (Condition: ") +
+                       item.condition + QLatin1Char(')'),
+            .date = today,
+        };
+        movement.post(tx, now);
     }
 
     const GstDocumentPosting document{

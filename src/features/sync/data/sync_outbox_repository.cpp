@@ -52,9 +52,9 @@ QString SyncOutboxRepository::recordMutation(SqlConnection& transaction, const Q
     return id;
 }
 
-void SyncOutboxRepository::insertRecorded(SqlConnection& transaction, const QString& table,
-                                          const RowMap& row) {
-    transaction.insert(table, row);
+void SyncOutboxRepository::insertRecorded(SqlConnection& transaction, const QString& table, const RowMap& row,
+                                          SqlConflict conflict) {
+    transaction.insert(table, row, conflict);
     recordMutation(transaction, QStringLiteral("INSERT"), row, row.value(QStringLiteral("id")).text(), table);
 }
 

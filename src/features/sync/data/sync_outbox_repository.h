@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/database/row_map.h"
+#include "core/database/sql_connection.h"
 
 #include <QList>
 #include <QString>
-
-class SqlConnection;
 
 // The queue of local changes the cloud has not accepted yet. Writers record into it inside their own
 // transaction, so a business row and its outbox row are committed or rolled back together.
@@ -20,8 +19,10 @@ public:
     QString recordMutation(SqlConnection& transaction, const QString& operation, const RowMap& payload,
                            const QString& rowId, const QString& tableName);
     // Inserts `row` into `table` and queues it as an INSERT under the row's own id, in the caller's
-    // open transaction.
-    void insertRecorded(SqlConnection& transaction, const QString& table, const RowMap& row);
+    // open transaction. `conflict` is for rows whose id is derived, which another device may have
+    // written first.
+    void insertRecorded(SqlConnection& transaction, const QString& table, const RowMap& row,
+                        SqlConflict conflict = SqlConflict::None);
     // Writes `changes` to the row `id` of `table` and queues them, led by the id, as an UPDATE.
     void updateRecorded(SqlConnection& transaction, const QString& table, const QString& id,
                         const RowMap& changes);

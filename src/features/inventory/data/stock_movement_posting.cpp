@@ -1,0 +1,32 @@
+#include "features/inventory/data/stock_movement_posting.h"
+
+#include "core/database/row_map.h"
+#include "core/utils/id_generator.h"
+#include "features/sync/data/sync_outbox_repository.h"
+
+void StockMovementPosting::post(SqlConnection& transaction, qint64 now, SqlConflict conflict) const {
+    RowMap row{
+        {QStringLiteral("id"), id.isEmpty() ? IdGenerator::generate() : id},
+        {QStringLiteral("product_id"), productId},
+        {QStringLiteral("batch_id"), batchId},
+        {QStringLiteral("type"), type},
+        {QStringLiteral("reference_id"), referenceId},
+        {QStringLiteral("reference_type"), referenceType},
+        {QStringLiteral("adjustment_type"), adjustmentType},
+        {QStringLiteral("adjustment_direction"), direction},
+        {QStringLiteral("approval_status"), QStringLiteral("approved")},
+        {QStringLiteral("approved_by"), SqlValue()},
+        {QStringLiteral("approved_at"), now},
+    };
+    if (condition)
+        row.set(QStringLiteral("condition"), *condition);
+    row.set(QStringLiteral("quantity"), quantity);
+    row.set(QStringLiteral("remarks"), remarks);
+    row.set(QStringLiteral("date"), date);
+    row.set(QStringLiteral("user_id"), SqlValue());
+    row.set(QStringLiteral("created_at"), now);
+    row.set(QStringLiteral("updated_at"), now);
+    row.set(QStringLiteral("deleted_at"), SqlValue());
+    SyncOutboxRepository::instance().insertRecorded(transaction, QStringLiteral("inventory_movements"), row,
+                                                    conflict);
+}

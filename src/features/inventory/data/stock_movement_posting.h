@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/database/sql_connection.h"
+#include "core/database/sql_value.h"
+
+#include <QString>
+
+#include <optional>
+
+// One approved entry of the stock log as the sale, purchase, return, adjustment and partner transfer
+// writers post it.
+struct StockMovementPosting {
+    // Empty: a new id.
+    QString id = {};
+    QString productId;
+    QString batchId;
+    QString type;
+    SqlValue referenceId;
+    QString referenceType;
+    QString adjustmentType;
+    QString direction;
+    // Written only for returned goods.
+    std::optional<QString> condition = std::nullopt;
+    double quantity = 0;
+    SqlValue remarks;
+    QString date;
+
+    // Writes the entry and queues it for the cloud, in the caller's open transaction.
+    void post(SqlConnection& transaction, qint64 now, SqlConflict conflict = SqlConflict::None) const;
+};
