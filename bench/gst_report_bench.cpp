@@ -132,31 +132,40 @@ void fillYear(sqlite3* db) {
     exec(db, "INSERT INTO gst_registrations (id, legal_name, state_code, state_name) "
              "VALUES ('R1', 'Seller', '27', 'Maharashtra')");
     {
-        Insert product(db, "INSERT INTO products (id, name, sku, unit, hsn_code, gst_rate, created_at, updated_at) "
-                           "VALUES (?, ?, ?, ?, ?, ?, 0, 0)");
+        Insert product(
+            db, "INSERT INTO products (id, name, sku, unit, hsn_code, gst_rate, created_at, updated_at) "
+                "VALUES (?, ?, ?, ?, ?, ?, 0, 0)");
         for (int p = 0; p < kProducts; ++p)
             product(id('P', p))("Product " + QByteArray::number(p))("SKU" + QByteArray::number(p))(
-                p % 2 ? QByteArray("KGS") : QByteArray("PCS"))(QByteArray::number(1000 + p % 300))(kRates[p % 4])
+                p % 2 ? QByteArray("KGS")
+                      : QByteArray("PCS"))(QByteArray::number(1000 + p % 300))(kRates[p % 4])
                 .run();
-        Insert customer(db, "INSERT INTO customers (id, name, phone, gstin, state_code) VALUES (?, ?, '9800000000', ?, ?)");
+        Insert customer(
+            db,
+            "INSERT INTO customers (id, name, phone, gstin, state_code) VALUES (?, ?, '9800000000', ?, ?)");
         for (int c = 0; c < kCustomers; ++c)
             customer(id('C', c))("Customer " + QByteArray::number(c))(
-                (c % 5 ? "27" : "29") + QByteArray("AAAPL") + QByteArray::number(1000 + c) + "C1ZV")(
-                c % 5 ? QByteArray("27") : QByteArray("29"))
+                (c % 5 ? "27" : "29") + QByteArray("AAAPL") + QByteArray::number(1000 + c) +
+                "C1ZV")(c % 5 ? QByteArray("27") : QByteArray("29"))
                 .run();
-        Insert supplier(db, "INSERT INTO suppliers (id, name, phone, gstin, state_code) VALUES (?, ?, '9800000000', ?, '27')");
+        Insert supplier(db, "INSERT INTO suppliers (id, name, phone, gstin, state_code) VALUES (?, ?, "
+                            "'9800000000', ?, '27')");
         for (int s = 0; s < kSuppliers; ++s)
-            supplier(id('U', s))("Supplier " + QByteArray::number(s))("27AAAPG" + QByteArray::number(1000 + s) + "C1ZV")
+            supplier(id('U', s))("Supplier " + QByteArray::number(s))("27AAAPG" +
+                                                                      QByteArray::number(1000 + s) + "C1ZV")
                 .run();
     }
 
-    Insert sale(db, "INSERT INTO sales (id, customer_id, invoice_number, sale_date, supply_type, "
-                    "place_of_supply_state_name, customer_gstin, customer_name_snapshot, taxable_amount, cgst_amount, "
-                    "sgst_amount, igst_amount, total_amount, base_amount, tax_amount, status, created_at, updated_at) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'completed', 0, 0)");
-    Insert saleItem(db, "INSERT INTO sale_items (id, sale_id, product_id, quantity, unit_price, subtotal, hsn_code, "
-                        "taxable_value, gst_rate, cgst_amount, sgst_amount, igst_amount, tax_amount, total_amount, "
-                        "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)");
+    Insert sale(
+        db,
+        "INSERT INTO sales (id, customer_id, invoice_number, sale_date, supply_type, "
+        "place_of_supply_state_name, customer_gstin, customer_name_snapshot, taxable_amount, cgst_amount, "
+        "sgst_amount, igst_amount, total_amount, base_amount, tax_amount, status, created_at, updated_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'completed', 0, 0)");
+    Insert saleItem(
+        db, "INSERT INTO sale_items (id, sale_id, product_id, quantity, unit_price, subtotal, hsn_code, "
+            "taxable_value, gst_rate, cgst_amount, sgst_amount, igst_amount, tax_amount, total_amount, "
+            "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)");
     Insert document(db, "INSERT INTO gst_documents (id, document_type, document_number, document_date, "
                         "financial_year, series, status, source_table, source_id) "
                         "VALUES (?, 'TAX_INVOICE', ?, ?, '2025-26', 'INV', 'ACTIVE', 'sales', ?)");
@@ -178,8 +187,8 @@ void fillYear(sqlite3* db) {
             total.sgst += line.sgst;
             total.igst += line.igst;
             saleItem(saleId + "-" + QByteArray::number(k))(saleId)(id('P', p))(quantity)(price)(line.taxable)(
-                QByteArray::number(1000 + p % 300))(line.taxable)(kRates[p % 4])(line.cgst)(line.sgst)(line.igst)(
-                line.tax())(line.taxable + line.tax())
+                QByteArray::number(1000 + p % 300))(line.taxable)(kRates[p % 4])(line.cgst)(line.sgst)(
+                line.igst)(line.tax())(line.taxable + line.tax())
                 .run();
         }
         const int c = (i / 10) % kCustomers;
@@ -188,8 +197,8 @@ void fillYear(sqlite3* db) {
         sale(number)(day)(interState ? QByteArray("INTER_STATE") : QByteArray("INTRA_STATE"))(
             interState ? QByteArray("Karnataka") : QByteArray("Maharashtra"));
         if (b2b)
-            sale((interState ? "29" : "27") + QByteArray("AAAPL") + QByteArray::number(1000 + c) + "C1ZV")(
-                "Customer " + QByteArray::number(c));
+            sale((interState ? "29" : "27") + QByteArray("AAAPL") + QByteArray::number(1000 + c) +
+                 "C1ZV")("Customer " + QByteArray::number(c));
         else
             sale.null().null();
         sale(round2(total.taxable))(round2(total.cgst))(round2(total.sgst))(round2(total.igst))(
@@ -198,13 +207,15 @@ void fillYear(sqlite3* db) {
         document("D" + saleId)(number)(day)(saleId).run();
     }
 
-    Insert purchase(db, "INSERT INTO purchases (id, supplier_id, invoice_number, purchase_date, supplier_gstin, "
-                        "supplier_name_snapshot, supply_type, taxable_amount, total_amount, base_amount, tax_amount, "
-                        "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, 'INTRA_STATE', ?, ?, ?, ?, 0, 0)");
-    Insert purchaseItem(db, "INSERT INTO purchase_items (id, purchase_id, product_id, quantity, unit_price, subtotal, "
-                            "hsn_code, taxable_value, gst_rate, cgst_amount, sgst_amount, tax_amount, total_amount, "
-                            "itc_eligibility, itc_cgst_amount, itc_sgst_amount, created_at, updated_at) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)");
+    Insert purchase(
+        db, "INSERT INTO purchases (id, supplier_id, invoice_number, purchase_date, supplier_gstin, "
+            "supplier_name_snapshot, supply_type, taxable_amount, total_amount, base_amount, tax_amount, "
+            "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, 'INTRA_STATE', ?, ?, ?, ?, 0, 0)");
+    Insert purchaseItem(
+        db, "INSERT INTO purchase_items (id, purchase_id, product_id, quantity, unit_price, subtotal, "
+            "hsn_code, taxable_value, gst_rate, cgst_amount, sgst_amount, tax_amount, total_amount, "
+            "itc_eligibility, itc_cgst_amount, itc_sgst_amount, created_at, updated_at) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)");
     for (int b = 0; b < kPurchaseBills; ++b) {
         const QByteArray billId = id('B', b);
         const int s = b % kSuppliers;
@@ -218,22 +229,24 @@ void fillYear(sqlite3* db) {
             const bool eligible = (b + k) % 20 != 0;
             taxable += line.taxable;
             tax += line.tax();
-            purchaseItem(billId + "-" + QByteArray::number(k))(billId)(id('P', p))(quantity)(cost)(line.taxable)(
-                QByteArray::number(1000 + p % 300))(line.taxable)(kRates[p % 4])(line.cgst)(line.sgst)(line.tax())(
-                line.taxable + line.tax())(eligible ? QByteArray("ELIGIBLE") : QByteArray("INELIGIBLE"))(
-                eligible ? line.cgst : 0.0)(eligible ? line.sgst : 0.0)
+            purchaseItem(billId + "-" + QByteArray::number(k))(billId)(id('P', p))(
+                quantity)(cost)(line.taxable)(QByteArray::number(1000 + p % 300))(line.taxable)(
+                kRates[p % 4])(line.cgst)(line.sgst)(line.tax())(line.taxable + line.tax())(
+                eligible ? QByteArray("ELIGIBLE")
+                         : QByteArray("INELIGIBLE"))(eligible ? line.cgst : 0.0)(eligible ? line.sgst : 0.0)
                 .run();
         }
         purchase(billId)(id('U', s))("PUR-" + QByteArray::number(b))(dayOf(b, kPurchaseBills))(
-            "27AAAPG" + QByteArray::number(1000 + s) + "C1ZV")("Supplier " + QByteArray::number(s))(round2(taxable))(
-            round2(taxable + tax))(round2(taxable))(round2(tax))
+            "27AAAPG" + QByteArray::number(1000 + s) + "C1ZV")("Supplier " + QByteArray::number(s))(
+            round2(taxable))(round2(taxable + tax))(round2(taxable))(round2(tax))
             .run();
     }
 
-    Insert creditNote(db, "INSERT INTO sales_returns (id, sale_id, return_number, return_date, credit_note_number, "
-                          "supply_type, taxable_amount, cgst_amount, sgst_amount, igst_amount, total_amount, "
-                          "base_amount, tax_amount, created_at, updated_at) "
-                          "VALUES (?, ?, ?, ?, ?, 'INTRA_STATE', ?, ?, ?, 0, ?, ?, ?, 0, 0)");
+    Insert creditNote(
+        db, "INSERT INTO sales_returns (id, sale_id, return_number, return_date, credit_note_number, "
+            "supply_type, taxable_amount, cgst_amount, sgst_amount, igst_amount, total_amount, "
+            "base_amount, tax_amount, created_at, updated_at) "
+            "VALUES (?, ?, ?, ?, ?, 'INTRA_STATE', ?, ?, ?, 0, ?, ?, ?, 0, 0)");
     for (int r = 0; r < kCreditNotes; ++r) {
         const LineTax line = lineTax(100 + r % 50, 18, false);
         creditNote(id('N', r))(id('S', r * (kInvoices / kCreditNotes) + 1))("RET-" + QByteArray::number(r))(
@@ -261,8 +274,9 @@ struct YearFile {
         fillYear(db);
         exec(db, "ANALYZE");
         sqlite3_close(db);
-        std::fprintf(stderr, "GST report bench: %d invoices of %d lines, %d purchase bills and %d credit notes "
-                             "written in %lld ms\n",
+        std::fprintf(stderr,
+                     "GST report bench: %d invoices of %d lines, %d purchase bills and %d credit notes "
+                     "written in %lld ms\n",
                      kInvoices, kLinesPerInvoice, kPurchaseBills, kCreditNotes,
                      static_cast<long long>(timer.elapsed()));
     }

@@ -55,33 +55,39 @@ struct BigShop {
         Platform::setFolders(folders.get());
         SqlConnection& db = *AppDatabase::instance().database();
         withTransaction(db, [&](SqlConnection& tx) {
-            tx.execute(QStringLiteral("INSERT INTO gst_registrations (id, legal_name, state_code, state_name) "
-                                      "VALUES ('R1', 'Seller', '27', 'Maharashtra')"));
+            tx.execute(
+                QStringLiteral("INSERT INTO gst_registrations (id, legal_name, state_code, state_name) "
+                               "VALUES ('R1', 'Seller', '27', 'Maharashtra')"));
             tx.execute(QStringLiteral("INSERT INTO customers (id, name, phone, state_code, state_name) "
                                       "VALUES (?, 'Asha Traders', '9800000000', '27', 'Maharashtra')"),
                        {customerId});
             const double rates[] = {0, 5, 12, 18, 28};
             for (int i = 0; i < kProducts; ++i) {
-                tx.execute(QStringLiteral("INSERT INTO products (id, name, sku, hsn_code, gst_rate, cess_rate, "
-                                          "created_at, updated_at) VALUES (?, ?, ?, '0902', ?, 0, 0, 0)"),
-                           {productId(i), QStringLiteral("Product %1").arg(i), QStringLiteral("SKU%1").arg(i),
-                            rates[i % 5]});
-                tx.execute(QStringLiteral("INSERT INTO product_batches (id, product_id, batch_number, cost_price, "
-                                          "selling_price, opening_stock, current_stock, created_at, updated_at) "
-                                          "VALUES (?, ?, 'B1', ?, ?, 1e9, 1e9, 0, 0)"),
-                           {batchId(i), productId(i), 10.0 + i % 90, 15.0 + i % 90});
+                tx.execute(
+                    QStringLiteral("INSERT INTO products (id, name, sku, hsn_code, gst_rate, cess_rate, "
+                                   "created_at, updated_at) VALUES (?, ?, ?, '0902', ?, 0, 0, 0)"),
+                    {productId(i), QStringLiteral("Product %1").arg(i), QStringLiteral("SKU%1").arg(i),
+                     rates[i % 5]});
+                tx.execute(
+                    QStringLiteral("INSERT INTO product_batches (id, product_id, batch_number, cost_price, "
+                                   "selling_price, opening_stock, current_stock, created_at, updated_at) "
+                                   "VALUES (?, ?, 'B1', ?, ?, 1e9, 1e9, 0, 0)"),
+                    {batchId(i), productId(i), 10.0 + i % 90, 15.0 + i % 90});
             }
             for (int i = 0; i < kEarlierSales; ++i) {
                 const QString day = QDate(2024, 1, 1).addDays(i / 500).toString(QStringLiteral("yyyyMMdd"));
-                const QString number = QStringLiteral("INV-%1-%2").arg(day).arg(i % 500 + 1, 4, 10, QLatin1Char('0'));
+                const QString number =
+                    QStringLiteral("INV-%1-%2").arg(day).arg(i % 500 + 1, 4, 10, QLatin1Char('0'));
                 const QString saleId = QStringLiteral("S%1").arg(i, 9, 10, QLatin1Char('0'));
-                tx.execute(QStringLiteral("INSERT INTO sales (id, invoice_number, sale_date, taxable_amount, "
-                                          "total_amount, base_amount, tax_amount, status, created_at, updated_at) "
-                                          "VALUES (?, ?, ?, 100, 118, 100, 18, 'completed', 0, 0)"),
-                           {saleId, number, day});
-                tx.execute(QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, batch_id, quantity, "
-                                          "unit_price, subtotal) VALUES (?, ?, ?, ?, 1, 100, 100)"),
-                           {QStringLiteral("I%1").arg(i), saleId, productId(i % kProducts), batchId(i % kProducts)});
+                tx.execute(
+                    QStringLiteral("INSERT INTO sales (id, invoice_number, sale_date, taxable_amount, "
+                                   "total_amount, base_amount, tax_amount, status, created_at, updated_at) "
+                                   "VALUES (?, ?, ?, 100, 118, 100, 18, 'completed', 0, 0)"),
+                    {saleId, number, day});
+                tx.execute(
+                    QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, batch_id, quantity, "
+                                   "unit_price, subtotal) VALUES (?, ?, ?, ?, 1, 100, 100)"),
+                    {QStringLiteral("I%1").arg(i), saleId, productId(i % kProducts), batchId(i % kProducts)});
                 tx.execute(QStringLiteral("INSERT INTO gst_documents (id, document_type, document_number, "
                                           "document_date, financial_year, source_table, source_id) "
                                           "VALUES (?, 'TAX_INVOICE', ?, ?, '2024-25', 'sales', ?)"),
@@ -93,7 +99,8 @@ struct BigShop {
             const Product product = Product::fromMap(
                 db.query(QStringLiteral("SELECT * FROM products WHERE id = ?"), {productId(index)}).first());
             const ProductBatch batch = ProductBatch::fromMap(
-                db.query(QStringLiteral("SELECT * FROM product_batches WHERE id = ?"), {batchId(index)}).first());
+                db.query(QStringLiteral("SELECT * FROM product_batches WHERE id = ?"), {batchId(index)})
+                    .first());
             bill.append(PosCartItem{product.copyWith({batch}), batch, 1 + i % 3});
         }
     }
@@ -165,26 +172,33 @@ static void BM_RawSqliteSameRows10Lines(benchmark::State& state) {
         throw std::runtime_error("cannot open the bench file");
     exec(db, "PRAGMA foreign_keys = ON");
     {
-        RawStatement sale(db, "INSERT INTO sales VALUES (?1, ?2, NULL, ?3, '2030-01-01', 'R1', 'TAX_INVOICE', "
-                              "'INTRA_STATE', '27', 'Maharashtra', NULL, 'Asha Traders', '27', 'Maharashtra', 0, "
-                              "?4, ?5, ?5, 0, 0, 0.4, 'FIXED_AMOUNT', 5, 5, ?6, ?7, 'INR', '₹', ?4, ?8, 0, 'upi', "
-                              "100, ?9, 'partial', 'completed', NULL, ?10, ?10, NULL)");
-        RawStatement item(db, "INSERT INTO sale_items VALUES (?1, NULL, ?2, ?3, ?4, ?5, ?6, ?7, '0902', "
-                              "'TAXABLE', 'NONE', 0, 0, ?7, 18, 9, ?8, 9, ?8, 0, 0, 0, 0, ?9, ?10, ?11, ?11, NULL)");
-        RawStatement stock(db, "UPDATE product_batches SET current_stock = current_stock - ?1, updated_at = ?2 "
-                               "WHERE id = ?3");
-        RawStatement movement(db, "INSERT INTO inventory_movements (id, product_id, batch_id, type, reference_id, "
-                                  "reference_type, adjustment_type, adjustment_direction, approval_status, "
-                                  "approved_by, approved_at, quantity, remarks, date, user_id, created_at, "
-                                  "updated_at, deleted_at) VALUES (?1, ?2, ?3, 'sale', ?4, 'pos_sale', "
-                                  "'sale_deduction', 'out', 'approved', NULL, ?5, ?6, ?7, '2030-01-01', NULL, ?5, "
-                                  "?5, NULL)");
-        RawStatement document(db, "INSERT INTO gst_documents VALUES (?1, 'R1', 'TAX_INVOICE', ?2, '2030-01-01', "
-                                  "'2029-30', 'INV', 'ACTIVE', 'sales', ?3, ?4, ?4)");
-        RawStatement ledger(db, "INSERT INTO ledger_entries VALUES (?1, NULL, '2030-01-01', ?2, ?3, ?4, ?5, 0, "
-                                "?5, 'INR', '₹', 'sale', ?6, ?7, ?7, NULL)");
-        RawStatement outbox(db, "INSERT OR REPLACE INTO sync_outbox VALUES (?1, NULL, ?2, ?3, 'INSERT', ?4, ?5, "
-                                "'PENDING', 0, NULL, NULL)");
+        RawStatement sale(
+            db, "INSERT INTO sales VALUES (?1, ?2, NULL, ?3, '2030-01-01', 'R1', 'TAX_INVOICE', "
+                "'INTRA_STATE', '27', 'Maharashtra', NULL, 'Asha Traders', '27', 'Maharashtra', 0, "
+                "?4, ?5, ?5, 0, 0, 0.4, 'FIXED_AMOUNT', 5, 5, ?6, ?7, 'INR', '₹', ?4, ?8, 0, 'upi', "
+                "100, ?9, 'partial', 'completed', NULL, ?10, ?10, NULL)");
+        RawStatement item(
+            db, "INSERT INTO sale_items VALUES (?1, NULL, ?2, ?3, ?4, ?5, ?6, ?7, '0902', "
+                "'TAXABLE', 'NONE', 0, 0, ?7, 18, 9, ?8, 9, ?8, 0, 0, 0, 0, ?9, ?10, ?11, ?11, NULL)");
+        RawStatement stock(db,
+                           "UPDATE product_batches SET current_stock = current_stock - ?1, updated_at = ?2 "
+                           "WHERE id = ?3");
+        RawStatement movement(
+            db, "INSERT INTO inventory_movements (id, product_id, batch_id, type, reference_id, "
+                "reference_type, adjustment_type, adjustment_direction, approval_status, "
+                "approved_by, approved_at, quantity, remarks, date, user_id, created_at, "
+                "updated_at, deleted_at) VALUES (?1, ?2, ?3, 'sale', ?4, 'pos_sale', "
+                "'sale_deduction', 'out', 'approved', NULL, ?5, ?6, ?7, '2030-01-01', NULL, ?5, "
+                "?5, NULL)");
+        RawStatement document(db,
+                              "INSERT INTO gst_documents VALUES (?1, 'R1', 'TAX_INVOICE', ?2, '2030-01-01', "
+                              "'2029-30', 'INV', 'ACTIVE', 'sales', ?3, ?4, ?4)");
+        RawStatement ledger(db,
+                            "INSERT INTO ledger_entries VALUES (?1, NULL, '2030-01-01', ?2, ?3, ?4, ?5, 0, "
+                            "?5, 'INR', '₹', 'sale', ?6, ?7, ?7, NULL)");
+        RawStatement outbox(db,
+                            "INSERT OR REPLACE INTO sync_outbox VALUES (?1, NULL, ?2, ?3, 'INSERT', ?4, ?5, "
+                            "'PENDING', 0, NULL, NULL)");
         // Payloads of the size the real rows have.
         const QByteArray salePayload(1200, 'x');
         const QByteArray linePayload(700, 'x');
@@ -192,26 +206,54 @@ static void BM_RawSqliteSameRows10Lines(benchmark::State& state) {
         static qint64 serial = 0;
         const auto nextId = [] { return QByteArray("RAW") + QByteArray::number(++serial); };
         const auto queue = [&](const char* table, const QByteArray& rowId, const QByteArray& payload) {
-            outbox.text(1, nextId()).text(2, table).text(3, rowId).text(4, payload).integer(5, 1893456000).run();
+            outbox.text(1, nextId())
+                .text(2, table)
+                .text(3, rowId)
+                .text(4, payload)
+                .integer(5, 1893456000)
+                .run();
         };
         for (auto _ : state) {
             exec(db, "BEGIN IMMEDIATE");
             const QByteArray saleId = nextId();
             const QByteArray number = QByteArray("INV-20300101-") + QByteArray::number(serial);
-            sale.text(1, saleId).text(2, shop.customerId.toUtf8()).text(3, number).real(4, 1000).real(5, 90)
-                .real(6, 1175).real(7, 800).real(8, 180).real(9, 1075).integer(10, 1893456000000).run();
+            sale.text(1, saleId)
+                .text(2, shop.customerId.toUtf8())
+                .text(3, number)
+                .real(4, 1000)
+                .real(5, 90)
+                .real(6, 1175)
+                .real(7, 800)
+                .real(8, 180)
+                .real(9, 1075)
+                .integer(10, 1893456000000)
+                .run();
             queue("sales", saleId, salePayload);
             for (const PosCartItem& line : shop.bill) {
                 const QByteArray itemId = nextId();
                 const QByteArray batch = line.batchId().toUtf8();
-                item.text(1, itemId).text(2, saleId).text(3, line.productId().toUtf8()).text(4, batch)
-                    .real(5, line.quantity).real(6, line.batch.sellingPrice).real(7, 100).real(8, 9).real(9, 18)
-                    .real(10, 118).integer(11, 1893456000000).run();
+                item.text(1, itemId)
+                    .text(2, saleId)
+                    .text(3, line.productId().toUtf8())
+                    .text(4, batch)
+                    .real(5, line.quantity)
+                    .real(6, line.batch.sellingPrice)
+                    .real(7, 100)
+                    .real(8, 9)
+                    .real(9, 18)
+                    .real(10, 118)
+                    .integer(11, 1893456000000)
+                    .run();
                 queue("sale_items", itemId, linePayload);
                 stock.real(1, line.quantity).integer(2, 1893456000000).text(3, batch).run();
                 const QByteArray movementId = nextId();
-                movement.text(1, movementId).text(2, line.productId().toUtf8()).text(3, batch).text(4, number)
-                    .integer(5, 1893456000000).real(6, line.quantity).text(7, "POS GST Sale Invoice " + number)
+                movement.text(1, movementId)
+                    .text(2, line.productId().toUtf8())
+                    .text(3, batch)
+                    .text(4, number)
+                    .integer(5, 1893456000000)
+                    .real(6, line.quantity)
+                    .text(7, "POS GST Sale Invoice " + number)
                     .run();
                 queue("inventory_movements", movementId, smallPayload);
             }
@@ -220,8 +262,14 @@ static void BM_RawSqliteSameRows10Lines(benchmark::State& state) {
             queue("gst_documents", documentId, smallPayload);
             for (const char* account : {"Bank Account", "Customer Accounts"}) {
                 const QByteArray ledgerId = nextId();
-                ledger.text(1, ledgerId).text(2, number).text(3, account).text(4, "POS Sale " + number)
-                    .real(5, 100).text(6, saleId).integer(7, 1893456000000).run();
+                ledger.text(1, ledgerId)
+                    .text(2, number)
+                    .text(3, account)
+                    .text(4, "POS Sale " + number)
+                    .real(5, 100)
+                    .text(6, saleId)
+                    .integer(7, 1893456000000)
+                    .run();
                 queue("ledger_entries", ledgerId, smallPayload);
             }
             exec(db, "COMMIT");

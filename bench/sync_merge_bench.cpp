@@ -46,11 +46,13 @@ Page makePage(int rowCount) {
     for (int g = 0; g < groups; ++g) {
         const QString product = QStringLiteral("P%1").arg(g, 8, 10, QLatin1Char('0'));
         const QString batch = QStringLiteral("B%1").arg(g, 8, 10, QLatin1Char('0'));
-        const QJsonObject productRow{{"id", product}, {"name", "Product " + product}, {"sku", "SKU-" + product},
-                                     {"gst_rate", 18}, {"created_at", createdAt}, {"updated_at", createdAt}};
-        const QJsonObject batchRow{{"id", batch},          {"product_id", product}, {"batch_number", "1"},
-                                   {"cost_price", 40.5},   {"selling_price", 55},   {"opening_stock", 100},
-                                   {"current_stock", 100}, {"is_primary", true},    {"created_at", createdAt}};
+        const QJsonObject productRow{{"id", product},           {"name", "Product " + product},
+                                     {"sku", "SKU-" + product}, {"gst_rate", 18},
+                                     {"created_at", createdAt}, {"updated_at", createdAt}};
+        const QJsonObject batchRow{
+            {"id", batch},          {"product_id", product}, {"batch_number", "1"},
+            {"cost_price", 40.5},   {"selling_price", 55},   {"opening_stock", 100},
+            {"current_stock", 100}, {"is_primary", true},    {"created_at", createdAt}};
         products.append(productRow);
         batches.append(batchRow);
         page.rows.append({"products", rowOf(productRow)});
@@ -67,7 +69,8 @@ Page makePage(int rowCount) {
             page.rows.append({"inventory_movements", rowOf(movement)});
         }
     }
-    page.cloudUpdates = QJsonObject{{"products", products}, {"product_batches", batches}, {"inventory_movements", movements}};
+    page.cloudUpdates =
+        QJsonObject{{"products", products}, {"product_batches", batches}, {"inventory_movements", movements}};
     return page;
 }
 
@@ -91,8 +94,8 @@ void runMerge(benchmark::State& state) {
         db.reset();
         state.ResumeTiming();
     }
-    state.counters["rows_per_second"] =
-        benchmark::Counter(static_cast<double>(page.rows.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["rows_per_second"] = benchmark::Counter(
+        static_cast<double>(page.rows.size()) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void runRawInsert(benchmark::State& state) {
@@ -111,8 +114,8 @@ void runRawInsert(benchmark::State& state) {
         db.reset();
         state.ResumeTiming();
     }
-    state.counters["rows_per_second"] =
-        benchmark::Counter(static_cast<double>(page.rows.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["rows_per_second"] = benchmark::Counter(
+        static_cast<double>(page.rows.size()) * state.iterations(), benchmark::Counter::kIsRate);
 }
 } // namespace
 

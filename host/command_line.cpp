@@ -1,7 +1,7 @@
 #include "command_line.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cwchar>
 
@@ -26,11 +26,13 @@ std::string ToUtf8(const wchar_t* text) {
     if (!text)
         return {};
     const int units = static_cast<int>(wcsnlen(text, kMaxTextUnits));
-    const int length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, units, nullptr, 0, nullptr, nullptr);
+    const int length =
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, units, nullptr, 0, nullptr, nullptr);
     if (length == 0)
         return {};
     std::string result(static_cast<size_t>(length), '\0');
-    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, units, result.data(), length, nullptr, nullptr) == 0)
+    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, units, result.data(), length, nullptr,
+                            nullptr) == 0)
         return {};
     return result;
 }

@@ -5,8 +5,7 @@
 #include "engine/vintrel_engine.h"
 
 EngineProject::EngineProject(const std::wstring& data_folder)
-    : assets_path_(data_folder + L"\\vintrel_assets"),
-      icu_data_path_(data_folder + L"\\icudtl.dat"),
+    : assets_path_(data_folder + L"\\vintrel_assets"), icu_data_path_(data_folder + L"\\icudtl.dat"),
       app_library_path_(data_folder + L"\\app.so") {}
 
 void EngineProject::set_entrypoint_arguments(std::vector<std::string> arguments) {

@@ -11,8 +11,8 @@ bool EngineWindow::OnWindowCreated() {
     if (!Win32Window::OnWindowCreated())
         return false;
     const RECT client = GetClientArea();
-    view_controller_ =
-        std::make_unique<ViewController>(client.right - client.left, client.bottom - client.top, project_.CreateEngine());
+    view_controller_ = std::make_unique<ViewController>(client.right - client.left,
+                                                        client.bottom - client.top, project_.CreateEngine());
     if (!view_controller_->engine() || !view_controller_->view_window())
         return false;
     RegisterNativePlugins(view_controller_->engine());

@@ -1,7 +1,7 @@
 // Entry point of the Windows program: opens the window, starts the engine on the application library in
 // "data" beside the executable, and runs the message loop until the window is closed.
-#include <windows.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <memory>
 

@@ -23,7 +23,8 @@ HWND ViewController::view_window() const {
 std::optional<LRESULT> ViewController::HandleTopLevelMessage(HWND window, UINT message, WPARAM wparam,
                                                              LPARAM lparam) {
     LRESULT result = 0;
-    if (controller_ && vintrel_view_controller_offer_message(controller_, window, message, wparam, lparam, &result))
+    if (controller_ &&
+        vintrel_view_controller_offer_message(controller_, window, message, wparam, lparam, &result))
         return result;
     return std::nullopt;
 }

@@ -64,15 +64,16 @@ bool Win32Window::Open(const std::wstring& title, WindowGeometry::Point origin, 
     const HMONITOR monitor = MonitorFromPoint(POINT{origin.x, origin.y}, MONITOR_DEFAULTTONEAREST);
     const WindowGeometry physical = WindowGeometry::ForDpi(origin, size, vintrel_monitor_dpi(monitor));
     HWND window = CreateWindowExW(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, physical.origin.x,
-                                  physical.origin.y, physical.size.width, physical.size.height, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), this);
+                                  physical.origin.y, physical.size.width, physical.size.height, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), this);
     if (!window)
         return false;
     ApplyTitleBarTheme(window);
     return OnWindowCreated();
 }
 
-LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM wparam,
+                                              LPARAM lparam) noexcept {
     if (message == WM_NCCREATE) {
         auto* self = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
@@ -101,8 +102,8 @@ LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPA
     case WM_SIZE: {
         if (content_) {
             const RECT client = GetClientArea();
-            MoveWindow(content_, client.left, client.top, client.right - client.left, client.bottom - client.top,
-                       TRUE);
+            MoveWindow(content_, client.left, client.top, client.right - client.left,
+                       client.bottom - client.top, TRUE);
         }
         return 0;
     }
@@ -140,7 +141,8 @@ void Win32Window::AttachContent(HWND content) {
     content_ = content;
     SetParent(content, window_);
     const RECT client = GetClientArea();
-    MoveWindow(content, client.left, client.top, client.right - client.left, client.bottom - client.top, TRUE);
+    MoveWindow(content, client.left, client.top, client.right - client.left, client.bottom - client.top,
+               TRUE);
     SetFocus(content);
 }
 

@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     const std::string library = folder + "/data/app.so";
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        std::fprintf(stderr, "tembro_retail_erp: cannot load the application library %s: %s\n", library.c_str(),
-                     dlerror());
+        std::fprintf(stderr, "tembro_retail_erp: cannot load the application library %s: %s\n",
+                     library.c_str(), dlerror());
         return 1;
     }
     auto entry = reinterpret_cast<AppMain>(dlsym(handle, "app_main"));

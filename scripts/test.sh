@@ -4,6 +4,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 source "$RETAIL_ROOT/tests/host/wine_session.sh"
 retail_install_packages
+retail_check_format
 retail_build
 # The Windows host's tests run under wine on a virtual display, started here, outside ctest.
 host_wine_environment "$RETAIL_BUILD"

@@ -37,8 +37,8 @@ std::wstring ResolvePath(const wchar_t* path) {
 }
 
 std::string Narrow(const std::wstring& text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr,
+                                           0, nullptr, nullptr);
     std::string result(static_cast<size_t>(length > 0 ? length : 0), '\0');
     if (length > 0)
         WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), result.data(), length,
@@ -56,14 +56,15 @@ std::unique_ptr<Engine> Engine::Create(const VintrelEngineProject& project) {
     HMODULE library = LoadLibraryExW(library_path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!library) {
         const DWORD error = GetLastError();
-        std::cerr << "vintrel engine: cannot load the application library " << Narrow(library_path) << " (error "
-                  << error << ")" << std::endl;
+        std::cerr << "vintrel engine: cannot load the application library " << Narrow(library_path)
+                  << " (error " << error << ")" << std::endl;
         return nullptr;
     }
     const char* entry_name = project.entrypoint ? project.entrypoint : kDefaultEntrypoint;
     auto entry = reinterpret_cast<AppEntry>(reinterpret_cast<void*>(GetProcAddress(library, entry_name)));
     if (!entry) {
-        std::cerr << "vintrel engine: " << Narrow(library_path) << " has no entry point " << entry_name << std::endl;
+        std::cerr << "vintrel engine: " << Narrow(library_path) << " has no entry point " << entry_name
+                  << std::endl;
         FreeLibrary(library);
         return nullptr;
     }

@@ -27,8 +27,8 @@ EngineView::EngineView(Engine& engine, int width, int height) : engine_(engine) 
         return;
     // A child window needs a parent from the start; the message-only parent stands in until the host
     // moves the view into its own window.
-    CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, width, height, HWND_MESSAGE,
-                    nullptr, LibraryModule(), this);
+    CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, width, height,
+                    HWND_MESSAGE, nullptr, LibraryModule(), this);
 }
 
 EngineView::~EngineView() {

@@ -14,7 +14,8 @@ std::unique_ptr<EngineViewController> EngineViewController::Create(int width, in
         return nullptr;
     engine->SetView(view.get());
     engine->Run();
-    return std::unique_ptr<EngineViewController>(new EngineViewController(std::move(engine), std::move(view)));
+    return std::unique_ptr<EngineViewController>(
+        new EngineViewController(std::move(engine), std::move(view)));
 }
 
 EngineViewController::EngineViewController(std::unique_ptr<Engine> engine, std::unique_ptr<EngineView> view)

@@ -11,7 +11,8 @@ class EngineView;
 
 class EngineViewController {
 public:
-    static std::unique_ptr<EngineViewController> Create(int width, int height, std::unique_ptr<Engine> engine);
+    static std::unique_ptr<EngineViewController> Create(int width, int height,
+                                                        std::unique_ptr<Engine> engine);
     ~EngineViewController();
     EngineViewController(const EngineViewController&) = delete;
     EngineViewController& operator=(const EngineViewController&) = delete;

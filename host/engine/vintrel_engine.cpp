@@ -27,7 +27,8 @@ void EnsurePerMonitorDpiAwareness() {
                                           DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) &&
             !SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
             const DWORD error = GetLastError();
-            std::cerr << "vintrel engine: per-monitor DPI awareness unavailable (error " << error << ")" << std::endl;
+            std::cerr << "vintrel engine: per-monitor DPI awareness unavailable (error " << error << ")"
+                      << std::endl;
         }
         return true;
     }();

@@ -45,9 +45,9 @@ VINTREL_ENGINE_EXPORT VintrelView* vintrel_view_controller_view(VintrelViewContr
 VINTREL_ENGINE_EXPORT HWND vintrel_view_window(VintrelView* view);
 
 // Offers a message of the top-level window; true when the engine handled it, with its result in *result.
-VINTREL_ENGINE_EXPORT bool vintrel_view_controller_offer_message(VintrelViewController* controller, HWND window,
-                                                                 UINT message, WPARAM wparam, LPARAM lparam,
-                                                                 LRESULT* result);
+VINTREL_ENGINE_EXPORT bool vintrel_view_controller_offer_message(VintrelViewController* controller,
+                                                                 HWND window, UINT message, WPARAM wparam,
+                                                                 LPARAM lparam, LRESULT* result);
 
 VINTREL_ENGINE_EXPORT void vintrel_engine_reload_system_fonts(VintrelEngine* engine);
 

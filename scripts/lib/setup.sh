@@ -5,7 +5,7 @@ RETAIL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 RETAIL_BUILD="$RETAIL_ROOT/build/dev"
 
 RETAIL_PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache clang-format
   qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev libgl-dev qcoro-qt6-dev
   libsqlite3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -29,6 +29,13 @@ retail_install_packages() {
     retail_sudo apt-get update
     retail_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
   fi
+}
+
+# Fails when a tracked C++ file differs from what .clang-format makes of it.
+retail_check_format() {
+  local files
+  mapfile -t files < <(git -C "$RETAIL_ROOT" ls-files '*.cpp' '*.h' '*.c')
+  (cd "$RETAIL_ROOT" && clang-format --dry-run --Werror "${files[@]}")
 }
 
 retail_build() {

@@ -44,8 +44,9 @@ extern "C" __attribute__((visibility("default"))) int app_main(int argc, char** 
     std::unique_ptr<QApplication> ownedApp;
     if (!QCoreApplication::instance()) {
         if (!displayAvailable()) {
-            std::fprintf(stderr, "Tembro Razado RUR needs a graphical display: no DISPLAY or WAYLAND_DISPLAY is "
-                                 "set (run it on a desktop, under Xvfb, or with QT_QPA_PLATFORM=offscreen).\n");
+            std::fprintf(stderr,
+                         "Tembro Razado RUR needs a graphical display: no DISPLAY or WAYLAND_DISPLAY is "
+                         "set (run it on a desktop, under Xvfb, or with QT_QPA_PLATFORM=offscreen).\n");
             return 1;
         }
         static int s_argc = argc;
@@ -53,8 +54,9 @@ extern "C" __attribute__((visibility("default"))) int app_main(int argc, char** 
     }
     // The window system's foreground/background state drives the life-cycle seam (sync timers, update
     // checks on resume).
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged,
-                     [](Qt::ApplicationState state) { Platform::lifecycle().setState(lifecycleState(state)); });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+        Platform::lifecycle().setState(lifecycleState(state));
+    });
     SecureStorageService::instance().init();
     DatabaseInitializer::ensureInitialized();
     PartnerRepository::installSyncRestore();

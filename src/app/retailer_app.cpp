@@ -5,8 +5,6 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_transition.h"
 #include "features/auth/presentation/providers/auth_provider.h"
-#include "features/sync/presentation/providers/sync_provider.h"
-#include "navigation/route_stack.h"
 #include "features/category/presentation/providers/category_provider.h"
 #include "features/customer/presentation/providers/customer_provider.h"
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
@@ -22,7 +20,9 @@
 #include "features/sales/presentation/providers/sales_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "features/supplier/presentation/providers/supplier_provider.h"
+#include "features/sync/presentation/providers/sync_provider.h"
 #include "features/unit/presentation/providers/unit_provider.h"
+#include "navigation/route_stack.h"
 
 #include <QApplication>
 #include <QEvent>

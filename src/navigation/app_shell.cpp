@@ -55,7 +55,8 @@ QWidget* firstControlInReadingOrder(QWidget* page) {
     for (QWidget* child : page->findChildren<QWidget*>()) {
         // A plain scroll area only frames the page's content; it is no control of its own.
         const bool frameOnly = child->metaObject() == &QScrollArea::staticMetaObject;
-        if (!frameOnly && (child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(page) && child->isEnabled())
+        if (!frameOnly && (child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(page) &&
+            child->isEnabled())
             controls.append(child);
     }
     if (controls.isEmpty())
@@ -70,8 +71,7 @@ QWidget* firstControlInReadingOrder(QWidget* page) {
 } // namespace
 
 AppShell::AppShell(QWidget* parent)
-    : QWidget(parent),
-      _settings(StateHolderRegistry::current().get<SettingsProvider>()),
+    : QWidget(parent), _settings(StateHolderRegistry::current().get<SettingsProvider>()),
       _navigation(StateHolderRegistry::current().get<NavigationProvider>()),
       _shortcuts(StateHolderRegistry::current().get<ShortcutProvider>()) {
     setObjectName(QStringLiteral("app_shell"));
@@ -94,7 +94,8 @@ AppShell::AppShell(QWidget* parent)
         if (state == AppLifecycle::State::Resumed)
             checkForUpdatesSilently();
     });
-    _keyHandlerId = GlobalKeyHandlers::instance().add([this](QKeyEvent* event) { return handleKeyEvent(event); });
+    _keyHandlerId =
+        GlobalKeyHandlers::instance().add([this](QKeyEvent* event) { return handleKeyEvent(event); });
     rebuild();
 }
 
@@ -123,10 +124,10 @@ QString AppShell::pageTitle(const QString& route) {
 
 QWidget* AppShell::buildPageForRoute(const QString& route) {
     static const QStringList screens = {
-        QStringLiteral("/products"),  QStringLiteral("/categories"), QStringLiteral("/units"),
-        QStringLiteral("/godowns"),   QStringLiteral("/inventory"),  QStringLiteral("/pos"),
-        QStringLiteral("/sales"),     QStringLiteral("/purchases"),  QStringLiteral("/customers"),
-        QStringLiteral("/suppliers"), QStringLiteral("/ledger"),     QStringLiteral("/dues"),
+        QStringLiteral("/products"),  QStringLiteral("/categories"),   QStringLiteral("/units"),
+        QStringLiteral("/godowns"),   QStringLiteral("/inventory"),    QStringLiteral("/pos"),
+        QStringLiteral("/sales"),     QStringLiteral("/purchases"),    QStringLiteral("/customers"),
+        QStringLiteral("/suppliers"), QStringLiteral("/ledger"),       QStringLiteral("/dues"),
         QStringLiteral("/reports"),   QStringLiteral("/partnerships"), QStringLiteral("/settings"),
     };
     if (screens.contains(route))
@@ -171,9 +172,10 @@ QWidget* AppShell::buildHeader() {
     _updateButton->setObjectName(QStringLiteral("shell_update_button"));
     _updateButton->setCursor(Qt::PointingHandCursor);
     _updateButton->setIcon(AppIcons::icon(QStringLiteral("system_update"), Qt::white, 16));
-    _updateButton->setStyleSheet(QStringLiteral("QPushButton { background: #16A34A; color: white; border-radius: 8px;"
-                                                " padding: 6px 12px; font-weight: 600; }"
-                                                "QPushButton:hover { background: #15803D; }"));
+    _updateButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: #16A34A; color: white; border-radius: 8px;"
+                       " padding: 6px 12px; font-weight: 600; }"
+                       "QPushButton:hover { background: #15803D; }"));
     _updateButton->hide();
     connect(_updateButton, &QPushButton::clicked, this, [this] { openUpdate(); });
     row->addWidget(_updateButton);
@@ -199,9 +201,11 @@ void AppShell::rebuild() {
     // Header.
     const QColor onSurface = theme.color(Role::onSurface);
     findChild<QFrame*>(QStringLiteral("shell_header"))
-        ->setStyleSheet(QStringLiteral("#shell_header { background: %1; border: none; border-bottom: 1px solid %2; }")
-                            .arg(AppTheme::css(theme.color(Role::surface)), AppTheme::css(theme.color(Role::divider))));
-    _sidebarToggle->setIcon(AppIcons::icon(open ? QStringLiteral("menu_open") : QStringLiteral("menu"), onSurface, 24));
+        ->setStyleSheet(
+            QStringLiteral("#shell_header { background: %1; border: none; border-bottom: 1px solid %2; }")
+                .arg(AppTheme::css(theme.color(Role::surface)), AppTheme::css(theme.color(Role::divider))));
+    _sidebarToggle->setIcon(
+        AppIcons::icon(open ? QStringLiteral("menu_open") : QStringLiteral("menu"), onSurface, 24));
     _sidebarToggle->setToolTip(open ? QStringLiteral("Close sidebar") : QStringLiteral("Open sidebar"));
     auto titleStyle = theme.textStyle(AppTheme::TextRole::titleLarge);
     titleStyle.weight = 700;
@@ -217,16 +221,21 @@ void AppShell::rebuild() {
         _title = title;
     }
     _title->setFont(titleStyle.font());
-    _title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(onSurface)));
+    _title->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(onSurface)));
     _updateButton->setVisible(_availableUpdate.has_value());
     if (_availableUpdate)
         _updateButton->setText(QStringLiteral("Update v") + _availableUpdate->versionName);
     const bool dark = _settings.themeMode() == ThemeMode::dark;
-    _themeToggle->setIcon(AppIcons::icon(dark ? QStringLiteral("light_mode") : QStringLiteral("dark_mode"), onSurface, 22));
-    _themeToggle->setToolTip(dark ? QStringLiteral("Switch to Light Mode") : QStringLiteral("Switch to Dark Mode"));
+    _themeToggle->setIcon(
+        AppIcons::icon(dark ? QStringLiteral("light_mode") : QStringLiteral("dark_mode"), onSurface, 22));
+    _themeToggle->setToolTip(dark ? QStringLiteral("Switch to Light Mode")
+                                  : QStringLiteral("Switch to Dark Mode"));
 
     // Page: a new one whenever the route or the layout changes.
-    const QString key = (narrow ? QStringLiteral("mobile_page_focus_scope_") : QStringLiteral("desktop_page_focus_scope_")) + route;
+    const QString key =
+        (narrow ? QStringLiteral("mobile_page_focus_scope_") : QStringLiteral("desktop_page_focus_scope_")) +
+        route;
     if (key != _pageKey) {
         const bool focusWasInPage = isInside(QApplication::focusWidget(), _pageArea);
         if (_page) {
@@ -437,7 +446,8 @@ void AppShell::executeShortcutCommand(const ShortcutCommand& command) {
     if (id == QLatin1String("action_sync")) {
         // A pull only; it returns at once while one is running, and the message shows all the same.
         StateHolderRegistry::current().get<SyncProvider>().pullFromCloud(QPointer<QObject>(this));
-        SnackBar::show(this, QStringLiteral("Triggered cloud synchronization..."), SnackBar::Kind::info, 2000);
+        SnackBar::show(this, QStringLiteral("Triggered cloud synchronization..."), SnackBar::Kind::info,
+                       2000);
     } else if (id == QLatin1String("action_toggle_sidebar")) {
         _settings.setSidebarOpen(!_settings.sidebarOpen());
     } else if (id == QLatin1String("action_check_updates")) {

@@ -19,7 +19,8 @@
 namespace {
 using Role = AppTheme::ColorRole;
 
-QLabel* textLabel(const QString& text, const AppTheme::TextStyle& style, const QColor& color, QWidget* parent) {
+QLabel* textLabel(const QString& text, const AppTheme::TextStyle& style, const QColor& color,
+                  QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(style.font());
@@ -30,7 +31,8 @@ QLabel* textLabel(const QString& text, const AppTheme::TextStyle& style, const Q
 QFrame* line(const AppTheme& theme, QWidget* parent) {
     auto* rule = new QFrame(parent);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppTheme::css(theme.color(Role::divider))));
+    rule->setStyleSheet(
+        QStringLiteral("background: %1; border: none;").arg(AppTheme::css(theme.color(Role::divider))));
     return rule;
 }
 } // namespace
@@ -39,7 +41,8 @@ AppSidebar::AppSidebar(SidebarMode mode, SidebarPresentation presentation, const
                        QWidget* parent)
     : QFrame(parent), _mode(mode), _presentation(presentation), _currentRoute(currentRoute),
       _reportsExpanded(isReportsRoute(currentRoute)), _layout(new QVBoxLayout(this)),
-      _reports(StateHolderRegistry::find<ReportsProvider>()), _partners(StateHolderRegistry::find<PartnerProvider>()) {
+      _reports(StateHolderRegistry::find<ReportsProvider>()),
+      _partners(StateHolderRegistry::find<PartnerProvider>()) {
     setObjectName(QStringLiteral("app_sidebar"));
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
@@ -105,8 +108,9 @@ void AppSidebar::rebuild() {
         _shownReportId = _reports->selectedReportId();
     const AppTheme theme = AppTheme::of(this);
     setFixedWidth(widthFor(_mode, _presentation));
-    setStyleSheet(QStringLiteral("#app_sidebar { background: %1; border: none; border-right: 1px solid %2; }")
-                      .arg(AppTheme::css(theme.color(Role::surface)), AppTheme::css(theme.color(Role::divider))));
+    setStyleSheet(
+        QStringLiteral("#app_sidebar { background: %1; border: none; border-right: 1px solid %2; }")
+            .arg(AppTheme::css(theme.color(Role::surface)), AppTheme::css(theme.color(Role::divider))));
 
     _content = new QWidget(this);
     auto* column = new QVBoxLayout(_content);
@@ -135,7 +139,8 @@ QWidget* AppSidebar::buildBrandHeader(QWidget* parent) {
     brand->setObjectName(QStringLiteral("sidebar_brand"));
     brand->setFlat(true);
     brand->setCursor(Qt::PointingHandCursor);
-    brand->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; padding: 0; }"));
+    brand->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; padding: 0; }"));
     auto* inner = new QVBoxLayout(brand);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setSpacing(4);
@@ -144,7 +149,8 @@ QWidget* AppSidebar::buildBrandHeader(QWidget* parent) {
         auto caption = theme.textStyle(AppTheme::TextRole::labelSmall);
         caption.weight = 700;
         caption.letterSpacing = 1.0;
-        inner->addWidget(textLabel(QStringLiteral("DARUVUZI DIZ"), caption, theme.color(Role::primary), brand));
+        inner->addWidget(
+            textLabel(QStringLiteral("DARUVUZI DIZ"), caption, theme.color(Role::primary), brand));
         brand->setMinimumHeight(40);
     } else {
         inner->addWidget(AppAssets::iconImage(8, 32, 32, brand), 0, Qt::AlignCenter);
@@ -178,21 +184,24 @@ QWidget* AppSidebar::buildModeControl(QWidget* parent) {
     toggle->setObjectName(QStringLiteral("sidebar_mode_control"));
     toggle->setCursor(Qt::PointingHandCursor);
     const QColor muted = theme.color(Role::secondary);
-    toggle->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
-                                         " border-radius: 8px; padding: 6px 8px; font-weight: 600; }"
-                                         "QPushButton:hover { background: %3; }")
-                              .arg(AppTheme::css(muted), AppTheme::css(theme.color(Role::outline)),
-                                   AppTheme::css(theme.color(Role::surfaceContainer))));
+    toggle->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
+                       " border-radius: 8px; padding: 6px 8px; font-weight: 600; }"
+                       "QPushButton:hover { background: %3; }")
+            .arg(AppTheme::css(muted), AppTheme::css(theme.color(Role::outline)),
+                 AppTheme::css(theme.color(Role::surfaceContainer))));
     toggle->setIconSize(QSize(18, 18));
     if (_mode == SidebarMode::icons) {
         toggle->setIcon(AppIcons::icon(QStringLiteral("view_list"), muted, 18));
         toggle->setToolTip(QStringLiteral("Expand sidebar labels"));
-        connect(toggle, &QPushButton::clicked, this, [this] { emit modeChangeRequested(SidebarMode::pages); });
+        connect(toggle, &QPushButton::clicked, this,
+                [this] { emit modeChangeRequested(SidebarMode::pages); });
     } else {
         toggle->setIcon(AppIcons::icon(QStringLiteral("grid_view"), muted, 18));
         toggle->setText(QStringLiteral("Collapse"));
         toggle->setToolTip(QStringLiteral("Collapse to icons"));
-        connect(toggle, &QPushButton::clicked, this, [this] { emit modeChangeRequested(SidebarMode::icons); });
+        connect(toggle, &QPushButton::clicked, this,
+                [this] { emit modeChangeRequested(SidebarMode::icons); });
     }
     row->addWidget(toggle);
     return box;
@@ -207,12 +216,13 @@ QWidget* AppSidebar::buildNavigation(QWidget* parent) {
     // The icon column is too narrow for a bar; it still scrolls with the wheel.
     if (_mode == SidebarMode::icons)
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
-                                         "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
-                                         "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
-                                         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                                         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-                              .arg(AppTheme::css(theme.color(Role::divider))));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea { background: transparent; }"
+                       "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(AppTheme::css(theme.color(Role::divider))));
     auto* list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("sidebar_list"));
     list->setStyleSheet(QStringLiteral("#sidebar_list { background: transparent; }"));
@@ -262,18 +272,20 @@ QPushButton* AppSidebar::buildNavItem(const DrawerItem& item, QWidget* parent) {
     if (labelled)
         button->setText(item.label);
     button->setFixedHeight(40);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
-                                         " padding: 0 10px; text-align: %3; font-size: %4pt; font-weight: %5; }"
-                                         "QPushButton:hover { background: %6; }")
-                              .arg(active ? AppTheme::css(theme.color(Role::primary)) : QStringLiteral("transparent"),
-                                   AppTheme::css(foreground), labelled ? QStringLiteral("left") : QStringLiteral("center"))
-                              .arg(AppTheme::pointsFromPixels(13.5))
-                              .arg(active ? 600 : 500)
-                              .arg(active ? AppTheme::css(theme.color(Role::primary).lighter(110))
-                                          : AppTheme::css(theme.color(Role::surfaceContainer))));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
+                       " padding: 0 10px; text-align: %3; font-size: %4pt; font-weight: %5; }"
+                       "QPushButton:hover { background: %6; }")
+            .arg(active ? AppTheme::css(theme.color(Role::primary)) : QStringLiteral("transparent"),
+                 AppTheme::css(foreground), labelled ? QStringLiteral("left") : QStringLiteral("center"))
+            .arg(AppTheme::pointsFromPixels(13.5))
+            .arg(active ? 600 : 500)
+            .arg(active ? AppTheme::css(theme.color(Role::primary).lighter(110))
+                        : AppTheme::css(theme.color(Role::surfaceContainer))));
     if (item.key == QLatin1String("partnerships"))
         addPartnerBadge(button, active);
-    connect(button, &QPushButton::clicked, this, [this, route = item.route] { emit navigateRequested(route); });
+    connect(button, &QPushButton::clicked, this,
+            [this, route = item.route] { emit navigateRequested(route); });
     return button;
 }
 
@@ -304,7 +316,8 @@ void AppSidebar::addPartnerBadge(QPushButton* button, bool active) {
     } else {
         // A dot at the icon's top-right corner: the icon sits centred, 20 pixels wide.
         badge->setFixedSize(8, 8);
-        badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(AppTheme::css(theme.color(Role::error))));
+        badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
+                                 .arg(AppTheme::css(theme.color(Role::error))));
         row->setContentsMargins(20, 7, 0, 0);
         row->addWidget(badge, 0, Qt::AlignTop | Qt::AlignHCenter);
     }
@@ -341,12 +354,14 @@ QPushButton* AppSidebar::buildReportsNavItem(const DrawerItem& item, QWidget* pa
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(10, 0, 8, 0);
     row->setSpacing(8);
-    row->addWidget(AppIcons::label(item.icon, 20, active ? foreground : theme.color(Role::secondary), button));
+    row->addWidget(
+        AppIcons::label(item.icon, 20, active ? foreground : theme.color(Role::secondary), button));
     auto label = theme.textStyle(AppTheme::TextRole::bodyMedium);
     label.weight = 600;
     row->addWidget(textLabel(item.label, label, foreground, button), 1);
-    row->addWidget(AppIcons::label(_reportsExpanded ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"),
-                                   18, foreground, button));
+    row->addWidget(
+        AppIcons::label(_reportsExpanded ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"),
+                        18, foreground, button));
     for (QLabel* child : button->findChildren<QLabel*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(button, &QPushButton::clicked, this, [this, active] {
@@ -396,9 +411,10 @@ QPushButton* AppSidebar::buildReportGroupHeader(const ReportGroup& group, QWidge
     header->setProperty("expanded", expanded);
     header->setCursor(Qt::PointingHandCursor);
     header->setFixedHeight(30);
-    header->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 8px; }"
-                                         "QPushButton:hover { background: %1; }")
-                              .arg(AppTheme::css(theme.color(Role::surfaceContainer))));
+    header->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 8px; }"
+                       "QPushButton:hover { background: %1; }")
+            .arg(AppTheme::css(theme.color(Role::surfaceContainer))));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(6, 0, 4, 0);
     row->setSpacing(6);
@@ -407,8 +423,8 @@ QPushButton* AppSidebar::buildReportGroupHeader(const ReportGroup& group, QWidge
     caption.weight = 700;
     caption.letterSpacing = 0.6;
     row->addWidget(textLabel(group.name.toUpper(), caption, muted, header), 1);
-    row->addWidget(
-        AppIcons::label(expanded ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"), 16, muted, header));
+    row->addWidget(AppIcons::label(expanded ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"),
+                                   16, muted, header));
     for (QLabel* child : header->findChildren<QLabel*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(header, &QPushButton::clicked, this, [this, name = group.name] {
@@ -421,7 +437,8 @@ QPushButton* AppSidebar::buildReportGroupHeader(const ReportGroup& group, QWidge
 
 QPushButton* AppSidebar::buildReportSubItem(const ReportItem& item, QWidget* parent) {
     const AppTheme theme = AppTheme::of(this);
-    const bool selected = _reports && isReportsRoute(_currentRoute) && _reports->selectedReportId() == item.id;
+    const bool selected =
+        _reports && isReportsRoute(_currentRoute) && _reports->selectedReportId() == item.id;
     const QColor primary = theme.color(Role::primary);
     const QColor foreground = selected ? theme.color(Role::onPrimary) : theme.color(Role::onSurface);
     auto* entry = new QPushButton(parent);
@@ -438,7 +455,8 @@ QPushButton* AppSidebar::buildReportSubItem(const ReportItem& item, QWidget* par
     auto* row = new QHBoxLayout(entry);
     row->setContentsMargins(10, 0, 8, 0);
     row->setSpacing(8);
-    row->addWidget(AppIcons::label(item.icon, 16, selected ? foreground : theme.color(Role::secondary), entry));
+    row->addWidget(
+        AppIcons::label(item.icon, 16, selected ? foreground : theme.color(Role::secondary), entry));
     auto label = theme.textStyle(AppTheme::TextRole::bodySmall);
     label.weight = selected ? 600 : 500;
     row->addWidget(textLabel(item.title, label, foreground, entry), 1);
@@ -446,8 +464,9 @@ QPushButton* AppSidebar::buildReportSubItem(const ReportItem& item, QWidget* par
         auto* marker = new QLabel(entry);
         marker->setObjectName(QStringLiteral("sidebar_report_gst_marker"));
         marker->setFixedSize(6, 6);
-        marker->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;")
-                                  .arg(selected ? QStringLiteral("white") : QStringLiteral("rgba(0, 150, 136, 0.55)")));
+        marker->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 3px;")
+                .arg(selected ? QStringLiteral("white") : QStringLiteral("rgba(0, 150, 136, 0.55)")));
         row->addWidget(marker);
     }
     for (QLabel* child : entry->findChildren<QLabel*>())

@@ -1,11 +1,11 @@
 #include "navigation/auth_guard.h"
 
 #include "core/providers/navigation_provider.h"
+#include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/providers/auth_provider.h"
+#include "navigation/app_router.h"
 #include "navigation/app_shell.h"
 #include "navigation/state_holder_registry.h"
-#include "features/auth/presentation/pages/login_page.h"
-#include "navigation/app_router.h"
 #include "pages/splash_page.h"
 
 #include <QStackedLayout>
@@ -13,8 +13,8 @@
 
 namespace {
 bool opensTheShellOn(const std::optional<QString>& route) {
-    static const QStringList gateRoutes = {QStringLiteral("/login"), QStringLiteral("/register"), QStringLiteral("/"),
-                                           QStringLiteral("/splash")};
+    static const QStringList gateRoutes = {QStringLiteral("/login"), QStringLiteral("/register"),
+                                           QStringLiteral("/"), QStringLiteral("/splash")};
     return route && !gateRoutes.contains(*route);
 }
 } // namespace

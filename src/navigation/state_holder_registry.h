@@ -25,27 +25,17 @@ public:
     // screen shown without its root view is a fault of the program, not of the user.
     static StateHolderRegistry& current();
 
-    template <class T>
-    void add(std::function<T*()> make = [] { return new T; }) {
+    template <class T> void add(std::function<T*()> make = [] { return new T; }) {
         addFactory(&T::staticMetaObject, [make = std::move(make)]() -> QObject* { return make(); });
     }
 
     // Makes the holder on the first call. Looking up a type that was never registered aborts.
-    template <class T>
-    T& get() {
-        return *static_cast<T*>(object(&T::staticMetaObject));
-    }
+    template <class T> T& get() { return *static_cast<T*>(object(&T::staticMetaObject)); }
     // The holder of the current registry, made on the first call; nothing when no registry is alive or
     // the type is not registered in it, for views that can do without the holder.
-    template <class T>
-    static T* find() {
-        return static_cast<T*>(findObject(&T::staticMetaObject));
-    }
+    template <class T> static T* find() { return static_cast<T*>(findObject(&T::staticMetaObject)); }
     // The holder when it has been made already; never makes one.
-    template <class T>
-    T* existing() const {
-        return static_cast<T*>(madeObject(&T::staticMetaObject));
-    }
+    template <class T> T* existing() const { return static_cast<T*>(madeObject(&T::staticMetaObject)); }
 
     // Class names in registration order, and of the holders made so far in the order they were made.
     QList<QByteArray> registeredTypes() const;

@@ -13,8 +13,8 @@ NotBuiltPage::NotBuiltPage(const QString& title, QWidget* parent) : QWidget(pare
     column->setContentsMargins(24, 48, 24, 48);
     column->setSpacing(12);
     column->addStretch();
-    column->addWidget(AppIcons::label(QStringLiteral("construction"), 48, theme.color(AppTheme::ColorRole::secondary),
-                                      this),
+    column->addWidget(AppIcons::label(QStringLiteral("construction"), 48,
+                                      theme.color(AppTheme::ColorRole::secondary), this),
                       0, Qt::AlignHCenter);
     auto* heading = new QLabel(title, this);
     heading->setTextFormat(Qt::PlainText);
@@ -25,7 +25,8 @@ NotBuiltPage::NotBuiltPage(const QString& title, QWidget* parent) : QWidget(pare
     note->setTextFormat(Qt::PlainText);
     note->setAlignment(Qt::AlignCenter);
     note->setFont(theme.textStyle(AppTheme::TextRole::bodyMedium).font());
-    note->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(theme.color(AppTheme::ColorRole::secondary))));
+    note->setStyleSheet(
+        QStringLiteral("color: %1;").arg(AppTheme::css(theme.color(AppTheme::ColorRole::secondary))));
     column->addWidget(note);
     column->addStretch();
 }

@@ -27,9 +27,11 @@ SplashPage::SplashPage(QWidget* parent) : QWidget(parent), _animController(new Q
     const AppTheme theme = AppTheme::of(parent);
     const QColor primary = theme.color(Role::primary);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#splash_page { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
-                      .arg(AppTheme::css(theme.color(Role::pageBackground)),
-                           AppTheme::css(theme.color(Role::surfaceContainer))));
+    setStyleSheet(
+        QStringLiteral(
+            "#splash_page { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
+            .arg(AppTheme::css(theme.color(Role::pageBackground)),
+                 AppTheme::css(theme.color(Role::surfaceContainer))));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
@@ -61,8 +63,9 @@ SplashPage::SplashPage(QWidget* parent) : QWidget(parent), _animController(new Q
     captionStyle.weight = 700;
     captionStyle.letterSpacing = 1.2;
     caption->setFont(captionStyle.font());
-    caption->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 4px 12px;")
-                               .arg(AppTheme::css(primary), AppTheme::css(primary, 0.12)));
+    caption->setStyleSheet(
+        QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 4px 12px;")
+            .arg(AppTheme::css(primary), AppTheme::css(primary, 0.12)));
     brandColumn->addWidget(caption, 0, Qt::AlignHCenter);
 
     auto* progress = new QWidget(this);
@@ -127,7 +130,8 @@ SplashPage::SplashPage(QWidget* parent) : QWidget(parent), _animController(new Q
     });
     _animController->start();
 
-    _initializeApp(QPointer<SplashPage>(this), QPointer<AuthProvider>(&StateHolderRegistry::current().get<AuthProvider>()));
+    _initializeApp(QPointer<SplashPage>(this),
+                   QPointer<AuthProvider>(&StateHolderRegistry::current().get<AuthProvider>()));
 }
 
 SplashPage::~SplashPage() {
@@ -166,6 +170,7 @@ void SplashPage::_navigateToNext() {
     RouteStack* stack = RouteStack::of(this);
     if (!stack || stack->routeNameOf(this) != QLatin1String("/splash"))
         return;
-    const bool signedIn = StateHolderRegistry::current().get<AuthProvider>().status() == AuthStatus::authenticated;
+    const bool signedIn =
+        StateHolderRegistry::current().get<AuthProvider>().status() == AuthStatus::authenticated;
     stack->replaceNamed(this, signedIn ? QStringLiteral("/") : QStringLiteral("/login"));
 }

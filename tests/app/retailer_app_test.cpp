@@ -24,12 +24,12 @@ protected:
 TEST_F(RetailerAppTest, RegistersTheStateHoldersInOrderAndMakesOnlyTheSettingsAtStart) {
     RetailerApp app;
     const QList<QByteArray> registered = app.registry().registeredTypes();
-    const QList<QByteArray> order = {"AuthProvider",       "NavigationProvider", "SettingsProvider",
-                                     "ShortcutProvider",   "SyncProvider",       "DashboardProvider",
-                                     "CategoryProvider",   "UnitProvider",     "ProductProvider",  "CustomerProvider",
-                                     "SupplierProvider",   "GodownProvider",   "InventoryProvider", "PosProvider",
-                                     "PurchaseProvider",   "SalesProvider",    "LedgerProvider",   "DuesProvider",
-                                     "ReportsProvider",    "PartnerProvider"};
+    const QList<QByteArray> order = {
+        "AuthProvider",      "NavigationProvider", "SettingsProvider", "ShortcutProvider",
+        "SyncProvider",      "DashboardProvider",  "CategoryProvider", "UnitProvider",
+        "ProductProvider",   "CustomerProvider",   "SupplierProvider", "GodownProvider",
+        "InventoryProvider", "PosProvider",        "PurchaseProvider", "SalesProvider",
+        "LedgerProvider",    "DuesProvider",       "ReportsProvider",  "PartnerProvider"};
     EXPECT_EQ(registered, order);
     // The theme observer makes the settings, the sign-in gate the sign-in state; nothing else yet.
     EXPECT_EQ(app.registry().madeTypes(), (QList<QByteArray>{"SettingsProvider", "AuthProvider"}));
@@ -41,7 +41,10 @@ TEST_F(RetailerAppTest, ThemeFollowsTheStoredModeAndItsChanges) {
         const char* stored; // nothing stored when empty
         bool systemDark;
         bool dark;
-    } cases[] = {{"", false, false}, {"dark", false, true}, {"light", true, false}, {"system", true, true},
+    } cases[] = {{"", false, false},
+                 {"dark", false, true},
+                 {"light", true, false},
+                 {"system", true, true},
                  {"system", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.stored) + (c.systemDark ? " on a dark system" : ""));
@@ -80,7 +83,8 @@ TEST_F(RetailerAppTest, SystemModeFollowsTheOperatingSystemWhileRunningAndChange
     EXPECT_TRUE(applicationIsDark());
     // The window as it was lies over the new theme and fades away.
     EXPECT_NE(app.findChild<QLabel*>(QStringLiteral("theme_transition")), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app.findChild<QLabel*>(QStringLiteral("theme_transition")) == nullptr; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return app.findChild<QLabel*>(QStringLiteral("theme_transition")) == nullptr; }));
 
     // A system change means nothing once the user has chosen a mode of their own.
     app.registry().get<SettingsProvider>().toggleDarkMode(false);

@@ -61,8 +61,7 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
         settle();
     }
-    template <class T>
-    static T* shown(const QWidget& root) {
+    template <class T> static T* shown(const QWidget& root) {
         for (T* candidate : root.findChildren<T*>())
             if (candidate->isVisible())
                 return candidate;
@@ -119,7 +118,8 @@ TEST_F(SignInFlowTest, SplashLoginRegistrationShellShortcutsAndSignOut) {
     EXPECT_EQ(app.routes()->depth(), 1);
     EXPECT_EQ(app.findChildren<AppShell*>().size(), 1);
     EXPECT_NE(qobject_cast<DashboardPage*>(shell->currentPage()), nullptr);
-    EXPECT_EQ(shell->findChild<ElidedLabel*>(QStringLiteral("shell_title"))->fullText(), QStringLiteral("Dashboard"));
+    EXPECT_EQ(shell->findChild<ElidedLabel*>(QStringLiteral("shell_title"))->fullText(),
+              QStringLiteral("Dashboard"));
 
     // The commands move between routes and open or close the sidebar.
     NavigationProvider& navigation = app.registry().get<NavigationProvider>();

@@ -6,8 +6,8 @@
 #include "features/dashboard/presentation/pages/dashboard_page.h"
 #include "navigation/app_sidebar.h"
 #include "navigation/global_key_handlers.h"
-#include "navigation/shell_footer_bar.h"
 #include "navigation/shell_fixture.h"
+#include "navigation/shell_footer_bar.h"
 #include "pages/not_built_page.h"
 
 #include <QLineEdit>
@@ -148,7 +148,8 @@ TEST_F(AppShellTest, FooterBarMarksTheDestinationOfTheRouteAndNavigates) {
     navigation().navigateTo(QStringLiteral("/login"));
     settle();
     for (const auto& destination : ShellFooterBar::destinations())
-        EXPECT_FALSE(footer(shell)->button(destination.route)->property("active").toBool()) << destination.label.toStdString();
+        EXPECT_FALSE(footer(shell)->button(destination.route)->property("active").toBool())
+            << destination.label.toStdString();
 }
 
 TEST_F(AppShellTest, ThemeToggleGoesDarkThenLightNeverBackToSystem) {
@@ -265,7 +266,8 @@ struct ScriptedUpdates {
 
 TEST_F(AppShellTest, UpdateButtonFollowsTheSilentChecks) {
     ScriptedUpdates script;
-    ShellUpdateHooks::installed().checkSilently = [&script](QWidget*) -> QCoro::Task<std::optional<ShellUpdateHooks::Offer>> {
+    ShellUpdateHooks::installed().checkSilently =
+        [&script](QWidget*) -> QCoro::Task<std::optional<ShellUpdateHooks::Offer>> {
         ++script.checks;
         if (script.next == ScriptedUpdates::Answer::fails)
             throw std::runtime_error("update server unreachable");

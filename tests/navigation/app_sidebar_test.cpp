@@ -58,8 +58,12 @@ TEST(AppSidebarTest, ActiveEntryIsTheRouteOrOneBelowIt) {
         const char* route;
         bool active;
     } cases[] = {
-        {"/", "/", true},           {"/products", "/", false},        {"/products/42", "/products", true},
-        {"/products", "/products", true}, {"/reportsx", "/reports", false}, {"/reports/gst", "/reports", true},
+        {"/", "/", true},
+        {"/products", "/", false},
+        {"/products/42", "/products", true},
+        {"/products", "/products", true},
+        {"/reportsx", "/reports", false},
+        {"/reports/gst", "/reports", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AppSidebar::isActive(QString::fromUtf8(c.current), QString::fromUtf8(c.route)), c.active)
@@ -76,7 +80,8 @@ TEST(AppSidebarTest, LabelledDockShowsSectionsModeControlAndOnlyTheCurrentEntryA
     for (const DrawerItem& item : DrawerItem::all()) {
         QPushButton* entry = sidebar.entry(item.key);
         ASSERT_NE(entry, nullptr) << item.key.toStdString();
-        EXPECT_EQ(entry->property("active").toBool(), item.key == QLatin1String("products")) << item.key.toStdString();
+        EXPECT_EQ(entry->property("active").toBool(), item.key == QLatin1String("products"))
+            << item.key.toStdString();
         EXPECT_EQ(entry->toolTip(), item.label);
     }
 
@@ -192,14 +197,18 @@ TEST_F(AppSidebarReportsTest, SubMenuListsTheSelectedReportsGroupAndHighlightsIt
     AppSidebar sidebar(SidebarMode::pages, SidebarPresentation::dock, QStringLiteral("/reports"));
     ASSERT_TRUE(sidebar.reportsExpanded());
     for (const ReportGroup& group : ReportGroup::catalogue())
-        EXPECT_NE(sidebar.findChild<QPushButton*>(QStringLiteral("sidebar_report_group_") + group.name), nullptr)
+        EXPECT_NE(sidebar.findChild<QPushButton*>(QStringLiteral("sidebar_report_group_") + group.name),
+                  nullptr)
             << group.name.toStdString();
     EXPECT_EQ(listed(sidebar), (QStringList{"gst_summary", "gstr1", "gstr3b", "document_summary"}));
     EXPECT_EQ(listed(sidebar, true), QStringList{"gst_summary"});
-    EXPECT_EQ(report(sidebar, "gst_summary")->toolTip(),
-              QStringLiteral("GST Summary — Taxable sales/purchases, output GST, eligible ITC, and estimated net "
-                             "tax payable."));
-    EXPECT_EQ(report(sidebar, "gstr1")->findChildren<QLabel*>(QStringLiteral("sidebar_report_gst_marker")).size(), 1);
+    EXPECT_EQ(
+        report(sidebar, "gst_summary")->toolTip(),
+        QStringLiteral("GST Summary — Taxable sales/purchases, output GST, eligible ITC, and estimated net "
+                       "tax payable."));
+    EXPECT_EQ(
+        report(sidebar, "gstr1")->findChildren<QLabel*>(QStringLiteral("sidebar_report_gst_marker")).size(),
+        1);
 
     // A header opens and closes its group; the selected report's group opens again at the next redraw.
     sidebar.findChild<QPushButton*>(QStringLiteral("sidebar_report_group_Parties"))->click();
@@ -266,7 +275,8 @@ class AppSidebarPartnersTest : public PlatformFixture {
 protected:
     void SetUp() override {
         PlatformFixture::SetUp();
-        const QJsonObject user{{"id", 1}, {"business_id", 42}, {"business", QJsonObject{{"name", "Shop 42"}}}};
+        const QJsonObject user{
+            {"id", 1}, {"business_id", 42}, {"business", QJsonObject{{"name", "Shop 42"}}}};
         SessionService::instance().saveActiveSession(UserSession::fromLoginPayload("token", user));
         AppDatabase::instance().switchBusiness(QStringLiteral("42"));
         registry = std::make_unique<StateHolderRegistry>();

@@ -3,8 +3,8 @@
 #include "core/theme/app_theme.h"
 #include "navigation/app_shell.h"
 #include "navigation/app_sidebar.h"
-#include "navigation/shell_footer_bar.h"
 #include "navigation/shell_fixture.h"
+#include "navigation/shell_footer_bar.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -19,17 +19,19 @@ protected:
         ShellFixture::SetUp();
         clock.setNow(QDateTime(QDate(2026, 5, 15), QTime(10, 0)));
         auto db = AppDatabase::instance().database();
-        const QStringList names = {"Basmati Rice 5kg", "Sunflower Oil 1L", "Toor Dal 1kg", "Green Tea 100g",
-                                   "Detergent Powder 2kg", "Wheat Flour 10kg"};
+        const QStringList names = {"Basmati Rice 5kg", "Sunflower Oil 1L",     "Toor Dal 1kg",
+                                   "Green Tea 100g",   "Detergent Powder 2kg", "Wheat Flour 10kg"};
         for (int i = 0; i < names.size(); ++i) {
             const QString id = QStringLiteral("P%1").arg(i);
-            db->insert(QStringLiteral("products"), RowMap{{"id", id}, {"name", names[i]}, {"sku", QStringLiteral("SKU-10%1").arg(i)}});
-            db->insert(QStringLiteral("product_batches"), RowMap{{"id", QStringLiteral("B%1").arg(i)},
-                                                                 {"product_id", id},
-                                                                 {"batch_number", "b1"},
-                                                                 {"cost_price", 40.0 + 15 * i},
-                                                                 {"current_stock", i < 2 ? 2.0 + i : 30.0 + 5 * i},
-                                                                 {"reorder_level", 10.0}});
+            db->insert(QStringLiteral("products"),
+                       RowMap{{"id", id}, {"name", names[i]}, {"sku", QStringLiteral("SKU-10%1").arg(i)}});
+            db->insert(QStringLiteral("product_batches"),
+                       RowMap{{"id", QStringLiteral("B%1").arg(i)},
+                              {"product_id", id},
+                              {"batch_number", "b1"},
+                              {"cost_price", 40.0 + 15 * i},
+                              {"current_stock", i < 2 ? 2.0 + i : 30.0 + 5 * i},
+                              {"reorder_level", 10.0}});
         }
         for (int i = 0; i < 4; ++i) {
             const QString sale = QStringLiteral("S%1").arg(i);
@@ -47,7 +49,8 @@ protected:
                                                             {"subtotal", 80.0 * (12 - 2 * i)}});
         }
         for (int i = 0; i < 3; ++i)
-            db->insert(QStringLiteral("customers"), RowMap{{"id", QStringLiteral("C%1").arg(i)}, {"name", "c"}, {"phone", "1"}});
+            db->insert(QStringLiteral("customers"),
+                       RowMap{{"id", QStringLiteral("C%1").arg(i)}, {"name", "c"}, {"phone", "1"}});
     }
     void TearDown() override {
         AppTheme::apply(*qApp, ThemeMode::light);

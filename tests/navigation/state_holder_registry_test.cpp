@@ -16,7 +16,9 @@ public:
 class SecondHolder : public QObject {
     Q_OBJECT
 public:
-    SecondHolder() : first(StateHolderRegistry::current().get<FirstHolder>()) { g_events << QStringLiteral("made second"); }
+    SecondHolder() : first(StateHolderRegistry::current().get<FirstHolder>()) {
+        g_events << QStringLiteral("made second");
+    }
     ~SecondHolder() override { g_events << QStringLiteral("disposed second"); }
     FirstHolder& first;
 };

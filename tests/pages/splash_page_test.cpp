@@ -1,8 +1,8 @@
 #include "pages/splash_page.h"
 
 #include "core/platform/platform.h"
-#include "features/auth/presentation/providers/auth_provider.h"
 #include "features/auth/presentation/pages/login_page.h"
+#include "features/auth/presentation/providers/auth_provider.h"
 #include "features/sync/services/sync_scheduler.h"
 #include "navigation/route_stack.h"
 #include "navigation/state_holder_registry.h"

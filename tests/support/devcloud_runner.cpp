@@ -27,7 +27,8 @@ bool DevcloudRunner::start() {
         _error = QStringLiteral("devcloud did not start: %1").arg(_process.errorString());
         return false;
     }
-    static const QRegularExpression ready(QStringLiteral(R"(^devcloud listening on (http://127\.0\.0\.1:\d+)\s*$)"));
+    static const QRegularExpression ready(
+        QStringLiteral(R"(^devcloud listening on (http://127\.0\.0\.1:\d+)\s*$)"));
     const QDeadlineTimer deadline(kStartLimitMs);
     while (!deadline.hasExpired()) {
         while (_process.canReadLine()) {

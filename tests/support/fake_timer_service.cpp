@@ -13,8 +13,8 @@ private:
 
 std::unique_ptr<PlatformTimer> FakeTimerService::start(qint64 intervalMs, bool repeating,
                                                        std::function<void()> callback) {
-    auto entry = std::make_shared<Entry>(Entry{_clock.nowMs() + qMax<qint64>(0, intervalMs), qMax<qint64>(1, intervalMs),
-                                               repeating, std::move(callback)});
+    auto entry = std::make_shared<Entry>(Entry{_clock.nowMs() + qMax<qint64>(0, intervalMs),
+                                               qMax<qint64>(1, intervalMs), repeating, std::move(callback)});
     _entries.append(entry);
     return std::make_unique<FakePlatformTimer>(entry);
 }

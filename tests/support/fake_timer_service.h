@@ -14,7 +14,8 @@ class FakeTimerService : public TimerService {
 public:
     explicit FakeTimerService(FakeClock& clock) : _clock(clock) {}
 
-    std::unique_ptr<PlatformTimer> start(qint64 intervalMs, bool repeating, std::function<void()> callback) override;
+    std::unique_ptr<PlatformTimer> start(qint64 intervalMs, bool repeating,
+                                         std::function<void()> callback) override;
 
     void advanceMs(qint64 ms);
     void advanceSeconds(qint64 seconds) { advanceMs(seconds * 1000); }

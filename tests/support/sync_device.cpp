@@ -25,7 +25,8 @@ void SyncDevice::activate() {
     AppDatabase::instance().switchBusiness(businessId());
 }
 
-AuthResult SyncDevice::registerStore(const QString& email, const QString& businessName, const QString& phone) {
+AuthResult SyncDevice::registerStore(const QString& email, const QString& businessName,
+                                     const QString& phone) {
     activate();
     RegistrationRequest request;
     request.businessName = businessName;

@@ -32,8 +32,10 @@ bool TrickleHttpServer::waitForRequest() {
     return true;
 }
 
-void TrickleHttpServer::sendHead(int status, std::optional<qint64> contentLength, const QByteArray& contentType) {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\nContent-Type: " + contentType + "\r\n";
+void TrickleHttpServer::sendHead(int status, std::optional<qint64> contentLength,
+                                 const QByteArray& contentType) {
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(status) + " Status\r\nContent-Type: " + contentType + "\r\n";
     if (contentLength)
         head += "Content-Length: " + QByteArray::number(*contentLength) + "\r\n";
     head += "Connection: close\r\n\r\n";
@@ -49,7 +51,8 @@ void TrickleHttpServer::answer(int status, const QByteArray& body, const QByteAr
 
 void TrickleHttpServer::redirect(const QByteArray& location) {
     if (_socket)
-        _socket->write("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        _socket->write("HTTP/1.1 302 Found\r\nLocation: " + location +
+                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     closeConnection();
 }
 

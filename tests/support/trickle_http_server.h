@@ -26,7 +26,8 @@ public:
     void sendHead(int status, std::optional<qint64> contentLength,
                   const QByteArray& contentType = QByteArrayLiteral("application/octet-stream"));
     // A whole answer with its length, e.g. a JSON body.
-    void answer(int status, const QByteArray& body, const QByteArray& contentType = QByteArrayLiteral("application/json"));
+    void answer(int status, const QByteArray& body,
+                const QByteArray& contentType = QByteArrayLiteral("application/json"));
     // A redirect to `location`, closing the connection.
     void redirect(const QByteArray& location);
     void sendBody(const QByteArray& bytes);

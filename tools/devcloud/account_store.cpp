@@ -46,8 +46,9 @@ QString AccountStore::normalisedEmail(const QString& email) {
 
 std::optional<AccountUser> AccountStore::userWhere(const QString& condition, const SqlValue& value) {
     const QList<RowMap> rows = _db.query(
-        QStringLiteral("SELECT u.id, u.business_id, b.name AS business_name, u.name, u.email, u.phone, u.role, "
-                       "u.password_hash FROM users u JOIN businesses b ON b.id = u.business_id WHERE ") +
+        QStringLiteral(
+            "SELECT u.id, u.business_id, b.name AS business_name, u.name, u.email, u.phone, u.role, "
+            "u.password_hash FROM users u JOIN businesses b ON b.id = u.business_id WHERE ") +
             condition,
         {value});
     if (rows.isEmpty())
@@ -88,12 +89,13 @@ std::optional<AccountUser> AccountStore::userForRequest(const QHttpServerRequest
 AccountUser AccountStore::registerBusiness(const NewBusiness& business) {
     const qint64 userId = withTransaction(_db, [&](SqlConnection& db) {
         const QString created = nowText();
-        db.insert(QStringLiteral("businesses"), RowMap{{QStringLiteral("name"), business.businessName},
-                                                       {QStringLiteral("address"), business.address},
-                                                       {QStringLiteral("registration_no"), business.registrationNo},
-                                                       {QStringLiteral("currency_code"), business.currencyCode},
-                                                       {QStringLiteral("currency_symbol"), business.currencySymbol},
-                                                       {QStringLiteral("created_at"), created}});
+        db.insert(QStringLiteral("businesses"),
+                  RowMap{{QStringLiteral("name"), business.businessName},
+                         {QStringLiteral("address"), business.address},
+                         {QStringLiteral("registration_no"), business.registrationNo},
+                         {QStringLiteral("currency_code"), business.currencyCode},
+                         {QStringLiteral("currency_symbol"), business.currencySymbol},
+                         {QStringLiteral("created_at"), created}});
         const qint64 businessId = db.queryValue(QStringLiteral("SELECT last_insert_rowid()")).integer();
         db.insert(QStringLiteral("users"), RowMap{{QStringLiteral("business_id"), businessId},
                                                   {QStringLiteral("name"), business.adminName},
@@ -109,14 +111,16 @@ AccountUser AccountStore::registerBusiness(const NewBusiness& business) {
 
 QString AccountStore::issueToken(qint64 userId) {
     const QString token = RandomToken::token();
-    _db.insert(QStringLiteral("access_tokens"), RowMap{{QStringLiteral("token_digest"), RandomToken::digest(token)},
-                                                       {QStringLiteral("user_id"), userId},
-                                                       {QStringLiteral("created_at"), nowText()}});
+    _db.insert(QStringLiteral("access_tokens"),
+               RowMap{{QStringLiteral("token_digest"), RandomToken::digest(token)},
+                      {QStringLiteral("user_id"), userId},
+                      {QStringLiteral("created_at"), nowText()}});
     return token;
 }
 
 void AccountStore::revokeToken(const QString& token) {
-    _db.execute(QStringLiteral("DELETE FROM access_tokens WHERE token_digest = ?"), {RandomToken::digest(token)});
+    _db.execute(QStringLiteral("DELETE FROM access_tokens WHERE token_digest = ?"),
+                {RandomToken::digest(token)});
 }
 
 void AccountStore::updateProfile(qint64 userId, const QString& name, const std::optional<QString>& phone) {

@@ -9,6 +9,7 @@ QJsonObject AccountUser::toJson() const {
         {QStringLiteral("role"), role},
         {QStringLiteral("business_id"), businessId},
         {QStringLiteral("business_name"), businessName},
-        {QStringLiteral("business"), QJsonObject{{QStringLiteral("id"), businessId}, {QStringLiteral("name"), businessName}}},
+        {QStringLiteral("business"),
+         QJsonObject{{QStringLiteral("id"), businessId}, {QStringLiteral("name"), businessName}}},
     };
 }

@@ -15,7 +15,8 @@ using Status = QHttpServerResponse::StatusCode;
 constexpr int kMinimumPasswordLength = 8;
 
 QHttpServerResponse notJson() {
-    return DevcloudReply::failure(Status::BadRequest, QStringLiteral("The request body must be a JSON object."));
+    return DevcloudReply::failure(Status::BadRequest,
+                                  QStringLiteral("The request body must be a JSON object."));
 }
 
 bool looksLikeEmail(const QString& email) {
@@ -59,10 +60,11 @@ QHttpServerResponse AuthRoutes::login(const QHttpServerRequest& request) {
     const std::optional<AccountUser> user = _accounts.userByEmail(email);
     if (!user || !PasswordHasher::verify(password, user->passwordHash))
         return DevcloudReply::failure(Status::Unauthorized, QStringLiteral("Invalid email or password."));
-    return DevcloudReply::success(QJsonObject{{QStringLiteral("access_token"), _accounts.issueToken(user->id)},
-                                              {QStringLiteral("token_type"), QStringLiteral("Bearer")},
-                                              {QStringLiteral("user"), user->toJson()}},
-                                  QStringLiteral("Login successful."));
+    return DevcloudReply::success(
+        QJsonObject{{QStringLiteral("access_token"), _accounts.issueToken(user->id)},
+                    {QStringLiteral("token_type"), QStringLiteral("Bearer")},
+                    {QStringLiteral("user"), user->toJson()}},
+        QStringLiteral("Login successful."));
 }
 
 QHttpServerResponse AuthRoutes::registerBusiness(const QHttpServerRequest& request) {
@@ -84,7 +86,8 @@ QHttpServerResponse AuthRoutes::registerBusiness(const QHttpServerRequest& reque
 
     DevcloudReply::FieldErrors errors;
     if (business.businessName.isEmpty())
-        errors.append({QStringLiteral("business_name"), QStringLiteral("The business name field is required.")});
+        errors.append(
+            {QStringLiteral("business_name"), QStringLiteral("The business name field is required.")});
     if (business.adminName.isEmpty())
         errors.append({QStringLiteral("name"), QStringLiteral("The name field is required.")});
     if (business.email.isEmpty())
@@ -96,7 +99,8 @@ QHttpServerResponse AuthRoutes::registerBusiness(const QHttpServerRequest& reque
     if (password.isEmpty())
         errors.append({QStringLiteral("password"), QStringLiteral("The password field is required.")});
     else if (password.size() < kMinimumPasswordLength)
-        errors.append({QStringLiteral("password"), QStringLiteral("The password must be at least 8 characters.")});
+        errors.append(
+            {QStringLiteral("password"), QStringLiteral("The password must be at least 8 characters.")});
     if (!errors.isEmpty())
         return DevcloudReply::validationFailed(errors);
 
@@ -125,12 +129,14 @@ QHttpServerResponse AuthRoutes::updateProfile(const QHttpServerRequest& request)
         return notJson();
     const QString name = DevcloudRequest::text(*body, QStringLiteral("name")).trimmed();
     if (name.isEmpty())
-        return DevcloudReply::validationFailed({{QStringLiteral("name"), QStringLiteral("The name field is required.")}});
+        return DevcloudReply::validationFailed(
+            {{QStringLiteral("name"), QStringLiteral("The name field is required.")}});
     std::optional<QString> phone;
     if (body->contains(QStringLiteral("phone")))
         phone = DevcloudRequest::text(*body, QStringLiteral("phone")).trimmed();
     _accounts.updateProfile(user->id, name, phone);
-    return DevcloudReply::success(userData(*_accounts.userById(user->id)), QStringLiteral("Profile updated."));
+    return DevcloudReply::success(userData(*_accounts.userById(user->id)),
+                                  QStringLiteral("Profile updated."));
 }
 
 QHttpServerResponse AuthRoutes::updatePassword(const QHttpServerRequest& request) {
@@ -146,11 +152,14 @@ QHttpServerResponse AuthRoutes::updatePassword(const QHttpServerRequest& request
 
     DevcloudReply::FieldErrors errors;
     if (!PasswordHasher::verify(current, user->passwordHash))
-        errors.append({QStringLiteral("current_password"), QStringLiteral("The current password is incorrect.")});
+        errors.append(
+            {QStringLiteral("current_password"), QStringLiteral("The current password is incorrect.")});
     if (next.size() < kMinimumPasswordLength)
-        errors.append({QStringLiteral("new_password"), QStringLiteral("The new password must be at least 8 characters.")});
+        errors.append({QStringLiteral("new_password"),
+                       QStringLiteral("The new password must be at least 8 characters.")});
     else if (next != confirmation)
-        errors.append({QStringLiteral("new_password"), QStringLiteral("The new password confirmation does not match.")});
+        errors.append({QStringLiteral("new_password"),
+                       QStringLiteral("The new password confirmation does not match.")});
     if (!errors.isEmpty())
         return DevcloudReply::validationFailed(errors);
 

@@ -50,9 +50,9 @@ QString containsPattern(const QString& text) {
 DevcloudPartners::DevcloudPartners(QHttpServer& server, SqlConnection& db, AccountStore& accounts)
     : _db(db), _accounts(accounts) {
     // Who the two sides of a transfer are, fixed by the donor's first push of it.
-    _db.executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS partner_transfer_parties (transfer_id TEXT PRIMARY KEY, "
-        "  donor_business_id INTEGER NOT NULL, receiver_business_id INTEGER NOT NULL);"));
+    _db.executeScript(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS partner_transfer_parties (transfer_id TEXT PRIMARY KEY, "
+                       "  donor_business_id INTEGER NOT NULL, receiver_business_id INTEGER NOT NULL);"));
     server.route(QStringLiteral("/partners/search"), QHttpServerRequest::Method::Get,
                  [this](const QHttpServerRequest& request) { return search(request); });
 }
@@ -61,37 +61,40 @@ QHttpServerResponse DevcloudPartners::search(const QHttpServerRequest& request) 
     const auto user = _accounts.userForRequest(request);
     if (!user)
         return DevcloudReply::unauthenticated();
-    const QString query = request.query().queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded).trimmed();
+    const QString query =
+        request.query().queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded).trimmed();
     QJsonArray found;
     if (!query.isEmpty()) {
         const QString pattern = containsPattern(query);
         // The first user of a business (its administrator) gives the business's phone and e-mail.
         const QList<RowMap> rows = _db.query(
-            QStringLiteral("SELECT b.id, b.name, b.address, b.registration_no, "
-                           "  (SELECT u.phone FROM users u WHERE u.business_id = b.id ORDER BY u.id LIMIT 1) AS phone, "
-                           "  (SELECT u.email FROM users u WHERE u.business_id = b.id ORDER BY u.id LIMIT 1) AS email "
-                           "FROM businesses b WHERE b.id <> ? AND (b.name LIKE ? ESCAPE '\\' OR EXISTS "
-                           "  (SELECT 1 FROM users u WHERE u.business_id = b.id AND u.phone <> '' AND u.phone LIKE ? ESCAPE '\\')) "
-                           "ORDER BY b.name, b.id LIMIT ?"),
+            QStringLiteral(
+                "SELECT b.id, b.name, b.address, b.registration_no, "
+                "  (SELECT u.phone FROM users u WHERE u.business_id = b.id ORDER BY u.id LIMIT 1) AS phone, "
+                "  (SELECT u.email FROM users u WHERE u.business_id = b.id ORDER BY u.id LIMIT 1) AS email "
+                "FROM businesses b WHERE b.id <> ? AND (b.name LIKE ? ESCAPE '\\' OR EXISTS "
+                "  (SELECT 1 FROM users u WHERE u.business_id = b.id AND u.phone <> '' AND u.phone LIKE ? "
+                "ESCAPE '\\')) "
+                "ORDER BY b.name, b.id LIMIT ?"),
             {user->businessId, pattern, pattern, maxResults});
         for (const RowMap& row : rows)
-            found.append(QJsonObject{{QStringLiteral("id"), row.value(QStringLiteral("id")).toInteger()},
-                                     {QStringLiteral("name"), row.value(QStringLiteral("name")).toText()},
-                                     {QStringLiteral("phone"), textOrNull(row.value(QStringLiteral("phone")))},
-                                     {QStringLiteral("email"), textOrNull(row.value(QStringLiteral("email")))},
-                                     {QStringLiteral("registration_no"),
-                                      textOrNull(row.value(QStringLiteral("registration_no")))},
-                                     {QStringLiteral("address"), textOrNull(row.value(QStringLiteral("address")))}});
+            found.append(QJsonObject{
+                {QStringLiteral("id"), row.value(QStringLiteral("id")).toInteger()},
+                {QStringLiteral("name"), row.value(QStringLiteral("name")).toText()},
+                {QStringLiteral("phone"), textOrNull(row.value(QStringLiteral("phone")))},
+                {QStringLiteral("email"), textOrNull(row.value(QStringLiteral("email")))},
+                {QStringLiteral("registration_no"), textOrNull(row.value(QStringLiteral("registration_no")))},
+                {QStringLiteral("address"), textOrNull(row.value(QStringLiteral("address")))}});
     }
-    const QString body = OrderedJsonWriter::object({{QStringLiteral("status"), QStringLiteral("success")},
-                                                    {QStringLiteral("data"), found}});
+    const QString body = OrderedJsonWriter::object(
+        {{QStringLiteral("status"), QStringLiteral("success")}, {QStringLiteral("data"), found}});
     return QHttpServerResponse(QByteArrayLiteral("application/json"), body.toUtf8());
 }
 
 std::optional<DevcloudPartners::Parties> DevcloudPartners::partiesOf(const QString& transferId) {
-    const QList<RowMap> rows = _db.query(
-        QStringLiteral("SELECT donor_business_id, receiver_business_id FROM partner_transfer_parties WHERE transfer_id = ?"),
-        {transferId});
+    const QList<RowMap> rows = _db.query(QStringLiteral("SELECT donor_business_id, receiver_business_id FROM "
+                                                        "partner_transfer_parties WHERE transfer_id = ?"),
+                                         {transferId});
     if (rows.isEmpty())
         return std::nullopt;
     return Parties{rows.first().value(QStringLiteral("donor_business_id")).toInteger(),
@@ -129,11 +132,13 @@ void DevcloudPartners::deliverTransfer(qint64 business, const QJsonObject& row, 
     }
     const qint64 other = business == parties->donor ? parties->receiver : parties->donor;
     const SqlValue storedText = _db.queryValue(
-        QStringLiteral("SELECT row_json FROM sync_rows WHERE business_id = ? AND table_name = ? AND row_id = ?"),
+        QStringLiteral(
+            "SELECT row_json FROM sync_rows WHERE business_id = ? AND table_name = ? AND row_id = ?"),
         {other, kTransfers, id});
-    QJsonObject delivered = storedText.isNull() ? QJsonObject()
-                                                : QJsonDocument::fromJson(storedText.toText().toUtf8()).object();
-    if (isAnswered(delivered) && row.value(QStringLiteral("status")) != delivered.value(QStringLiteral("status")))
+    QJsonObject delivered =
+        storedText.isNull() ? QJsonObject() : QJsonDocument::fromJson(storedText.toText().toUtf8()).object();
+    if (isAnswered(delivered) &&
+        row.value(QStringLiteral("status")) != delivered.value(QStringLiteral("status")))
         return;
     for (auto it = row.begin(); it != row.end(); ++it)
         delivered.insert(it.key(), it.value());
@@ -143,7 +148,8 @@ void DevcloudPartners::deliverTransfer(qint64 business, const QJsonObject& row, 
     _db.execute(QStringLiteral("INSERT OR REPLACE INTO sync_rows (business_id, table_name, row_id, row_json) "
                                "VALUES (?, ?, ?, ?)"),
                 {other, kTransfers, id, json});
-    _db.execute(QStringLiteral("INSERT INTO sync_changes (business_id, table_name, row_id, row_json, server_time, "
-                               "client_sync_id) VALUES (?, ?, ?, ?, ?, ?)"),
-                {other, kTransfers, id, json, serverTime, clientSyncId});
+    _db.execute(
+        QStringLiteral("INSERT INTO sync_changes (business_id, table_name, row_id, row_json, server_time, "
+                       "client_sync_id) VALUES (?, ?, ?, ?, ?, ?)"),
+        {other, kTransfers, id, json, serverTime, clientSyncId});
 }

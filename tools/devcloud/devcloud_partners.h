@@ -26,12 +26,14 @@ public:
 
     // Whether `business` may store this pushed state of a transfer (`stored` is its copy so far): only
     // the two sides of a known transfer write it, only its receiver answers it, and an answer is final.
-    bool acceptsTransfer(qint64 business, const std::optional<QJsonObject>& stored, const QJsonObject& merged);
+    bool acceptsTransfer(qint64 business, const std::optional<QJsonObject>& stored,
+                         const QJsonObject& merged);
     // Runs inside the push's transaction for every partner_transfers row that `business` stored, as it
     // is now stored for that business. Stores the row for the other business of the transfer and logs
     // the change under its cursor. The donor's first push of a pending transfer to an existing business
     // fixes the two sides; a row that names no such transfer stays with the business that pushed it.
-    void deliverTransfer(qint64 business, const QJsonObject& row, qint64 serverTime, const QString& clientSyncId);
+    void deliverTransfer(qint64 business, const QJsonObject& row, qint64 serverTime,
+                         const QString& clientSyncId);
 
 private:
     struct Parties {

@@ -42,7 +42,8 @@ QString releaseId(const Release& release) {
     return release.description.value(QStringLiteral("id")).toVariant().toString();
 }
 
-bool matches(const QJsonObject& description, const char* member, const QString& wanted, const char* fallback) {
+bool matches(const QJsonObject& description, const char* member, const QString& wanted,
+             const char* fallback) {
     const QString value = description.value(QLatin1String(member)).toString(QLatin1String(fallback));
     return wanted.isEmpty() || value.compare(wanted, Qt::CaseInsensitive) == 0;
 }
@@ -56,7 +57,8 @@ QJsonObject wireRelease(const Release& release) {
     wire.remove(QStringLiteral("file"));
     wire.remove(QStringLiteral("product"));
     wire.remove(QStringLiteral("channel"));
-    wire.insert(QStringLiteral("download_url"), QStringLiteral("/releases/%1/download").arg(releaseId(release)));
+    wire.insert(QStringLiteral("download_url"),
+                QStringLiteral("/releases/%1/download").arg(releaseId(release)));
     QFile file(release.filePath);
     if (!wire.contains(QStringLiteral("file_size_formatted")) && file.exists())
         wire.insert(QStringLiteral("file_size_formatted"), fileSizeText(file.size()));
@@ -92,8 +94,8 @@ QJsonObject checkUpdate(const QString& folder, const QUrlQuery& query) {
                        {QStringLiteral("updateAvailable"), available},
                        {QStringLiteral("isMandatory"),
                         available && latest->description.value(QStringLiteral("is_critical_force")).toBool()},
-                       {QStringLiteral("message"),
-                        available ? QStringLiteral("A new version is available.") : QStringLiteral("No update available.")}};
+                       {QStringLiteral("message"), available ? QStringLiteral("A new version is available.")
+                                                             : QStringLiteral("No update available.")}};
     if (latest)
         answer.insert(QStringLiteral("latestVersion"), wireRelease(*latest));
     return answer;
@@ -116,8 +118,9 @@ QHttpServerResponse download(const QString& folder, const QString& id) {
 
 void DevcloudReleases::registerRoutes(QHttpServer& server, const QString& dataFolder) {
     const QString folder = QDir(dataFolder).filePath(QStringLiteral("releases"));
-    server.route(QStringLiteral("/releases/check-update"), QHttpServerRequest::Method::Get,
-                 [folder](const QHttpServerRequest& request) { return checkUpdate(folder, request.query()); });
+    server.route(
+        QStringLiteral("/releases/check-update"), QHttpServerRequest::Method::Get,
+        [folder](const QHttpServerRequest& request) { return checkUpdate(folder, request.query()); });
     server.route(QStringLiteral("/releases/<arg>/download"), QHttpServerRequest::Method::Get,
                  [folder](const QString& id) { return download(folder, id); });
 }

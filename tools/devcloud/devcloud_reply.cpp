@@ -20,8 +20,8 @@ QHttpServerResponse DevcloudReply::success(const QJsonObject& data, const QStrin
 }
 
 QHttpServerResponse DevcloudReply::failure(QHttpServerResponse::StatusCode status, const QString& message) {
-    return json(OrderedJsonWriter::object(
-                    {{QStringLiteral("status"), QStringLiteral("error")}, {QStringLiteral("message"), message}}),
+    return json(OrderedJsonWriter::object({{QStringLiteral("status"), QStringLiteral("error")},
+                                           {QStringLiteral("message"), message}}),
                 status);
 }
 
@@ -30,8 +30,9 @@ QHttpServerResponse DevcloudReply::validationFailed(const FieldErrors& errors) {
     for (const auto& [field, text] : errors)
         fields.append({field, QJsonArray{text}});
     // Written by hand so the member order of "errors" survives (Qt's objects sort their keys).
-    const QString text = QStringLiteral(R"({"status":"error","message":"The given data was invalid.","errors":)") +
-                         OrderedJsonWriter::object(fields) + QLatin1Char('}');
+    const QString text =
+        QStringLiteral(R"({"status":"error","message":"The given data was invalid.","errors":)") +
+        OrderedJsonWriter::object(fields) + QLatin1Char('}');
     return json(text, QHttpServerResponse::StatusCode::UnprocessableEntity);
 }
 

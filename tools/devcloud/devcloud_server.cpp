@@ -3,8 +3,8 @@
 #include "account_store.h"
 #include "auth_routes.h"
 #include "devcloud_partners.h"
-#include "devcloud_sync.h"
 #include "devcloud_releases.h"
+#include "devcloud_sync.h"
 
 #include "core/database/sql_connection.h"
 

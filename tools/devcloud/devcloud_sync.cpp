@@ -24,10 +24,10 @@ namespace {
 // The synchronised tables, parents before the rows that refer to them, so the cursor order of one
 // push never puts a row before the row it references.
 const QStringList kTables{
-    "gst_registrations", "gst_tax_rates", "units",           "categories",        "godowns",
-    "customers",         "suppliers",     "products",        "product_batches",   "partner_transfers",
-    "purchases",         "purchase_items", "sales",          "sale_items",        "sales_returns",
-    "sales_return_items", "gst_documents", "gst_adjustments", "ledger_entries",   "inventory_movements"};
+    "gst_registrations",  "gst_tax_rates",  "units",           "categories",      "godowns",
+    "customers",          "suppliers",      "products",        "product_batches", "partner_transfers",
+    "purchases",          "purchase_items", "sales",           "sale_items",      "sales_returns",
+    "sales_return_items", "gst_documents",  "gst_adjustments", "ledger_entries",  "inventory_movements"};
 
 QString textOf(const QJsonValue& value) {
     if (value.isString())
@@ -64,27 +64,47 @@ double stockEffect(const QJsonObject& movement) {
     const QString kind = textOf(kindValue).toLower();
     const QString direction = textOf(movement.value(QStringLiteral("adjustment_direction"))).toLower();
     const QJsonValue conditionValue = movement.value(QStringLiteral("condition"));
-    const QString condition = conditionValue.isString() ? conditionValue.toString().toLower() : QStringLiteral("good");
+    const QString condition =
+        conditionValue.isString() ? conditionValue.toString().toLower() : QStringLiteral("good");
     const double quantity = numberOf(movement.value(QStringLiteral("quantity")));
-    static const QSet<QString> added{"purchase", "purchase_receipt", "in", "inward", "opening_stock",
-                                     "transfer_in", "partner_transfer_in", "transfer_restored",
+    static const QSet<QString> added{"purchase",
+                                     "purchase_receipt",
+                                     "in",
+                                     "inward",
+                                     "opening_stock",
+                                     "transfer_in",
+                                     "partner_transfer_in",
+                                     "transfer_restored",
                                      "partner_transfer_restored"};
-    static const QSet<QString> subtracted{"sale", "pos", "pos_sale", "sales_dispatch", "out", "outward",
-                                          "purchase_return", "debit_note", "transfer_out", "partner_transfer_out"};
+    static const QSet<QString> subtracted{"sale",
+                                          "pos",
+                                          "pos_sale",
+                                          "sales_dispatch",
+                                          "out",
+                                          "outward",
+                                          "purchase_return",
+                                          "debit_note",
+                                          "transfer_out",
+                                          "partner_transfer_out"};
     if (added.contains(kind))
         return quantity;
     if (subtracted.contains(kind))
         return -quantity;
-    if (kind == QLatin1String("sale_return") || kind == QLatin1String("sales_return") || kind == QLatin1String("return"))
-        return condition == QLatin1String("damaged") || condition == QLatin1String("defective") ? 0 : quantity;
-    if (direction == QLatin1String("add") || direction == QLatin1String("in") || kind == QLatin1String("adjustment_in"))
+    if (kind == QLatin1String("sale_return") || kind == QLatin1String("sales_return") ||
+        kind == QLatin1String("return"))
+        return condition == QLatin1String("damaged") || condition == QLatin1String("defective") ? 0
+                                                                                                : quantity;
+    if (direction == QLatin1String("add") || direction == QLatin1String("in") ||
+        kind == QLatin1String("adjustment_in"))
         return quantity;
     return -quantity;
 }
 
-std::optional<QJsonObject> storedRow(SqlConnection& db, qint64 business, const QString& table, const QString& id) {
+std::optional<QJsonObject> storedRow(SqlConnection& db, qint64 business, const QString& table,
+                                     const QString& id) {
     const SqlValue row = db.queryValue(
-        QStringLiteral("SELECT row_json FROM sync_rows WHERE business_id = ? AND table_name = ? AND row_id = ?"),
+        QStringLiteral(
+            "SELECT row_json FROM sync_rows WHERE business_id = ? AND table_name = ? AND row_id = ?"),
         {business, table, id});
     if (row.isNull())
         return std::nullopt;
@@ -101,12 +121,13 @@ QString batchOfMovement(SqlConnection& db, qint64 business, const QJsonObject& m
     if (productId.isEmpty())
         return {};
     const SqlValue first = db.queryValue(
-                            QStringLiteral("SELECT row_id FROM sync_rows WHERE business_id = ? AND table_name = 'product_batches' "
-                            "AND json_extract(row_json, '$.product_id') = ? "
-                            "AND json_extract(row_json, '$.deleted_at') IS NULL "
-                            "ORDER BY json_extract(row_json, '$.is_primary') DESC, "
-                            "json_extract(row_json, '$.created_at') ASC LIMIT 1"),
-                            {business, productId});
+        QStringLiteral(
+            "SELECT row_id FROM sync_rows WHERE business_id = ? AND table_name = 'product_batches' "
+            "AND json_extract(row_json, '$.product_id') = ? "
+            "AND json_extract(row_json, '$.deleted_at') IS NULL "
+            "ORDER BY json_extract(row_json, '$.is_primary') DESC, "
+            "json_extract(row_json, '$.created_at') ASC LIMIT 1"),
+        {business, productId});
     return first.isNull() ? QString() : first.toText();
 }
 
@@ -117,14 +138,16 @@ std::optional<QJsonObject> rebuildBatch(SqlConnection& db, qint64 business, cons
     if (!batch)
         return std::nullopt;
     double stock = numberOf(batch->value(QStringLiteral("opening_stock")));
-    for (const RowMap& row :
-         db.query(QStringLiteral("SELECT row_json FROM sync_rows WHERE business_id = ? AND table_name = 'inventory_movements' "
-                                "AND json_extract(row_json, '$.batch_id') = ? AND json_extract(row_json, '$.deleted_at') IS NULL"),
-                  {business, batchId}))
+    for (const RowMap& row : db.query(QStringLiteral("SELECT row_json FROM sync_rows WHERE business_id = ? "
+                                                     "AND table_name = 'inventory_movements' "
+                                                     "AND json_extract(row_json, '$.batch_id') = ? AND "
+                                                     "json_extract(row_json, '$.deleted_at') IS NULL"),
+                                      {business, batchId}))
         stock += stockEffect(parseObject(row.value(QStringLiteral("row_json"))));
     batch->insert(QStringLiteral("current_stock"), stock);
-    db.execute(QStringLiteral("UPDATE sync_rows SET row_json = ? WHERE business_id = ? AND table_name = 'product_batches' AND row_id = ?"),
-            {QString::fromUtf8(QJsonDocument(*batch).toJson(QJsonDocument::Compact)), business, batchId});
+    db.execute(QStringLiteral("UPDATE sync_rows SET row_json = ? WHERE business_id = ? AND table_name = "
+                              "'product_batches' AND row_id = ?"),
+               {QString::fromUtf8(QJsonDocument(*batch).toJson(QJsonDocument::Compact)), business, batchId});
     QJsonObject state{{"id", batchId}, {"current_stock", stock}};
     for (const char* key : {"cost_price", "selling_price", "mrp", "updated_at"}) {
         const QJsonValue value = batch->value(QLatin1String(key));
@@ -135,7 +158,8 @@ std::optional<QJsonObject> rebuildBatch(SqlConnection& db, qint64 business, cons
 }
 } // namespace
 
-DevcloudSync::DevcloudSync(QHttpServer& server, SqlConnection& db, AccountStore& accounts, DevcloudPartners& partners)
+DevcloudSync::DevcloudSync(QHttpServer& server, SqlConnection& db, AccountStore& accounts,
+                           DevcloudPartners& partners)
     : _db(db), _accounts(accounts), _partners(partners) {
     _db.executeScript(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS sync_rows (business_id INTEGER NOT NULL, table_name TEXT NOT NULL, "
@@ -164,7 +188,8 @@ QHttpServerResponse DevcloudSync::push(const QHttpServerRequest& request) {
     const QJsonDocument document = QJsonDocument::fromJson(request.body());
     const QJsonValue changesValue = document.object().value(QStringLiteral("changes"));
     if (!document.isObject() || !changesValue.isObject())
-        return DevcloudReply::validationFailed({{QStringLiteral("changes"), QStringLiteral("The changes field is required.")}});
+        return DevcloudReply::validationFailed(
+            {{QStringLiteral("changes"), QStringLiteral("The changes field is required.")}});
     const QJsonObject changes = changesValue.toObject();
     const QString clientSyncId = textOf(document.object().value(QStringLiteral("client_sync_id")));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -193,15 +218,19 @@ QHttpServerResponse DevcloudSync::push(const QHttpServerRequest& request) {
                 for (auto it = row.begin(); it != row.end(); ++it)
                     merged.insert(it.key(), it.value());
                 merged.insert(QStringLiteral("id"), id);
-                if (table == QLatin1String("partner_transfers") && !_partners.acceptsTransfer(*business, stored, merged))
+                if (table == QLatin1String("partner_transfers") &&
+                    !_partners.acceptsTransfer(*business, stored, merged))
                     continue;
                 const QString json = QString::fromUtf8(QJsonDocument(merged).toJson(QJsonDocument::Compact));
-                _db.execute(QStringLiteral("INSERT OR REPLACE INTO sync_rows (business_id, table_name, row_id, row_json) "
-                                           "VALUES (?, ?, ?, ?)"),
-                            {*business, table, id, json});
-                _db.execute(QStringLiteral("INSERT INTO sync_changes (business_id, table_name, row_id, row_json, "
-                                           "server_time, client_sync_id) VALUES (?, ?, ?, ?, ?, ?)"),
-                            {*business, table, id, json, now, clientSyncId});
+                _db.execute(
+                    QStringLiteral(
+                        "INSERT OR REPLACE INTO sync_rows (business_id, table_name, row_id, row_json) "
+                        "VALUES (?, ?, ?, ?)"),
+                    {*business, table, id, json});
+                _db.execute(
+                    QStringLiteral("INSERT INTO sync_changes (business_id, table_name, row_id, row_json, "
+                                   "server_time, client_sync_id) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {*business, table, id, json, now, clientSyncId});
                 ++accepted;
                 if (table == QLatin1String("product_batches"))
                     touch(id);
@@ -218,11 +247,13 @@ QHttpServerResponse DevcloudSync::push(const QHttpServerRequest& request) {
                 states.append(*state);
         }
         transaction.commit();
-        return DevcloudReply::success(
-            QJsonObject{{"server_timestamp", now}, {"pushed_summary", summary}, {"updated_product_batches", states}},
-            QStringLiteral("Changes accepted."));
+        return DevcloudReply::success(QJsonObject{{"server_timestamp", now},
+                                                  {"pushed_summary", summary},
+                                                  {"updated_product_batches", states}},
+                                      QStringLiteral("Changes accepted."));
     } catch (const std::exception& error) {
-        return DevcloudReply::failure(QHttpServerResponse::StatusCode::InternalServerError, QString::fromUtf8(error.what()));
+        return DevcloudReply::failure(QHttpServerResponse::StatusCode::InternalServerError,
+                                      QString::fromUtf8(error.what()));
     }
 }
 
@@ -242,13 +273,16 @@ QHttpServerResponse DevcloudSync::pull(const QHttpServerRequest& request) {
     // a time filter would hide changes another device pushed before this device's last push.
 
     try {
-        const QList<RowMap> changes = _db.query(QStringLiteral("SELECT cursor, table_name, row_id, row_json FROM sync_changes "
-                                                               "WHERE business_id = ? AND cursor > ? ORDER BY cursor LIMIT ?"),
-                                                {*business, fromCursor, limit});
-        const qint64 toCursor = changes.isEmpty() ? fromCursor : changes.last().value(QStringLiteral("cursor")).toInteger();
+        const QList<RowMap> changes =
+            _db.query(QStringLiteral("SELECT cursor, table_name, row_id, row_json FROM sync_changes "
+                                     "WHERE business_id = ? AND cursor > ? ORDER BY cursor LIMIT ?"),
+                      {*business, fromCursor, limit});
+        const qint64 toCursor =
+            changes.isEmpty() ? fromCursor : changes.last().value(QStringLiteral("cursor")).toInteger();
         const qint64 serverCursor =
-            _db.queryValue(QStringLiteral("SELECT COALESCE(MAX(cursor), 0) FROM sync_changes WHERE business_id = ?"),
-                           {*business})
+            _db.queryValue(
+                   QStringLiteral("SELECT COALESCE(MAX(cursor), 0) FROM sync_changes WHERE business_id = ?"),
+                   {*business})
                 .toInteger();
         // A row changed twice within the page travels once, in its latest state.
         QHash<QString, int> latest;
@@ -270,13 +304,15 @@ QHttpServerResponse DevcloudSync::pull(const QHttpServerRequest& request) {
         QJsonObject updates;
         for (auto it = byTable.begin(); it != byTable.end(); ++it)
             updates.insert(it.key(), it.value());
-        return DevcloudReply::success(QJsonObject{{"server_timestamp", QDateTime::currentSecsSinceEpoch()},
-                                                  {"sync", QJsonObject{{"from_cursor", fromCursor},
-                                                                       {"to_cursor", toCursor},
-                                                                       {"server_cursor", serverCursor},
-                                                                       {"has_more", toCursor < serverCursor}}},
-                                                  {"cloud_updates", updates}});
+        return DevcloudReply::success(
+            QJsonObject{{"server_timestamp", QDateTime::currentSecsSinceEpoch()},
+                        {"sync", QJsonObject{{"from_cursor", fromCursor},
+                                             {"to_cursor", toCursor},
+                                             {"server_cursor", serverCursor},
+                                             {"has_more", toCursor < serverCursor}}},
+                        {"cloud_updates", updates}});
     } catch (const std::exception& error) {
-        return DevcloudReply::failure(QHttpServerResponse::StatusCode::InternalServerError, QString::fromUtf8(error.what()));
+        return DevcloudReply::failure(QHttpServerResponse::StatusCode::InternalServerError,
+                                      QString::fromUtf8(error.what()));
     }
 }

@@ -15,10 +15,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0 = any free port)."),
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port on 127.0.0.1 (0 = any free port)."),
                                         QStringLiteral("port"), QStringLiteral("0"));
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder for the server's data."),
-                                        QStringLiteral("folder"));
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"), QStringLiteral("Folder for the server's data."), QStringLiteral("folder"));
     // A test that crashes cannot stop its server; closing the pipe it holds does that instead.
     const QCommandLineOption stdinOption(QStringLiteral("exit-on-stdin-close"),
                                          QStringLiteral("Quit when standard input reaches its end."));

@@ -63,8 +63,8 @@ std::shared_ptr<SqlConnection> DatabaseManager::_initDatabase() {
     const QString name = DatabasePathResolver::resolveDatabaseName(g_businessId);
     const QString folder = DatabasePathResolver::resolveAndPrepareFolder();
     const QString path = QDir(folder).filePath(name);
-    qInfo().noquote() << "SQLite DB: " + path + " (Business ID: " + g_businessId.value_or(QStringLiteral("default")) +
-                             ")";
+    qInfo().noquote() << "SQLite DB: " + path +
+                             " (Business ID: " + g_businessId.value_or(QStringLiteral("default")) + ")";
 
     auto db = std::make_shared<SqlConnection>(path);
     try {

@@ -12,10 +12,12 @@ QString sqlQuoteIdentifier(const QString& name) {
 }
 
 SqlConnection::SqlConnection(const QString& path) : _path(path) {
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QStringLiteral("out of memory");
+        const QString message =
+            _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QStringLiteral("out of memory");
         sqlite3_close(_db);
         _db = nullptr;
         throw SqlError(message, rc);
@@ -86,8 +88,8 @@ void SqlConnection::executeScript(const QString& sql) {
 }
 
 void SqlConnection::insert(const QString& table, const RowMap& row, SqlConflict conflict) {
-    static const char* const verbs[] = {"INSERT", "INSERT OR REPLACE", "INSERT OR IGNORE",
-                                        "INSERT OR ABORT", "INSERT OR FAIL", "INSERT OR ROLLBACK"};
+    static const char* const verbs[] = {"INSERT",          "INSERT OR REPLACE", "INSERT OR IGNORE",
+                                        "INSERT OR ABORT", "INSERT OR FAIL",    "INSERT OR ROLLBACK"};
     QStringList columns;
     QStringList marks;
     QList<SqlValue> values;
@@ -111,7 +113,8 @@ int SqlConnection::update(const QString& table, const RowMap& values, const QStr
         bound.append(value);
     }
     bound.append(whereValues);
-    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(sqlQuoteIdentifier(table), assignments.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("UPDATE %1 SET %2")
+                      .arg(sqlQuoteIdentifier(table), assignments.join(QStringLiteral(", ")));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     execute(sql, bound);

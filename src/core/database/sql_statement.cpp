@@ -72,7 +72,8 @@ void SqlStatement::bind(const QString& name, const SqlValue& value) {
 void SqlStatement::bindAll(const QList<SqlValue>& values) {
     const int expected = sqlite3_bind_parameter_count(_stmt);
     if (expected != values.size())
-        throw SqlError(QStringLiteral("Statement expects %1 values, %2 given").arg(expected).arg(values.size()));
+        throw SqlError(
+            QStringLiteral("Statement expects %1 values, %2 given").arg(expected).arg(values.size()));
     for (int i = 0; i < values.size(); ++i)
         bind(i + 1, values.at(i));
 }

@@ -1,3 +1,4 @@
 #include "core/database/store_refusal.h"
 
-StoreRefusal::StoreRefusal(const QString& message) : std::runtime_error(message.toStdString()), _message(message) {}
+StoreRefusal::StoreRefusal(const QString& message)
+    : std::runtime_error(message.toStdString()), _message(message) {}

@@ -14,10 +14,11 @@ const QString kMeta = QStringLiteral("Meta");
 } // namespace
 
 ShortcutCommand::ShortcutCommand(QString id, QString label, QString description, ShortcutCategory category,
-                                 QStringList defaultModifiers, QString defaultKey, std::optional<QString> route)
+                                 QStringList defaultModifiers, QString defaultKey,
+                                 std::optional<QString> route)
     : _id(std::move(id)), _label(std::move(label)), _description(std::move(description)), _category(category),
-      _defaultModifiers(std::move(defaultModifiers)), _defaultKey(std::move(defaultKey)), _route(std::move(route)) {
-}
+      _defaultModifiers(std::move(defaultModifiers)), _defaultKey(std::move(defaultKey)),
+      _route(std::move(route)) {}
 
 QString ShortcutCommand::toJson() const {
     QJsonValue modifiers = QJsonValue::Null;
@@ -57,7 +58,8 @@ std::optional<ShortcutCommand> ShortcutCommand::fromCustomJson(const ShortcutCom
 }
 
 ShortcutCommand ShortcutCommand::copyWith(std::optional<QString> customKey,
-                                          std::optional<QStringList> customModifiers, bool resetToDefault) const {
+                                          std::optional<QStringList> customModifiers,
+                                          bool resetToDefault) const {
     ShortcutCommand copy = *this;
     if (resetToDefault) {
         copy._customKey.reset();
@@ -93,8 +95,10 @@ QString ShortcutCommand::displayLabel() const {
 
 bool ShortcutCommand::matches(int key, Qt::KeyboardModifiers modifiers) const {
     const QStringList wanted = effectiveModifiers();
-    const std::pair<const QString&, Qt::KeyboardModifier> checks[] = {
-        {kControl, Qt::ControlModifier}, {kShift, Qt::ShiftModifier}, {kAlt, Qt::AltModifier}, {kMeta, Qt::MetaModifier}};
+    const std::pair<const QString&, Qt::KeyboardModifier> checks[] = {{kControl, Qt::ControlModifier},
+                                                                      {kShift, Qt::ShiftModifier},
+                                                                      {kAlt, Qt::AltModifier},
+                                                                      {kMeta, Qt::MetaModifier}};
     for (const auto& [name, flag] : checks) {
         if (wanted.contains(name) != modifiers.testFlag(flag))
             return false;

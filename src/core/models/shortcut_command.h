@@ -18,7 +18,8 @@ enum class ShortcutCategory {
 class ShortcutCommand {
 public:
     ShortcutCommand(QString id, QString label, QString description, ShortcutCategory category,
-                    QStringList defaultModifiers, QString defaultKey, std::optional<QString> route = std::nullopt);
+                    QStringList defaultModifiers, QString defaultKey,
+                    std::optional<QString> route = std::nullopt);
 
     QString id() const { return _id; }
     QString label() const { return _label; }

@@ -16,7 +16,8 @@ std::optional<QString> storedText(const QJsonObject& stored, const QString& memb
     if (value.isNull() || value.isUndefined())
         return std::nullopt;
     if (!value.isString())
-        throw std::runtime_error(QStringLiteral("stored member \"%1\" is not text").arg(member).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("stored member \"%1\" is not text").arg(member).toStdString());
     return value.toString();
 }
 
@@ -66,7 +67,9 @@ UserSession UserSession::fromJson(const QJsonObject& stored) {
 }
 
 QString UserSession::toJson() const {
-    const auto orNull = [](const std::optional<QString>& text) { return text ? QJsonValue(*text) : QJsonValue(); };
+    const auto orNull = [](const std::optional<QString>& text) {
+        return text ? QJsonValue(*text) : QJsonValue();
+    };
     return OrderedJsonWriter::object({
         {QStringLiteral("token"), _token},
         {QStringLiteral("user_id"), _userId},

@@ -26,8 +26,7 @@ AppVersion* g_appVersion = nullptr;
 FileLauncher* g_fileLauncher = nullptr;
 ProcessExit* g_processExit = nullptr;
 
-template <typename Real, typename Interface>
-Interface& realInstance() {
+template <typename Real, typename Interface> Interface& realInstance() {
     static Real instance;
     return instance;
 }
@@ -65,7 +64,8 @@ PreferencesStore& Platform::preferences() {
         QString folder = folders().applicationSupport();
         if (folder.isEmpty())
             folder = folders().defaultDatabases();
-        store = std::make_unique<JsonFilePreferencesStore>(QDir(folder).filePath(QStringLiteral("preferences.json")));
+        store = std::make_unique<JsonFilePreferencesStore>(
+            QDir(folder).filePath(QStringLiteral("preferences.json")));
     }
     return *store;
 }

@@ -20,6 +20,7 @@ private:
 };
 } // namespace
 
-std::unique_ptr<PlatformTimer> QtTimerService::start(qint64 intervalMs, bool repeating, std::function<void()> callback) {
+std::unique_ptr<PlatformTimer> QtTimerService::start(qint64 intervalMs, bool repeating,
+                                                     std::function<void()> callback) {
     return std::make_unique<QtPlatformTimer>(intervalMs, repeating, std::move(callback));
 }

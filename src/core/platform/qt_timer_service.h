@@ -4,5 +4,6 @@
 
 class QtTimerService : public TimerService {
 public:
-    std::unique_ptr<PlatformTimer> start(qint64 intervalMs, bool repeating, std::function<void()> callback) override;
+    std::unique_ptr<PlatformTimer> start(qint64 intervalMs, bool repeating,
+                                         std::function<void()> callback) override;
 };

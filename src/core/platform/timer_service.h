@@ -16,5 +16,6 @@ public:
 class TimerService {
 public:
     virtual ~TimerService() = default;
-    virtual std::unique_ptr<PlatformTimer> start(qint64 intervalMs, bool repeating, std::function<void()> callback) = 0;
+    virtual std::unique_ptr<PlatformTimer> start(qint64 intervalMs, bool repeating,
+                                                 std::function<void()> callback) = 0;
 };

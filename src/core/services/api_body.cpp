@@ -2,7 +2,8 @@
 
 #include <QJsonDocument>
 
-ApiBody::ApiBody(const OrderedJsonWriter::Pairs& members) : _json(OrderedJsonWriter::object(members).toUtf8()) {}
+ApiBody::ApiBody(const OrderedJsonWriter::Pairs& members)
+    : _json(OrderedJsonWriter::object(members).toUtf8()) {}
 
 ApiBody::ApiBody(const QJsonObject& object) : _json(QJsonDocument(object).toJson(QJsonDocument::Compact)) {}
 

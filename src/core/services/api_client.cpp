@@ -21,20 +21,23 @@ namespace {
 const QString kDefaultApiPath = QStringLiteral("/voderovevir/public/api/v1");
 
 bool isLoopbackHost(const QString& host) {
-    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
+           QHostAddress(host).isLoopback();
 }
 
 // The bearer token must never cross the network in clear text.
 void requireSafeTarget(const QUrl& url, const QString& baseUrl) {
     if (!url.isValid() || url.host().isEmpty())
-        throw ApiError(ApiError::Kind::Transport, QStringLiteral("The cloud address \"%1\" is not a valid URL.").arg(baseUrl));
+        throw ApiError(ApiError::Kind::Transport,
+                       QStringLiteral("The cloud address \"%1\" is not a valid URL.").arg(baseUrl));
     const QString scheme = url.scheme().toLower();
     if (scheme == QStringLiteral("https") || (scheme == QStringLiteral("http") && isLoopbackHost(url.host())))
         return;
-    throw ApiError(ApiError::Kind::Transport,
-                   QStringLiteral("Refusing to contact \"%1\": the cloud must be reached over https (plain http "
-                                  "only to this computer).")
-                       .arg(baseUrl));
+    throw ApiError(
+        ApiError::Kind::Transport,
+        QStringLiteral("Refusing to contact \"%1\": the cloud must be reached over https (plain http "
+                       "only to this computer).")
+            .arg(baseUrl));
 }
 
 struct DeleteLater {
@@ -85,7 +88,8 @@ void ApiClient::_handleResponseStatus(const QString& path, const ApiResponse& re
     if (response.statusCode() != 401)
         return;
     const QString lowerPath = pathWithoutQuery(path).toLower();
-    if (lowerPath.contains(QStringLiteral("/auth/login")) || lowerPath.contains(QStringLiteral("/auth/register")))
+    if (lowerPath.contains(QStringLiteral("/auth/login")) ||
+        lowerPath.contains(QStringLiteral("/auth/register")))
         return;
     AuthService::instance().handleUnauthorized();
 }
@@ -96,7 +100,8 @@ QCoro::Task<ApiResponse> ApiClient::get(QString path) {
 
 QCoro::Task<ApiResponse> ApiClient::post(QString path, std::optional<ApiBody> body) {
     // Without a body the request goes out empty rather than as the text "null".
-    std::optional<QByteArray> json = body ? std::optional<QByteArray>(body->json()) : std::optional<QByteArray>(QByteArray());
+    std::optional<QByteArray> json =
+        body ? std::optional<QByteArray>(body->json()) : std::optional<QByteArray>(QByteArray());
     co_return co_await send("POST", std::move(path), std::move(json));
 }
 
@@ -130,8 +135,9 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path, std::opt
     co_await reply;
 
     if (timedOut)
-        throw ApiError(ApiError::Kind::Timeout,
-                       QStringLiteral("Request to %1 timed out after %2 seconds.").arg(path).arg(timeLimitSeconds));
+        throw ApiError(
+            ApiError::Kind::Timeout,
+            QStringLiteral("Request to %1 timed out after %2 seconds.").arg(path).arg(timeLimitSeconds));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw ApiError(ApiError::Kind::Transport, reply->errorString());

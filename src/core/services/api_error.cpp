@@ -1,3 +1,4 @@
 #include "core/services/api_error.h"
 
-ApiError::ApiError(Kind kind, const QString& message) : std::runtime_error(message.toStdString()), _kind(kind) {}
+ApiError::ApiError(Kind kind, const QString& message)
+    : std::runtime_error(message.toStdString()), _kind(kind) {}

@@ -13,7 +13,8 @@ class AppUpdatePresenter {
 public:
     virtual ~AppUpdatePresenter() = default;
     // Offers the release in the update dialog; completes when the dialog has closed.
-    virtual QCoro::Task<void> showUpdateDialog(QObject* context, QString currentVersionName, AppUpdateModel release) = 0;
+    virtual QCoro::Task<void> showUpdateDialog(QObject* context, QString currentVersionName,
+                                               AppUpdateModel release) = 0;
     // A short message over the context's window, red for a failure.
     virtual void showMessage(QObject* context, const QString& message, bool failure) = 0;
 };

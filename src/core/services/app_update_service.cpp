@@ -46,7 +46,8 @@ struct DeleteLater {
 using NetworkManager = std::unique_ptr<QNetworkAccessManager, DeleteLater>;
 
 bool isLoopbackHost(const QString& host) {
-    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
+           QHostAddress(host).isLoopback();
 }
 
 // An installer is only fetched over https, or over plain http from this computer (development and tests).
@@ -54,12 +55,14 @@ bool isSafeSource(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme().toLower();
-    return scheme == QStringLiteral("https") || (scheme == QStringLiteral("http") && isLoopbackHost(url.host()));
+    return scheme == QStringLiteral("https") ||
+           (scheme == QStringLiteral("http") && isLoopbackHost(url.host()));
 }
 
 QString unsafeSourceMessage(const QString& url) {
-    return QStringLiteral("Refusing to download the installer from \"%1\": updates must come over https (plain "
-                          "http only from this computer).")
+    return QStringLiteral(
+               "Refusing to download the installer from \"%1\": updates must come over https (plain "
+               "http only from this computer).")
         .arg(url);
 }
 
@@ -77,8 +80,8 @@ QString sanitizedForFileName(const QString& text) {
     QString result = text;
     for (QChar& c : result) {
         const char16_t u = c.unicode();
-        const bool keep = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '.' ||
-                          u == '-' || u == '_';
+        const bool keep = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                          u == '.' || u == '-' || u == '_';
         if (!keep)
             c = QLatin1Char('_');
     }
@@ -261,11 +264,13 @@ QCoro::Task<AppUpdateModel> AppUpdateService::checkForUpdate() {
             co_return release.withoutOffer(QStringLiteral("Application is up to date."));
         if (!release.isCompatibleWithPlatform())
             co_return release.withoutOffer(
-                QStringLiteral("A newer release exists, but it is not built for this device (%1).").arg(platformName));
+                QStringLiteral("A newer release exists, but it is not built for this device (%1).")
+                    .arg(platformName));
         if (!isReleaseNewer(release, current.versionCode, current.versionName))
-            co_return release.withoutOffer(QStringLiteral("You are already running the latest build (%1 - Build %2).")
-                                               .arg(current.versionName)
-                                               .arg(current.versionCode));
+            co_return release.withoutOffer(
+                QStringLiteral("You are already running the latest build (%1 - Build %2).")
+                    .arg(current.versionName)
+                    .arg(current.versionCode));
         co_return release;
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
@@ -277,14 +282,16 @@ QCoro::Task<AppUpdateModel> AppUpdateService::checkForUpdate() {
 QString AppUpdateService::downloadUrlFor(const AppUpdateModel& release, const QString& baseUrl) {
     if (!release.releaseId().isEmpty()) {
         // Encoded, so that an id cannot reach another path of the server.
-        return baseUrl + QStringLiteral("/releases/") + QString::fromLatin1(QUrl::toPercentEncoding(release.releaseId())) +
+        return baseUrl + QStringLiteral("/releases/") +
+               QString::fromLatin1(QUrl::toPercentEncoding(release.releaseId())) +
                QStringLiteral("/download");
     }
     const QString url = release.downloadUrl();
     if (url.isEmpty())
         return {};
     if (!url.startsWith(QStringLiteral("http://")) && !url.startsWith(QStringLiteral("https://")))
-        return serverRoot(baseUrl) + (url.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + url;
+        return serverRoot(baseUrl) + (url.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
+               url;
     // A release made on a developer's machine names that machine; fetch it from the update server instead.
     if (pointsAtThisComputer(url) && !pointsAtThisComputer(baseUrl))
         return serverRoot(baseUrl) + QUrl(url).path(QUrl::FullyEncoded);
@@ -292,22 +299,25 @@ QString AppUpdateService::downloadUrlFor(const AppUpdateModel& release, const QS
 }
 
 QString AppUpdateService::installerFileName(const AppUpdateModel& release) {
-    const QString extension = release.fileExtension().isEmpty() ? QStringLiteral("exe") : release.fileExtension();
-    return QStringLiteral("retailer_erp_v") + sanitizedForFileName(release.versionName()) + QStringLiteral("_b") +
-           QString::number(release.versionCode()) + QLatin1Char('.') + sanitizedForFileName(extension);
+    const QString extension =
+        release.fileExtension().isEmpty() ? QStringLiteral("exe") : release.fileExtension();
+    return QStringLiteral("retailer_erp_v") + sanitizedForFileName(release.versionName()) +
+           QStringLiteral("_b") + QString::number(release.versionCode()) + QLatin1Char('.') +
+           sanitizedForFileName(extension);
 }
 
-QCoro::Task<AppUpdateResult> AppUpdateService::downloadAndInstall(AppUpdateModel release, ProgressCallback onProgress,
-                                                                  QPointer<DownloadCancellation> cancellation) {
+QCoro::Task<AppUpdateResult>
+AppUpdateService::downloadAndInstall(AppUpdateModel release, ProgressCallback onProgress,
+                                     QPointer<DownloadCancellation> cancellation) {
     const QString baseUrl = getUpdateBaseUrl();
     const QString url = downloadUrlFor(release, baseUrl);
     if (url.isEmpty())
         co_return AppUpdateResult::failure(QStringLiteral("Download URL is missing from release manifest."));
     // The digest is what proves the installer is the release's own; without one nothing is fetched.
     if (!release.sha256() || release.sha256()->trimmed().isEmpty())
-        co_return AppUpdateResult::failure(
-            QStringLiteral("The release gives no SHA-256 digest, so its installer cannot be verified and was not "
-                           "downloaded."));
+        co_return AppUpdateResult::failure(QStringLiteral(
+            "The release gives no SHA-256 digest, so its installer cannot be verified and was not "
+            "downloaded."));
     // The digest is only as trustworthy as the server that described the release.
     if (!isSafeSource(QUrl(baseUrl)))
         co_return AppUpdateResult::failure(unsafeSourceMessage(baseUrl));
@@ -315,11 +325,13 @@ QCoro::Task<AppUpdateResult> AppUpdateService::downloadAndInstall(AppUpdateModel
         co_return AppUpdateResult::failure(unsafeSourceMessage(url));
     const QString folder = Platform::folders().temporary();
     if (folder.isEmpty() || !QDir().mkpath(folder))
-        co_return AppUpdateResult::failure(QStringLiteral("Download failed: no temporary folder is available."));
+        co_return AppUpdateResult::failure(
+            QStringLiteral("Download failed: no temporary folder is available."));
     const QString filePath = folder + QLatin1Char('/') + installerFileName(release);
 
     // The task is made before it is awaited: GCC 12 destroys temporaries of an awaited call twice.
-    QCoro::Task<AppUpdateResult> fetch = download(release, url, filePath, std::move(onProgress), cancellation);
+    QCoro::Task<AppUpdateResult> fetch =
+        download(release, url, filePath, std::move(onProgress), cancellation);
     const AppUpdateResult downloaded = co_await fetch;
     if (!downloaded.success())
         co_return downloaded;
@@ -344,14 +356,17 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
     state.file.setFileName(filePath);
 
     QNetworkRequest request{QUrl(url)};
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     const NetworkManager manager(new QNetworkAccessManager);
     QNetworkReply* reply = manager->get(request);
     // The handlers below use this task's locals; they are cut off once the reply has ended.
     QList<QMetaObject::Connection> connections;
     // Aborts are queued so that the signal or timer that asks for one has returned before this task goes on.
-    const auto abortLater = [reply] { QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection); };
+    const auto abortLater = [reply] {
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
 
     std::unique_ptr<PlatformTimer> stallTimer;
     const auto restartStallTimer = [&] {
@@ -371,14 +386,15 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
         // The one who started the download is gone: nobody would see it end.
         connections.append(QObject::connect(cancellation, &QObject::destroyed, reply, cancel));
     }
-    connections.append(QObject::connect(reply, &QNetworkReply::redirected, reply, [&state, reply, abortLater](const QUrl& target) {
-        if (isSafeSource(target)) {
-            emit reply->redirectAllowed();
-            return;
-        }
-        state.unsafeRedirect = target.toString();
-        abortLater();
-    }));
+    connections.append(QObject::connect(reply, &QNetworkReply::redirected, reply,
+                                        [&state, reply, abortLater](const QUrl& target) {
+                                            if (isSafeSource(target)) {
+                                                emit reply->redirectAllowed();
+                                                return;
+                                            }
+                                            state.unsafeRedirect = target.toString();
+                                            abortLater();
+                                        }));
     const auto statusOk = [reply] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         return status == 200 || status == 206;
@@ -411,7 +427,8 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
         state.received += chunk.size();
         if (!onProgress)
             return;
-        const double fraction = state.total > 0 ? qBound(0.0, double(state.received) / double(state.total), 1.0) : 0.0;
+        const double fraction =
+            state.total > 0 ? qBound(0.0, double(state.received) / double(state.total), 1.0) : 0.0;
         QString totalText = state.total >= 1 ? megabytes(double(state.total)) : release.fileSizeFormatted();
         if (!totalText.endsWith(QStringLiteral("MB")))
             totalText += QStringLiteral("MB");
@@ -437,15 +454,16 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
         co_return AppUpdateResult::failure(unsafeSourceMessage(*state.unsafeRedirect));
     }
     if (state.stalled)
-        co_return failed(
-            QStringLiteral("no data arrived from the update server for %1 seconds.").arg(downloadStallLimitSeconds));
+        co_return failed(QStringLiteral("no data arrived from the update server for %1 seconds.")
+                             .arg(downloadStallLimitSeconds));
     if (state.writeError)
         co_return failed(*state.writeError);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         co_return failed(reply->errorString());
     if (!statusOk())
-        co_return AppUpdateResult::failure(QStringLiteral("Failed to download binary (HTTP %1).").arg(status.toInt()));
+        co_return AppUpdateResult::failure(
+            QStringLiteral("Failed to download binary (HTTP %1).").arg(status.toInt()));
     if (reply->error() != QNetworkReply::NoError)
         co_return failed(reply->errorString());
     // An empty body still makes a file, which the checks after this then refuse.
@@ -464,16 +482,18 @@ AppUpdateResult AppUpdateService::verifyAndStart(const AppUpdateModel& release, 
         return AppUpdateResult::failure(QStringLiteral("Downloaded file not found on local storage."));
     if (isStub(filePath))
         return AppUpdateResult::failure(
-            QStringLiteral("Server served release metadata stub instead of a compiled binary. Please upload the "
-                           "physical APK/binary to the release on the server."),
+            QStringLiteral(
+                "Server served release metadata stub instead of a compiled binary. Please upload the "
+                "physical APK/binary to the release on the server."),
             filePath);
     const std::optional<QString> digest = sha256OfFile(filePath);
     if (!digest)
-        return AppUpdateResult::failure(QStringLiteral("Download failed: the downloaded file cannot be read."), filePath);
-    if (*digest != release.sha256().value_or(QString()).trimmed().toLower())
         return AppUpdateResult::failure(
-            QStringLiteral("The downloaded installer does not match the release's SHA-256 digest, so it was not started."),
-            filePath);
+            QStringLiteral("Download failed: the downloaded file cannot be read."), filePath);
+    if (*digest != release.sha256().value_or(QString()).trimmed().toLower())
+        return AppUpdateResult::failure(QStringLiteral("The downloaded installer does not match the "
+                                                       "release's SHA-256 digest, so it was not started."),
+                                        filePath);
 
     // Recorded before the installer opens, since the installer may end this program; taken back when the
     // installer could not be started, so that the release is offered again.
@@ -486,10 +506,11 @@ AppUpdateResult AppUpdateService::verifyAndStart(const AppUpdateModel& release, 
         return AppUpdateResult::failure(
             QStringLiteral("The installer was downloaded but could not be started: ") + filePath, filePath);
     }
-    return AppUpdateResult::succeeded(QStringLiteral("Update v%1 installer launched. Please close this app to complete "
-                                                     "file replacement.")
-                                          .arg(release.versionName()),
-                                      filePath);
+    return AppUpdateResult::succeeded(
+        QStringLiteral("Update v%1 installer launched. Please close this app to complete "
+                       "file replacement.")
+            .arg(release.versionName()),
+        filePath);
 }
 
 void AppUpdateService::recordInstalledVersion(qint64 versionCode, const QString& versionName) {
@@ -503,7 +524,8 @@ void AppUpdateService::recordInstalledVersion(qint64 versionCode, const QString&
         qDebug().noquote() << "AppUpdateService: Failed to record installed version:" << error;
         return;
     }
-    qDebug().noquote() << QStringLiteral("AppUpdateService: Recorded installed version locally: v%1 (code %2)")
+    qDebug().noquote() << QStringLiteral(
+                              "AppUpdateService: Recorded installed version locally: v%1 (code %2)")
                               .arg(versionName)
                               .arg(versionCode);
 }
@@ -529,11 +551,13 @@ QCoro::Task<AppUpdateModel> AppUpdateService::checkAndNotifyIfAvailable(QObject*
         co_return release;
     }
     if (manual && _presenter) {
-        const QString message =
-            release.message().isEmpty() ? QStringLiteral("Your application is up to date!") : release.message();
+        const QString message = release.message().isEmpty()
+                                    ? QStringLiteral("Your application is up to date!")
+                                    : release.message();
         const QString lower = message.toLower();
         const bool failure = lower.contains(QStringLiteral("could not connect")) ||
-                             lower.contains(QStringLiteral("status 5")) || lower.contains(QStringLiteral("status 4"));
+                             lower.contains(QStringLiteral("status 5")) ||
+                             lower.contains(QStringLiteral("status 4"));
         _presenter->showMessage(screen, message, failure);
     }
     co_return release;

@@ -28,7 +28,8 @@ public:
     static inline const QString baseUrlKey = QStringLiteral("retailer_ota_update_base_url");
     static inline const QString installedVersionCodeKey = QStringLiteral("retailer_installed_version_code");
     static inline const QString installedVersionNameKey = QStringLiteral("retailer_installed_version_name");
-    static inline const QString installedVersionTimestampKey = QStringLiteral("retailer_installed_version_timestamp");
+    static inline const QString installedVersionTimestampKey =
+        QStringLiteral("retailer_installed_version_timestamp");
     static inline const QString platformName = QStringLiteral("windows");
     static constexpr int checkTimeLimitSeconds = 10;
     // A download that receives nothing for this long is given up, so a stalled server cannot hold a
@@ -67,7 +68,9 @@ public:
 
     // The last release that is not mandatory and was offered, or put off with "Later", in this run.
     std::optional<qint64> lastNotifiedVersionCode() const { return _lastNotifiedVersionCode; }
-    void setLastNotifiedVersionCode(std::optional<qint64> versionCode) { _lastNotifiedVersionCode = versionCode; }
+    void setLastNotifiedVersionCode(std::optional<qint64> versionCode) {
+        _lastNotifiedVersionCode = versionCode;
+    }
 
     // The screens install the presenter at start-up; without one nothing is shown.
     void setPresenter(AppUpdatePresenter* presenter) { _presenter = presenter; }
@@ -76,7 +79,8 @@ private:
     AppUpdateService() = default;
 
     QCoro::Task<AppUpdateResult> download(AppUpdateModel release, QString url, QString filePath,
-                                          ProgressCallback onProgress, QPointer<DownloadCancellation> cancellation);
+                                          ProgressCallback onProgress,
+                                          QPointer<DownloadCancellation> cancellation);
     AppUpdateResult verifyAndStart(const AppUpdateModel& release, const QString& filePath);
 
     std::optional<qint64> _lastNotifiedVersionCode;

@@ -31,9 +31,11 @@ bool isTimeout(const std::exception& error) {
 QString connectionFailureText(const std::exception& error) {
     const QString baseUrl = ApiClient::instance().getBaseUrl();
     if (isTimeout(error))
-        return QStringLiteral("Connection timed out connecting to %1. Please verify the server is running and reachable.")
+        return QStringLiteral("Connection timed out connecting to %1. Please verify the server is running "
+                              "and reachable.")
             .arg(baseUrl);
-    return QStringLiteral("Unable to connect to server (%1). Please check network and server status.").arg(baseUrl);
+    return QStringLiteral("Unable to connect to server (%1). Please check network and server status.")
+        .arg(baseUrl);
 }
 
 QString accountChangeFailureText(const std::exception& error) {
@@ -65,7 +67,8 @@ ApiBody registrationBody(const RegistrationRequest& request) {
 }
 
 ApiBody loginBody(const QString& email, const QString& password) {
-    return ApiBody(OrderedJsonWriter::Pairs{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
+    return ApiBody(
+        OrderedJsonWriter::Pairs{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
 }
 
 ApiBody profileBody(const QString& name, const std::optional<QString>& phone) {
@@ -75,7 +78,8 @@ ApiBody profileBody(const QString& name, const std::optional<QString>& phone) {
     return ApiBody(body);
 }
 
-ApiBody passwordBody(const QString& currentPassword, const QString& newPassword, const QString& confirmation) {
+ApiBody passwordBody(const QString& currentPassword, const QString& newPassword,
+                     const QString& confirmation) {
     return ApiBody(OrderedJsonWriter::Pairs{{QStringLiteral("current_password"), currentPassword},
                                             {QStringLiteral("new_password"), newPassword},
                                             {QStringLiteral("new_password_confirmation"), confirmation}});
@@ -132,8 +136,8 @@ QCoro::Task<AuthResult> AuthService::login(QString email, QString password) {
             result.success = true;
             result.user = user.toObject();
         } else {
-            result.message =
-                failureText(answer, QStringLiteral("Login failed"), false, QStringLiteral("Login failed (HTTP %1)."));
+            result.message = failureText(answer, QStringLiteral("Login failed"), false,
+                                         QStringLiteral("Login failed (HTTP %1)."));
         }
     } catch (const std::exception& error) {
         logFailure("sign-in", error);
@@ -195,7 +199,8 @@ QCoro::Task<AuthResult> AuthService::updateProfile(QString name, std::optional<Q
             result.message = answer.message().value_or(QStringLiteral("Profile updated successfully."));
             result.user = user;
         } else {
-            result.message = failureText(answer, QStringLiteral("Failed to update profile."), true, QString());
+            result.message =
+                failureText(answer, QStringLiteral("Failed to update profile."), true, QString());
         }
     } catch (const std::exception& error) {
         logFailure("profile change", error);
@@ -215,7 +220,8 @@ QCoro::Task<AuthResult> AuthService::updatePassword(QString currentPassword, QSt
             result.success = true;
             result.message = answer.message().value_or(QStringLiteral("Password updated successfully."));
         } else {
-            result.message = failureText(answer, QStringLiteral("Failed to update password."), true, QString());
+            result.message =
+                failureText(answer, QStringLiteral("Failed to update password."), true, QString());
         }
     } catch (const std::exception& error) {
         logFailure("password change", error);

@@ -26,7 +26,8 @@ public:
     // Ends the local sign-in even when the cloud cannot be reached.
     QCoro::Task<> logout();
     QCoro::Task<AuthResult> updateProfile(QString name, std::optional<QString> phone);
-    QCoro::Task<AuthResult> updatePassword(QString currentPassword, QString newPassword, QString confirmation);
+    QCoro::Task<AuthResult> updatePassword(QString currentPassword, QString newPassword,
+                                           QString confirmation);
 
     std::optional<QJsonObject> getCurrentUser();
     bool isAuthenticated();

@@ -44,8 +44,9 @@ std::optional<QString> CloudEnvelope::errorsText() const {
     for (const QString& field : fields) {
         const QJsonValue value = errors.value(field);
         const std::optional<QString> line =
-            value.isArray() ? (value.toArray().isEmpty() ? std::nullopt : JsonText::of(value.toArray().first()))
-                            : JsonText::of(value);
+            value.isArray()
+                ? (value.toArray().isEmpty() ? std::nullopt : JsonText::of(value.toArray().first()))
+                : JsonText::of(value);
         if (line)
             lines.append(*line);
     }

@@ -33,8 +33,10 @@ QByteArray aes256Cbc(bool encrypt, const QByteArray& key, const QByteArray& iv, 
         throw std::runtime_error("AES-256 needs a key of 32 bytes");
     if (iv.size() != 16)
         throw std::runtime_error("AES-CBC needs an initialisation vector of 16 bytes");
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx || EVP_CipherInit_ex2(ctx.get(), EVP_aes_256_cbc(), bytes(key), bytes(iv), encrypt ? 1 : 0, nullptr) != 1)
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                        EVP_CIPHER_CTX_free);
+    if (!ctx || EVP_CipherInit_ex2(ctx.get(), EVP_aes_256_cbc(), bytes(key), bytes(iv), encrypt ? 1 : 0,
+                                   nullptr) != 1)
         fail("cipher set-up failed");
     QByteArray out(input.size() + 16, Qt::Uninitialized);
     auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
@@ -58,10 +60,12 @@ QByteArray CryptoPrimitives::sha512(const QByteArray& data) {
 }
 
 QByteArray CryptoPrimitives::hmacSha256(const QByteArray& key, const QByteArray& data) {
-    std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr), EVP_MAC_free);
+    std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr),
+                                                          EVP_MAC_free);
     if (!mac)
         fail("HMAC is not available");
-    std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> ctx(EVP_MAC_CTX_new(mac.get()), EVP_MAC_CTX_free);
+    std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> ctx(EVP_MAC_CTX_new(mac.get()),
+                                                                  EVP_MAC_CTX_free);
     char digestName[] = "SHA256";
     const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digestName, 0),
                                  OSSL_PARAM_construct_end()};
@@ -75,10 +79,12 @@ QByteArray CryptoPrimitives::hmacSha256(const QByteArray& key, const QByteArray&
     return QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(length));
 }
 
-QByteArray CryptoPrimitives::aes256CbcEncrypt(const QByteArray& key, const QByteArray& iv, const QByteArray& plain) {
+QByteArray CryptoPrimitives::aes256CbcEncrypt(const QByteArray& key, const QByteArray& iv,
+                                              const QByteArray& plain) {
     return aes256Cbc(true, key, iv, plain);
 }
 
-QByteArray CryptoPrimitives::aes256CbcDecrypt(const QByteArray& key, const QByteArray& iv, const QByteArray& cipher) {
+QByteArray CryptoPrimitives::aes256CbcDecrypt(const QByteArray& key, const QByteArray& iv,
+                                              const QByteArray& cipher) {
     return aes256Cbc(false, key, iv, cipher);
 }

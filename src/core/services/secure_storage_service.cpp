@@ -53,7 +53,8 @@ void SecureStorageService::_ensureInitialized() {
         init();
 }
 
-QString SecureStorageService::mac(const QString& key, const QString& ivText, const QString& cipherText) const {
+QString SecureStorageService::mac(const QString& key, const QString& ivText,
+                                  const QString& cipherText) const {
     const QString signedText = key + QLatin1Char(':') + ivText + QLatin1Char(':') + cipherText;
     return QString::fromLatin1(CryptoPrimitives::hmacSha256(_macKey, signedText.toUtf8()).toHex());
 }
@@ -71,8 +72,10 @@ QString SecureStorageService::_seal(const QString& key, const QString& value) {
 std::optional<QString> SecureStorageService::_unseal(const QString& key, const QString& stored) {
     _ensureInitialized();
     if (!stored.startsWith(kSealedPrefix)) {
-        qDebug().noquote() << QStringLiteral("[SecureStorage] Key \"%1\" was stored in plaintext, migrating to secure vault.")
-                                  .arg(key);
+        qDebug().noquote()
+            << QStringLiteral(
+                   "[SecureStorage] Key \"%1\" was stored in plaintext, migrating to secure vault.")
+                   .arg(key);
         return stored;
     }
     const QStringList parts = stored.split(QLatin1Char(':'));
@@ -85,7 +88,8 @@ std::optional<QString> SecureStorageService::_unseal(const QString& key, const Q
         return std::nullopt;
     }
     try {
-        const auto iv = QByteArray::fromBase64Encoding(parts[1].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto iv =
+            QByteArray::fromBase64Encoding(parts[1].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         const auto cipher =
             QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!iv || !cipher)
@@ -98,8 +102,9 @@ std::optional<QString> SecureStorageService::_unseal(const QString& key, const Q
 }
 
 void SecureStorageService::_reportTamper(const QString& key, const QString& reason) {
-    qWarning().noquote()
-        << QStringLiteral("🚨 [SECURITY WARNING] Tampering or corruption detected for key \"%1\": %2").arg(key, reason);
+    qWarning().noquote() << QStringLiteral(
+                                "🚨 [SECURITY WARNING] Tampering or corruption detected for key \"%1\": %2")
+                                .arg(key, reason);
     emit onTamperDetected();
 }
 
@@ -110,7 +115,8 @@ std::optional<QString> SecureStorageService::getSecureString(const QString& key)
             return std::nullopt;
         const std::optional<QString> value = _unseal(key, *stored);
         if (!value) {
-            qDebug().noquote() << QStringLiteral("[SecureStorage] Purging tampered key \"%1\" from disk.").arg(key);
+            qDebug().noquote()
+                << QStringLiteral("[SecureStorage] Purging tampered key \"%1\" from disk.").arg(key);
             Platform::preferences().remove(key);
             return std::nullopt;
         }
@@ -142,8 +148,8 @@ std::optional<QJsonObject> SecureStorageService::getSecureJson(const QString& ke
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
-        qDebug().noquote()
-            << QStringLiteral("[SecureStorage] JSON decode error for key \"%1\": %2").arg(key, error.errorString());
+        qDebug().noquote() << QStringLiteral("[SecureStorage] JSON decode error for key \"%1\": %2")
+                                  .arg(key, error.errorString());
         return std::nullopt;
     }
     if (!doc.isObject())

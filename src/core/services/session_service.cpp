@@ -25,7 +25,8 @@ std::optional<UserSession> SessionService::getActiveSession() {
     if (_active)
         return _active;
     try {
-        const std::optional<QJsonObject> stored = SecureStorageService::instance().getSecureJson(activeSessionKey);
+        const std::optional<QJsonObject> stored =
+            SecureStorageService::instance().getSecureJson(activeSessionKey);
         if (!stored)
             return std::nullopt;
         _active = UserSession::fromJson(*stored);
@@ -48,8 +49,8 @@ void SessionService::saveActiveSession(const UserSession& session) {
         SecureStorageService::instance().setSecureString(activeSessionKey, session.toJson());
         const std::optional<QString>& businessId = session.businessId();
         if (businessId && !businessId->isEmpty())
-            registerKnownBusiness(*businessId,
-                                  session.businessName().value_or(QStringLiteral("Business #") + *businessId));
+            registerKnownBusiness(
+                *businessId, session.businessName().value_or(QStringLiteral("Business #") + *businessId));
     } catch (const std::exception& error) {
         logFailure("Error saving active session", error);
     }
@@ -68,11 +69,10 @@ void SessionService::registerKnownBusiness(const QString& businessId, const QStr
     try {
         SecureStorageService& store = SecureStorageService::instance();
         QJsonObject known = store.getSecureJson(knownBusinessesKey).value_or(QJsonObject());
-        known.insert(businessId,
-                     QJsonObject{{QStringLiteral("id"), businessId},
-                                 {QStringLiteral("name"), businessName},
-                                 {QStringLiteral("last_login"),
-                                  UserSession::localTimeText(Platform::clock().now())}});
+        known.insert(businessId, QJsonObject{{QStringLiteral("id"), businessId},
+                                             {QStringLiteral("name"), businessName},
+                                             {QStringLiteral("last_login"),
+                                              UserSession::localTimeText(Platform::clock().now())}});
         store.setSecureJson(knownBusinessesKey, known);
     } catch (const std::exception& error) {
         logFailure("Error registering known business", error);

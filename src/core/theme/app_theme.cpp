@@ -8,10 +8,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace {
@@ -26,7 +26,8 @@ QColor argb(quint32 value) {
 // once per colour into a folder that lives as long as the process.
 QString arrowImage(const QColor& color) {
     static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("expand_more_%1.png").arg(color.rgba(), 8, 16, QLatin1Char('0')));
+    const QString path =
+        folder.filePath(QStringLiteral("expand_more_%1.png").arg(color.rgba(), 8, 16, QLatin1Char('0')));
     if (!QFileInfo::exists(path))
         AppIcons::icon(QStringLiteral("expand_more"), color, 18).pixmap(36, 36).save(path);
     return path;
@@ -75,20 +76,13 @@ AppTheme::AppTheme(bool dark) : _dark(dark) {
     const QColor muted = color(Role::secondary);
     const QColor faint = color(Role::hint);
     _textStyles = {
-        {Text::displayLarge, {32, 700, -0.6, 0, main}},
-        {Text::displayMedium, {28, 700, -0.5, 0, main}},
-        {Text::displaySmall, {24, 700, -0.4, 0, main}},
-        {Text::headlineMedium, {22, 700, -0.3, 0, main}},
-        {Text::headlineSmall, {19, 600, -0.2, 0, main}},
-        {Text::titleLarge, {17, 600, -0.2, 0, main}},
-        {Text::titleMedium, {15, 600, 0, 0, main}},
-        {Text::titleSmall, {13.5, 600, 0, 0, main}},
-        {Text::bodyLarge, {15, 400, 0.1, 1.5, main}},
-        {Text::bodyMedium, {13.5, 400, 0.1, 1.45, main}},
-        {Text::bodySmall, {12, 400, 0.15, 1.4, muted}},
-        {Text::labelLarge, {14, 600, 0.2, 0, main}},
-        {Text::labelMedium, {12, 600, 0.3, 0, muted}},
-        {Text::labelSmall, {11, 600, 0.4, 0, faint}},
+        {Text::displayLarge, {32, 700, -0.6, 0, main}},  {Text::displayMedium, {28, 700, -0.5, 0, main}},
+        {Text::displaySmall, {24, 700, -0.4, 0, main}},  {Text::headlineMedium, {22, 700, -0.3, 0, main}},
+        {Text::headlineSmall, {19, 600, -0.2, 0, main}}, {Text::titleLarge, {17, 600, -0.2, 0, main}},
+        {Text::titleMedium, {15, 600, 0, 0, main}},      {Text::titleSmall, {13.5, 600, 0, 0, main}},
+        {Text::bodyLarge, {15, 400, 0.1, 1.5, main}},    {Text::bodyMedium, {13.5, 400, 0.1, 1.45, main}},
+        {Text::bodySmall, {12, 400, 0.15, 1.4, muted}},  {Text::labelLarge, {14, 600, 0.2, 0, main}},
+        {Text::labelMedium, {12, 600, 0.3, 0, muted}},   {Text::labelSmall, {11, 600, 0.4, 0, faint}},
     };
 }
 
@@ -117,7 +111,8 @@ bool AppTheme::isDark(const QPalette& palette) {
 bool AppTheme::followsChange(const QEvent* event, bool drawnDark) {
     // The application palette reaches child widgets as ApplicationPaletteChange and windows as
     // PaletteChange; comparing brightness keeps a restyle from feeding on its own palette change.
-    const bool paletteEvent = event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange;
+    const bool paletteEvent =
+        event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange;
     return paletteEvent && current().isDark() != drawnDark;
 }
 

@@ -31,7 +31,8 @@ public:
         if (!skipString())
             return std::nullopt;
         const QString raw = _text.mid(start, _pos - start);
-        const QJsonDocument doc = QJsonDocument::fromJson((QLatin1Char('[') + raw + QLatin1Char(']')).toUtf8());
+        const QJsonDocument doc =
+            QJsonDocument::fromJson((QLatin1Char('[') + raw + QLatin1Char(']')).toUtf8());
         if (!doc.isArray() || !doc.array().at(0).isString())
             return std::nullopt;
         return doc.array().at(0).toString();

@@ -27,7 +27,8 @@ QPixmap roundedClip(int width, int height, int radius, const std::function<void(
     QPixmap canvas(width, height);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                           QPainter::TextAntialiasing);
     QPainterPath clip;
     clip.addRoundedRect(QRectF(0, 0, width, height), radius, radius);
     painter.setClipPath(clip);

@@ -14,8 +14,8 @@
 
 AppConfirmDialog::AppConfirmDialog(QWidget* parent, const QString& title, const QString& message,
                                    const QString& confirmLabel, const QColor& confirmColor, Action onConfirm)
-    : QDialog(parent), _onConfirm(std::move(onConfirm)), _cancel(new QPushButton(QStringLiteral("Cancel"), this)),
-      _confirm(new BusyButton(confirmLabel, this)) {
+    : QDialog(parent), _onConfirm(std::move(onConfirm)),
+      _cancel(new QPushButton(QStringLiteral("Cancel"), this)), _confirm(new BusyButton(confirmLabel, this)) {
     // Modal: the window behind takes no clicks, and a click there does not close the dialog.
     setModal(true);
     setWindowTitle(title);
@@ -82,9 +82,11 @@ QCoro::Task<void> AppConfirmDialog::runAction(Action action) {
 }
 
 QCoro::Task<void> AppConfirmDialog::show(QWidget* context, const QString& title, const QString& message,
-                                         const QString& confirmLabel, const QColor& confirmColor, Action onConfirm) {
-    QPointer<AppConfirmDialog> dialog = new AppConfirmDialog(context ? context->window() : nullptr, title, message,
-                                                             confirmLabel, confirmColor, std::move(onConfirm));
+                                         const QString& confirmLabel, const QColor& confirmColor,
+                                         Action onConfirm) {
+    QPointer<AppConfirmDialog> dialog =
+        new AppConfirmDialog(context ? context->window() : nullptr, title, message, confirmLabel,
+                             confirmColor, std::move(onConfirm));
     dialog->open();
     // Deleted here rather than on close, so the dialog outlives the wait for its own signal.
     auto closed = qCoro(dialog.data(), &QDialog::finished);

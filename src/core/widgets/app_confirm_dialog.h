@@ -24,8 +24,8 @@ public:
     static QCoro::Task<void> show(QWidget* context, const QString& title, const QString& message,
                                   const QString& confirmLabel, const QColor& confirmColor, Action onConfirm);
 
-    AppConfirmDialog(QWidget* parent, const QString& title, const QString& message, const QString& confirmLabel,
-                     const QColor& confirmColor, Action onConfirm);
+    AppConfirmDialog(QWidget* parent, const QString& title, const QString& message,
+                     const QString& confirmLabel, const QColor& confirmColor, Action onConfirm);
 
     bool isBusy() const;
 

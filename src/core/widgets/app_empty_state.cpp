@@ -22,7 +22,8 @@ QString textColor(const QColor& color, qreal opacity) {
 }
 } // namespace
 
-AppEmptyState::AppEmptyState(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent)
+AppEmptyState::AppEmptyState(const QString& icon, const QString& title, const QString& subtitle,
+                             QWidget* parent)
     : QWidget(parent), _icon(AppIcons::label(icon, 48, Qt::transparent, this)),
       _title(centredText(title, 16, 600, this)), _subtitle(centredText(subtitle, 12, 400, this)) {
     auto* layout = new QVBoxLayout(this);

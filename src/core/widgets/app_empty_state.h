@@ -10,7 +10,8 @@ class QLabel;
 class AppEmptyState : public QWidget {
     Q_OBJECT
 public:
-    AppEmptyState(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+    AppEmptyState(const QString& icon, const QString& title, const QString& subtitle,
+                  QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -23,7 +23,8 @@ public:
     static QIcon icon(const QString& ligature, const QColor& color, int pixelSize = 24);
     // A label that shows one glyph at `pixelSize`, centred in a square box of that size.
     static QLabel* label(char32_t codepoint, int pixelSize, const QColor& color, QWidget* parent = nullptr);
-    static QLabel* label(const QString& ligature, int pixelSize, const QColor& color, QWidget* parent = nullptr);
+    static QLabel* label(const QString& ligature, int pixelSize, const QColor& color,
+                         QWidget* parent = nullptr);
 
     // The family name of the loaded font; empty when it could not be loaded.
     static QString family();

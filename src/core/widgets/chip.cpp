@@ -10,7 +10,8 @@ Chip::Chip(const QString& text, QWidget* parent) : QPushButton(text, parent), _c
     applyTheme(AppTheme::of(parent));
 }
 
-Chip::Chip(const QString& text, const QColor& accent, QWidget* parent) : QPushButton(text, parent), _choice(false) {
+Chip::Chip(const QString& text, const QColor& accent, QWidget* parent)
+    : QPushButton(text, parent), _choice(false) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
@@ -27,13 +28,14 @@ void Chip::changeEvent(QEvent* event) {
 void Chip::applyTheme(const AppTheme& theme) {
     _dark = theme.isDark();
     using Role = AppTheme::ColorRole;
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
-                                 " padding: 6px 12px; font-weight: 500; }"
-                                 "QPushButton:hover { background: %4; }"
-                                 "QPushButton:checked { background: %5; color: %6; border-color: %5; }")
-                      .arg(AppTheme::css(theme.color(Role::surface)), AppTheme::css(theme.color(Role::onSurface)),
-                           AppTheme::css(theme.color(Role::outline)),
-                           AppTheme::css(theme.color(Role::surfaceContainer)),
-                           AppTheme::css(theme.color(Role::primaryContainer)),
-                           AppTheme::css(theme.color(Role::onPrimaryContainer))));
+    setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+                       " padding: 6px 12px; font-weight: 500; }"
+                       "QPushButton:hover { background: %4; }"
+                       "QPushButton:checked { background: %5; color: %6; border-color: %5; }")
+            .arg(AppTheme::css(theme.color(Role::surface)), AppTheme::css(theme.color(Role::onSurface)),
+                 AppTheme::css(theme.color(Role::outline)),
+                 AppTheme::css(theme.color(Role::surfaceContainer)),
+                 AppTheme::css(theme.color(Role::primaryContainer)),
+                 AppTheme::css(theme.color(Role::onPrimaryContainer))));
 }

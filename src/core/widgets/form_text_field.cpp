@@ -51,7 +51,8 @@ FormTextField::FormTextField(const QString& label, const QString& iconLigature, 
     _error = new QLabel(this);
     _error->setTextFormat(Qt::PlainText);
     _error->setWordWrap(true);
-    _error->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(theme.color(AppTheme::ColorRole::error))));
+    _error->setStyleSheet(
+        QStringLiteral("color: %1;").arg(AppTheme::css(theme.color(AppTheme::ColorRole::error))));
     _error->hide();
     column->addWidget(_error);
     caption->setBuddy(editor());
@@ -95,7 +96,7 @@ QWidget* FormTextField::editor() const {
 void FormTextField::updateEye() {
     // The icon offers the action: an open eye shows the hidden text, a crossed-out eye hides it.
     const QColor color = AppTheme::of(this).color(AppTheme::ColorRole::hint);
-    _eye->setIcon(AppIcons::icon(isTextHidden() ? QStringLiteral("visibility") : QStringLiteral("visibility_off"),
-                                 color, 20));
+    _eye->setIcon(AppIcons::icon(
+        isTextHidden() ? QStringLiteral("visibility") : QStringLiteral("visibility_off"), color, 20));
     _eye->setToolTip(isTextHidden() ? tr("Show password") : tr("Hide password"));
 }

@@ -58,7 +58,8 @@ void KpiCard::applyTheme(const AppTheme& theme) {
     _shadow->setColor(QColor(0, 0, 0, theme.isDark() ? 60 : 18));
     _value->setColor(theme.color(AppTheme::ColorRole::onSurface));
     if (_subtitle) {
-        _subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(
-            AppTheme::css(theme.textStyle(AppTheme::TextRole::bodySmall).color)));
+        _subtitle->setStyleSheet(
+            QStringLiteral("color: %1;")
+                .arg(AppTheme::css(theme.textStyle(AppTheme::TextRole::bodySmall).color)));
     }
 }

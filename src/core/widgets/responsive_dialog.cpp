@@ -81,7 +81,7 @@ void ResponsiveDialog::fitToWindow() {
     setFixedWidth(dialogWidth);
     _content->setFixedWidth(bodyWidth);
     const int contentHeight = _content->heightForWidth(bodyWidth) > 0 ? _content->heightForWidth(bodyWidth)
-                                                                       : _content->sizeHint().height();
+                                                                      : _content->sizeHint().height();
     _scroll->setMinimumHeight(qMin(contentHeight + 24, qMax(0, available.height() / 2)));
     setMaximumHeight(qMax(0, available.height() - 2 * s.edgeVertical));
 }

@@ -4,9 +4,10 @@
 
 #include <QBoxLayout>
 
-ResponsiveRowColumn::ResponsiveRowColumn(const QList<QWidget*>& children, const QList<int>& flexes, int spacing,
-                                         QWidget* parent)
-    : QWidget(parent), _children(children), _flexes(flexes), _layout(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
+ResponsiveRowColumn::ResponsiveRowColumn(const QList<QWidget*>& children, const QList<int>& flexes,
+                                         int spacing, QWidget* parent)
+    : QWidget(parent), _children(children), _flexes(flexes),
+      _layout(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(spacing);
     for (QWidget* child : _children) {

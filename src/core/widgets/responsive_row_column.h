@@ -12,8 +12,8 @@ class ResponsiveRowColumn : public QWidget {
     Q_OBJECT
 public:
     // Takes ownership of the children.
-    explicit ResponsiveRowColumn(const QList<QWidget*>& children, const QList<int>& flexes = {}, int spacing = 12,
-                                 QWidget* parent = nullptr);
+    explicit ResponsiveRowColumn(const QList<QWidget*>& children, const QList<int>& flexes = {},
+                                 int spacing = 12, QWidget* parent = nullptr);
 
     bool isStacked() const { return _stacked; }
     // The flex factor of child `index`: flexes[index] when given, else 1.

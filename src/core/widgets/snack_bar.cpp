@@ -19,8 +19,9 @@ SnackBar::SnackBar(QWidget* window, const QString& message, Kind kind)
     : QFrame(window), _kind(kind), _text(new QLabel(message, this)) {
     setObjectName(QLatin1String(kObjectName));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#snackBar { background: %1; border-radius: 10px; } QLabel { color: white; }")
-                      .arg(AppTheme::css(background(kind))));
+    setStyleSheet(
+        QStringLiteral("#snackBar { background: %1; border-radius: 10px; } QLabel { color: white; }")
+            .arg(AppTheme::css(background(kind))));
     _text->setTextFormat(Qt::PlainText);
     _text->setWordWrap(true);
     _text->setFont(AppTheme::TextStyle{13.5, 500, 0, 0, {}}.font());
@@ -84,6 +85,7 @@ bool SnackBar::eventFilter(QObject* watched, QEvent* event) {
 void SnackBar::place() {
     const QWidget* window = parentWidget();
     const int width = qMin(kMaxWidth, window->width() - 2 * kMargin);
-    const int height = layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width) : sizeHint().height();
+    const int height =
+        layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width) : sizeHint().height();
     setGeometry((window->width() - width) / 2, window->height() - kMargin - height, width, height);
 }

@@ -16,7 +16,8 @@ public:
 
     // Shows `message` over the window of `context` for `durationMs`; returns the bar (owned by the
     // window) so a caller may look at it.
-    static SnackBar* show(QWidget* context, const QString& message, Kind kind = Kind::info, int durationMs = 4000);
+    static SnackBar* show(QWidget* context, const QString& message, Kind kind = Kind::info,
+                          int durationMs = 4000);
     // The bar currently shown over the window of `context`, if any.
     static SnackBar* current(const QWidget* context);
 

@@ -13,7 +13,9 @@
 namespace {
 class DatabaseManagerTest : public PlatformFixture {
 protected:
-    QString supportFile(const QString& name) const { return QDir(folders.applicationSupport()).filePath(name); }
+    QString supportFile(const QString& name) const {
+        return QDir(folders.applicationSupport()).filePath(name);
+    }
 
     static int userVersion(SqlConnection& db) {
         return static_cast<int>(db.queryValue(QStringLiteral("PRAGMA user_version")).toInteger());
@@ -50,7 +52,8 @@ TEST_F(DatabaseManagerTest, FileNameRuleTable) {
         {QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("retailer_biz_1.db")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DatabasePathResolver::resolveDatabaseName(c.first, c.second), c.name) << c.name.toStdString();
+        EXPECT_EQ(DatabasePathResolver::resolveDatabaseName(c.first, c.second), c.name)
+            << c.name.toStdString();
 }
 
 TEST_F(DatabaseManagerTest, OpensLazilyWithForeignKeysAndCurrentVersion) {
@@ -80,7 +83,8 @@ TEST_F(DatabaseManagerTest, SwitchCloseAndReopenFollowTheCurrentBusiness) {
 }
 
 TEST_F(DatabaseManagerTest, SwitchWithoutAnyBusinessUsesTheDefaultFile) {
-    EXPECT_EQ(AppDatabase::instance().switchBusiness(std::nullopt)->path(), supportFile(QStringLiteral("retailer.db")));
+    EXPECT_EQ(AppDatabase::instance().switchBusiness(std::nullopt)->path(),
+              supportFile(QStringLiteral("retailer.db")));
     EXPECT_EQ(AppDatabase::instance().switchBusiness(QStringLiteral("  "))->path(),
               supportFile(QStringLiteral("retailer.db")));
 }
@@ -123,7 +127,8 @@ TEST_F(DatabaseManagerTest, LegacyFileIsCopiedOnceIntoTheSupportFolder) {
     EXPECT_TRUE(QFileInfo::exists(legacy));
 
     // With a retailer.db already in place, nothing is copied over it.
-    SqlConnection(supportFile(QStringLiteral("retailer.db"))).executeScript(QStringLiteral("DROP TABLE marker"));
+    SqlConnection(supportFile(QStringLiteral("retailer.db")))
+        .executeScript(QStringLiteral("DROP TABLE marker"));
     AppDatabase::instance().switchBusiness(QStringLiteral("6"));
     SqlConnection copy(supportFile(QStringLiteral("retailer.db")));
     EXPECT_FALSE(copy.tableExists(QStringLiteral("marker")));

@@ -11,9 +11,12 @@ class SqlConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         db = std::make_unique<SqlConnection>(dir.filePath(QStringLiteral("t.db")));
-        db->executeScript(QStringLiteral("CREATE TABLE t (id TEXT PRIMARY KEY, n INTEGER, r REAL, s TEXT, b BLOB)"));
+        db->executeScript(
+            QStringLiteral("CREATE TABLE t (id TEXT PRIMARY KEY, n INTEGER, r REAL, s TEXT, b BLOB)"));
     }
-    int count() { return static_cast<int>(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM t")).integer()); }
+    int count() {
+        return static_cast<int>(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM t")).integer());
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<SqlConnection> db;
@@ -36,7 +39,8 @@ TEST_F(SqlConnectionTest, CellsKeepTheirStorageClassAndRowsTheirColumnOrder) {
     EXPECT_TRUE(row["n"].isInteger());
     EXPECT_EQ(row["n"].integer(), 7);
     EXPECT_TRUE(row["missing"].isNull());
-    EXPECT_EQ(row.toJsonText(), QStringLiteral(R"({"b":"AQI=","s":"x'); DROP TABLE t; --","r":2.5,"n":7,"id":"a"})"));
+    EXPECT_EQ(row.toJsonText(),
+              QStringLiteral(R"({"b":"AQI=","s":"x'); DROP TABLE t; --","r":2.5,"n":7,"id":"a"})"));
 }
 
 TEST_F(SqlConnectionTest, UpdateAndConflictRules) {

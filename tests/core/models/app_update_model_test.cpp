@@ -133,8 +133,8 @@ TEST(AppUpdateModelTest, PlatformFit) {
 }
 
 TEST(AppUpdateModelTest, WithoutOfferKeepsTheRelease) {
-    const AppUpdateModel offered = AppUpdateModel::fromJson(
-        parse(R"({"updateAvailable": true, "isMandatory": true, "message": "m", "version_name": "2.0", "version_code": 5})"));
+    const AppUpdateModel offered = AppUpdateModel::fromJson(parse(
+        R"({"updateAvailable": true, "isMandatory": true, "message": "m", "version_name": "2.0", "version_code": 5})"));
     const AppUpdateModel copy = offered.withoutOffer(QStringLiteral("Application is up to date."));
     EXPECT_FALSE(copy.updateAvailable());
     EXPECT_FALSE(copy.isMandatory());

@@ -26,10 +26,10 @@ TEST_F(UserSessionTest, FromLoginPayloadReadsTheCloudUser) {
         {"everything given", R"({"id":12,"business_id":5,"business":{"id":9,"name":"Asha Stores"},
           "business_name":"Old","role":"Cashier"})",
          "12", "5", "Asha Stores", "Cashier"},
-        {"business object with a number id", R"({"id":"u-1","business":{"id":42,"name":"Kirana"}})", "u-1", "42",
-         "Kirana", "Admin"},
-        {"business name beside the user", R"({"id":3,"business_id":"B-7","business_name":"Legacy"})", "3", "B-7",
-         "Legacy", "Admin"},
+        {"business object with a number id", R"({"id":"u-1","business":{"id":42,"name":"Kirana"}})", "u-1",
+         "42", "Kirana", "Admin"},
+        {"business name beside the user", R"({"id":3,"business_id":"B-7","business_name":"Legacy"})", "3",
+         "B-7", "Legacy", "Admin"},
         {"no business, no id, no role", R"({"name":"Ravi"})", "", std::nullopt, std::nullopt, "Admin"},
     };
     for (const Case& c : cases) {
@@ -54,7 +54,8 @@ TEST_F(UserSessionTest, TheDefaultRoleIsForDisplayOnly) {
     EXPECT_EQ(restored.role(), QStringLiteral("Admin"));
     EXPECT_EQ(restored.grantedRole(), std::nullopt);
 
-    const UserSession cashier = UserSession::fromLoginPayload(QStringLiteral("t"), parse(R"({"role":"Cashier"})"));
+    const UserSession cashier =
+        UserSession::fromLoginPayload(QStringLiteral("t"), parse(R"({"role":"Cashier"})"));
     EXPECT_EQ(UserSession::fromJson(parse(cashier.toJson())).grantedRole(), QStringLiteral("Cashier"));
 }
 
@@ -84,19 +85,22 @@ TEST_F(UserSessionTest, ReadingBackToleratesGapsButRefusesWrongKinds) {
     EXPECT_TRUE(sparse.rawUser().isEmpty());
     EXPECT_EQ(sparse.loginTime(), QDateTime::fromMSecsSinceEpoch(clock.nowMs()));
 
-    EXPECT_EQ(UserSession::fromJson(parse(R"({"user_id":15,"business_id":8})")).businessId(), QStringLiteral("8"));
+    EXPECT_EQ(UserSession::fromJson(parse(R"({"user_id":15,"business_id":8})")).businessId(),
+              QStringLiteral("8"));
 
-    for (const char* stored : {R"({"token":5})", R"({"business_name":true})", R"({"email":{}})", R"({"name":[]})",
-                               R"({"role":1})"}) {
+    for (const char* stored : {R"({"token":5})", R"({"business_name":true})", R"({"email":{}})",
+                               R"({"name":[]})", R"({"role":1})"}) {
         EXPECT_THROW(UserSession::fromJson(parse(QString::fromUtf8(stored))), std::runtime_error) << stored;
     }
 }
 
 TEST_F(UserSessionTest, WithProfileKeepsTheSignInAndTakesTheNewDetails) {
     const UserSession session = UserSession::fromLoginPayload(
-        QStringLiteral("tok"), parse(R"({"id":1,"name":"Old","email":"o@x.in","business_id":4,"phone":"1"})"));
+        QStringLiteral("tok"),
+        parse(R"({"id":1,"name":"Old","email":"o@x.in","business_id":4,"phone":"1"})"));
     clock.advanceSeconds(60);
-    const UserSession changed = session.withProfile(parse(R"({"id":1,"name":"New","business_id":4,"phone":"2"})"));
+    const UserSession changed =
+        session.withProfile(parse(R"({"id":1,"name":"New","business_id":4,"phone":"2"})"));
     EXPECT_EQ(changed.name(), QStringLiteral("New"));
     EXPECT_EQ(changed.email(), QStringLiteral("o@x.in"));
     EXPECT_EQ(changed.token(), QStringLiteral("tok"));

@@ -10,11 +10,14 @@ TEST(BusinessDataHubTest, ReloadsInOrderClearsOnBusinessChangeAndForgetsDestroye
     auto units = std::make_unique<QObject>();
     auto session = std::make_unique<QObject>();
     auto& hub = BusinessDataHub::instance();
-    hub.registerHolder(BusinessDataHub::ReloadOrder::Dashboard, dashboard.get(), [&] { calls << "dashboard"; },
-                       [&] { calls << "clear dashboard"; });
-    hub.registerHolder(BusinessDataHub::ReloadOrder::Units, units.get(), [&] { calls << "units"; },
-                       [&] { calls << "clear units"; });
-    hub.registerHolder(BusinessDataHub::ReloadOrder::BusinessChangeOnly, session.get(), [&] { calls << "session"; });
+    hub.registerHolder(
+        BusinessDataHub::ReloadOrder::Dashboard, dashboard.get(), [&] { calls << "dashboard"; },
+        [&] { calls << "clear dashboard"; });
+    hub.registerHolder(
+        BusinessDataHub::ReloadOrder::Units, units.get(), [&] { calls << "units"; },
+        [&] { calls << "clear units"; });
+    hub.registerHolder(BusinessDataHub::ReloadOrder::BusinessChangeOnly, session.get(),
+                       [&] { calls << "session"; });
 
     hub.reloadAll();
     EXPECT_EQ(calls, (QStringList{"units", "dashboard"}));

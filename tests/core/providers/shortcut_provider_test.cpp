@@ -102,7 +102,8 @@ TEST_F(ShortcutProviderTest, DefaultRegistryOrderCategoriesAndLabels) {
 TEST_F(ShortcutProviderTest, SignaturesIgnoreModifierOrderAndKeyCaseButNotRepeats) {
     EXPECT_EQ(ShortcutCommand::generateSignature({"Shift", "Control"}, "p"), "Control+Shift_P");
     EXPECT_EQ(ShortcutCommand::generateSignature({}, "F5"), "_F5");
-    EXPECT_EQ(ShortcutCommand::generateSignature({"Shift", "Meta", "Alt", "Control"}, "x"), "Alt+Control+Meta+Shift_X");
+    EXPECT_EQ(ShortcutCommand::generateSignature({"Shift", "Meta", "Alt", "Control"}, "x"),
+              "Alt+Control+Meta+Shift_X");
     EXPECT_NE(ShortcutCommand::generateSignature({"Control", "Control"}, "p"),
               ShortcutCommand::generateSignature({"Control"}, "p"));
 
@@ -157,16 +158,19 @@ TEST_F(ShortcutProviderTest, StoredOverridesAreReadStrictlyOrNotAtAll) {
                     R"({"id":"gone","customKey":"Z"}])"),
          "Shift + L", "Ctrl + P"},
         {"null key still applies the modifiers",
-         QJsonValue(R"([{"id":"nav_pos","customModifiers":["Alt"],"customKey":null}])"), "Ctrl + L", "Alt + P"},
-        {"object instead of an array", QJsonValue(R"({"id":"nav_pos","customKey":"Q"})"), "Ctrl + L", "Ctrl + P"},
+         QJsonValue(R"([{"id":"nav_pos","customModifiers":["Alt"],"customKey":null}])"), "Ctrl + L",
+         "Alt + P"},
+        {"object instead of an array", QJsonValue(R"({"id":"nav_pos","customKey":"Q"})"), "Ctrl + L",
+         "Ctrl + P"},
         {"a number among the modifiers",
-         QJsonValue(R"([{"id":"nav_ledger","customKey":"K"},{"id":"nav_pos","customModifiers":["Alt",3],"customKey":"Q"}])"),
+         QJsonValue(
+             R"([{"id":"nav_ledger","customKey":"K"},{"id":"nav_pos","customModifiers":["Alt",3],"customKey":"Q"}])"),
          "Ctrl + L", "Ctrl + P"},
         {"a key that is not a text",
          QJsonValue(R"([{"id":"nav_ledger","customKey":"K"},{"id":"nav_pos","customKey":5}])"), "Ctrl + L",
          "Ctrl + P"},
-        {"an id that is not a text", QJsonValue(R"([{"id":"nav_ledger","customKey":"K"},{"id":4}])"), "Ctrl + L",
-         "Ctrl + P"},
+        {"an id that is not a text", QJsonValue(R"([{"id":"nav_ledger","customKey":"K"},{"id":4}])"),
+         "Ctrl + L", "Ctrl + P"},
         {"not JSON", QJsonValue("[{"), "Ctrl + L", "Ctrl + P"},
         {"not a text", QJsonValue(QJsonArray{}), "Ctrl + L", "Ctrl + P"},
     };
@@ -175,7 +179,8 @@ TEST_F(ShortcutProviderTest, StoredOverridesAreReadStrictlyOrNotAtAll) {
         ShortcutProvider provider;
         EXPECT_EQ(provider.commands().at(8).displayLabel(), c.ledgerLabel) << c.name;
         EXPECT_EQ(provider.commands().at(0).displayLabel(), c.posLabel) << c.name;
-        EXPECT_EQ(preferences.value(ShortcutProvider::preferencesKey), c.stored) << "left as stored: " << c.name;
+        EXPECT_EQ(preferences.value(ShortcutProvider::preferencesKey), c.stored)
+            << "left as stored: " << c.name;
     }
 }
 

@@ -13,7 +13,8 @@ QCoro::Task<std::optional<ApiError>> failureOf(QCoro::Task<ApiResponse> request)
     } catch (const ApiError& error) {
         failure = error;
     } catch (const std::exception& error) {
-        failure = ApiError(ApiError::Kind::Transport, QStringLiteral("unexpected error: %1").arg(error.what()));
+        failure =
+            ApiError(ApiError::Kind::Transport, QStringLiteral("unexpected error: %1").arg(error.what()));
     }
     co_return failure;
 }

@@ -21,15 +21,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    template <typename T>
-    static T await(QCoro::Task<T>&& task) {
-        return QCoro::waitFor(std::move(task));
-    }
+    template <typename T> static T await(QCoro::Task<T>&& task) { return QCoro::waitFor(std::move(task)); }
     // QCoro::waitFor never returns when the task throws, so requests expected to fail go through here.
     // None when the request gave an answer.
     static std::optional<ApiError> awaitFailure(QCoro::Task<ApiResponse>&& request);
 
-    void useBaseUrl(const QString& url) { preferences.setString(QStringLiteral("retailer_api_base_url"), url); }
+    void useBaseUrl(const QString& url) {
+        preferences.setString(QStringLiteral("retailer_api_base_url"), url);
+    }
     // A fresh address per call, so tests never meet each other's accounts.
     static QString uniqueEmail();
     // Registers a store whose administrator has this e-mail and the password "secret-pass-1".

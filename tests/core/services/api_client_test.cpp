@@ -39,12 +39,14 @@ protected:
 
     void signIn() {
         client.saveToken(QStringLiteral("tok-123"));
-        SessionService::instance().saveActiveSession(
-            UserSession::fromLoginPayload(QStringLiteral("tok-123"), QJsonObject{{"id", 1}, {"business_id", 2}}));
-        SecureStorageService::instance().setSecureJson(QStringLiteral("retailer_user_data"), QJsonObject{{"id", 1}});
+        SessionService::instance().saveActiveSession(UserSession::fromLoginPayload(
+            QStringLiteral("tok-123"), QJsonObject{{"id", 1}, {"business_id", 2}}));
+        SecureStorageService::instance().setSecureJson(QStringLiteral("retailer_user_data"),
+                                                       QJsonObject{{"id", 1}});
     }
     bool signedInDataPresent() const {
-        return preferences.contains(ApiClient::tokenKey) || preferences.contains(SessionService::activeSessionKey) ||
+        return preferences.contains(ApiClient::tokenKey) ||
+               preferences.contains(SessionService::activeSessionKey) ||
                preferences.contains(QStringLiteral("retailer_user_data"));
     }
 
@@ -97,13 +99,15 @@ TEST_F(ApiClientTest, JoinsBaseUrlAndPathAsTheyStand) {
     EXPECT_EQ(server.requests()[0].target, "/api/v1//partners/search?query=a%20b");
 
     preferences.remove(ApiClient::baseUrlKey);
-    EXPECT_EQ(client.getBaseUrl(), QString::fromUtf8(BuildConfig::apiHost) + QStringLiteral("/voderovevir/public/api/v1"));
+    EXPECT_EQ(client.getBaseUrl(),
+              QString::fromUtf8(BuildConfig::apiHost) + QStringLiteral("/voderovevir/public/api/v1"));
 }
 
 TEST_F(ApiClientTest, RefusesBaseUrlsThatWouldExposeTheToken) {
     client.saveToken(QStringLiteral("tok-123"));
-    for (const QString& base : {QStringLiteral("http://shop-cloud.example"), QStringLiteral("http://192.168.1.20:8000/api"),
-                                QStringLiteral("ftp://127.0.0.1/x"), QStringLiteral("not a url"), QString()}) {
+    for (const QString& base :
+         {QStringLiteral("http://shop-cloud.example"), QStringLiteral("http://192.168.1.20:8000/api"),
+          QStringLiteral("ftp://127.0.0.1/x"), QStringLiteral("not a url"), QString()}) {
         useBaseUrl(base);
         const std::optional<ApiError> failure = awaitFailure(client.post(QStringLiteral("/auth/login")));
         ASSERT_TRUE(failure) << "sent to " << base.toStdString();
@@ -122,9 +126,14 @@ TEST_F(ApiClientTest, A401EndsTheSignInExceptForSignInAndRegistration) {
         bool endsSignIn;
     };
     const QList<Case> cases{
-        {"/auth/login", false},           {"/AUTH/REGISTER", false},     {"/auth/logout", true},
-        {"/auth/profile", true},          {"/auth/password", true},      {"/sync/push", true},
-        {"/sync/pull?from_cursor=0", true}, {"/partners/search?query=/auth/login", true},
+        {"/auth/login", false},
+        {"/AUTH/REGISTER", false},
+        {"/auth/logout", true},
+        {"/auth/profile", true},
+        {"/auth/password", true},
+        {"/sync/push", true},
+        {"/sync/pull?from_cursor=0", true},
+        {"/partners/search?query=/auth/login", true},
     };
     server.setReply({401, "application/json", R"({"status":"error","message":"Unauthenticated."})"});
     for (const Case& c : cases) {

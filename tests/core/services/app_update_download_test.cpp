@@ -36,11 +36,14 @@ QByteArray readFile(const QString& path) {
 // The presenter of the screens, reduced to what a test looks at.
 class RecordingPresenter : public AppUpdatePresenter {
 public:
-    QCoro::Task<void> showUpdateDialog(QObject*, QString currentVersionName, AppUpdateModel release) override {
+    QCoro::Task<void> showUpdateDialog(QObject*, QString currentVersionName,
+                                       AppUpdateModel release) override {
         dialogs.append({currentVersionName, release.versionCode()});
         co_return;
     }
-    void showMessage(QObject*, const QString& message, bool failure) override { messages.append({message, failure}); }
+    void showMessage(QObject*, const QString& message, bool failure) override {
+        messages.append({message, failure});
+    }
 
     QList<QPair<QString, qint64>> dialogs;
     QList<QPair<QString, bool>> messages;
@@ -62,12 +65,15 @@ protected:
     }
 
     AppUpdateResult download(const AppUpdateModel& release) {
-        return QCoro::waitFor(service.downloadAndInstall(release, [this](double f, const QString& d, const QString& t) {
-            progress.append({f, d, t});
-        }));
+        return QCoro::waitFor(
+            service.downloadAndInstall(release, [this](double f, const QString& d, const QString& t) {
+                progress.append({f, d, t});
+            }));
     }
 
-    bool nothingRecorded() const { return !preferences.contains(AppUpdateService::installedVersionTimestampKey); }
+    bool nothingRecorded() const {
+        return !preferences.contains(AppUpdateService::installedVersionTimestampKey);
+    }
 
     struct Report {
         double fraction;
@@ -103,7 +109,8 @@ TEST_F(AppUpdateDownloadTest, MatchingDigestRecordsTheReleaseAndOpensTheInstalle
 
     ASSERT_TRUE(result.success()) << result.message().toStdString();
     EXPECT_EQ(result.message(),
-              QStringLiteral("Update v1.0.104 installer launched. Please close this app to complete file replacement."));
+              QStringLiteral(
+                  "Update v1.0.104 installer launched. Please close this app to complete file replacement."));
     EXPECT_EQ(result.filePath(), std::optional<QString>(expectedPath));
     EXPECT_EQ(readFile(expectedPath), installer);
     ASSERT_EQ(launcher.opened(), QStringList{expectedPath});
@@ -163,7 +170,8 @@ TEST_F(AppUpdateDownloadTest, InstallerThatCannotBeStartedIsNotRecorded) {
     const AppUpdateResult result = download(offered());
 
     EXPECT_FALSE(result.success());
-    EXPECT_TRUE(result.message().startsWith(QStringLiteral("The installer was downloaded but could not be started")));
+    EXPECT_TRUE(
+        result.message().startsWith(QStringLiteral("The installer was downloaded but could not be started")));
     EXPECT_EQ(launcher.opened().size(), 1);
     EXPECT_EQ(preferences.getInt(AppUpdateService::installedVersionCodeKey), 103);
     EXPECT_EQ(preferences.getString(AppUpdateService::installedVersionNameKey), QStringLiteral("1.0.3"));
@@ -185,9 +193,10 @@ TEST_F(AppUpdateDownloadTest, MetadataStubInsteadOfAnInstaller) {
         const AppUpdateResult result = download(offered());
         EXPECT_EQ(result.success(), !c.stub) << result.message().toStdString();
         if (c.stub) {
-            EXPECT_EQ(result.message(), QStringLiteral("Server served release metadata stub instead of a compiled "
-                                                       "binary. Please upload the physical APK/binary to the release "
-                                                       "on the server."));
+            EXPECT_EQ(result.message(),
+                      QStringLiteral("Server served release metadata stub instead of a compiled "
+                                     "binary. Please upload the physical APK/binary to the release "
+                                     "on the server."));
             EXPECT_TRUE(result.filePath().has_value());
         }
     }
@@ -211,19 +220,22 @@ TEST_F(AppUpdateDownloadTest, RefusedBeforeAnythingIsFetched) {
         const char* messageStart;
     };
     const Case cases[] = {
-        {"no address", devcloud.baseUrl(), R"({"sha256": "00"})", "Download URL is missing from release manifest."},
+        {"no address", devcloud.baseUrl(), R"({"sha256": "00"})",
+         "Download URL is missing from release manifest."},
         {"plain http to another computer", devcloud.baseUrl(),
          R"({"download_url": "http://downloads.example.test/setup.exe", "sha256": "00"})",
          "Refusing to download the installer from \"http://downloads.example.test/setup.exe\""},
         {"update server over plain http", QStringLiteral("http://ota.example.test/api/v1"),
-         R"({"id": "1", "sha256": "00"})", "Refusing to download the installer from \"http://ota.example.test/api/v1\""},
+         R"({"id": "1", "sha256": "00"})",
+         "Refusing to download the installer from \"http://ota.example.test/api/v1\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         useUpdateServer(c.base);
         const AppUpdateResult result = download(releaseFor(c.release));
         EXPECT_FALSE(result.success());
-        EXPECT_TRUE(result.message().startsWith(QString::fromUtf8(c.messageStart))) << result.message().toStdString();
+        EXPECT_TRUE(result.message().startsWith(QString::fromUtf8(c.messageStart)))
+            << result.message().toStdString();
         EXPECT_TRUE(launcher.opened().isEmpty());
         EXPECT_TRUE(nothingRecorded());
     }
@@ -292,7 +304,10 @@ protected:
 
     QCoro::Task<AppUpdateResult> start(const char* release, DownloadCancellation* cancellation = nullptr) {
         return service.downloadAndInstall(
-            releaseFor(release), [this](double f, const QString& d, const QString& t) { reports.append({f, d, t}); },
+            releaseFor(release),
+            [this](double f, const QString& d, const QString& t) {
+                reports.append({f, d, t});
+            },
             cancellation);
     }
 
@@ -335,7 +350,8 @@ TEST_F(AppUpdateStalledDownloadTest, StallEndsTheDownloadWithAnError) {
 
     const AppUpdateResult result = QCoro::waitFor(std::move(download));
     EXPECT_FALSE(result.success());
-    EXPECT_EQ(result.message(), QStringLiteral("Download failed: no data arrived from the update server for 30 seconds."));
+    EXPECT_EQ(result.message(),
+              QStringLiteral("Download failed: no data arrived from the update server for 30 seconds."));
     EXPECT_TRUE(launcher.opened().isEmpty());
     EXPECT_FALSE(preferences.contains(AppUpdateService::installedVersionCodeKey));
 }
@@ -364,8 +380,10 @@ TEST_F(AppUpdateStalledDownloadTest, UnknownSizeReportsTheReleaseSizeText) {
     // Without a length the end of the connection is the end of the file, which is then checked.
     server.closeConnection();
     const AppUpdateResult result = QCoro::waitFor(std::move(download));
-    EXPECT_EQ(result.message(),
-              QStringLiteral("The downloaded installer does not match the release's SHA-256 digest, so it was not started."));
+    EXPECT_EQ(
+        result.message(),
+        QStringLiteral(
+            "The downloaded installer does not match the release's SHA-256 digest, so it was not started."));
 }
 
 TEST_F(AppUpdateStalledDownloadTest, ConnectionLostBeforeTheEndIsAFailedDownload) {
@@ -375,7 +393,8 @@ TEST_F(AppUpdateStalledDownloadTest, ConnectionLostBeforeTheEndIsAFailedDownload
     ASSERT_TRUE(deliver("only a little"));
     server.closeConnection();
     const AppUpdateResult result = QCoro::waitFor(std::move(download));
-    EXPECT_TRUE(result.message().startsWith(QStringLiteral("Download failed: "))) << result.message().toStdString();
+    EXPECT_TRUE(result.message().startsWith(QStringLiteral("Download failed: ")))
+        << result.message().toStdString();
     EXPECT_FALSE(result.filePath().has_value());
     EXPECT_TRUE(launcher.opened().isEmpty());
 }
@@ -385,8 +404,9 @@ TEST_F(AppUpdateStalledDownloadTest, RedirectToPlainHttpElsewhereIsRefused) {
     ASSERT_TRUE(server.waitForRequest());
     server.redirect("http://downloads.example.test/setup.exe");
     const AppUpdateResult result = QCoro::waitFor(std::move(download));
-    EXPECT_EQ(result.message(), QStringLiteral("Refusing to download the installer from "
-                                               "\"http://downloads.example.test/setup.exe\": updates must come over "
-                                               "https (plain http only from this computer)."));
+    EXPECT_EQ(result.message(),
+              QStringLiteral("Refusing to download the installer from "
+                             "\"http://downloads.example.test/setup.exe\": updates must come over "
+                             "https (plain http only from this computer)."));
     EXPECT_TRUE(reports.isEmpty());
 }

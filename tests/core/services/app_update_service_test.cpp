@@ -41,23 +41,16 @@ TEST_F(AppUpdateServiceTest, CompareVersionStrings) {
         int order;
     };
     const Case cases[] = {
-        {"1.0.4", "1.0.3", 1},
-        {"1.0.3", "1.0.4", -1},
-        {"1.2", "1.2.0", 0},
-        {"1.2.0.0", "1.2", 0},
-        {"v1.10", "1.9", 1},
-        {"1.0.3-rc2", "1.0.32", 0},
-        {"1.0.3-rc2", "1.0.31", 1},
-        {"2", "10", -1},
-        {"", "0.0", 0},
-        {"1..2", "1.0.2", 0},
-        {"abc", "0", 0},
-        {"0.0.0", "", 0},
+        {"1.0.4", "1.0.3", 1},      {"1.0.3", "1.0.4", -1}, {"1.2", "1.2.0", 0},
+        {"1.2.0.0", "1.2", 0},      {"v1.10", "1.9", 1},    {"1.0.3-rc2", "1.0.32", 0},
+        {"1.0.3-rc2", "1.0.31", 1}, {"2", "10", -1},        {"", "0.0", 0},
+        {"1..2", "1.0.2", 0},       {"abc", "0", 0},        {"0.0.0", "", 0},
         {"0.0.1", "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
-        EXPECT_EQ(AppUpdateService::compareVersionStrings(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.order);
+        EXPECT_EQ(AppUpdateService::compareVersionStrings(QString::fromUtf8(c.a), QString::fromUtf8(c.b)),
+                  c.order);
     }
 }
 
@@ -81,7 +74,8 @@ TEST_F(AppUpdateServiceTest, ReleaseNewer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.release);
-        EXPECT_EQ(AppUpdateService::isReleaseNewer(release(c.release), c.code, QString::fromUtf8(c.name)), c.newer);
+        EXPECT_EQ(AppUpdateService::isReleaseNewer(release(c.release), c.code, QString::fromUtf8(c.name)),
+                  c.newer);
     }
 }
 
@@ -100,15 +94,34 @@ TEST_F(AppUpdateServiceTest, CurrentVersionReconcilesWithTheInstalledRecord) {
     };
     const Case cases[] = {
         {"first run records the program", "1.0.3", "103", false, {}, {}, "103", 103, "1.0.3", 103},
-        {"newer program passes the record", "1.0.3", "103", false, 101, QStringLiteral("1.0.1"), "103", 103, "1.0.3", 103},
-        {"recorded release reported as running", "1.0.3", "103", false, 110, QStringLiteral("1.1.0"), "110", 110, "1.1.0",
-         110},
+        {"newer program passes the record", "1.0.3", "103", false, 101, QStringLiteral("1.0.1"), "103", 103,
+         "1.0.3", 103},
+        {"recorded release reported as running", "1.0.3", "103", false, 110, QStringLiteral("1.1.0"), "110",
+         110, "1.1.0", 110},
         {"recorded code without a name", "1.0.3", "103", false, 110, {}, "110", 110, "1.0.3", 110},
         {"build number not a number", "1.0.3", "abc", false, {}, {}, "abc", 1, "1.0.3", 1},
         {"empty version", "", "", false, {}, {}, "1", 1, "1.0.0", 1},
         {"unreadable version", "9.9.9", "999", true, {}, {}, "1", 1, "1.0.0", 1},
-        {"no positive code, newer recorded name", "1.0.3", "0", false, {}, QStringLiteral("1.2.0"), "0", 0, "1.2.0", 0},
-        {"no positive code, older recorded name", "1.0.3", "0", false, {}, QStringLiteral("1.0.1"), "0", 0, "1.0.3", 0},
+        {"no positive code, newer recorded name",
+         "1.0.3",
+         "0",
+         false,
+         {},
+         QStringLiteral("1.2.0"),
+         "0",
+         0,
+         "1.2.0",
+         0},
+        {"no positive code, older recorded name",
+         "1.0.3",
+         "0",
+         false,
+         {},
+         QStringLiteral("1.0.1"),
+         "0",
+         0,
+         "1.0.3",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -130,7 +143,8 @@ TEST_F(AppUpdateServiceTest, CurrentVersionReconcilesWithTheInstalledRecord) {
 }
 
 TEST_F(AppUpdateServiceTest, BaseUrlFromThePreferenceElseTheBuiltInServer) {
-    EXPECT_TRUE(service.getUpdateBaseUrl().endsWith(QStringLiteral("/superadmin/superadminapi/public/api/v1")));
+    EXPECT_TRUE(
+        service.getUpdateBaseUrl().endsWith(QStringLiteral("/superadmin/superadminapi/public/api/v1")));
     EXPECT_TRUE(service.getUpdateBaseUrl().startsWith(QStringLiteral("https://")));
     useUpdateServer(QStringLiteral("https://ota.example.test/api/v1"));
     EXPECT_EQ(service.getUpdateBaseUrl(), QStringLiteral("https://ota.example.test/api/v1"));
@@ -153,14 +167,15 @@ TEST_F(AppUpdateServiceTest, DownloadUrlRules) {
         {"path without slash", "https://ota.test/p/api/v1", R"({"download_url": "files/setup.exe"})",
          "https://ota.test/p/files/setup.exe"},
         {"developer machine moved onto the server", "https://ota.test/p/api/v1",
-         R"({"download_url": "http://127.0.0.1:8000/files/setup.exe?token=1"})", "https://ota.test/p/files/setup.exe"},
+         R"({"download_url": "http://127.0.0.1:8000/files/setup.exe?token=1"})",
+         "https://ota.test/p/files/setup.exe"},
         {"localhost moved onto the server", "https://ota.test/api/v1",
          R"({"download_url": "http://localhost/files/a.exe"})", "https://ota.test/files/a.exe"},
         {"loopback kept for a loopback server", "http://localhost:9000/api/v1",
          R"({"download_url": "http://127.0.0.1:8000/files/setup.exe?token=1"})",
          "http://127.0.0.1:8000/files/setup.exe?token=1"},
-        {"other absolute URL unchanged", "https://ota.test/api/v1", R"({"download_url": "https://cdn.test/x.exe?v=2"})",
-         "https://cdn.test/x.exe?v=2"},
+        {"other absolute URL unchanged", "https://ota.test/api/v1",
+         R"({"download_url": "https://cdn.test/x.exe?v=2"})", "https://cdn.test/x.exe?v=2"},
         {"nothing to fetch", "https://ota.test/api/v1", R"({})", ""},
     };
     for (const Case& c : cases) {
@@ -176,7 +191,8 @@ TEST_F(AppUpdateServiceTest, InstallerFileNameStaysInTheTemporaryFolder) {
         const char* name;
     };
     const Case cases[] = {
-        {R"({"version_name": "1.0.4", "version_code": 104, "file_extension": "msi"})", "retailer_erp_v1.0.4_b104.msi"},
+        {R"({"version_name": "1.0.4", "version_code": 104, "file_extension": "msi"})",
+         "retailer_erp_v1.0.4_b104.msi"},
         {R"({"version_name": "1.0.4", "version_code": 104})", "retailer_erp_v1.0.4_b104.exe"},
         {R"({"version_name": "../1:0\\4 beta", "version_code": 7, "file_extension": "e/x e"})",
          "retailer_erp_v.._1_0_4_beta_b7.e_x_e"},
@@ -190,16 +206,16 @@ TEST_F(AppUpdateServiceTest, InstallerFileNameStaysInTheTemporaryFolder) {
 }
 
 TEST_F(AppUpdateServiceTest, CheckSendsTheRunningVersionAndReadsTheOffer) {
-    const AppUpdateModel offered = checkAnswered(
-        200, R"({"updateAvailable": true, "message": "Update ready",
+    const AppUpdateModel offered = checkAnswered(200, R"({"updateAvailable": true, "message": "Update ready",
                  "latestVersion": {"id": "9", "version_name": "1.0.4", "version_code": 104, "platform": "windows"}})");
     EXPECT_TRUE(offered.updateAvailable());
     EXPECT_EQ(offered.message(), QStringLiteral("Update ready"));
     EXPECT_EQ(offered.releaseId(), QStringLiteral("9"));
 
     const QByteArray requestLine = lastRequestHead.left(lastRequestHead.indexOf("\r\n"));
-    EXPECT_EQ(requestLine, QByteArrayLiteral("GET /api/v1/releases/check-update?product=dezedo-dod-eva&platform=windows&"
-                                             "version_code=103&build_number=103&channel=stable HTTP/1.1"));
+    EXPECT_EQ(requestLine,
+              QByteArrayLiteral("GET /api/v1/releases/check-update?product=dezedo-dod-eva&platform=windows&"
+                                "version_code=103&build_number=103&channel=stable HTTP/1.1"));
     EXPECT_TRUE(lastRequestHead.contains("Accept: application/json"));
     EXPECT_FALSE(lastRequestHead.toLower().contains("authorization"));
 
@@ -223,17 +239,18 @@ TEST_F(AppUpdateServiceTest, CheckDecidesWhatIsOffered) {
              "platform": "windows"})",
          true, "m"},
         {"lower code despite higher name", 200,
-         R"({"updateAvailable": true, "isMandatory": true, "version_name": "1.0.4", "version_code": 102})", false,
-         "You are already running the latest build (1.0.3 - Build 103)."},
+         R"({"updateAvailable": true, "isMandatory": true, "version_name": "1.0.4", "version_code": 102})",
+         false, "You are already running the latest build (1.0.3 - Build 103)."},
         {"same name, no code", 200, R"({"updateAvailable": true, "version_name": "1.0.3"})", false,
          "You are already running the latest build (1.0.3 - Build 103)."},
-        {"other platform", 200, R"({"updateAvailable": true, "platform": "android", "version_code": 200})", false,
-         "A newer release exists, but it is not built for this device (windows)."},
+        {"other platform", 200, R"({"updateAvailable": true, "platform": "android", "version_code": 200})",
+         false, "A newer release exists, but it is not built for this device (windows)."},
         {"nothing offered", 200, R"({"updateAvailable": false, "message": "Server text"})", false,
          "Application is up to date."},
         {"not found", 404, R"({"message": "no"})", false, "Server returned status 404"},
         {"server error", 503, "", false, "Server returned status 503"},
-        {"not an object", 200, "[1, 2]", false, "Could not connect to update server: the answer is not a JSON object"},
+        {"not an object", 200, "[1, 2]", false,
+         "Could not connect to update server: the answer is not a JSON object"},
         {"wrong kind", 200, R"({"updateAvailable": "yes"})", false,
          "Could not connect to update server: The update server's \"updateAvailable\" is not a truth value."},
     };
@@ -257,7 +274,8 @@ TEST_F(AppUpdateServiceTest, CheckGivesUpAfterTenSecondsWithoutAnAnswer) {
     timers.advanceMs(1);
     const AppUpdateModel result = QCoro::waitFor(std::move(check));
     EXPECT_FALSE(result.updateAvailable());
-    EXPECT_TRUE(result.message().startsWith(QStringLiteral("Could not connect to update server: "))) << result.message().toStdString();
+    EXPECT_TRUE(result.message().startsWith(QStringLiteral("Could not connect to update server: ")))
+        << result.message().toStdString();
 }
 
 TEST_F(AppUpdateServiceTest, CheckWithoutAServerSaysItCouldNotConnect) {

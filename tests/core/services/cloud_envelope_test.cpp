@@ -21,14 +21,18 @@ TEST(CloudEnvelopeTest, BodyIsDecodedByTheDeclaredCharset) {
         std::optional<QString> message; // none: no body
     };
     const QList<Case> cases{
-        {"json defaults to UTF-8", "application/json", "{\"message\":\"\xe2\x82\xb9 5\"}", QStringLiteral("₹ 5")},
-        {"declared Latin-1", "application/json; charset=ISO-8859-1", "{\"message\":\"caf\xe9\"}", QStringLiteral("café")},
-        {"quoted charset", "application/json; charset=\"utf-8\"", "{\"message\":\"ok\"}", QStringLiteral("ok")},
+        {"json defaults to UTF-8", "application/json", "{\"message\":\"\xe2\x82\xb9 5\"}",
+         QStringLiteral("₹ 5")},
+        {"declared Latin-1", "application/json; charset=ISO-8859-1", "{\"message\":\"caf\xe9\"}",
+         QStringLiteral("café")},
+        {"quoted charset", "application/json; charset=\"utf-8\"", "{\"message\":\"ok\"}",
+         QStringLiteral("ok")},
         {"other types default to Latin-1", "text/plain", "{\"message\":\"\xe2\x82\xb9\"}",
          QString::fromLatin1("\xe2\x82\xb9")},
         {"no content type is Latin-1 too", QByteArray(), "{\"message\":\"\xe9\"}", QStringLiteral("é")},
         {"malformed UTF-8 is no body", "application/json", "{\"message\":\"\xff\xfe\"}", std::nullopt},
-        {"unknown charset is no body", "application/json; charset=x-no-such-thing", "{\"message\":\"a\"}", std::nullopt},
+        {"unknown charset is no body", "application/json; charset=x-no-such-thing", "{\"message\":\"a\"}",
+         std::nullopt},
         {"not JSON is no body", "text/html", "<html>Bad gateway</html>", std::nullopt},
         {"a list is no body", "application/json", "[{\"message\":\"a\"}]", std::nullopt},
     };
@@ -58,15 +62,18 @@ TEST(CloudEnvelopeTest, SuccessNeedsTheExpectedStatusAndTheSuccessMark) {
         {200, 200, R"("success")", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CloudEnvelope(answer(c.status, "application/json", c.body)).isSuccess(c.expected), c.success)
+        EXPECT_EQ(CloudEnvelope(answer(c.status, "application/json", c.body)).isSuccess(c.expected),
+                  c.success)
             << c.status << " " << c.body.constData();
 }
 
 TEST(CloudEnvelopeTest, DataAndMessageReadLeniently) {
-    const CloudEnvelope full(answer(200, "application/json", R"({"status":"success","message":404,"data":{"a":1}})"));
+    const CloudEnvelope full(
+        answer(200, "application/json", R"({"status":"success","message":404,"data":{"a":1}})"));
     EXPECT_EQ(full.data(), (QJsonObject{{"a", 1}}));
     EXPECT_EQ(full.message(), QStringLiteral("404"));
-    const CloudEnvelope bare(answer(200, "application/json", R"({"status":"success","message":null,"data":[1]})"));
+    const CloudEnvelope bare(
+        answer(200, "application/json", R"({"status":"success","message":null,"data":[1]})"));
     EXPECT_TRUE(bare.data().isEmpty());
     EXPECT_EQ(bare.message(), std::nullopt);
 }
@@ -83,7 +90,8 @@ TEST(CloudEnvelopeTest, ErrorsGiveOneLinePerFieldInTheOrderSent) {
 
     for (const QByteArray& body : {QByteArray(R"({"errors":{}})"), QByteArray(R"({"errors":{"a":[]}})"),
                                    QByteArray(R"({"errors":["x"]})"), QByteArray(R"({"message":"m"})")})
-        EXPECT_EQ(CloudEnvelope(answer(422, "application/json", body)).errorsText(), std::nullopt) << body.constData();
+        EXPECT_EQ(CloudEnvelope(answer(422, "application/json", body)).errorsText(), std::nullopt)
+            << body.constData();
 }
 
 TEST(JsonMemberOrderTest, ReadsTheWrittenOrderOfANestedObject) {
@@ -102,5 +110,6 @@ TEST(JsonMemberOrderTest, ReadsTheWrittenOrderOfANestedObject) {
         {R"([1])", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(JsonMemberOrder::ofMember(QString::fromUtf8(c.text), QStringLiteral("errors")), c.keys) << c.text;
+        EXPECT_EQ(JsonMemberOrder::ofMember(QString::fromUtf8(c.text), QStringLiteral("errors")), c.keys)
+            << c.text;
 }

@@ -57,7 +57,8 @@ void ScriptedHttpServer::onReadyRead(QTcpSocket* socket) {
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(_reply.status) + " Scripted\r\n";
     if (!_reply.contentType.isEmpty())
         answer += "Content-Type: " + _reply.contentType + "\r\n";
-    answer += "Content-Length: " + QByteArray::number(_reply.body.size()) + "\r\nConnection: close\r\n\r\n" + _reply.body;
+    answer += "Content-Length: " + QByteArray::number(_reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
+              _reply.body;
     socket->write(answer);
     socket->disconnectFromHost();
 }

@@ -92,10 +92,13 @@ TEST_F(SecureStorageServiceTest, AValueThatFailsItsCheckIsReportedAndPurged) {
         {"a character of the ciphertext changed",
          [](const QString& s) { return flipCharacter(s, s.lastIndexOf(QLatin1Char(':')) - 3); }, kMismatch},
         {"a character of the vector changed",
-         [](const QString& s) { return flipCharacter(s, QStringLiteral("tembro_sec_v1:").size() + 2); }, kMismatch},
-        {"a character of the MAC changed", [](const QString& s) { return flipCharacter(s, s.size() - 1); }, kMismatch},
+         [](const QString& s) { return flipCharacter(s, QStringLiteral("tembro_sec_v1:").size() + 2); },
+         kMismatch},
+        {"a character of the MAC changed", [](const QString& s) { return flipCharacter(s, s.size() - 1); },
+         kMismatch},
         {"a separator removed",
-         [](const QString& s) { return QString(s).remove(s.lastIndexOf(QLatin1Char(':')), 1); }, kBadEnvelope},
+         [](const QString& s) { return QString(s).remove(s.lastIndexOf(QLatin1Char(':')), 1); },
+         kBadEnvelope},
         {"a plain value that begins with the version mark",
          [](const QString&) { return QStringLiteral("tembro_sec_v1:hello"); }, kBadEnvelope},
     };
@@ -113,9 +116,11 @@ TEST_F(SecureStorageServiceTest, AValueThatFailsItsCheckIsReportedAndPurged) {
         EXPECT_FALSE(preferences.contains(kSession));
         EXPECT_EQ(raw(kToken), sealed) << "only the faulty key is removed";
         EXPECT_TRUE(messages.contains(
-            QStringLiteral("🚨 [SECURITY WARNING] Tampering or corruption detected for key \"%1\": %2").arg(kSession, c.reason)))
+            QStringLiteral("🚨 [SECURITY WARNING] Tampering or corruption detected for key \"%1\": %2")
+                .arg(kSession, c.reason)))
             << messages.lines().join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(messages.contains(QStringLiteral("[SecureStorage] Purging tampered key \"%1\" from disk.").arg(kSession)));
+        EXPECT_TRUE(messages.contains(
+            QStringLiteral("[SecureStorage] Purging tampered key \"%1\" from disk.").arg(kSession)));
     }
 }
 
@@ -126,7 +131,8 @@ TEST_F(SecureStorageServiceTest, APlainValueFromAnEarlierVersionIsReadOnceAndSea
         CapturedMessages messages;
         EXPECT_EQ(store.getSecureString(kToken), QStringLiteral("plain-token-123"));
         EXPECT_TRUE(messages.contains(
-            QStringLiteral("[SecureStorage] Key \"%1\" was stored in plaintext, migrating to secure vault.").arg(kToken)));
+            QStringLiteral("[SecureStorage] Key \"%1\" was stored in plaintext, migrating to secure vault.")
+                .arg(kToken)));
     }
     EXPECT_TRUE(raw(kToken).startsWith(QStringLiteral("tembro_sec_v1:")));
     CapturedMessages messages;
@@ -153,7 +159,8 @@ TEST_F(SecureStorageServiceTest, EmptyTextsAndMissingKeys) {
 }
 
 TEST_F(SecureStorageServiceTest, JsonReadsGiveObjectsOnly) {
-    const QJsonObject user{{QStringLiteral("id"), 7}, {QStringLiteral("name"), QStringLiteral("Asha")},
+    const QJsonObject user{{QStringLiteral("id"), 7},
+                           {QStringLiteral("name"), QStringLiteral("Asha")},
                            {QStringLiteral("tags"), QJsonArray{QStringLiteral("a")}}};
     ASSERT_TRUE(store.setSecureJson(kSession, user));
     EXPECT_EQ(store.getSecureJson(kSession), user);
@@ -164,8 +171,9 @@ TEST_F(SecureStorageServiceTest, JsonReadsGiveObjectsOnly) {
     store.setSecureString(kSession, QStringLiteral("{not json"));
     CapturedMessages messages;
     EXPECT_EQ(store.getSecureJson(kSession), std::nullopt);
-    EXPECT_FALSE(messages.matching(QStringLiteral("[SecureStorage] JSON decode error for key \"%1\": ").arg(kSession))
-                     .isEmpty());
+    EXPECT_FALSE(
+        messages.matching(QStringLiteral("[SecureStorage] JSON decode error for key \"%1\": ").arg(kSession))
+            .isEmpty());
 }
 
 // The sealed form checked against an independent reading of it: keys derived from the deployment's
@@ -173,13 +181,17 @@ TEST_F(SecureStorageServiceTest, JsonReadsGiveObjectsOnly) {
 class SealedFormTest : public SecureStorageServiceTest {
 protected:
     QByteArray cipherKey() const {
-        const QString text = QString::fromUtf8(BuildConfig::sealCipherText1) + QString::fromUtf8(BuildConfig::sealCipherText2) +
-                             QSysInfo::kernelType() + QString::fromUtf8(BuildConfig::sealCipherText3);
+        const QString text = QString::fromUtf8(BuildConfig::sealCipherText1) +
+                             QString::fromUtf8(BuildConfig::sealCipherText2) + QSysInfo::kernelType() +
+                             QString::fromUtf8(BuildConfig::sealCipherText3);
         return CryptoPrimitives::sha256(text.toUtf8());
     }
-    QByteArray macKey() const { return CryptoPrimitives::sha512(QByteArray(BuildConfig::sealMacText)).left(32); }
+    QByteArray macKey() const {
+        return CryptoPrimitives::sha512(QByteArray(BuildConfig::sealMacText)).left(32);
+    }
     QString macOf(const QString& key, const QString& iv, const QString& cipher) const {
-        return QString::fromLatin1(CryptoPrimitives::hmacSha256(macKey(), (key + ':' + iv + ':' + cipher).toUtf8()).toHex());
+        return QString::fromLatin1(
+            CryptoPrimitives::hmacSha256(macKey(), (key + ':' + iv + ':' + cipher).toUtf8()).toHex());
     }
 };
 
@@ -189,8 +201,9 @@ TEST_F(SealedFormTest, ReadsBackWithTheDerivedKeys) {
     const QStringList parts = raw(kSession).split(QLatin1Char(':'));
     ASSERT_EQ(parts.size(), 4);
     EXPECT_EQ(parts[3], macOf(kSession, parts[1], parts[2]));
-    const QByteArray plain = CryptoPrimitives::aes256CbcDecrypt(
-        cipherKey(), QByteArray::fromBase64(parts[1].toLatin1()), QByteArray::fromBase64(parts[2].toLatin1()));
+    const QByteArray plain =
+        CryptoPrimitives::aes256CbcDecrypt(cipherKey(), QByteArray::fromBase64(parts[1].toLatin1()),
+                                           QByteArray::fromBase64(parts[2].toLatin1()));
     EXPECT_EQ(QString::fromUtf8(plain), value);
 }
 
@@ -198,9 +211,11 @@ TEST_F(SealedFormTest, AValidMacOverUndecryptableTextIsADecryptionFailure) {
     const QByteArray iv(16, '\x01');
     QByteArray badIv = iv;
     badIv[15] = static_cast<char>(badIv.at(15) ^ 0x55); // breaks the padding of the one-block plaintext
-    const QString cipher = QString::fromLatin1(CryptoPrimitives::aes256CbcEncrypt(cipherKey(), iv, "abc").toBase64());
+    const QString cipher =
+        QString::fromLatin1(CryptoPrimitives::aes256CbcEncrypt(cipherKey(), iv, "abc").toBase64());
     const QString ivText = QString::fromLatin1(badIv.toBase64());
-    preferences.setString(kToken, QStringLiteral("tembro_sec_v1:%1:%2:%3").arg(ivText, cipher, macOf(kToken, ivText, cipher)));
+    preferences.setString(
+        kToken, QStringLiteral("tembro_sec_v1:%1:%2:%3").arg(ivText, cipher, macOf(kToken, ivText, cipher)));
 
     QSignalSpy tamper(&store, &SecureStorageService::onTamperDetected);
     CapturedMessages messages;

@@ -32,7 +32,9 @@ protected:
     }
 
     QJsonObject knownBusinesses() {
-        return SecureStorageService::instance().getSecureJson(SessionService::knownBusinessesKey).value_or(QJsonObject());
+        return SecureStorageService::instance()
+            .getSecureJson(SessionService::knownBusinessesKey)
+            .value_or(QJsonObject());
     }
 
     SessionService& sessions = SessionService::instance();
@@ -42,7 +44,8 @@ TEST_F(SessionServiceTest, SavedSessionIsSealedAndSurvivesARestart) {
     const UserSession session = UserSession::fromLoginPayload(
         QStringLiteral("tok-1"), parse(R"({"id":5,"name":"Asha","business":{"id":42,"name":"Kirana"}})"));
     sessions.saveActiveSession(session);
-    EXPECT_TRUE(preferences.getString(SessionService::activeSessionKey)->startsWith(QStringLiteral("tembro_sec_v1:")));
+    EXPECT_TRUE(preferences.getString(SessionService::activeSessionKey)
+                    ->startsWith(QStringLiteral("tembro_sec_v1:")));
 
     forgetMemory();
     const std::optional<UserSession> restored = sessions.getActiveSession();
@@ -57,24 +60,31 @@ TEST_F(SessionServiceTest, SavedSessionIsSealedAndSurvivesARestart) {
 }
 
 TEST_F(SessionServiceTest, KnownBusinessesGainAndReplaceEntries) {
-    const auto stamp = [&] { return UserSession::localTimeText(QDateTime::fromMSecsSinceEpoch(clock.nowMs())); };
-    sessions.saveActiveSession(UserSession::fromLoginPayload(QStringLiteral("a"), parse(R"({"business_id":7})")));
-    clock.advanceSeconds(90);
+    const auto stamp = [&] {
+        return UserSession::localTimeText(QDateTime::fromMSecsSinceEpoch(clock.nowMs()));
+    };
     sessions.saveActiveSession(
-        UserSession::fromLoginPayload(QStringLiteral("b"), parse(R"({"business_id":8,"business_name":"Two"})")));
+        UserSession::fromLoginPayload(QStringLiteral("a"), parse(R"({"business_id":7})")));
+    clock.advanceSeconds(90);
+    sessions.saveActiveSession(UserSession::fromLoginPayload(
+        QStringLiteral("b"), parse(R"({"business_id":8,"business_name":"Two"})")));
     const QString secondLogin = stamp();
     clock.advanceSeconds(90);
-    sessions.saveActiveSession(
-        UserSession::fromLoginPayload(QStringLiteral("c"), parse(R"({"business_id":7,"business_name":"Seven"})")));
+    sessions.saveActiveSession(UserSession::fromLoginPayload(
+        QStringLiteral("c"), parse(R"({"business_id":7,"business_name":"Seven"})")));
     sessions.saveActiveSession(UserSession::fromLoginPayload(QStringLiteral("d"), parse(R"({"id":1})")));
 
     const QJsonObject known = knownBusinesses();
     EXPECT_EQ(known.keys(), (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
-    EXPECT_EQ(known.value("8").toObject(), (QJsonObject{{"id", "8"}, {"name", "Two"}, {"last_login", secondLogin}}));
-    EXPECT_EQ(known.value("7").toObject(), (QJsonObject{{"id", "7"}, {"name", "Seven"}, {"last_login", stamp()}}));
+    EXPECT_EQ(known.value("8").toObject(),
+              (QJsonObject{{"id", "8"}, {"name", "Two"}, {"last_login", secondLogin}}));
+    EXPECT_EQ(known.value("7").toObject(),
+              (QJsonObject{{"id", "7"}, {"name", "Seven"}, {"last_login", stamp()}}));
 
-    sessions.saveActiveSession(UserSession::fromLoginPayload(QStringLiteral("e"), parse(R"({"business":{"id":9}})")));
-    EXPECT_EQ(knownBusinesses().value("9").toObject().value("name").toString(), QStringLiteral("Business #9"));
+    sessions.saveActiveSession(
+        UserSession::fromLoginPayload(QStringLiteral("e"), parse(R"({"business":{"id":9}})")));
+    EXPECT_EQ(knownBusinesses().value("9").toObject().value("name").toString(),
+              QStringLiteral("Business #9"));
 }
 
 TEST_F(SessionServiceTest, ProfileChangesMergeIntoSessionAndUserData) {
@@ -105,7 +115,8 @@ TEST_F(SessionServiceTest, AStoredSessionThatCannotBeTrustedReadsAsNone) {
 
     // Tampered: reported and purged by the sealed store.
     forgetMemory();
-    preferences.setString(SessionService::activeSessionKey, sealed.chopped(1) + (sealed.endsWith('0') ? "1" : "0"));
+    preferences.setString(SessionService::activeSessionKey,
+                          sealed.chopped(1) + (sealed.endsWith('0') ? "1" : "0"));
     QSignalSpy tamper(&SecureStorageService::instance(), &SecureStorageService::onTamperDetected);
     EXPECT_EQ(sessions.getActiveSession(), std::nullopt);
     EXPECT_EQ(tamper.count(), 1);

@@ -25,13 +25,20 @@ TEST_F(AppThemeTest, ColourRolesOfLightAndDark) {
         QRgb light;
         QRgb dark;
     } cases[] = {
-        {Role::primary, 0xFF3B66F5, 0xFF3B66F5},     {Role::onPrimary, 0xFFFFFFFF, 0xFFFFFFFF},
-        {Role::primaryContainer, 0xFFE0E7FF, 0xFF2E4070}, {Role::onPrimaryContainer, 0xFF1E3A8A, 0xFFE0E7FF},
-        {Role::secondary, 0xFF64748B, 0xFF94A3B8},   {Role::surface, 0xFFFFFFFF, 0xFF1E293B},
-        {Role::onSurface, 0xFF1E293B, 0xFFF8FAFC},   {Role::surfaceContainer, 0xFFF1F5F9, 0xFF243044},
-        {Role::surfaceContainerLow, 0xFFF8FAFC, 0xFF162032}, {Role::outline, 0xFFE2E8F0, 0xFF334155},
-        {Role::outlineVariant, 0xFFF1F5F9, 0xFF1E293B}, {Role::error, 0xFFEF4444, 0xFFEF4444},
-        {Role::onError, 0xFFFFFFFF, 0xFFFFFFFF},     {Role::pageBackground, 0xFFF7F9FC, 0xFF0F172A},
+        {Role::primary, 0xFF3B66F5, 0xFF3B66F5},
+        {Role::onPrimary, 0xFFFFFFFF, 0xFFFFFFFF},
+        {Role::primaryContainer, 0xFFE0E7FF, 0xFF2E4070},
+        {Role::onPrimaryContainer, 0xFF1E3A8A, 0xFFE0E7FF},
+        {Role::secondary, 0xFF64748B, 0xFF94A3B8},
+        {Role::surface, 0xFFFFFFFF, 0xFF1E293B},
+        {Role::onSurface, 0xFF1E293B, 0xFFF8FAFC},
+        {Role::surfaceContainer, 0xFFF1F5F9, 0xFF243044},
+        {Role::surfaceContainerLow, 0xFFF8FAFC, 0xFF162032},
+        {Role::outline, 0xFFE2E8F0, 0xFF334155},
+        {Role::outlineVariant, 0xFFF1F5F9, 0xFF1E293B},
+        {Role::error, 0xFFEF4444, 0xFFEF4444},
+        {Role::onError, 0xFFFFFFFF, 0xFFFFFFFF},
+        {Role::pageBackground, 0xFFF7F9FC, 0xFF0F172A},
         {Role::divider, 0xFFE2E8F0, 0xFF334155},
     };
     const AppTheme light = AppTheme::light();

@@ -8,7 +8,7 @@ TEST(FinancialYearUtilTest, LabelsTable) {
         const char* label;
     };
     const Case cases[] = {
-        {QDate(2026, 3, 31), "2025-26"}, {QDate(2026, 4, 1), "2026-27"}, {QDate(2000, 1, 15), "1999-00"},
+        {QDate(2026, 3, 31), "2025-26"}, {QDate(2026, 4, 1), "2026-27"},   {QDate(2000, 1, 15), "1999-00"},
         {QDate(2099, 4, 1), "2099-00"},  {QDate(2025, 12, 31), "2025-26"},
     };
     for (const auto& c : cases)

@@ -43,17 +43,13 @@ TEST(IdGeneratorTest, IsValidTable) {
         bool valid;
     };
     const Case cases[] = {
-        {"01ARYZ6S41TSV4RRFFQ69G5FAV", true},
-        {"01aryz6s41tsv4rrffq69g5fav", true},
-        {"ZZZZZZZZZZZZZZZZZZZZZZZZZZ", true}, // first character above 7 is accepted
-        {"01ARYZ6S41TSV4RRFFQ69G5FA", false}, // 25
+        {"01ARYZ6S41TSV4RRFFQ69G5FAV", true},   {"01aryz6s41tsv4rrffq69g5fav", true},
+        {"ZZZZZZZZZZZZZZZZZZZZZZZZZZ", true},   // first character above 7 is accepted
+        {"01ARYZ6S41TSV4RRFFQ69G5FA", false},   // 25
         {"01ARYZ6S41TSV4RRFFQ69G5FAVX", false}, // 27
-        {"01ARYZ6S41TSV4RRFFQ69G5FAI", false},
-        {"01ARYZ6S41TSV4RRFFQ69G5FAl", false},
-        {"01ARYZ6S41TSV4RRFFQ69G5FAO", false},
-        {"01ARYZ6S41TSV4RRFFQ69G5FAu", false},
-        {"01ARYZ6S41TSV4RRF Q69G5FAV", false},
-        {"", false},
+        {"01ARYZ6S41TSV4RRFFQ69G5FAI", false},  {"01ARYZ6S41TSV4RRFFQ69G5FAl", false},
+        {"01ARYZ6S41TSV4RRFFQ69G5FAO", false},  {"01ARYZ6S41TSV4RRFFQ69G5FAu", false},
+        {"01ARYZ6S41TSV4RRF Q69G5FAV", false},  {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IdGenerator::isValid(QString::fromUtf8(c.text)), c.valid) << c.text;

@@ -39,7 +39,8 @@ TEST_F(AppAssetsTest, TheLogoFollowsTheBrightnessWhereItIsShown) {
     std::unique_ptr<QWidget> view(AppAssets::logoImage(dark.get(), 40));
     auto* label = qobject_cast<QLabel*>(view.get());
     ASSERT_NE(label, nullptr);
-    const QPixmap expected = QPixmap(":/assets/tembro-logo-dark.png").scaledToHeight(40, Qt::SmoothTransformation);
+    const QPixmap expected =
+        QPixmap(":/assets/tembro-logo-dark.png").scaledToHeight(40, Qt::SmoothTransformation);
     ASSERT_FALSE(expected.isNull());
     EXPECT_EQ(label->pixmap().height(), 40);
     EXPECT_EQ(label->pixmap().toImage(), expected.toImage());
@@ -84,7 +85,8 @@ TEST_F(AppAssetsTest, MissingPicturesShowTheirFallBacks) {
     int primaryPixels = 0;
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x)
-            primaryPixels += QColor(drawn.pixel(x, y)).rgb() == QColor(0xFF3B66F5).rgb() && qAlpha(drawn.pixel(x, y)) == 255;
+            primaryPixels += QColor(drawn.pixel(x, y)).rgb() == QColor(0xFF3B66F5).rgb() &&
+                             qAlpha(drawn.pixel(x, y)) == 255;
     EXPECT_GT(primaryPixels, 200) << "the storefront glyph is drawn in the primary colour";
 }
 

@@ -30,8 +30,9 @@ struct ActionLog {
 
 // A coroutine that is a plain function: a lambda coroutine would outlive the closure it reads from.
 QCoro::Task<void> showThenMark(QWidget* screen, AppConfirmDialog::Action action, bool* done) {
-    QCoro::Task<void> shown = AppConfirmDialog::show(screen, "Deactivate Product", "Deactivate <b>Rice</b> 5 kg?",
-                                                     "Deactivate", QColor(0xFFEF4444), std::move(action));
+    QCoro::Task<void> shown =
+        AppConfirmDialog::show(screen, "Deactivate Product", "Deactivate <b>Rice</b> 5 kg?", "Deactivate",
+                               QColor(0xFFEF4444), std::move(action));
     co_await shown;
     *done = true;
 }
@@ -86,7 +87,8 @@ TEST_F(AppConfirmDialogTest, ConfirmClosesFirstThenRunsTheActionOnceAndShowDoesN
     ASSERT_NE(confirm, nullptr);
     bool plainMessage = false;
     for (auto* label : shown->findChildren<QLabel*>())
-        plainMessage |= label->text() == "Deactivate <b>Rice</b> 5 kg?" && label->textFormat() == Qt::PlainText;
+        plainMessage |=
+            label->text() == "Deactivate <b>Rice</b> 5 kg?" && label->textFormat() == Qt::PlainText;
     EXPECT_TRUE(plainMessage) << "text from data is shown as it is, never as markup";
 
     QTest::mouseClick(confirm, Qt::LeftButton);

@@ -81,9 +81,9 @@ TEST(ResponsiveDialogTest, ContentWidthIsCappedAndEdgesNarrowOnPhones) {
         qreal maxWidth;
         int expectedDialogWidth;
     } cases[] = {
-        {1200, 460, 460 + 2 * 24},       // room to spare: the content keeps its maximum
-        {700, 780, 700 - 2 * 32},        // wide maximum on a narrow desktop window
-        {400, 460, 400 - 2 * 12},        // phone: 12 to the window edges
+        {1200, 460, 460 + 2 * 24}, // room to spare: the content keeps its maximum
+        {700, 780, 700 - 2 * 32},  // wide maximum on a narrow desktop window
+        {400, 460, 400 - 2 * 12},  // phone: 12 to the window edges
     };
     for (const auto& c : cases) {
         QWidget window;

@@ -18,13 +18,13 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QHeaderView>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -59,8 +59,8 @@ std::unique_ptr<QWidget> sampleScreen() {
     layout->addLayout(header);
 
     auto* grid = new KpiGrid;
-    grid->addCard(new KpiCard("Total Revenue", "₹ 1,24,580.50", "currency_rupee", QColor(0xFF3B66F5),
-                              "GST included"));
+    grid->addCard(
+        new KpiCard("Total Revenue", "₹ 1,24,580.50", "currency_rupee", QColor(0xFF3B66F5), "GST included"));
     grid->addCard(new KpiCard("Invoices", "128", "receipt", QColor(0xFF8B5CF6)));
     grid->addCard(new KpiCard("Cash Sales", "₹ 86,200.00", "payments", QColor(0xFF16A34A)));
     grid->addCard(new KpiCard("UPI / Card", "₹ 38,380.50", "credit_card", QColor(0xFFF59E0B), "28 payments"));
@@ -79,7 +79,8 @@ std::unique_ptr<QWidget> sampleScreen() {
     status->addStretch();
     layout->addLayout(status);
 
-    layout->addWidget(new AppEmptyState("receipt", "No sales invoices found", "Processed sales from POS will show up here."));
+    layout->addWidget(new AppEmptyState("receipt", "No sales invoices found",
+                                        "Processed sales from POS will show up here."));
     page->resize(1100, 760);
     return page;
 }
@@ -96,9 +97,9 @@ std::unique_ptr<ResponsiveDialog> sampleFormDialog(QWidget* window) {
     form->addWidget(new ResponsiveRowColumn({product, quantity, cost}, {4, 2, 2}));
     auto* cancel = new QPushButton("Cancel");
     cancel->setProperty("variant", "text");
-    return std::make_unique<ResponsiveDialog>("New Purchase Invoice Entry (GST Inward)", content,
-                                              QList<QWidget*>{cancel, new QPushButton("Post Purchase Invoice")},
-                                              780, window);
+    return std::make_unique<ResponsiveDialog>(
+        "New Purchase Invoice Entry (GST Inward)", content,
+        QList<QWidget*>{cancel, new QPushButton("Post Purchase Invoice")}, 780, window);
 }
 
 // The plain Qt controls the forms and lists use, under the theme's palette and style sheet.
@@ -130,8 +131,8 @@ std::unique_ptr<QWidget> controlsScreen() {
     layout->addWidget(tabs);
     auto* table = new QTableWidget(3, 3);
     table->setHorizontalHeaderLabels({"Invoice", "Customer", "Amount"});
-    const QStringList cells{"INV-0001", "Walk-in", "₹ 450.00", "INV-0002", "Asha Traders", "₹ 12,300.00",
-                            "INV-0003", "Ravi", "₹ 99.50"};
+    const QStringList cells{"INV-0001",    "Walk-in",  "₹ 450.00", "INV-0002", "Asha Traders",
+                            "₹ 12,300.00", "INV-0003", "Ravi",     "₹ 99.50"};
     for (int i = 0; i < cells.size(); ++i)
         table->setItem(i / 3, i % 3, new QTableWidgetItem(cells.at(i)));
     table->horizontalHeader()->setStretchLastSection(true);
@@ -166,7 +167,8 @@ TEST_F(SampleScreenScreenshotTest, WritesTheSampleScreenInBothThemes) {
         const auto page = sampleScreen();
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-        SnackBar::show(page.get(), "Return SR-0042 of ₹ 1,250.00 processed successfully!", SnackBar::Kind::success);
+        SnackBar::show(page.get(), "Return SR-0042 of ₹ 1,250.00 processed successfully!",
+                       SnackBar::Kind::success);
         QApplication::processEvents();
         const QString name = mode == ThemeMode::dark ? "dark" : "light";
         const QImage shot = page->grab().toImage();
@@ -174,8 +176,9 @@ TEST_F(SampleScreenScreenshotTest, WritesTheSampleScreenInBothThemes) {
         EXPECT_TRUE(shot.save(folder + "/sample_screen_" + name + ".png")) << name.toStdString();
         shots.insert(name, shot);
 
-        AppConfirmDialog confirm(page.get(), "Deactivate Product", "Deactivate \"Basmati Rice 5 kg\"? It will no longer be sold.",
-                                 "Deactivate", QColor(0xFFEF4444), [] { return QCoro::Task<void>(); });
+        AppConfirmDialog confirm(page.get(), "Deactivate Product",
+                                 "Deactivate \"Basmati Rice 5 kg\"? It will no longer be sold.", "Deactivate",
+                                 QColor(0xFFEF4444), [] { return QCoro::Task<void>(); });
         confirm.QDialog::show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&confirm));
         EXPECT_TRUE(confirm.grab().save(folder + "/confirm_dialog_" + name + ".png"));

@@ -56,8 +56,8 @@ TEST_F(SharedComponentsTest, KpiCardShrinksALongValueInsteadOfCuttingIt) {
     EXPECT_DOUBLE_EQ(plain.valueLabel()->scale(), 1.0) << "a value that fits is never enlarged";
     EXPECT_EQ(plain.valueLabel()->font().pointSizeF(), 18 * 0.75);
 
-    KpiCard narrow("A very long card title that cannot fit", "₹ 98,76,54,321.00", "trending_up", Qt::darkGreen,
-                   "this month");
+    KpiCard narrow("A very long card title that cannot fit", "₹ 98,76,54,321.00", "trending_up",
+                   Qt::darkGreen, "this month");
     ASSERT_NE(narrow.subtitleLabel(), nullptr);
     EXPECT_EQ(narrow.subtitleLabel()->text(), "this month");
     narrow.resize(120, 100);
@@ -111,14 +111,15 @@ TEST_F(SharedComponentsTest, ComponentsFollowAChangeOfTheme) {
     EXPECT_TRUE(card.subtitleLabel()->styleSheet().contains(AppTheme::css(QColor(0xFF94A3B8))));
     bool titleInDarkText = false;
     for (const QLabel* label : empty.findChildren<QLabel*>())
-        titleInDarkText |= label->text() == "Nothing yet" && label->styleSheet().contains(AppTheme::css(QColor(0xFFF8FAFC), 0.7));
+        titleInDarkText |= label->text() == "Nothing yet" &&
+                           label->styleSheet().contains(AppTheme::css(QColor(0xFFF8FAFC), 0.7));
     EXPECT_TRUE(titleInDarkText);
 }
 
 TEST_F(SharedComponentsTest, EmptyAndLoadingStatesShowTheirTextsAsPlainText) {
     AppEmptyState empty("history", "No <i>stock</i> movements recorded yet", "Movements will appear here.");
-    EXPECT_EQ(plainTexts(empty),
-              (QStringList{"history", "No <i>stock</i> movements recorded yet", "Movements will appear here."}));
+    EXPECT_EQ(plainTexts(empty), (QStringList{"history", "No <i>stock</i> movements recorded yet",
+                                              "Movements will appear here."}));
     AppLoadingState loading("Loading sales invoices...");
     EXPECT_EQ(plainTexts(loading), QStringList{"Loading sales invoices..."});
     EXPECT_NE(loading.findChild<CircularProgress*>(), nullptr);
@@ -140,7 +141,8 @@ TEST_F(SharedComponentsTest, SnackBarFloatsOverTheWindowInTheColourOfItsKindAndG
     EXPECT_EQ(failure->geometry().center().x(), window.rect().center().x());
 
     QPointer<SnackBar> replaced = failure;
-    SnackBar* success = SnackBar::show(child, "Return SR-1 processed successfully!", SnackBar::Kind::success, 2000);
+    SnackBar* success =
+        SnackBar::show(child, "Return SR-1 processed successfully!", SnackBar::Kind::success, 2000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(replaced, nullptr) << "a new message replaces the one shown";
     EXPECT_EQ(SnackBar::current(&window), success);

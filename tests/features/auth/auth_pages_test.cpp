@@ -78,7 +78,8 @@ TEST_F(AuthPagesTest, LoginChecksFieldsOnlyOnSubmit) {
     const Case cases[] = {
         {QStringLiteral("   "), QString(), QStringLiteral("Please enter your email"),
          QStringLiteral("Please enter your password")},
-        {QStringLiteral("owner.shop.in"), QStringLiteral("x"), QStringLiteral("Enter a valid email address"), QString()},
+        {QStringLiteral("owner.shop.in"), QStringLiteral("x"), QStringLiteral("Enter a valid email address"),
+         QString()},
         {QStringLiteral(" a@b "), QStringLiteral("   "), QString(), QString()}, // blanks pass both checks
     };
     for (const auto& c : cases) {
@@ -132,13 +133,15 @@ TEST_F(AuthPagesTest, RegistrationChecksTable) {
         QString confirmError;
     };
     const Case cases[] = {
-        {QString(), QString(), QString(), QStringLiteral("Email is required"), QStringLiteral("Password is required"),
-         QStringLiteral("Please confirm your password")},
+        {QString(), QString(), QString(), QStringLiteral("Email is required"),
+         QStringLiteral("Password is required"), QStringLiteral("Please confirm your password")},
         {QStringLiteral("owner@shop"), QStringLiteral("12345"), QStringLiteral("12345"),
-         QStringLiteral("Enter a valid email address"), QStringLiteral("Password must be at least 6 characters"), QString()},
-        {QStringLiteral(" owner@shop.in "), QStringLiteral("secret1"), QStringLiteral("secret1 "), QString(), QString(),
-         QStringLiteral("Passwords do not match")},
-        {QStringLiteral("owner@shop.in"), QStringLiteral("      "), QStringLiteral("      "), QString(), QString(), QString()},
+         QStringLiteral("Enter a valid email address"),
+         QStringLiteral("Password must be at least 6 characters"), QString()},
+        {QStringLiteral(" owner@shop.in "), QStringLiteral("secret1"), QStringLiteral("secret1 "), QString(),
+         QString(), QStringLiteral("Passwords do not match")},
+        {QStringLiteral("owner@shop.in"), QStringLiteral("      "), QStringLiteral("      "), QString(),
+         QString(), QString()},
     };
     for (const auto& c : cases) {
         for (FormTextField* f : {page.emailField(), page.passwordField(), page.confirmField()})
@@ -166,7 +169,8 @@ TEST_F(AuthPagesTest, RegistrationSignsInAndLeavesThePage) {
     type(page.passwordField(), QStringLiteral("secret-pass-1"));
     type(page.confirmField(), QStringLiteral("secret-pass-1"));
     press(page.submitButton());
-    ASSERT_TRUE(waitFor([&] { return registered.count() == 1; })) << auth->errorMessage().value_or("").toStdString();
+    ASSERT_TRUE(waitFor([&] { return registered.count() == 1; }))
+        << auth->errorMessage().value_or("").toStdString();
     EXPECT_EQ(auth->status(), AuthStatus::authenticated);
     EXPECT_EQ(auth->businessName(), QStringLiteral("Lakshmi Kirana"));
 }
@@ -180,7 +184,8 @@ TEST_F(AuthPagesTest, LoginScreenshotsInBothThemes) {
         page.resize(900, 820);
         page.show();
         QTest::qWait(50);
-        const QString name = mode == ThemeMode::light ? QStringLiteral("login_light.png") : QStringLiteral("login_dark.png");
+        const QString name =
+            mode == ThemeMode::light ? QStringLiteral("login_light.png") : QStringLiteral("login_dark.png");
         EXPECT_TRUE(page.grab().save(QDir(folder).filePath(name)));
     }
     AppTheme::apply(*qApp, ThemeMode::light);

@@ -45,8 +45,12 @@ protected:
         return QStringLiteral("owner%1.%2@shop.test").arg(QCoreApplication::applicationPid()).arg(++n);
     }
     static RegistrationRequest storeFor(const QString& email) {
-        return RegistrationRequest{QStringLiteral("MG Road"), QStringLiteral("Anand Stores"), email,
-                                   QStringLiteral("Anand"),   password,                     QString(),
+        return RegistrationRequest{QStringLiteral("MG Road"),
+                                   QStringLiteral("Anand Stores"),
+                                   email,
+                                   QStringLiteral("Anand"),
+                                   password,
+                                   QString(),
                                    QString()};
     }
     // Creates the account in the cloud and leaves this device signed out again.
@@ -85,7 +89,8 @@ TEST_F(AuthProviderTest, RegistrationSwitchesToTheNewBusinessAndRestartsTheSched
     QCoreApplication::processEvents();
     QList<AuthStatus> seen;
     QObject::connect(&auth, &AuthProvider::changed, [&] { seen << auth.status(); });
-    ASSERT_TRUE(QCoro::waitFor(auth.registerBusiness(storeFor(uniqueEmail())))) << auth.errorMessage()->toStdString();
+    ASSERT_TRUE(QCoro::waitFor(auth.registerBusiness(storeFor(uniqueEmail()))))
+        << auth.errorMessage()->toStdString();
     EXPECT_EQ(seen.first(), AuthStatus::authenticating);
     EXPECT_EQ(auth.status(), AuthStatus::authenticated);
     ASSERT_FALSE(auth.businessId().isEmpty());
@@ -152,7 +157,8 @@ TEST_F(AuthProviderTest, RestoreWhoseFileCannotOpenEndsSignedOutWithAReason) {
     AppDatabase::instance().close();
     DatabaseManager::resetForTests();
     // The business's file is a folder now: it cannot be opened.
-    const QString path = QDir(folders.applicationSupport()).filePath(QStringLiteral("retailer_biz_%1.db").arg(businessId));
+    const QString path =
+        QDir(folders.applicationSupport()).filePath(QStringLiteral("retailer_biz_%1.db").arg(businessId));
     QFile::remove(path);
     QDir().mkpath(path);
 
@@ -179,8 +185,10 @@ TEST_F(AuthProviderTest, ForcedSignOutsKeepTheFileOpenAndSayWhy) {
     EXPECT_FALSE(auth.errorMessage().has_value()); // the next attempt clears the reason
     // A sealed value edited on disk.
     const QString stored = preferences.getString(SessionService::activeSessionKey).value();
-    preferences.setString(SessionService::activeSessionKey, stored.left(stored.size() - 2) + QStringLiteral("00"));
-    EXPECT_FALSE(SecureStorageService::instance().getSecureString(SessionService::activeSessionKey).has_value());
+    preferences.setString(SessionService::activeSessionKey,
+                          stored.left(stored.size() - 2) + QStringLiteral("00"));
+    EXPECT_FALSE(
+        SecureStorageService::instance().getSecureString(SessionService::activeSessionKey).has_value());
     EXPECT_EQ(auth.status(), AuthStatus::unauthenticated);
     EXPECT_EQ(auth.errorMessage(), AuthProvider::tamperText);
 }
@@ -188,9 +196,9 @@ TEST_F(AuthProviderTest, ForcedSignOutsKeepTheFileOpenAndSayWhy) {
 TEST_F(AuthProviderTest, BusinessChangeClearsAndReloadsTheStateHolders) {
     QObject holder;
     QStringList calls;
-    BusinessDataHub::instance().registerHolder(BusinessDataHub::ReloadOrder::Products, &holder,
-                                               [&] { calls << QStringLiteral("reload"); },
-                                               [&] { calls << QStringLiteral("clear"); });
+    BusinessDataHub::instance().registerHolder(
+        BusinessDataHub::ReloadOrder::Products, &holder, [&] { calls << QStringLiteral("reload"); },
+        [&] { calls << QStringLiteral("clear"); });
     AuthProvider auth;
     QCoreApplication::processEvents();
     calls.clear();

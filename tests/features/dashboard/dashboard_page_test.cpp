@@ -61,7 +61,8 @@ TEST_F(DashboardPageTest, FiguresInTheChosenCurrencyAndQuantitiesInWholeUnits) {
                                                {"base_amount", 1234.5},
                                                {"tax_amount", 0.0}});
     for (int i = 0; i < 12; ++i)
-        db->insert(QStringLiteral("customers"), RowMap{{"id", QStringLiteral("C%1").arg(i)}, {"name", "c"}, {"phone", "1"}});
+        db->insert(QStringLiteral("customers"),
+                   RowMap{{"id", QStringLiteral("C%1").arg(i)}, {"name", "c"}, {"phone", "1"}});
     for (int i = 0; i < 40; ++i) {
         db->insert(QStringLiteral("products"), RowMap{{"id", QStringLiteral("P%1").arg(i)},
                                                       {"name", QStringLiteral("Product %1").arg(i)},
@@ -99,7 +100,8 @@ TEST_F(DashboardPageTest, GridColumnsAndListPlacementFollowThePageWidth) {
         int width;
         int columns;
         bool sideBySide;
-    } cases[] = {{649, 1, false}, {650, 2, false}, {899, 2, false}, {900, 2, true}, {1049, 2, true}, {1050, 4, true}};
+    } cases[] = {{649, 1, false}, {650, 2, false}, {899, 2, false},
+                 {900, 2, true},  {1049, 2, true}, {1050, 4, true}};
     DashboardPage page;
     showActive(page, 1200);
     for (const Case& c : cases) {
@@ -161,7 +163,8 @@ TEST_F(DashboardPageTest, AFailedLoadShowsOnlyTheErrorAndTheNextLoadClearsIt) {
 TEST_F(DashboardPageTest, LoadsOnItsFirstFrameAndFromTheRefreshButton) {
     int loads = 0;
     DashboardProvider& dashboard = registry->get<DashboardProvider>();
-    QObject::connect(&dashboard, &DashboardProvider::changed, [&] { loads += dashboard.isLoading() ? 1 : 0; });
+    QObject::connect(&dashboard, &DashboardProvider::changed,
+                     [&] { loads += dashboard.isLoading() ? 1 : 0; });
     DashboardPage page;
     EXPECT_EQ(loads, 0);
     showActive(page, 1200);
@@ -174,7 +177,8 @@ TEST_F(DashboardPageTest, LoadsOnItsFirstFrameAndFromTheRefreshButton) {
     // Pulling the content down from the top loads them again.
     QWidget* viewport = page.findChild<PullToRefreshArea*>(QStringLiteral("dashboard_content"))->viewport();
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20 + PullToRefreshArea::pullDistance));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(100, 20 + PullToRefreshArea::pullDistance));
     settle();
     EXPECT_EQ(loads, 3);
 }

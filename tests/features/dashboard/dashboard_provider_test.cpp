@@ -20,7 +20,8 @@ protected:
                                                       {"sku", QStringLiteral("SKU-") + id},
                                                       {"deleted_at", deleted ? SqlValue(1) : SqlValue()}});
     }
-    void batch(const QString& productId, double stock, double cost, const SqlValue& reorder, bool deleted = false) {
+    void batch(const QString& productId, double stock, double cost, const SqlValue& reorder,
+               bool deleted = false) {
         db->insert(QStringLiteral("product_batches"),
                    RowMap{{"id", QStringLiteral("B%1").arg(++_seq)},
                           {"product_id", productId},
@@ -41,7 +42,8 @@ protected:
                                                    {"deleted_at", deleted ? SqlValue(1) : SqlValue()}});
         return id;
     }
-    void line(const QString& saleId, const QString& productId, double qty, double subtotal, bool deleted = false) {
+    void line(const QString& saleId, const QString& productId, double qty, double subtotal,
+              bool deleted = false) {
         db->insert(QStringLiteral("sale_items"), RowMap{{"id", QStringLiteral("L%1").arg(++_seq)},
                                                         {"sale_id", saleId},
                                                         {"product_id", productId},
@@ -83,11 +85,12 @@ TEST_F(DashboardProviderTest, MonthTotalsStockValueAndCounts) {
     product(QStringLiteral("A"), QStringLiteral("Rice"));
     product(QStringLiteral("D"), QStringLiteral("Gone"), true);
     batch(QStringLiteral("A"), 10, 2.5, SqlValue());
-    batch(QStringLiteral("A"), -2, 2.5, SqlValue());      // negative stock lowers the value
-    batch(QStringLiteral("D"), 4, 10.0, SqlValue());      // live batch of a deleted product still counts
+    batch(QStringLiteral("A"), -2, 2.5, SqlValue());        // negative stock lowers the value
+    batch(QStringLiteral("D"), 4, 10.0, SqlValue());        // live batch of a deleted product still counts
     batch(QStringLiteral("A"), 100, 9.0, SqlValue(), true); // deleted batch does not
     db->insert(QStringLiteral("customers"), RowMap{{"id", "C1"}, {"name", "c"}, {"phone", "1"}});
-    db->insert(QStringLiteral("customers"), RowMap{{"id", "C2"}, {"name", "c"}, {"phone", "1"}, {"deleted_at", 5}});
+    db->insert(QStringLiteral("customers"),
+               RowMap{{"id", "C2"}, {"name", "c"}, {"phone", "1"}, {"deleted_at", 5}});
 
     DashboardProvider provider;
     const DashboardMetrics& m = *provider.metrics();
@@ -99,14 +102,15 @@ TEST_F(DashboardProviderTest, MonthTotalsStockValueAndCounts) {
 }
 
 TEST_F(DashboardProviderTest, LowStockUsesLiveBatchesAndTheHighestReorderLevel) {
-    product(QStringLiteral("N"), QStringLiteral("No batch"));          // stock 0, level 5: low
-    product(QStringLiteral("E"), QStringLiteral("Edge"));              // 4 + 1 = 5 at level max(3, 5) = 5: low
+    product(QStringLiteral("N"), QStringLiteral("No batch")); // stock 0, level 5: low
+    product(QStringLiteral("E"), QStringLiteral("Edge"));     // 4 + 1 = 5 at level max(3, 5) = 5: low
     batch(QStringLiteral("E"), 4, 1, SqlValue(3.0));
     batch(QStringLiteral("E"), 1, 1, SqlValue(5.0));
-    product(QStringLiteral("F"), QStringLiteral("Fine"));              // 6 above 5: not low
+    product(QStringLiteral("F"), QStringLiteral("Fine")); // 6 above 5: not low
     batch(QStringLiteral("F"), 5, 1, SqlValue(3.0));
     batch(QStringLiteral("F"), 1, 1, SqlValue(5.0));
-    product(QStringLiteral("X"), QStringLiteral("Deleted batch only")); // its deleted batch counts for nothing
+    product(QStringLiteral("X"),
+            QStringLiteral("Deleted batch only")); // its deleted batch counts for nothing
     batch(QStringLiteral("X"), 50, 1, SqlValue(80.0), true);
     for (int i = 0; i < 10; ++i) {
         product(QStringLiteral("M%1").arg(i), QStringLiteral("Many %1").arg(i));
@@ -123,7 +127,8 @@ TEST_F(DashboardProviderTest, LowStockUsesLiveBatchesAndTheHighestReorderLevel) 
         names << p.name;
     EXPECT_TRUE(names.contains(QStringLiteral("No batch")));
     EXPECT_TRUE(names.contains(QStringLiteral("Deleted batch only")));
-    EXPECT_FALSE(names.contains(QStringLiteral("Edge"))); // stock 5 is the highest of the twelve low ones: cut
+    EXPECT_FALSE(
+        names.contains(QStringLiteral("Edge"))); // stock 5 is the highest of the twelve low ones: cut
     EXPECT_FALSE(names.contains(QStringLiteral("Fine")));
 }
 

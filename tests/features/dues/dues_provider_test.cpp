@@ -20,7 +20,9 @@ protected:
         gupta = *PurchaseFixture::supplier(QStringLiteral("Gupta Traders")).id;
     }
 
-    QList<PosCartItem> line(int quantity = 1) { return {PosCartItem{product, product.batches.first(), quantity}}; }
+    QList<PosCartItem> line(int quantity = 1) {
+        return {PosCartItem{product, product.batches.first(), quantity}};
+    }
 
     Sale sale(const std::optional<QString>& customerId, std::optional<double> paid, int quantity = 1) {
         SaleFixture::Bill bill;
@@ -126,12 +128,14 @@ TEST_F(DuesProviderTest, ASettlementReloadsAndAFailureKeepsTheListsWithItsReason
 
     QSignalSpy spy(&provider, &DuesProvider::changed);
     EXPECT_FALSE(provider.collectCustomerPayment(*credit.id, 150, QStringLiteral("cash")));
-    EXPECT_EQ(provider.error(), "Failed to record customer settlement: Invalid argument(s): Settlement amount "
-                                "(150.0) exceeds remaining due (100.0)");
+    EXPECT_EQ(provider.error(),
+              "Failed to record customer settlement: Invalid argument(s): Settlement amount "
+              "(150.0) exceeds remaining due (100.0)");
     EXPECT_EQ(spy.count(), 1);
     EXPECT_FALSE(provider.isLoading());
     EXPECT_FALSE(provider.paySupplierDue(QStringLiteral("NOPE"), 10, QStringLiteral("cash")));
-    EXPECT_EQ(provider.error(), "Failed to record supplier payment: Bad state: Purchase record not found for id: NOPE");
+    EXPECT_EQ(provider.error(),
+              "Failed to record supplier payment: Bad state: Purchase record not found for id: NOPE");
     EXPECT_EQ(invoices(provider), (QStringList{credit.invoiceNumber, "GT-1"}));
 
     EXPECT_TRUE(provider.collectCustomerPayment(*credit.id, 100, QStringLiteral("cash")));

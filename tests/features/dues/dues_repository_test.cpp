@@ -28,7 +28,8 @@ protected:
     }
 
     Sale creditSale() {
-        const Sale sale = SaleFixture::creditSale({PosCartItem{product, product.batches.first(), 1}}, customerId);
+        const Sale sale =
+            SaleFixture::creditSale({PosCartItem{product, product.batches.first(), 1}}, customerId);
         EXPECT_DOUBLE_EQ(bill("sales", *sale.id)["due_amount"].toDouble(), 100);
         return sale;
     }
@@ -41,15 +42,19 @@ protected:
     }
 
     RowMap bill(const QString& table, const QString& id) {
-        return db->query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE id = ?"), {id}).value(0);
+        return db->query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE id = ?"), {id})
+            .value(0);
     }
 
-    qint64 outboxCount() { return db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sync_outbox")).toInteger(); }
+    qint64 outboxCount() {
+        return db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sync_outbox")).toInteger();
+    }
 
     QList<RowMap> settlementLines(const QString& billId) {
-        return db->query(QStringLiteral("SELECT * FROM ledger_entries WHERE reference_id = ? AND reference_type "
-                                        "LIKE '%_payment' ORDER BY rowid"),
-                         {billId});
+        return db->query(
+            QStringLiteral("SELECT * FROM ledger_entries WHERE reference_id = ? AND reference_type "
+                           "LIKE '%_payment' ORDER BY rowid"),
+            {billId});
     }
 
     std::shared_ptr<SqlConnection> db;
@@ -79,8 +84,9 @@ TEST_F(DuesRepositoryTest, SettlementAppliesAtMostTheDueAndSettlesWhatRoundingLe
         for (const bool customer : {true, false}) {
             SCOPED_TRACE(std::string(c.label) + (customer ? " (customer)" : " (supplier)"));
             const QString table = customer ? QStringLiteral("sales") : QStringLiteral("purchases");
-            const QString id = customer ? *creditSale().id
-                                        : *creditBill(QStringLiteral("GT-") + QString::number(outboxCount())).id;
+            const QString id = customer
+                                   ? *creditSale().id
+                                   : *creditBill(QStringLiteral("GT-") + QString::number(outboxCount())).id;
             if (customer)
                 repository.recordCustomerDuePayment(id, c.amount, QStringLiteral("cash"));
             else
@@ -107,11 +113,13 @@ TEST_F(DuesRepositoryTest, CustomerSettlementWritesTheBillAndTwoLinesEachWithIts
     clock.advanceSeconds(60);
     const qint64 now = clock.nowMs();
 
-    repository.recordCustomerDuePayment(*sale.id, 30, QStringLiteral("upi"), QStringLiteral("  paid at door "));
+    repository.recordCustomerDuePayment(*sale.id, 30, QStringLiteral("upi"),
+                                        QStringLiteral("  paid at door "));
 
     const QList<RowMap> queued = db->query(
-        QStringLiteral("SELECT table_name, row_id, operation, payload FROM sync_outbox ORDER BY rowid LIMIT -1 "
-                       "OFFSET ?"),
+        QStringLiteral(
+            "SELECT table_name, row_id, operation, payload FROM sync_outbox ORDER BY rowid LIMIT -1 "
+            "OFFSET ?"),
         {before});
     ASSERT_EQ(queued.size(), 3);
     const QList<RowMap> lines = settlementLines(*sale.id);
@@ -147,7 +155,8 @@ TEST_F(DuesRepositoryTest, CustomerSettlementWritesTheBillAndTwoLinesEachWithIts
     };
     const RowMap expected[] = {
         line(lines[0]["id"].text(), "Bank Account",
-             QStringLiteral("Customer Due Settlement (") + sale.invoiceNumber + QStringLiteral("): paid at door"),
+             QStringLiteral("Customer Due Settlement (") + sale.invoiceNumber +
+                 QStringLiteral("): paid at door"),
              true),
         line(lines[1]["id"].text(), "Customer Accounts",
              QStringLiteral("Customer Due Cleared for Invoice ") + sale.invoiceNumber, false),
@@ -212,13 +221,17 @@ TEST_F(DuesRepositoryTest, EachPaymentModePostsToItsAccountOnBothSides) {
         };
         const Line expected[] = {
             {customer[0], c.cashAccount,
-             noted ? "Customer Due Settlement (" + inv + "): cheque 114" : "Customer Due Collection for Invoice " + inv,
+             noted ? "Customer Due Settlement (" + inv + "): cheque 114"
+                   : "Customer Due Collection for Invoice " + inv,
              true, "customer_payment"},
-            {customer[1], "Customer Accounts", "Customer Due Cleared for Invoice " + inv, false, "customer_payment"},
+            {customer[1], "Customer Accounts", "Customer Due Cleared for Invoice " + inv, false,
+             "customer_payment"},
             {supplier[0], "Accounts Payable",
-             noted ? "Supplier Due Settlement (" + pur + "): cheque 114" : "Supplier Due Payment for Invoice " + pur, true,
+             noted ? "Supplier Due Settlement (" + pur + "): cheque 114"
+                   : "Supplier Due Payment for Invoice " + pur,
+             true, "supplier_payment"},
+            {supplier[1], c.cashAccount, "Outward Payment for Supplier Bill " + pur, false,
              "supplier_payment"},
-            {supplier[1], c.cashAccount, "Outward Payment for Supplier Bill " + pur, false, "supplier_payment"},
         };
         for (const Line& l : expected) {
             EXPECT_EQ(l.row["account"].text(), l.account);

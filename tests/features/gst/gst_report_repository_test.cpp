@@ -32,16 +32,17 @@ protected:
         clock.advanceSeconds(60);
         intra = SaleFixture::creditSale({{tea, tea.batches.first(), 1}}, *local.id);
         clock.setNow(QDateTime(QDate(2026, 4, 1), QTime(11, 0)));
-        inter = SaleFixture::creditSale({{tea, tea.batches.first(), 3}, {rice, rice.batches.first(), 2}}, *away.id);
+        inter = SaleFixture::creditSale({{tea, tea.batches.first(), 3}, {rice, rice.batches.first(), 2}},
+                                        *away.id);
         note = ReturnFixture::returnLine(walkIn, 0, 1);
 
-        const Supplier supplier = PurchaseFixture::supplier(QStringLiteral("Gupta Traders"), QStringLiteral("10"),
-                                                            QStringLiteral("10AAAPG1234C1ZV"));
+        const Supplier supplier = PurchaseFixture::supplier(
+            QStringLiteral("Gupta Traders"), QStringLiteral("10"), QStringLiteral("10AAAPG1234C1ZV"));
         PurchaseDraftItem barred = PurchaseFixture::intoBatch(rice, rice.batches.first(), 10, 50);
         barred.itcEligibility = ItcEligibility::ineligible;
-        bill = PurchaseFixture::cashBill(*supplier.id,
-                                         {PurchaseFixture::intoBatch(tea, tea.batches.first(), 10, 80), barred},
-                                         QStringLiteral("GT-001"));
+        bill = PurchaseFixture::cashBill(
+            *supplier.id, {PurchaseFixture::intoBatch(tea, tea.batches.first(), 10, 80), barred},
+            QStringLiteral("GT-001"));
     }
 
     std::shared_ptr<SqlConnection> db;
@@ -98,11 +99,8 @@ TEST_F(GstReportRepositoryTest, PeriodBoundsAreInclusiveAndEachEmptyTextOpensOne
         int itcLines;
     };
     const QList<Case> cases{
-        {"", "", 2, 2},
-        {"2026-03-31", "2026-03-31", 1, 0},
-        {"2026-04-01", "", 1, 2},
-        {"", "2026-03-31", 1, 0},
-        {"2026-04-02", "", 0, 0},
+        {"", "", 2, 2},           {"2026-03-31", "2026-03-31", 1, 0}, {"2026-04-01", "", 1, 2},
+        {"", "2026-03-31", 1, 0}, {"2026-04-02", "", 0, 0},
     };
     for (const Case& c : cases) {
         const QString start = QString::fromUtf8(c.start);
@@ -196,10 +194,12 @@ TEST_F(GstReportRepositoryTest, OutputTaxIsTakenAsStoredOrReSplitWhenTheHeadsDis
     db->execute(QStringLiteral("UPDATE sales_returns SET deleted_at = 1"));
     for (const Case& c : cases) {
         db->execute(QStringLiteral("UPDATE sales SET deleted_at = 1"));
-        db->execute(QStringLiteral("UPDATE sales SET deleted_at = NULL, supply_type = ?, cgst_amount = ?, "
-                                   "sgst_amount = ?, igst_amount = ?, tax_amount = ?, cess_amount = ? WHERE id = ?"),
-                    {c.supplyType, c.cgst, c.sgst, c.igst, c.tax, c.cess, *walkIn.id});
-        const GstTaxLiabilitySummary s = repository.getTaxLiabilitySummary(QString(), QStringLiteral("2026-03-31"));
+        db->execute(
+            QStringLiteral("UPDATE sales SET deleted_at = NULL, supply_type = ?, cgst_amount = ?, "
+                           "sgst_amount = ?, igst_amount = ?, tax_amount = ?, cess_amount = ? WHERE id = ?"),
+            {c.supplyType, c.cgst, c.sgst, c.igst, c.tax, c.cess, *walkIn.id});
+        const GstTaxLiabilitySummary s =
+            repository.getTaxLiabilitySummary(QString(), QStringLiteral("2026-03-31"));
         EXPECT_NEAR(s.outputCgst, c.outCgst, 1e-9) << c.name;
         EXPECT_NEAR(s.outputSgst, c.outSgst, 1e-9) << c.name;
         EXPECT_NEAR(s.outputIgst, c.outIgst, 1e-9) << c.name;
@@ -207,9 +207,8 @@ TEST_F(GstReportRepositoryTest, OutputTaxIsTakenAsStoredOrReSplitWhenTheHeadsDis
 }
 
 TEST_F(GstReportRepositoryTest, DocumentsIssuedCountsOutwardDocumentsOverAPeriodAcrossTheYearEnd) {
-    const QList<GstDocumentSummaryRow> rows =
-        repository.getGstDocumentSummary(QStringLiteral("2026-03-01"), QStringLiteral("2026-27"),
-                                         QStringLiteral("2026-04-30"));
+    const QList<GstDocumentSummaryRow> rows = repository.getGstDocumentSummary(
+        QStringLiteral("2026-03-01"), QStringLiteral("2026-27"), QStringLiteral("2026-04-30"));
     ASSERT_EQ(rows.size(), 2); // no purchase bill among them
     EXPECT_EQ(rows[0].documentType, QStringLiteral("CREDIT_NOTE"));
     EXPECT_EQ(rows[0].totalIssued, 1);
@@ -228,7 +227,8 @@ TEST_F(GstReportRepositoryTest, DocumentsIssuedCountsOutwardDocumentsOverAPeriod
 
 TEST_F(GstReportRepositoryTest, WithoutDocumentRowsTheSalesAndCreditNotesAreCounted) {
     db->execute(QStringLiteral("DELETE FROM gst_documents WHERE source_table != 'purchases'"));
-    const QList<GstDocumentSummaryRow> rows = repository.getGstDocumentSummary(QString(), QString(), QString());
+    const QList<GstDocumentSummaryRow> rows =
+        repository.getGstDocumentSummary(QString(), QString(), QString());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].documentType, QStringLiteral("TAX_INVOICE"));
     EXPECT_EQ(rows[0].series, QStringLiteral("INV"));
@@ -236,5 +236,6 @@ TEST_F(GstReportRepositoryTest, WithoutDocumentRowsTheSalesAndCreditNotesAreCoun
     EXPECT_EQ(rows[1].documentType, QStringLiteral("CREDIT_NOTE"));
     EXPECT_EQ(rows[1].series, QStringLiteral("CN"));
     EXPECT_EQ(rows[1].fromNumber, note.returnNumber);
-    EXPECT_TRUE(repository.getGstDocumentSummary(QStringLiteral("2027-01-01"), QString(), QString()).isEmpty());
+    EXPECT_TRUE(
+        repository.getGstDocumentSummary(QStringLiteral("2027-01-01"), QString(), QString()).isEmpty());
 }

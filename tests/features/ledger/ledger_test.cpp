@@ -24,8 +24,8 @@ protected:
     LedgerEntry voucher(const QString& account, const QString& description, double debit, double credit,
                         const QString& reference = QString()) {
         clock.advanceSeconds(1);
-        return repository.recordManualEntry(account, description, reference, debit, credit, QStringLiteral("₹"),
-                                            QStringLiteral("2026-03-14"));
+        return repository.recordManualEntry(account, description, reference, debit, credit,
+                                            QStringLiteral("₹"), QStringLiteral("2026-03-14"));
     }
 
     static QStringList references(const QList<LedgerEntry>& entries) {
@@ -50,17 +50,19 @@ TEST_F(LedgerTest, VoucherStoresTrimmedTextsItsBalanceAndItsOutboxRow) {
     const Case cases[] = {{100, 0, 100}, {0, 40, -40}, {100, 40, 60}};
     for (const Case& c : cases) {
         const LedgerEntry posted = repository.recordManualEntry(
-            QStringLiteral("  Rent Expense "), QStringLiteral(" March rent  "), QStringLiteral("  RENT-3 "), c.debit,
-            c.credit, QStringLiteral("€"), QStringLiteral("14/03/2026"));
+            QStringLiteral("  Rent Expense "), QStringLiteral(" March rent  "), QStringLiteral("  RENT-3 "),
+            c.debit, c.credit, QStringLiteral("€"), QStringLiteral("14/03/2026"));
         EXPECT_EQ(posted.reference, "RENT-3");
         EXPECT_EQ(posted.account, "Rent Expense");
         EXPECT_EQ(posted.description, "March rent");
         EXPECT_EQ(posted.date, "14/03/2026");
         EXPECT_DOUBLE_EQ(posted.balance, c.balance);
 
-        const RowMap queued = db->query(QStringLiteral("SELECT * FROM sync_outbox ORDER BY rowid DESC LIMIT 1")).value(0);
+        const RowMap queued =
+            db->query(QStringLiteral("SELECT * FROM sync_outbox ORDER BY rowid DESC LIMIT 1")).value(0);
         const RowMap row =
-            db->query(QStringLiteral("SELECT * FROM ledger_entries WHERE id = ?"), {queued["row_id"]}).value(0);
+            db->query(QStringLiteral("SELECT * FROM ledger_entries WHERE id = ?"), {queued["row_id"]})
+                .value(0);
         const RowMap expected{{"id", queued["row_id"].text()},
                               {"inventory", SqlValue()},
                               {"date", "14/03/2026"},
@@ -87,10 +89,12 @@ TEST_F(LedgerTest, VoucherStoresTrimmedTextsItsBalanceAndItsOutboxRow) {
 TEST_F(LedgerTest, VoucherNumbersCountEveryLineOfTheDayDeletedOnesToo) {
     EXPECT_EQ(voucher("Cash Account", "a", 1, 0).reference, "JV-20260315-0001");
     EXPECT_EQ(voucher("Cash Account", "b", 1, 0).reference, "JV-20260315-0002");
-    db->execute(QStringLiteral("UPDATE ledger_entries SET deleted_at = 1 WHERE reference = 'JV-20260315-0001'"));
+    db->execute(
+        QStringLiteral("UPDATE ledger_entries SET deleted_at = 1 WHERE reference = 'JV-20260315-0001'"));
     EXPECT_EQ(voucher("Cash Account", "c", 1, 0).reference, "JV-20260315-0003");
     // A typed reference of the day's form counts too, and a typed one is kept as typed.
-    EXPECT_EQ(voucher("Cash Account", "d", 1, 0, QStringLiteral("JV-20260315-0009")).reference, "JV-20260315-0009");
+    EXPECT_EQ(voucher("Cash Account", "d", 1, 0, QStringLiteral("JV-20260315-0009")).reference,
+              "JV-20260315-0009");
     EXPECT_EQ(voucher("Cash Account", "e", 1, 0, QStringLiteral("   ")).reference, "JV-20260315-0005");
     // The next day starts again; the voucher's own date does not matter, today does.
     clock.setNow(QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
@@ -110,7 +114,8 @@ TEST_F(LedgerTest, FilterAndSearchNarrowTheLinesAndTheTotalsFollowThem) {
     voucher("Cash Account", "Owner drawing 50%", 0, 200, "DRAW-1");
     voucher("cash account", "lower-case name", 7, 0, "LC-1");
     const LedgerEntry gone = voucher("Rent Expense", "Removed", 9, 0, "GONE-1");
-    db->execute(QStringLiteral("UPDATE ledger_entries SET deleted_at = 1 WHERE reference = ?"), {gone.reference});
+    db->execute(QStringLiteral("UPDATE ledger_entries SET deleted_at = 1 WHERE reference = ?"),
+                {gone.reference});
 
     const QString inv = sale.invoiceNumber;
     struct Case {

@@ -1,10 +1,10 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
 #include "core/platform/platform.h"
 #include "core/platform/preferences_store.h"
 #include "core/services/api_client.h"
 #include "core/services/session_service.h"
-#include "core/database/sql_transaction.h"
 #include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/sync/data/sync_outbox_repository.h"
 #include "features/sync/presentation/providers/sync_provider.h"
@@ -37,11 +37,17 @@ protected:
         donorEmail = QStringLiteral("asha%1@shop.example").arg(n);
         receiverName = QStringLiteral("Bala Traders %1").arg(n);
         receiverPhone = QStringLiteral("98%1").arg(n, 4, 10, QLatin1Char('0')) + QStringLiteral("2222");
-        ASSERT_TRUE(receiver.registerStore(QStringLiteral("bala%1@shop.example").arg(n), receiverName, receiverPhone).success);
-        ASSERT_TRUE(bystander.registerStore(QStringLiteral("chandra%1@shop.example").arg(n),
-                                            QStringLiteral("Chandra Mart %1").arg(n), receiverPhone.left(6) + "3333")
+        ASSERT_TRUE(
+            receiver.registerStore(QStringLiteral("bala%1@shop.example").arg(n), receiverName, receiverPhone)
+                .success);
+        ASSERT_TRUE(bystander
+                        .registerStore(QStringLiteral("chandra%1@shop.example").arg(n),
+                                       QStringLiteral("Chandra Mart %1").arg(n),
+                                       receiverPhone.left(6) + "3333")
                         .success);
-        ASSERT_TRUE(donor.registerStore(donorEmail, QStringLiteral("Asha Kirana %1").arg(n), receiverPhone.left(6) + "1111")
+        ASSERT_TRUE(donor
+                        .registerStore(donorEmail, QStringLiteral("Asha Kirana %1").arg(n),
+                                       receiverPhone.left(6) + "1111")
                         .success);
         batchId = *CatalogueFixture::product("RICE").batches.first().id;
         ASSERT_TRUE(push().success);
@@ -83,7 +89,8 @@ protected:
     QString sendFromDonor(double quantity) {
         donor.activate();
         const PartnerBusiness to = findReceiver();
-        EXPECT_TRUE(partners->sendTransfer(to.id, to.name, to.phone, batchId, quantity, 80.0, 110.0, "weekly"))
+        EXPECT_TRUE(
+            partners->sendTransfer(to.id, to.name, to.phone, batchId, quantity, 80.0, 110.0, "weekly"))
             << partners->error().value_or("").toStdString();
         settle();
         return partners->outgoingTransfers().value(0).id;
@@ -156,7 +163,8 @@ TEST_F(PartnerCloudTest, ARejectedTransferGivesTheStockBackOnceOnEveryDeviceOfTh
             ASSERT_TRUE(push().success);
             ASSERT_TRUE(pull().success);
             EXPECT_DOUBLE_EQ(stock(), 10);
-            EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements WHERE reference_id = ? AND type = 'transfer_restored'",
+            EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements WHERE reference_id = ? AND type = "
+                            "'transfer_restored'",
                             {id}),
                       1);
         }
@@ -170,12 +178,13 @@ TEST_F(PartnerCloudTest, AnAcceptedTransferBecomesAReceiverBatchWhileTheDonorsSt
     ASSERT_TRUE(pull().success);
     ASSERT_TRUE(partners->acceptTransfer(id, 80, 110)) << partners->error().value_or("").toStdString();
     settle();
-    const RowMap batch = AppDatabase::instance()
-                             .database()
-                             ->query("SELECT b.* FROM product_batches b JOIN partner_transfers t ON t.target_batch_id = b.id "
-                                     "WHERE t.id = ?",
-                                     {id})
-                             .value(0);
+    const RowMap batch =
+        AppDatabase::instance()
+            .database()
+            ->query("SELECT b.* FROM product_batches b JOIN partner_transfers t ON t.target_batch_id = b.id "
+                    "WHERE t.id = ?",
+                    {id})
+            .value(0);
     EXPECT_DOUBLE_EQ(batch.value("current_stock").toDouble(-1), 3);
     EXPECT_DOUBLE_EQ(batch.value("selling_price").toDouble(-1), 110);
     EXPECT_EQ(batch.value("donor_id").toText(), *donor.businessId());
@@ -207,7 +216,8 @@ TEST_F(PartnerCloudTest, TheSearchFindsOtherBusinessesByNameOrPhoneButNeverTheCa
     const qint64 bystanderId = bystander.businessId()->toLongLong();
     const QList<Case> cases{
         {receiverPhone, {receiverId}},
-        {receiverPhone.left(6), {receiverId, bystanderId}}, // every store of this run shares it, the own one too
+        {receiverPhone.left(6),
+         {receiverId, bystanderId}}, // every store of this run shares it, the own one too
         {QStringLiteral("Asha Kirana %1").arg(runs), {}},
         {QStringLiteral("%"), {}},
     };
@@ -239,15 +249,18 @@ TEST_F(PartnerCloudTest, OnlyTheReceiversAnswerReachesTheDonorAndAnAnswerIsFinal
     const auto pushAs = [&](SyncDevice& device, const QString& status) {
         device.activate();
         withTransaction(*AppDatabase::instance().database(), [&](SqlConnection& tx) {
-            SyncOutboxRepository::instance().recordMutation(tx, "UPDATE", RowMap{{"id", id}, {"status", status}}, id,
-                                                            "partner_transfers");
+            SyncOutboxRepository::instance().recordMutation(
+                tx, "UPDATE", RowMap{{"id", id}, {"status", status}}, id, "partner_transfers");
         });
         ASSERT_TRUE(push().success);
     };
     const auto statusAt = [&](SyncDevice& device) {
         device.activate();
         EXPECT_TRUE(pull().success);
-        return AppDatabase::instance().database()->queryValue("SELECT status FROM partner_transfers WHERE id = ?", {id}).toText();
+        return AppDatabase::instance()
+            .database()
+            ->queryValue("SELECT status FROM partner_transfers WHERE id = ?", {id})
+            .toText();
     };
 
     pushAs(bystander, "rejected"); // not a side of the transfer

@@ -54,7 +54,8 @@ TEST_F(PartnerProviderTest, AnActionPushesAtOnceButOnlyAfterAPushAlreadyUnderWay
     // The scheduler's push is out with the catalogue rows when the transfer is sent.
     QCoro::Task<SyncResult> scheduled = SyncService::instance().pushToCloud();
     ASSERT_TRUE(cloud.waitForRequest());
-    ASSERT_TRUE(provider.sendTransfer(42, "Shop 42", std::nullopt, batchId, 4, std::nullopt, std::nullopt, "weekly"));
+    ASSERT_TRUE(
+        provider.sendTransfer(42, "Shop 42", std::nullopt, batchId, 4, std::nullopt, std::nullopt, "weekly"));
     EXPECT_EQ(provider.outgoingTransfers().size(), 1);
     EXPECT_FALSE(provider.error().has_value());
     // The transfer's push waits its turn: its rows are not taken while the other push is open.
@@ -90,9 +91,12 @@ TEST_F(PartnerProviderTest, ARefusedActionKeepsItsSentenceAndPushesNothing) {
     };
     const QList<Case> cases{
         {"more than the batch holds",
-         [&] { return provider.sendTransfer(42, "Shop 42", std::nullopt, batchId, 9, 1.0, 2.0, std::nullopt); },
+         [&] {
+             return provider.sendTransfer(42, "Shop 42", std::nullopt, batchId, 9, 1.0, 2.0, std::nullopt);
+         },
          "Insufficient stock in batch B-RICE. Available: 8.0, Requested: 9.0"},
-        {"an unknown transfer", [&] { return provider.acceptTransfer("missing", 1, 1); }, "Transfer record not found."},
+        {"an unknown transfer", [&] { return provider.acceptTransfer("missing", 1, 1); },
+         "Transfer record not found."},
         {"the donor answering its own transfer", [&] { return provider.rejectTransfer(sentId, "no"); },
          "Only the receiving business can answer this transfer."},
     };

@@ -34,8 +34,9 @@ protected:
     }
 
     void actAs(std::optional<qint64> business) {
-        QJsonObject user{{"id", 1}, {"business", QJsonObject{{"name", "Shop " + QString::number(business.value_or(0))},
-                                                             {"phone", "98-" + QString::number(business.value_or(0))}}}};
+        QJsonObject user{{"id", 1},
+                         {"business", QJsonObject{{"name", "Shop " + QString::number(business.value_or(0))},
+                                                  {"phone", "98-" + QString::number(business.value_or(0))}}}};
         if (business)
             user.insert("business_id", *business);
         SessionService::instance().saveActiveSession(UserSession::fromLoginPayload("token", user));
@@ -50,20 +51,22 @@ protected:
     }
 
     double stockOf(const QString& batch) {
-        return db()->queryValue(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ?"), {batch})
+        return db()
+            ->queryValue(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ?"), {batch})
             .toDouble(-1);
     }
 
     // The cloud hands `row` to the active business's pull.
     void pull(const RowMap& row) {
         const QJsonObject json = QJsonDocument::fromJson(row.toJsonText().toUtf8()).object();
-        SyncMergeEngine::instance().applyPullPayload(QJsonObject{{"partner_transfers", QJsonArray{json}}}, *db(), 0);
+        SyncMergeEngine::instance().applyPullPayload(QJsonObject{{"partner_transfers", QJsonArray{json}}},
+                                                     *db(), 0);
     }
 
     // Sends `quantity` from the donor and delivers the row to the receiver; the receiver is active after.
     QString sendToReceiver(double quantity) {
-        const PartnerTransfer sent =
-            repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, quantity, 80.0, 110.0, "weekly");
+        const PartnerTransfer sent = repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId,
+                                                                 quantity, 80.0, 110.0, "weekly");
         const RowMap row = transferRow(sent.id);
         actAs(kReceiver);
         pull(row);
@@ -92,8 +95,9 @@ TEST_F(PartnerRepositoryTest, WholeStockMayLeaveButNotOneUnitMore) {
     for (const double bad : {0.0, -2.0})
         expectRefused([&] { repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, bad); },
                       "Transfer quantity must be greater than zero.");
-    expectRefused([&] { repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, "no-such-batch", 1); },
-                  "Source batch not found in your inventory.");
+    expectRefused(
+        [&] { repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, "no-such-batch", 1); },
+        "Source batch not found in your inventory.");
     expectRefused([&] { repository.initiateTransfer(kDonor, "Shop 7", std::nullopt, batchId, 1); },
                   "Stock cannot be transferred to your own business.");
 
@@ -114,8 +118,10 @@ TEST_F(PartnerRepositoryTest, WholeStockMayLeaveButNotOneUnitMore) {
     QStringList written;
     for (const RowMap& row : outbox)
         written << row["operation"].toText() + " " + row["table_name"].toText();
-    EXPECT_EQ(written, QStringList({"UPDATE product_batches", "INSERT inventory_movements", "INSERT partner_transfers"}));
-    const RowMap out = db()->query("SELECT * FROM inventory_movements WHERE reference_id = ?", {sent.id}).value(0);
+    EXPECT_EQ(written, QStringList({"UPDATE product_batches", "INSERT inventory_movements",
+                                    "INSERT partner_transfers"}));
+    const RowMap out =
+        db()->query("SELECT * FROM inventory_movements WHERE reference_id = ?", {sent.id}).value(0);
     EXPECT_EQ(out["type"].toText(), "transfer_out");
     EXPECT_EQ(out["adjustment_type"].toText(), "partner_transfer_out");
     EXPECT_EQ(out["remarks"].toText(), "Stock transferred to partner business #42");
@@ -162,12 +168,14 @@ TEST_F(PartnerRepositoryTest, AcceptingCreatesOrReusesTheProductWithItsBatchAndM
         const RowMap productRow = db()->query("SELECT * FROM products WHERE id = ?", {productId}).value(0);
         EXPECT_EQ(productRow["sku"].toText(), "RICE");
         EXPECT_TRUE(productRow["deleted_at"].isNull());
-        const RowMap batch = db()->query("SELECT * FROM product_batches WHERE id = ?", {row["target_batch_id"]}).value(0);
+        const RowMap batch =
+            db()->query("SELECT * FROM product_batches WHERE id = ?", {row["target_batch_id"]}).value(0);
         EXPECT_EQ(batch["product_id"].toText(), productId);
         EXPECT_DOUBLE_EQ(batch["current_stock"].toDouble(), 4);
         EXPECT_DOUBLE_EQ(batch["selling_price"].toDouble(), 110);
         EXPECT_EQ(batch["donor_id"].toText(), "7");
-        const RowMap in = db()->query("SELECT * FROM inventory_movements WHERE reference_id = ?", {id}).value(0);
+        const RowMap in =
+            db()->query("SELECT * FROM inventory_movements WHERE reference_id = ?", {id}).value(0);
         EXPECT_EQ(in["type"].toText(), "transfer_in");
         EXPECT_EQ(in["batch_id"].toText(), row["target_batch_id"].toText());
         EXPECT_EQ(in["remarks"].toText(), "Received and accepted partner stock from Shop 7");
@@ -214,8 +222,8 @@ TEST_F(PartnerRepositoryTest, RejectionReturnsTheDonorsOwnQuantityOnce) {
     pull(row);
     pull(row);
     EXPECT_DOUBLE_EQ(stockOf(batchId), 10);
-    const QList<RowMap> restores =
-        db()->query("SELECT * FROM inventory_movements WHERE reference_id = ? AND type = 'transfer_restored'", {id});
+    const QList<RowMap> restores = db()->query(
+        "SELECT * FROM inventory_movements WHERE reference_id = ? AND type = 'transfer_restored'", {id});
     ASSERT_EQ(restores.size(), 1);
     EXPECT_DOUBLE_EQ(restores.first()["quantity"].toDouble(), 4);
     EXPECT_EQ(restores.first()["remarks"].toText(), "Stock restored: Transfer rejected by partner. Reason: ");
@@ -244,8 +252,11 @@ TEST_F(PartnerRepositoryTest, SearchSendsTheQueryAsAUriComponentAndTrustsOnlyAWe
         QList<qint64> ids;
     };
     const QList<Case> cases{
-        {"two partners, one id as text", 200, R"({"data":[{"id":42,"name":"Bala"},{"id":"43","name":null}]})",
-         "application/json", {42, 43}},
+        {"two partners, one id as text",
+         200,
+         R"({"data":[{"id":42,"name":"Bala"},{"id":"43","name":null}]})",
+         "application/json",
+         {42, 43}},
         {"an id that is not a whole number", 200, R"({"data":[{"id":"4.2"}]})", "application/json", {0}},
         {"not found", 404, R"({"data":[{"id":1}]})", "application/json", {}},
         {"no data", 200, R"({"status":"success"})", "application/json", {}},
@@ -253,16 +264,23 @@ TEST_F(PartnerRepositoryTest, SearchSendsTheQueryAsAUriComponentAndTrustsOnlyAWe
         {"one element that is not an object", 200, R"({"data":[{"id":1},7]})", "application/json", {}},
         {"a name that is not text", 200, R"({"data":[{"id":1},{"id":2,"name":5}]})", "application/json", {}},
         {"an error page", 200, "<html>busy</html>", "text/html", {}},
-        {"a charset this program does not know reads as Latin-1", 200, "{\"data\":[{\"id\":5,\"name\":\"Caf\xe9\"}]}",
-         "application/json; charset=x-shop-1", {5}},
-        {"bytes not valid in the named charset", 200, "{\"data\":[{\"id\":5,\"name\":\"Caf\xe9\"}]}",
-         "application/json; charset=utf-8", {}},
+        {"a charset this program does not know reads as Latin-1",
+         200,
+         "{\"data\":[{\"id\":5,\"name\":\"Caf\xe9\"}]}",
+         "application/json; charset=x-shop-1",
+         {5}},
+        {"bytes not valid in the named charset",
+         200,
+         "{\"data\":[{\"id\":5,\"name\":\"Caf\xe9\"}]}",
+         "application/json; charset=utf-8",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QCoro::Task<QList<PartnerBusiness>> search = repository.searchPartners("Tea & Co's (1)");
         ASSERT_TRUE(cloud.waitForRequest());
-        EXPECT_TRUE(cloud.requestHead().startsWith("GET /partners/search?query=Tea%20%26%20Co's%20(1) HTTP/1.1"))
+        EXPECT_TRUE(
+            cloud.requestHead().startsWith("GET /partners/search?query=Tea%20%26%20Co's%20(1) HTTP/1.1"))
             << cloud.requestHead().toStdString();
         cloud.answer(c.status, c.body, c.contentType);
         QList<qint64> ids;

@@ -205,10 +205,10 @@ TEST_F(PosProviderTest, PaidWithinAPaisaOfTheTotalIsAcceptedAndStoredAsTheTotal)
 
         const std::optional<Sale> sale = pos.submitSale("INR", "₹");
         ASSERT_TRUE(sale.has_value()) << pos.error().value_or("").toStdString();
-        const RowMap row = PosTestData::db()
-                               .query("SELECT paid_amount, due_amount, payment_status FROM sales WHERE id = ?",
-                                      {*sale->id})
-                               .first();
+        const RowMap row =
+            PosTestData::db()
+                .query("SELECT paid_amount, due_amount, payment_status FROM sales WHERE id = ?", {*sale->id})
+                .first();
         EXPECT_EQ(row, (RowMap{{"paid_amount", 100.0}, {"due_amount", 0.0}, {"payment_status", "paid"}}));
     }
 }

@@ -16,29 +16,108 @@ using Recipe = PosTestData::ProductRecipe;
 
 const QDateTime kSaleTime(QDate(2025, 5, 10), QTime(10, 15));
 
-const QStringList kSaleColumns{
-    "id", "customer_id", "inventory", "invoice_number", "sale_date", "gst_registration_id", "document_type",
-    "supply_type", "place_of_supply_state_code", "place_of_supply_state_name", "customer_gstin",
-    "customer_name_snapshot", "customer_state_code", "customer_state_name", "reverse_charge", "taxable_amount",
-    "cgst_amount", "sgst_amount", "igst_amount", "cess_amount", "round_off", "discount_type", "discount_value",
-    "discount_amount", "total_amount", "total_cost", "currency_code", "currency_symbol", "base_amount",
-    "tax_amount", "include_tax", "payment_method", "paid_amount", "due_amount", "payment_status", "status",
-    "user_id", "created_at", "updated_at", "deleted_at"};
-const QStringList kItemColumns{
-    "id", "inventory", "sale_id", "product_id", "batch_id", "quantity", "unit_price", "subtotal", "hsn_code",
-    "tax_category", "discount_type", "discount_value", "discount_amount", "taxable_value", "gst_rate",
-    "cgst_rate", "cgst_amount", "sgst_rate", "sgst_amount", "igst_rate", "igst_amount", "cess_rate",
-    "cess_amount", "tax_amount", "total_amount", "created_at", "updated_at", "deleted_at"};
-const QStringList kMovementColumns{
-    "id", "product_id", "batch_id", "type", "reference_id", "reference_type", "adjustment_type",
-    "adjustment_direction", "approval_status", "approved_by", "approved_at", "quantity", "remarks", "date",
-    "user_id", "created_at", "updated_at", "deleted_at"};
-const QStringList kDocumentColumns{"id", "gst_registration_id", "document_type", "document_number",
-                                   "document_date", "financial_year", "series", "status", "source_table",
-                                   "source_id", "created_at", "updated_at"};
-const QStringList kLedgerColumns{"id", "inventory", "date", "reference", "account", "description",
-                                 "debit", "credit", "balance", "currency_code", "currency_symbol",
-                                 "reference_type", "reference_id", "created_at", "updated_at", "deleted_at"};
+const QStringList kSaleColumns{"id",
+                               "customer_id",
+                               "inventory",
+                               "invoice_number",
+                               "sale_date",
+                               "gst_registration_id",
+                               "document_type",
+                               "supply_type",
+                               "place_of_supply_state_code",
+                               "place_of_supply_state_name",
+                               "customer_gstin",
+                               "customer_name_snapshot",
+                               "customer_state_code",
+                               "customer_state_name",
+                               "reverse_charge",
+                               "taxable_amount",
+                               "cgst_amount",
+                               "sgst_amount",
+                               "igst_amount",
+                               "cess_amount",
+                               "round_off",
+                               "discount_type",
+                               "discount_value",
+                               "discount_amount",
+                               "total_amount",
+                               "total_cost",
+                               "currency_code",
+                               "currency_symbol",
+                               "base_amount",
+                               "tax_amount",
+                               "include_tax",
+                               "payment_method",
+                               "paid_amount",
+                               "due_amount",
+                               "payment_status",
+                               "status",
+                               "user_id",
+                               "created_at",
+                               "updated_at",
+                               "deleted_at"};
+const QStringList kItemColumns{"id",
+                               "inventory",
+                               "sale_id",
+                               "product_id",
+                               "batch_id",
+                               "quantity",
+                               "unit_price",
+                               "subtotal",
+                               "hsn_code",
+                               "tax_category",
+                               "discount_type",
+                               "discount_value",
+                               "discount_amount",
+                               "taxable_value",
+                               "gst_rate",
+                               "cgst_rate",
+                               "cgst_amount",
+                               "sgst_rate",
+                               "sgst_amount",
+                               "igst_rate",
+                               "igst_amount",
+                               "cess_rate",
+                               "cess_amount",
+                               "tax_amount",
+                               "total_amount",
+                               "created_at",
+                               "updated_at",
+                               "deleted_at"};
+const QStringList kMovementColumns{"id",
+                                   "product_id",
+                                   "batch_id",
+                                   "type",
+                                   "reference_id",
+                                   "reference_type",
+                                   "adjustment_type",
+                                   "adjustment_direction",
+                                   "approval_status",
+                                   "approved_by",
+                                   "approved_at",
+                                   "quantity",
+                                   "remarks",
+                                   "date",
+                                   "user_id",
+                                   "created_at",
+                                   "updated_at",
+                                   "deleted_at"};
+const QStringList kDocumentColumns{"id",
+                                   "gst_registration_id",
+                                   "document_type",
+                                   "document_number",
+                                   "document_date",
+                                   "financial_year",
+                                   "series",
+                                   "status",
+                                   "source_table",
+                                   "source_id",
+                                   "created_at",
+                                   "updated_at"};
+const QStringList kLedgerColumns{
+    "id",           "inventory",  "date",       "reference",     "account",         "description",
+    "debit",        "credit",     "balance",    "currency_code", "currency_symbol", "reference_type",
+    "reference_id", "created_at", "updated_at", "deleted_at"};
 
 RowMap withId(RowMap row, const RowMap& actual) {
     row.set("id", actual.value("id"));
@@ -74,41 +153,85 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
     const Customer customer = PosTestData::addCustomer("Asha Traders", "27", "27ABCDE1234F1Z5");
     const QString customerId = *customer.id;
 
-    const Sale sale = sell({{tea, tea.batches.first(), 2}, {cola, cola.batches.first(), 3},
-                            {rice, rice.batches.first(), 1}},
-                           customerId, "cash", 10, 450);
+    const Sale sale = sell(
+        {{tea, tea.batches.first(), 2}, {cola, cola.batches.first(), 3}, {rice, rice.batches.first(), 1}},
+        customerId, "cash", 10, 450);
 
     const QList<RowMap> sales = PosTestData::rows("sales", kSaleColumns);
     ASSERT_EQ(sales.size(), 1);
     const QString saleId = sales.first().value("id").text();
-    const RowMap expectedSale{
-        {"id", saleId}, {"customer_id", customerId}, {"inventory", nullptr},
-        {"invoice_number", "INV-20250510-0001"}, {"sale_date", "2025-05-10"},
-        {"gst_registration_id", registrationId}, {"document_type", "TAX_INVOICE"},
-        {"supply_type", "INTRA_STATE"}, {"place_of_supply_state_code", "27"},
-        {"place_of_supply_state_name", "Maharashtra"}, {"customer_gstin", "27ABCDE1234F1Z5"},
-        {"customer_name_snapshot", "Asha Traders"}, {"customer_state_code", "27"},
-        {"customer_state_name", "Maharashtra"}, {"reverse_charge", 0}, {"taxable_amount", 375.5},
-        {"cgst_amount", 34.8}, {"sgst_amount", 34.8}, {"igst_amount", 0.0}, {"cess_amount", 14.4},
-        {"round_off", 0.5}, {"discount_type", "FIXED_AMOUNT"}, {"discount_value", 10.0},
-        {"discount_amount", 10.0}, {"total_amount", 450.0}, {"total_cost", 260.0}, {"currency_code", "INR"},
-        {"currency_symbol", "₹"}, {"base_amount", 375.5}, {"tax_amount", 84.0}, {"include_tax", 0},
-        {"payment_method", "cash"}, {"paid_amount", 450.0}, {"due_amount", 0.0}, {"payment_status", "paid"},
-        {"status", "completed"}, {"user_id", nullptr}, {"created_at", now}, {"updated_at", now},
-        {"deleted_at", nullptr}};
+    const RowMap expectedSale{{"id", saleId},
+                              {"customer_id", customerId},
+                              {"inventory", nullptr},
+                              {"invoice_number", "INV-20250510-0001"},
+                              {"sale_date", "2025-05-10"},
+                              {"gst_registration_id", registrationId},
+                              {"document_type", "TAX_INVOICE"},
+                              {"supply_type", "INTRA_STATE"},
+                              {"place_of_supply_state_code", "27"},
+                              {"place_of_supply_state_name", "Maharashtra"},
+                              {"customer_gstin", "27ABCDE1234F1Z5"},
+                              {"customer_name_snapshot", "Asha Traders"},
+                              {"customer_state_code", "27"},
+                              {"customer_state_name", "Maharashtra"},
+                              {"reverse_charge", 0},
+                              {"taxable_amount", 375.5},
+                              {"cgst_amount", 34.8},
+                              {"sgst_amount", 34.8},
+                              {"igst_amount", 0.0},
+                              {"cess_amount", 14.4},
+                              {"round_off", 0.5},
+                              {"discount_type", "FIXED_AMOUNT"},
+                              {"discount_value", 10.0},
+                              {"discount_amount", 10.0},
+                              {"total_amount", 450.0},
+                              {"total_cost", 260.0},
+                              {"currency_code", "INR"},
+                              {"currency_symbol", "₹"},
+                              {"base_amount", 375.5},
+                              {"tax_amount", 84.0},
+                              {"include_tax", 0},
+                              {"payment_method", "cash"},
+                              {"paid_amount", 450.0},
+                              {"due_amount", 0.0},
+                              {"payment_status", "paid"},
+                              {"status", "completed"},
+                              {"user_id", nullptr},
+                              {"created_at", now},
+                              {"updated_at", now},
+                              {"deleted_at", nullptr}};
     EXPECT_EQ(sales.first(), expectedSale);
 
     const auto item = [&](const Product& p, double quantity, double price, double subtotal, double gst,
                           double half, double halfAmount, double cess, double cessAmount, double tax,
                           double total) {
-        return RowMap{{"id", nullptr}, {"inventory", nullptr}, {"sale_id", saleId}, {"product_id", *p.id},
-                      {"batch_id", *p.batches.first().id}, {"quantity", quantity}, {"unit_price", price},
-                      {"subtotal", subtotal}, {"hsn_code", *p.hsnCode}, {"tax_category", p.taxCategory.value()},
-                      {"discount_type", "NONE"}, {"discount_value", 0.0}, {"discount_amount", 0.0},
-                      {"taxable_value", subtotal}, {"gst_rate", gst}, {"cgst_rate", half},
-                      {"cgst_amount", halfAmount}, {"sgst_rate", half}, {"sgst_amount", halfAmount},
-                      {"igst_rate", 0.0}, {"igst_amount", 0.0}, {"cess_rate", cess}, {"cess_amount", cessAmount},
-                      {"tax_amount", tax}, {"total_amount", total}, {"created_at", now}, {"updated_at", now},
+        return RowMap{{"id", nullptr},
+                      {"inventory", nullptr},
+                      {"sale_id", saleId},
+                      {"product_id", *p.id},
+                      {"batch_id", *p.batches.first().id},
+                      {"quantity", quantity},
+                      {"unit_price", price},
+                      {"subtotal", subtotal},
+                      {"hsn_code", *p.hsnCode},
+                      {"tax_category", p.taxCategory.value()},
+                      {"discount_type", "NONE"},
+                      {"discount_value", 0.0},
+                      {"discount_amount", 0.0},
+                      {"taxable_value", subtotal},
+                      {"gst_rate", gst},
+                      {"cgst_rate", half},
+                      {"cgst_amount", halfAmount},
+                      {"sgst_rate", half},
+                      {"sgst_amount", halfAmount},
+                      {"igst_rate", 0.0},
+                      {"igst_amount", 0.0},
+                      {"cess_rate", cess},
+                      {"cess_amount", cessAmount},
+                      {"tax_amount", tax},
+                      {"total_amount", total},
+                      {"created_at", now},
+                      {"updated_at", now},
                       {"deleted_at", nullptr}};
     };
     const QList<RowMap> items = PosTestData::rows("sale_items", kItemColumns);
@@ -121,54 +244,86 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
     EXPECT_EQ(items, expectedItems);
 
     const auto movement = [&](const Product& p, double quantity) {
-        return RowMap{{"id", nullptr}, {"product_id", *p.id}, {"batch_id", *p.batches.first().id},
-                      {"type", "sale"}, {"reference_id", "INV-20250510-0001"}, {"reference_type", "pos_sale"},
-                      {"adjustment_type", "sale_deduction"}, {"adjustment_direction", "out"},
-                      {"approval_status", "approved"}, {"approved_by", nullptr}, {"approved_at", now},
-                      {"quantity", quantity}, {"remarks", "POS GST Sale Invoice INV-20250510-0001"},
-                      {"date", "2025-05-10"}, {"user_id", nullptr}, {"created_at", now}, {"updated_at", now},
+        return RowMap{{"id", nullptr},
+                      {"product_id", *p.id},
+                      {"batch_id", *p.batches.first().id},
+                      {"type", "sale"},
+                      {"reference_id", "INV-20250510-0001"},
+                      {"reference_type", "pos_sale"},
+                      {"adjustment_type", "sale_deduction"},
+                      {"adjustment_direction", "out"},
+                      {"approval_status", "approved"},
+                      {"approved_by", nullptr},
+                      {"approved_at", now},
+                      {"quantity", quantity},
+                      {"remarks", "POS GST Sale Invoice INV-20250510-0001"},
+                      {"date", "2025-05-10"},
+                      {"user_id", nullptr},
+                      {"created_at", now},
+                      {"updated_at", now},
                       {"deleted_at", nullptr}};
     };
     const QList<RowMap> movements = PosTestData::rows("inventory_movements", kMovementColumns);
     ASSERT_EQ(movements.size(), 3);
-    EXPECT_EQ(movements, (QList<RowMap>{withId(movement(tea, 2), movements[0]),
-                                        withId(movement(cola, 3), movements[1]),
-                                        withId(movement(rice, 1), movements[2])}));
+    EXPECT_EQ(movements,
+              (QList<RowMap>{withId(movement(tea, 2), movements[0]), withId(movement(cola, 3), movements[1]),
+                             withId(movement(rice, 1), movements[2])}));
     EXPECT_EQ(PosTestData::rows("inventory_movements", {"condition"}).first().value("condition"), SqlValue());
 
     EXPECT_EQ(PosTestData::batchStock(*tea.batches.first().id), 8.0);
     EXPECT_EQ(PosTestData::batchStock(*cola.batches.first().id), 7.0);
     EXPECT_EQ(PosTestData::batchStock(*rice.batches.first().id), 9.0);
-    EXPECT_EQ(PosTestData::rows("product_batches", {"updated_at"}).first().value("updated_at"), SqlValue(now));
+    EXPECT_EQ(PosTestData::rows("product_batches", {"updated_at"}).first().value("updated_at"),
+              SqlValue(now));
 
     const QList<RowMap> documents = PosTestData::rows("gst_documents", kDocumentColumns);
     ASSERT_EQ(documents.size(), 1);
-    const RowMap expectedDocument{
-        {"id", documents.first().value("id")}, {"gst_registration_id", registrationId},
-        {"document_type", "TAX_INVOICE"}, {"document_number", "INV-20250510-0001"},
-        {"document_date", "2025-05-10"}, {"financial_year", "2025-26"}, {"series", "INV"},
-        {"status", "ACTIVE"}, {"source_table", "sales"}, {"source_id", saleId}, {"created_at", now},
-        {"updated_at", now}};
+    const RowMap expectedDocument{{"id", documents.first().value("id")},
+                                  {"gst_registration_id", registrationId},
+                                  {"document_type", "TAX_INVOICE"},
+                                  {"document_number", "INV-20250510-0001"},
+                                  {"document_date", "2025-05-10"},
+                                  {"financial_year", "2025-26"},
+                                  {"series", "INV"},
+                                  {"status", "ACTIVE"},
+                                  {"source_table", "sales"},
+                                  {"source_id", saleId},
+                                  {"created_at", now},
+                                  {"updated_at", now}};
     EXPECT_EQ(documents.first(), expectedDocument);
 
     const QList<RowMap> ledger = PosTestData::rows("ledger_entries", kLedgerColumns);
     ASSERT_EQ(ledger.size(), 1);
-    const RowMap expectedLedger{
-        {"id", ledger.first().value("id")}, {"inventory", nullptr}, {"date", "2025-05-10"},
-        {"reference", "INV-20250510-0001"}, {"account", "Cash Account"},
-        {"description", "POS Sale INV-20250510-0001 (Paid Amount)"}, {"debit", 450.0}, {"credit", 0.0},
-        {"balance", 450.0}, {"currency_code", "INR"}, {"currency_symbol", "₹"}, {"reference_type", "sale"},
-        {"reference_id", saleId}, {"created_at", now}, {"updated_at", now}, {"deleted_at", nullptr}};
+    const RowMap expectedLedger{{"id", ledger.first().value("id")},
+                                {"inventory", nullptr},
+                                {"date", "2025-05-10"},
+                                {"reference", "INV-20250510-0001"},
+                                {"account", "Cash Account"},
+                                {"description", "POS Sale INV-20250510-0001 (Paid Amount)"},
+                                {"debit", 450.0},
+                                {"credit", 0.0},
+                                {"balance", 450.0},
+                                {"currency_code", "INR"},
+                                {"currency_symbol", "₹"},
+                                {"reference_type", "sale"},
+                                {"reference_id", saleId},
+                                {"created_at", now},
+                                {"updated_at", now},
+                                {"deleted_at", nullptr}};
     EXPECT_EQ(ledger.first(), expectedLedger);
 
     // One INSERT per written row, in writing order, the payload being the row with its keys in column
     // order; the stock updates are not queued.
     const QList<RowMap> queued = PosTestData::saleOutbox();
-    const QList<QPair<QString, RowMap>> expectedQueue{
-        {"sales", expectedSale},        {"sale_items", items[0]},        {"inventory_movements", movements[0]},
-        {"sale_items", items[1]},       {"inventory_movements", movements[1]}, {"sale_items", items[2]},
-        {"inventory_movements", movements[2]}, {"gst_documents", expectedDocument},
-        {"ledger_entries", expectedLedger}};
+    const QList<QPair<QString, RowMap>> expectedQueue{{"sales", expectedSale},
+                                                      {"sale_items", items[0]},
+                                                      {"inventory_movements", movements[0]},
+                                                      {"sale_items", items[1]},
+                                                      {"inventory_movements", movements[1]},
+                                                      {"sale_items", items[2]},
+                                                      {"inventory_movements", movements[2]},
+                                                      {"gst_documents", expectedDocument},
+                                                      {"ledger_entries", expectedLedger}};
     ASSERT_EQ(queued.size(), expectedQueue.size());
     for (qsizetype i = 0; i < queued.size(); ++i) {
         SCOPED_TRACE(i);
@@ -191,30 +346,48 @@ TEST_F(PosRepositoryTest, CustomerInAnotherStateIsTaxedWithIgst) {
     PosTestData::addRegistration("27");
     const Customer customer = PosTestData::addCustomer("Kaveri Stores", "29", "29ABCDE1234F1Z5");
 
-    const Sale sale = sell({{tea, tea.batches.first(), 1}, {cola, cola.batches.first(), 1}}, customer.id, "upi", 0,
-                           174);
+    const Sale sale =
+        sell({{tea, tea.batches.first(), 1}, {cola, cola.batches.first(), 1}}, customer.id, "upi", 0, 174);
 
     EXPECT_EQ(sale.supplyType, SupplyType::interState);
-    const RowMap header = PosTestData::rows("sales", {"supply_type", "place_of_supply_state_code",
-                                                      "place_of_supply_state_name", "taxable_amount",
-                                                      "cgst_amount", "sgst_amount", "igst_amount", "cess_amount",
-                                                      "tax_amount", "total_amount", "discount_type"})
-                              .first();
-    EXPECT_EQ(header, (RowMap{{"supply_type", "INTER_STATE"}, {"place_of_supply_state_code", "29"},
-                              {"place_of_supply_state_name", "Karnataka"}, {"taxable_amount", 140.0},
-                              {"cgst_amount", 0.0}, {"sgst_amount", 0.0}, {"igst_amount", 29.2},
-                              {"cess_amount", 4.8}, {"tax_amount", 34.0}, {"total_amount", 174.0},
+    const RowMap header =
+        PosTestData::rows("sales", {"supply_type", "place_of_supply_state_code", "place_of_supply_state_name",
+                                    "taxable_amount", "cgst_amount", "sgst_amount", "igst_amount",
+                                    "cess_amount", "tax_amount", "total_amount", "discount_type"})
+            .first();
+    EXPECT_EQ(header, (RowMap{{"supply_type", "INTER_STATE"},
+                              {"place_of_supply_state_code", "29"},
+                              {"place_of_supply_state_name", "Karnataka"},
+                              {"taxable_amount", 140.0},
+                              {"cgst_amount", 0.0},
+                              {"sgst_amount", 0.0},
+                              {"igst_amount", 29.2},
+                              {"cess_amount", 4.8},
+                              {"tax_amount", 34.0},
+                              {"total_amount", 174.0},
                               {"discount_type", "NONE"}}));
-    const QStringList rateColumns{"gst_rate", "cgst_rate", "cgst_amount", "sgst_rate", "sgst_amount",
+    const QStringList rateColumns{"gst_rate",  "cgst_rate",   "cgst_amount", "sgst_rate",   "sgst_amount",
                                   "igst_rate", "igst_amount", "cess_amount", "total_amount"};
-    EXPECT_EQ(PosTestData::rows("sale_items", rateColumns),
-              (QList<RowMap>{{{"gst_rate", 18.0}, {"cgst_rate", 0.0}, {"cgst_amount", 0.0}, {"sgst_rate", 0.0},
-                              {"sgst_amount", 0.0}, {"igst_rate", 18.0}, {"igst_amount", 18.0},
-                              {"cess_amount", 0.0}, {"total_amount", 118.0}},
-                             {{"gst_rate", 28.0}, {"cgst_rate", 0.0}, {"cgst_amount", 0.0}, {"sgst_rate", 0.0},
-                              {"sgst_amount", 0.0}, {"igst_rate", 28.0}, {"igst_amount", 11.2},
-                              {"cess_amount", 4.8}, {"total_amount", 56.0}}}));
-    EXPECT_EQ(PosTestData::rows("ledger_entries", {"account"}).first().value("account").text(), "Bank Account");
+    EXPECT_EQ(PosTestData::rows("sale_items", rateColumns), (QList<RowMap>{{{"gst_rate", 18.0},
+                                                                            {"cgst_rate", 0.0},
+                                                                            {"cgst_amount", 0.0},
+                                                                            {"sgst_rate", 0.0},
+                                                                            {"sgst_amount", 0.0},
+                                                                            {"igst_rate", 18.0},
+                                                                            {"igst_amount", 18.0},
+                                                                            {"cess_amount", 0.0},
+                                                                            {"total_amount", 118.0}},
+                                                                           {{"gst_rate", 28.0},
+                                                                            {"cgst_rate", 0.0},
+                                                                            {"cgst_amount", 0.0},
+                                                                            {"sgst_rate", 0.0},
+                                                                            {"sgst_amount", 0.0},
+                                                                            {"igst_rate", 28.0},
+                                                                            {"igst_amount", 11.2},
+                                                                            {"cess_amount", 4.8},
+                                                                            {"total_amount", 56.0}}}));
+    EXPECT_EQ(PosTestData::rows("ledger_entries", {"account"}).first().value("account").text(),
+              "Bank Account");
 }
 
 // Paid and due always add up to the invoice total (236 here), whatever the caller passed; the ledger
@@ -237,7 +410,13 @@ TEST_F(PosRepositoryTest, PaymentModesSplitTheTotalIntoLedgerRows) {
         {"card", "card", false, 236, 236, 0, "paid", {"Card / POS|236"}},
         {"bank transfer", "bank", false, 236, 236, 0, "paid", {"Bank Account|236"}},
         {"paid above the total", "cash", false, 500, 236, 0, "paid", {"Cash Account|236"}},
-        {"part paid by upi", "upi", true, 100.5, 100.5, 135.5, "partial",
+        {"part paid by upi",
+         "upi",
+         true,
+         100.5,
+         100.5,
+         135.5,
+         "partial",
          {"Bank Account|100.5", "Customer Accounts|135.5"}},
         {"nothing paid in cash", "cash", true, 0, 0, 236, "unpaid", {"Customer Accounts|236"}},
         {"credit ignores the paid amount", "credit", true, 236, 0, 236, "unpaid", {"Customer Accounts|236"}},
@@ -245,8 +424,8 @@ TEST_F(PosRepositoryTest, PaymentModesSplitTheTotalIntoLedgerRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PosTestData::db().execute("DELETE FROM ledger_entries");
-        const Sale sale = sell({{tea, tea.batches.first(), 2}},
-                               c.withCustomer ? customer.id : std::nullopt, c.method, 0, c.paidPassed);
+        const Sale sale = sell({{tea, tea.batches.first(), 2}}, c.withCustomer ? customer.id : std::nullopt,
+                               c.method, 0, c.paidPassed);
         const RowMap header = PosTestData::db()
                                   .query("SELECT paid_amount, due_amount, payment_status, payment_method, "
                                          "customer_name_snapshot FROM sales WHERE id = ?",
@@ -279,19 +458,25 @@ TEST_F(PosRepositoryTest, WalkInSaleWithoutRegistrationIsIntraStateInTheDefaultS
 
     const Sale sale = sell({{tea, tea.batches.first(), 1}}, std::nullopt, "cash", 0, 118);
 
-    const RowMap header = PosTestData::rows("sales", {"customer_id", "gst_registration_id", "supply_type",
-                                                      "place_of_supply_state_code", "place_of_supply_state_name",
-                                                      "customer_gstin", "customer_name_snapshot",
-                                                      "customer_state_code", "customer_state_name"})
-                              .first();
-    EXPECT_EQ(header, (RowMap{{"customer_id", nullptr}, {"gst_registration_id", nullptr},
-                              {"supply_type", "INTRA_STATE"}, {"place_of_supply_state_code", "10"},
-                              {"place_of_supply_state_name", "Bihar"}, {"customer_gstin", nullptr},
-                              {"customer_name_snapshot", nullptr}, {"customer_state_code", nullptr},
+    const RowMap header =
+        PosTestData::rows("sales",
+                          {"customer_id", "gst_registration_id", "supply_type", "place_of_supply_state_code",
+                           "place_of_supply_state_name", "customer_gstin", "customer_name_snapshot",
+                           "customer_state_code", "customer_state_name"})
+            .first();
+    EXPECT_EQ(header, (RowMap{{"customer_id", nullptr},
+                              {"gst_registration_id", nullptr},
+                              {"supply_type", "INTRA_STATE"},
+                              {"place_of_supply_state_code", "10"},
+                              {"place_of_supply_state_name", "Bihar"},
+                              {"customer_gstin", nullptr},
+                              {"customer_name_snapshot", nullptr},
+                              {"customer_state_code", nullptr},
                               {"customer_state_name", nullptr}}));
     EXPECT_EQ(sale.cgstAmount, 9.0);
-    EXPECT_EQ(PosTestData::rows("gst_documents", {"gst_registration_id"}).first().value("gst_registration_id"),
-              SqlValue());
+    EXPECT_EQ(
+        PosTestData::rows("gst_documents", {"gst_registration_id"}).first().value("gst_registration_id"),
+        SqlValue());
 }
 
 TEST_F(PosRepositoryTest, UntaxedBillIsABillOfSupplyAndDiscountStopsAtTheTaxableValue) {
@@ -300,8 +485,11 @@ TEST_F(PosRepositoryTest, UntaxedBillIsABillOfSupplyAndDiscountStopsAtTheTaxable
     const RowMap header = PosTestData::rows("sales", {"document_type", "tax_amount", "discount_value",
                                                       "discount_amount", "total_amount", "payment_status"})
                               .first();
-    EXPECT_EQ(header, (RowMap{{"document_type", "BILL_OF_SUPPLY"}, {"tax_amount", 0.0},
-                              {"discount_value", 500.0}, {"discount_amount", 111.0}, {"total_amount", 0.0},
+    EXPECT_EQ(header, (RowMap{{"document_type", "BILL_OF_SUPPLY"},
+                              {"tax_amount", 0.0},
+                              {"discount_value", 500.0},
+                              {"discount_amount", 111.0},
+                              {"total_amount", 0.0},
                               {"payment_status", "paid"}}));
     EXPECT_EQ(sale.totalAmount, 0.0);
     EXPECT_EQ(PosTestData::count("ledger_entries"), 0);
@@ -317,8 +505,9 @@ TEST_F(PosRepositoryTest, StockMayGoBelowZero) {
 TEST_F(PosRepositoryTest, InvoiceSequenceCountsTheDaysSalesAndRestartsNextDay) {
     const Customer customer = PosTestData::addCustomer("Asha Traders", "10");
     // A sale of the same day that was deleted, or pulled from another device, still holds its number.
-    PosTestData::db().execute("INSERT INTO sales (id, invoice_number, sale_date, total_amount, base_amount, "
-                              "tax_amount, deleted_at) VALUES ('OLD', 'INV-20250509-0001', '2025-05-09', 0, 0, 0, 1)");
+    PosTestData::db().execute(
+        "INSERT INTO sales (id, invoice_number, sale_date, total_amount, base_amount, "
+        "tax_amount, deleted_at) VALUES ('OLD', 'INV-20250509-0001', '2025-05-09', 0, 0, 0, 1)");
     QStringList numbers;
     const QList<QDateTime> times{kSaleTime, QDateTime(QDate(2025, 5, 10), QTime(23, 59, 59)),
                                  QDateTime(QDate(2025, 5, 11), QTime(0, 0, 1))};
@@ -342,7 +531,8 @@ TEST_F(PosRepositoryTest, InvoiceSequenceCountsTheDaysSalesAndRestartsNextDay) {
 }
 
 TEST_F(PosRepositoryTest, LinesBelowOneUnitAreNotBilled) {
-    for (const QList<PosCartItem>& lines : {QList<PosCartItem>{}, QList<PosCartItem>{{tea, tea.batches.first(), 0}}}) {
+    for (const QList<PosCartItem>& lines :
+         {QList<PosCartItem>{}, QList<PosCartItem>{{tea, tea.batches.first(), 0}}}) {
         try {
             sell(lines, std::nullopt, "cash", 0, 0);
             ADD_FAILURE() << "accepted";
@@ -383,7 +573,8 @@ TEST_F(PosRepositoryTest, FailedWriteRollsTheWholeSaleBack) {
         PosTestData::db().execute("CREATE TRIGGER fail_write " + c.trigger +
                                   " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
         try {
-            sell({{tea, tea.batches.first(), 2}, {cola, cola.batches.first(), 1}}, customer.id, "cash", 0, 50);
+            sell({{tea, tea.batches.first(), 2}, {cola, cola.batches.first(), 1}}, customer.id, "cash", 0,
+                 50);
             ADD_FAILURE() << "sale written";
         } catch (const SqlError& e) {
             EXPECT_TRUE(e.message().contains("injected failure")) << e.message().toStdString();
@@ -396,7 +587,8 @@ TEST_F(PosRepositoryTest, FailedWriteRollsTheWholeSaleBack) {
         PosTestData::db().execute("DROP TRIGGER fail_write");
     }
     // The same bill goes through once nothing is in its way, with the first number of the day.
-    EXPECT_EQ(sell({{tea, tea.batches.first(), 2}, {cola, cola.batches.first(), 1}}, customer.id, "cash", 0, 50)
-                  .invoiceNumber,
-              "INV-20250510-0001");
+    EXPECT_EQ(
+        sell({{tea, tea.batches.first(), 2}, {cola, cola.batches.first(), 1}}, customer.id, "cash", 0, 50)
+            .invoiceNumber,
+        "INV-20250510-0001");
 }

@@ -53,13 +53,15 @@ Product PosTestData::addProduct(const ProductRecipe& recipe) {
 }
 
 double PosTestData::batchStock(const QString& batchId) {
-    return db().queryValue(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ?"), {batchId})
+    return db()
+        .queryValue(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ?"), {batchId})
         .toDouble();
 }
 
 int PosTestData::count(const QString& table) {
     return static_cast<int>(
-        db().queryValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sqlQuoteIdentifier(table))).toInteger());
+        db().queryValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sqlQuoteIdentifier(table)))
+            .toInteger());
 }
 
 QList<RowMap> PosTestData::rows(const QString& table, const QStringList& columns) {

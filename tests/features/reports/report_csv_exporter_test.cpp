@@ -75,8 +75,8 @@ TEST_F(ReportCsvExporterTest, WritesThePreambleAndTheTableToANewFileAndOpensIt) 
         {{"Mehta, Traders", 1500.0}, {"Asha", 0.0}});
     ASSERT_TRUE(result.success) << result.message.toStdString();
     const QString expectedPath = QDir(folders.documents())
-                                     .filePath(QStringLiteral("A_B_Report_") + QString::number(clock.nowMs()) +
-                                               QStringLiteral(".csv"));
+                                     .filePath(QStringLiteral("A_B_Report_") +
+                                               QString::number(clock.nowMs()) + QStringLiteral(".csv"));
     EXPECT_EQ(result.filePath, expectedPath);
     EXPECT_EQ(result.message, QStringLiteral("Report exported and opened successfully."));
     EXPECT_EQ(launcher.opened(), QStringList{expectedPath});
@@ -94,8 +94,8 @@ TEST_F(ReportCsvExporterTest, WritesThePreambleAndTheTableToANewFileAndOpensIt) 
 
 TEST_F(ReportCsvExporterTest, AFileThatCouldNotBeOpenedIsStillSavedAndAnUnwritableFolderFails) {
     launcher.setFailing(true);
-    const ReportCsvExportResult saved =
-        ReportCsvExporter::exportAndOpen(QStringLiteral("GST Summary"), QString(), {QStringLiteral("Item")}, {});
+    const ReportCsvExportResult saved = ReportCsvExporter::exportAndOpen(
+        QStringLiteral("GST Summary"), QString(), {QStringLiteral("Item")}, {});
     EXPECT_TRUE(saved.success);
     EXPECT_TRUE(saved.filePath.endsWith(QStringLiteral("/GST_Summary_") + QString::number(clock.nowMs()) +
                                         QStringLiteral(".csv")));
@@ -109,8 +109,8 @@ TEST_F(ReportCsvExporterTest, AFileThatCouldNotBeOpenedIsStillSavedAndAnUnwritab
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     launcher.setFailing(false);
-    const ReportCsvExportResult failed =
-        ReportCsvExporter::exportAndOpen(QStringLiteral("GST Summary"), QString(), {QStringLiteral("Item")}, {});
+    const ReportCsvExportResult failed = ReportCsvExporter::exportAndOpen(
+        QStringLiteral("GST Summary"), QString(), {QStringLiteral("Item")}, {});
     EXPECT_FALSE(failed.success);
     EXPECT_TRUE(failed.filePath.isEmpty());
     EXPECT_TRUE(failed.message.startsWith(QStringLiteral("Failed to export report to CSV: ")));

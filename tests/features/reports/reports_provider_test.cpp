@@ -92,7 +92,8 @@ TEST_F(ReportsProviderTest, PeriodsFollowTheClock) {
     };
     ReportsProvider provider;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " " + datePresetText(c.preset).toStdString());
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " " +
+                     datePresetText(c.preset).toStdString());
         clock.setNow(QDateTime(c.today, QTime(10, 0)));
         if (c.picked)
             provider.setCustomDateRange(c.picked->first, c.picked->second);
@@ -118,7 +119,8 @@ TEST_F(ReportsProviderTest, LoadsAtCreationAndOnEachChangeOfReportOrPeriod) {
     EXPECT_FALSE(provider.errorMessage());
 
     QStringList seen;
-    QObject::connect(&provider, &ReportsProvider::changed, [&] { seen << (provider.isLoading() ? "loading" : "idle"); });
+    QObject::connect(&provider, &ReportsProvider::changed,
+                     [&] { seen << (provider.isLoading() ? "loading" : "idle"); });
     const QStringList oneChange{"idle", "loading", "idle"};
 
     provider.selectReport(QStringLiteral("gstr1"));
@@ -242,16 +244,17 @@ TEST_F(ReportsProviderTest, ExportsTheSummaryAndTheReturnAsTheirTables) {
     EXPECT_EQ(summary.message, QStringLiteral("Report exported and opened successfully."));
     EXPECT_EQ(QFileInfo(summary.filePath).fileName(),
               QStringLiteral("GST_Summary_") + QString::number(clock.nowMs()) + QStringLiteral(".csv"));
-    EXPECT_EQ(contents(summary.filePath),
-              preamble("GST Summary", "2025-05-01 to 2025-05-31") +
-                  QStringLiteral("Metric / Component,Taxable Turnover (₹),CGST (₹),SGST (₹),IGST (₹),Cess (₹),"
-                                 "Total Amount (₹)\n"
-                                 "Taxable Outward Supplies (Sales),200.0,18.0,18.0,0.0,0.0,36.0\n"
-                                 "Eligible Inward Supplies (ITC),800.0,72.0,72.0,0.0,0.0,144.0\n"
-                                 "Paid via ITC Offset,-,18.0,18.0,0.0,0.0,36.0\n"
-                                 "Net Tax Payable in Cash,-,0.0,0.0,0.0,0.0,0.0\n"
-                                 "Closing ITC Carried Forward,-,54.0,54.0,0.0,0.0,108.0\n")
-                      .toUtf8());
+    EXPECT_EQ(
+        contents(summary.filePath),
+        preamble("GST Summary", "2025-05-01 to 2025-05-31") +
+            QStringLiteral("Metric / Component,Taxable Turnover (₹),CGST (₹),SGST (₹),IGST (₹),Cess (₹),"
+                           "Total Amount (₹)\n"
+                           "Taxable Outward Supplies (Sales),200.0,18.0,18.0,0.0,0.0,36.0\n"
+                           "Eligible Inward Supplies (ITC),800.0,72.0,72.0,0.0,0.0,144.0\n"
+                           "Paid via ITC Offset,-,18.0,18.0,0.0,0.0,36.0\n"
+                           "Net Tax Payable in Cash,-,0.0,0.0,0.0,0.0,0.0\n"
+                           "Closing ITC Carried Forward,-,54.0,54.0,0.0,0.0,108.0\n")
+                .toUtf8());
 
     provider.selectReport(QStringLiteral("gstr3b"));
     const ReportCsvExportResult gstr3b = provider.exportCurrentReportToCsv();
@@ -270,8 +273,8 @@ TEST_F(ReportsProviderTest, ExportsTheSummaryAndTheReturnAsTheirTables) {
 }
 
 TEST_F(ReportsProviderTest, ExportsTheShownGstr1TableAndAPlaceholderForOtherReports) {
-    const Customer buyer = PurchaseFixture::customer(QStringLiteral("Mehta, \"M\" Traders"), QStringLiteral("27"),
-                                                     QStringLiteral("27AAAPM1234C1ZV"));
+    const Customer buyer = PurchaseFixture::customer(QStringLiteral("Mehta, \"M\" Traders"),
+                                                     QStringLiteral("27"), QStringLiteral("27AAAPM1234C1ZV"));
     const Sale sale = SaleFixture::creditSale({{tea, tea.batches.first(), 1}}, *buyer.id);
     AppDatabase::instance().database()->execute(
         QStringLiteral("UPDATE sales SET place_of_supply_state_name = NULL WHERE id = ?"), {*sale.id});
@@ -279,22 +282,26 @@ TEST_F(ReportsProviderTest, ExportsTheShownGstr1TableAndAPlaceholderForOtherRepo
     provider.selectReport(QStringLiteral("gstr1"));
 
     const QByteArray b2b = contents(provider.exportCurrentReportToCsv().filePath);
-    EXPECT_EQ(b2b, preamble("GSTR-1", "2025-05-01 to 2025-05-31") +
-                       QStringLiteral("Invoice #,Date,Customer GSTIN,Customer Name,Place of Supply,Taxable Value,"
-                                      "GST Rate %,CGST,SGST,IGST,Cess,Invoice Value\n")
-                           .toUtf8() +
-                       sale.invoiceNumber.toUtf8() +
-                       ",2025-05-15,27AAAPM1234C1ZV,\"Mehta, \"\"M\"\" Traders\",-,100.0,18.0,0.0,0.0,18.0,0.0,118.0\n");
+    EXPECT_EQ(
+        b2b,
+        preamble("GSTR-1", "2025-05-01 to 2025-05-31") +
+            QStringLiteral("Invoice #,Date,Customer GSTIN,Customer Name,Place of Supply,Taxable Value,"
+                           "GST Rate %,CGST,SGST,IGST,Cess,Invoice Value\n")
+                .toUtf8() +
+            sale.invoiceNumber.toUtf8() +
+            ",2025-05-15,27AAAPM1234C1ZV,\"Mehta, \"\"M\"\" Traders\",-,100.0,18.0,0.0,0.0,18.0,0.0,118.0\n");
 
     // The HSN table, whatever the other lists hold; an empty list is a header alone.
     provider.setGstr1TabIndex(ReportsProvider::hsnTab);
-    EXPECT_TRUE(contents(provider.exportCurrentReportToCsv().filePath)
-                    .endsWith("HSN Code,Description,UQC,Total Quantity,Taxable Value,GST Rate %,CGST,SGST,IGST,Cess,"
-                              "Total Value\n0902,Assam Tea,KGS,1.0,100.0,18.0,0.0,0.0,18.0,0.0,118.0\n"));
+    EXPECT_TRUE(
+        contents(provider.exportCurrentReportToCsv().filePath)
+            .endsWith("HSN Code,Description,UQC,Total Quantity,Taxable Value,GST Rate %,CGST,SGST,IGST,Cess,"
+                      "Total Value\n0902,Assam Tea,KGS,1.0,100.0,18.0,0.0,0.0,18.0,0.0,118.0\n"));
     provider.setGstr1TabIndex(ReportsProvider::b2cTab);
-    EXPECT_TRUE(contents(provider.exportCurrentReportToCsv().filePath)
-                    .endsWith("\n\nPlace of Supply,Supply Type,GST Rate %,Invoice Count,Gross Amount,Taxable Value,"
-                              "CGST,SGST,IGST,Cess,Total Value\n"));
+    EXPECT_TRUE(
+        contents(provider.exportCurrentReportToCsv().filePath)
+            .endsWith("\n\nPlace of Supply,Supply Type,GST Rate %,Invoice Count,Gross Amount,Taxable Value,"
+                      "CGST,SGST,IGST,Cess,Total Value\n"));
 
     provider.selectReport(QStringLiteral("current_stock"));
     const ReportCsvExportResult stock = provider.exportCurrentReportToCsv();
@@ -319,9 +326,9 @@ TEST(ReportCatalogueTest, SixGroupsOfFifteenUniqueReportsEachNamingItsGroup) {
     }
     EXPECT_EQ(groups, (QStringList{"Sales", "Inventory", "Purchases", "Parties", "Financial", "GST & Tax"}));
     EXPECT_EQ(ids, (QStringList{"sales_summary", "sales_register", "product_profitability", "current_stock",
-                                "low_stock", "stock_movement", "expiry", "purchase_register", "customer_outstanding",
-                                "supplier_outstanding", "profit_and_loss", "gst_summary", "gstr1", "gstr3b",
-                                "document_summary"}));
+                                "low_stock", "stock_movement", "expiry", "purchase_register",
+                                "customer_outstanding", "supplier_outstanding", "profit_and_loss",
+                                "gst_summary", "gstr1", "gstr3b", "document_summary"}));
     EXPECT_EQ(ReportGroup::item(QStringLiteral("gstr3b")).title, QStringLiteral("GSTR-3B"));
     EXPECT_EQ(ReportGroup::item(QStringLiteral("unknown")).id, QStringLiteral("sales_summary"));
 }

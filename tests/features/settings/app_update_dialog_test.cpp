@@ -37,7 +37,8 @@ protected:
     }
 
     AppUpdateDialog* open(const QByteArray& json) {
-        dialogTask = std::make_unique<QCoro::Task<void>>(AppUpdateDialog::show(&window, QStringLiteral("1.0.3"), releaseFrom(json)));
+        dialogTask = std::make_unique<QCoro::Task<void>>(
+            AppUpdateDialog::show(&window, QStringLiteral("1.0.3"), releaseFrom(json)));
         QCoreApplication::processEvents();
         return window.findChild<AppUpdateDialog*>();
     }
@@ -47,8 +48,7 @@ protected:
         return dialogTask->isReady();
     }
 
-    template <typename T = QWidget>
-    T* part(AppUpdateDialog* dialog, const char* name) {
+    template <typename T = QWidget> T* part(AppUpdateDialog* dialog, const char* name) {
         return dialog->findChild<T*>(QLatin1String(name));
     }
 
@@ -59,9 +59,11 @@ protected:
     std::unique_ptr<QCoro::Task<void>> dialogTask;
 };
 
-const QByteArray kOptional = R"({"updateAvailable": true, "id": "7", "version_name": "1.0.4", "version_code": 104,
+const QByteArray kOptional =
+    R"({"updateAvailable": true, "id": "7", "version_name": "1.0.4", "version_code": 104,
     "file_size_formatted": "12.5 MB", "sha256": "00", "release_notes": ["Faster bills", "GST fixes"]})";
-const QByteArray kMandatory = R"({"updateAvailable": true, "isMandatory": true, "id": "8", "version_name": "2.0.0",
+const QByteArray kMandatory =
+    R"({"updateAvailable": true, "isMandatory": true, "id": "8", "version_name": "2.0.0",
     "version_code": 200, "sha256": "00"})";
 } // namespace
 
@@ -149,8 +151,10 @@ TEST_F(AppUpdateDialogTest, DownloadShowsProgressThenFailureThenTriesAgain) {
 TEST_F(AppUpdateDialogTest, FinishedViewAfterTheInstallerStarted) {
     const QByteArray installer(6000, 'i');
     const QByteArray digest = QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex();
-    AppUpdateDialog* dialog = open(R"({"updateAvailable": true, "isMandatory": true, "id": "9", "version_name": "1.0.4",
-        "version_code": 104, "sha256": ")" + digest + R"("})");
+    AppUpdateDialog* dialog =
+        open(R"({"updateAvailable": true, "isMandatory": true, "id": "9", "version_name": "1.0.4",
+        "version_code": 104, "sha256": ")" +
+             digest + R"("})");
     QTest::mouseClick(part<QPushButton>(dialog, "updateNowButton"), Qt::LeftButton);
     ASSERT_TRUE(server.waitForRequest());
     server.answer(200, installer, "application/octet-stream");

@@ -40,12 +40,13 @@ void ScriptedSyncCloud::onReadyRead(QTcpSocket* socket) {
     _requests.append({requestLine.value(0), requestLine.value(1), buffer.mid(headerEnd + 4, contentLength)});
     socket->setProperty("buffer", QByteArray());
 
-    const Reply reply = _replies.isEmpty() ? Reply{404, "", "text/plain"}
+    const Reply reply = _replies.isEmpty()    ? Reply{404, "", "text/plain"}
                         : _replies.size() > 1 ? _replies.takeFirst()
                                               : _replies.first();
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
     answer += "Content-Type: " + reply.contentType + "\r\n";
-    answer += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+    answer += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
+              reply.body;
     socket->write(answer);
     socket->disconnectFromHost();
 }

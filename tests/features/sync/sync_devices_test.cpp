@@ -39,14 +39,16 @@ protected:
     static SyncResult pull() { return QCoro::waitFor(SyncService::instance().pullFromCloud()); }
 
     // Writes rows the way the features do: each row and its outbox row in one transaction.
-    static void write(SqlConnection& db, const QList<QPair<QString, RowMap>>& rows, const QString& operation = "INSERT") {
+    static void write(SqlConnection& db, const QList<QPair<QString, RowMap>>& rows,
+                      const QString& operation = "INSERT") {
         withTransaction(db, [&](SqlConnection& tx) {
             for (const auto& [table, row] : rows) {
                 if (operation == QLatin1String("INSERT"))
                     tx.insert(table, row);
                 else
                     tx.update(table, row, "id = ?", {row.value("id")});
-                SyncOutboxRepository::instance().recordMutation(tx, operation, row, row.value("id").toText(), table);
+                SyncOutboxRepository::instance().recordMutation(tx, operation, row, row.value("id").toText(),
+                                                                table);
             }
         });
     }
@@ -54,7 +56,8 @@ protected:
         QList<QPair<QString, RowMap>> rows;
         for (int i = first; i < first + count; ++i)
             rows.append({"units", RowMap{{"id", QStringLiteral("U%1").arg(i, 5, 10, QLatin1Char('0'))},
-                                         {"name", "Piece"}, {"abbreviation", "pc"}}});
+                                         {"name", "Piece"},
+                                         {"abbreviation", "pc"}}});
         write(db, rows);
     }
     static qint64 count(SqlConnection& db, const QString& sql) { return db.queryValue(sql).toInteger(); }
@@ -73,15 +76,25 @@ protected:
 TEST_F(SyncDevicesTest, AChangeOnOneDeviceReachesTheOtherWithItsStockRebuiltAndNoOtherBusiness) {
     shopA.activate();
     auto dbA = shopA.db();
-    write(*dbA, {{"products", RowMap{{"id", "P1"}, {"name", "Tea"}, {"sku", "TEA-1"}, {"created_at", qint64(1767225600000)}}},
-                 {"product_batches", RowMap{{"id", "B1"}, {"product_id", "P1"}, {"batch_number", "1"},
-                                            {"opening_stock", 10.0}, {"current_stock", 10.0}}},
-                 {"inventory_movements", RowMap{{"id", "M1"}, {"product_id", "P1"}, {"batch_id", "B1"}, {"type", "sale"},
-                                                {"quantity", 3.0}, {"date", "2026-01-01"}}}});
+    write(*dbA,
+          {{"products",
+            RowMap{{"id", "P1"}, {"name", "Tea"}, {"sku", "TEA-1"}, {"created_at", qint64(1767225600000)}}},
+           {"product_batches", RowMap{{"id", "B1"},
+                                      {"product_id", "P1"},
+                                      {"batch_number", "1"},
+                                      {"opening_stock", 10.0},
+                                      {"current_stock", 10.0}}},
+           {"inventory_movements", RowMap{{"id", "M1"},
+                                          {"product_id", "P1"},
+                                          {"batch_id", "B1"},
+                                          {"type", "sale"},
+                                          {"quantity", 3.0},
+                                          {"date", "2026-01-01"}}}});
     const SyncResult pushed = push();
     ASSERT_TRUE(pushed.success) << pushed.message.toStdString();
     EXPECT_EQ(pushed.message.toStdString(), "Successfully pushed 3 records. Updated 1 batch stock states.");
-    EXPECT_DOUBLE_EQ(dbA->queryValue("SELECT current_stock FROM product_batches WHERE id = 'B1'").real(), 7.0);
+    EXPECT_DOUBLE_EQ(dbA->queryValue("SELECT current_stock FROM product_batches WHERE id = 'B1'").real(),
+                     7.0);
     EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0);
 
     shopB.activate();
@@ -91,14 +104,17 @@ TEST_F(SyncDevicesTest, AChangeOnOneDeviceReachesTheOtherWithItsStockRebuiltAndN
     auto dbB = shopB.db();
     EXPECT_EQ(dbB->queryValue("SELECT name FROM products WHERE id = 'P1'").text(), "Tea");
     EXPECT_EQ(dbB->queryValue("SELECT created_at FROM products WHERE id = 'P1'").integer(), 1767225600000);
-    EXPECT_DOUBLE_EQ(dbB->queryValue("SELECT current_stock FROM product_batches WHERE id = 'B1'").real(), 7.0);
+    EXPECT_DOUBLE_EQ(dbB->queryValue("SELECT current_stock FROM product_batches WHERE id = 'B1'").real(),
+                     7.0);
     const qint64 cursorB = SyncService::instance().getLastServerCursor();
     EXPECT_EQ(cursorB, *pulled.serverCursor);
     EXPECT_GT(cursorB, 0);
     EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0); // merged rows are not queued again
 
     // And back: B renames the product, A sees it.
-    write(*dbB, {{"products", RowMap{{"id", "P1"}, {"name", "Tea Gold"}, {"updated_at", qint64(1767225700000)}}}}, "UPDATE");
+    write(*dbB,
+          {{"products", RowMap{{"id", "P1"}, {"name", "Tea Gold"}, {"updated_at", qint64(1767225700000)}}}},
+          "UPDATE");
     ASSERT_TRUE(push().success);
     shopA.activate();
     ASSERT_TRUE(pull().success);
@@ -129,8 +145,8 @@ TEST_F(SyncDevicesTest, PagesOfFiveHundredUntilHasMoreEndsAndAFailingThirdPageKe
     // A's next change carries a product the receiving file cannot take (it has no name or SKU).
     shopA.activate();
     withTransaction(*shopA.db(), [](SqlConnection& tx) {
-        SyncOutboxRepository::instance().recordMutation(tx, "UPDATE", RowMap{{"id", "BROKEN"}, {"gst_rate", 5.0}},
-                                                        "BROKEN", "products");
+        SyncOutboxRepository::instance().recordMutation(
+            tx, "UPDATE", RowMap{{"id", "BROKEN"}, {"gst_rate", 5.0}}, "BROKEN", "products");
     });
     ASSERT_TRUE(push().success);
 
@@ -150,7 +166,9 @@ TEST_F(SyncDevicesTest, AFileThatHeldDataBeforeItsFirstSyncReachesTheOtherDevice
     shopA.activate();
     withTransaction(*shopA.db(), [](SqlConnection& tx) {
         for (int i = 0; i < 700; ++i)
-            tx.insert("units", RowMap{{"id", QStringLiteral("OLD%1").arg(i)}, {"name", "Box"}, {"abbreviation", "bx"}});
+            tx.insert(
+                "units",
+                RowMap{{"id", QStringLiteral("OLD%1").arg(i)}, {"name", "Box"}, {"abbreviation", "bx"}});
     });
     const SyncResult pulled = pull(); // pushes its copy first
     ASSERT_TRUE(pulled.success) << pulled.message.toStdString();

@@ -36,17 +36,26 @@ protected:
     }
     void addBatch(const QString& id, const QString& productId, double opening, int isPrimary = 1,
                   qint64 createdAt = 1) {
-        db->insert(QStringLiteral("product_batches"),
-                   RowMap{{"id", id}, {"product_id", productId}, {"batch_number", "B-" + id},
-                          {"cost_price", 5.0}, {"opening_stock", opening}, {"current_stock", opening},
-                          {"is_primary", isPrimary}, {"created_at", createdAt}});
+        db->insert(QStringLiteral("product_batches"), RowMap{{"id", id},
+                                                             {"product_id", productId},
+                                                             {"batch_number", "B-" + id},
+                                                             {"cost_price", 5.0},
+                                                             {"opening_stock", opening},
+                                                             {"current_stock", opening},
+                                                             {"is_primary", isPrimary},
+                                                             {"created_at", createdAt}});
     }
     double stockOf(const QString& batchId) {
-        return db->queryValue(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ?"), {batchId})
+        return db
+            ->queryValue(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ?"), {batchId})
             .toDouble(-1);
     }
-    SqlValue cell(const QString& sql, const QList<SqlValue>& values = {}) { return db->queryValue(sql, values); }
-    qint64 count(const QString& sql, const QList<SqlValue>& values = {}) { return cell(sql, values).toInteger(); }
+    SqlValue cell(const QString& sql, const QList<SqlValue>& values = {}) {
+        return db->queryValue(sql, values);
+    }
+    qint64 count(const QString& sql, const QList<SqlValue>& values = {}) {
+        return cell(sql, values).toInteger();
+    }
 
     std::shared_ptr<SqlConnection> db;
 };
@@ -78,12 +87,14 @@ TEST_F(SyncMergeEngineTest, PulledValuesTakeTheTypeOfTheLocalColumn) {
     int n = 0;
     for (const Case& c : cases) {
         const QString id = QStringLiteral("P%1").arg(++n);
-        const QByteArray json = QStringLiteral(R"({"products": [{"id": "%1", "name": "Tea", "sku": "%1", %2, "extra": 1}]})")
-                                    .arg(id, QLatin1String(c.fields))
-                                    .toUtf8();
+        const QByteArray json =
+            QStringLiteral(R"({"products": [{"id": "%1", "name": "Tea", "sku": "%1", %2, "extra": 1}]})")
+                .arg(id, QLatin1String(c.fields))
+                .toUtf8();
         merge(json.constData());
-        EXPECT_EQ(cell(QStringLiteral("SELECT %1 FROM products WHERE id = ?").arg(QLatin1String(c.column)), {id}),
-                  c.expected)
+        EXPECT_EQ(
+            cell(QStringLiteral("SELECT %1 FROM products WHERE id = ?").arg(QLatin1String(c.column)), {id}),
+            c.expected)
             << c.fields;
     }
 }
@@ -100,13 +111,13 @@ TEST_F(SyncMergeEngineTest, CountsPerTableAndIdFallsBackToClientId) {
     EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P2'").text(), "Rice");
     EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P1'").text(), "Tea Gold");
     EXPECT_EQ(cell("SELECT sku FROM products WHERE id = 'P1'").text(), "S1"); // columns the row lacks stay
-    EXPECT_EQ(count("SELECT COUNT(*) FROM products WHERE id = 'P9'"), 0);   // unknown deletion: not created
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products WHERE id = 'P9'"), 0);     // unknown deletion: not created
 }
 
 TEST_F(SyncMergeEngineTest, DeletionOfAKnownRowOnlySetsDeletedAndUpdatedTimes) {
     addProduct("P1", "S1");
-    const SyncMergeSummary summary =
-        merge(R"({"products": [{"id": "P1", "name": "Changed", "deleted_at": 1700000000, "updated_at": 1700000001}]})");
+    const SyncMergeSummary summary = merge(
+        R"({"products": [{"id": "P1", "name": "Changed", "deleted_at": 1700000000, "updated_at": 1700000001}]})");
     EXPECT_EQ(summary.counts("products"), (SyncTableCounts{0, 0, 1}));
     EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P1'").text(), "Tea P1");
     EXPECT_EQ(cell("SELECT deleted_at FROM products WHERE id = 'P1'").integer(), 1700000000000);
@@ -135,20 +146,32 @@ TEST_F(SyncMergeEngineTest, EachKindOfMovementMovesStockItsOwnWay) {
         double delta;
     };
     const Case cases[] = {
-        {"purchase", "", "", 4},          {"OPENING_STOCK", "", "", 4},   {"pos_sale", "", "", -4},
-        {"sales_return", "", "", 4},      {"sales_return", "", "Damaged", 0}, {"return", "", "defective", 0},
-        {"debit_note", "", "", -4},       {"partner_transfer_out", "", "", -4}, {"transfer_restored", "", "", 4},
-        {"adjustment", "out", "", -4},    {"adjustment", "IN", "", 4},    {"adjustment", "add", "", 4},
-        {"adjustment_in", "", "", 4},     {"recount", "", "", -4},
+        {"purchase", "", "", 4},
+        {"OPENING_STOCK", "", "", 4},
+        {"pos_sale", "", "", -4},
+        {"sales_return", "", "", 4},
+        {"sales_return", "", "Damaged", 0},
+        {"return", "", "defective", 0},
+        {"debit_note", "", "", -4},
+        {"partner_transfer_out", "", "", -4},
+        {"transfer_restored", "", "", 4},
+        {"adjustment", "out", "", -4},
+        {"adjustment", "IN", "", 4},
+        {"adjustment", "add", "", 4},
+        {"adjustment_in", "", "", 4},
+        {"recount", "", "", -4},
     };
     addProduct("P1", "S1");
     int n = 0;
     for (const Case& c : cases) {
         const QString batch = QStringLiteral("B%1").arg(++n);
         addBatch(batch, "P1", 10);
-        auto text = [](const char* v) { return *v ? QStringLiteral("\"%1\"").arg(QLatin1String(v)) : QStringLiteral("null"); };
+        auto text = [](const char* v) {
+            return *v ? QStringLiteral("\"%1\"").arg(QLatin1String(v)) : QStringLiteral("null");
+        };
         const QByteArray json =
-            QStringLiteral(R"({"inventory_movements": [{"id": "M%1", "product_id": "P1", "batch_id": "%2", "type": "%3",
+            QStringLiteral(
+                R"({"inventory_movements": [{"id": "M%1", "product_id": "P1", "batch_id": "%2", "type": "%3",
                 "adjustment_direction": %4, "condition": %5, "quantity": "4", "date": "2026-01-01"}]})")
                 .arg(n)
                 .arg(batch, QLatin1String(c.type), text(c.direction), text(c.condition))
@@ -175,7 +198,8 @@ TEST_F(SyncMergeEngineTest, MovementMovedToAnotherBatchRebuildsBoth) {
     addProduct("P1", "S1");
     addBatch("B1", "P1", 10);
     addBatch("B2", "P1", 10);
-    merge(R"({"inventory_movements": [{"id": "M1", "product_id": "P1", "batch_id": "B1", "type": "sale", "quantity": 2, "date": "2026-01-01"}]})");
+    merge(
+        R"({"inventory_movements": [{"id": "M1", "product_id": "P1", "batch_id": "B1", "type": "sale", "quantity": 2, "date": "2026-01-01"}]})");
     merge(R"({"inventory_movements": [{"id": "M1", "batch_id": "B2"}]})");
     EXPECT_DOUBLE_EQ(stockOf("B1"), 10.0);
     EXPECT_DOUBLE_EQ(stockOf("B2"), 8.0);
@@ -226,8 +250,12 @@ const char* kRejectedTransfer = R"({"partner_transfers": [{"id": "T1", "donor_bu
 TEST_F(SyncMergeEngineTest, RejectedTransferRestoresTheSendersStockOnce) {
     addProduct("P1", "S1");
     addBatch("B1", "P1", 10);
-    db->insert("inventory_movements", RowMap{{"id", "OUT"}, {"product_id", "P1"}, {"batch_id", "B1"},
-                                             {"type", "partner_transfer_out"}, {"quantity", 4.0}, {"date", "2026-01-01"}});
+    db->insert("inventory_movements", RowMap{{"id", "OUT"},
+                                             {"product_id", "P1"},
+                                             {"batch_id", "B1"},
+                                             {"type", "partner_transfer_out"},
+                                             {"quantity", 4.0},
+                                             {"date", "2026-01-01"}});
     merge(kRejectedTransfer);
     merge(kRejectedTransfer);
     EXPECT_DOUBLE_EQ(stockOf("B1"), 10.0);
@@ -239,7 +267,8 @@ TEST_F(SyncMergeEngineTest, RejectedTransferRestoresTheSendersStockOnce) {
     EXPECT_EQ(restore["adjustment_direction"].text(), "in");
     EXPECT_EQ(restore["approved_at"].integer(), clock.nowMs());
     EXPECT_EQ(restore["date"].text(), clock.today().toString(Qt::ISODate));
-    EXPECT_EQ(restore["remarks"].text(), "Stock restored: Transfer rejected by partner. Reason: Declined by partner");
+    EXPECT_EQ(restore["remarks"].text(),
+              "Stock restored: Transfer rejected by partner. Reason: Declined by partner");
     const auto outbox = SyncOutboxRepository::instance().getPendingMutations();
     ASSERT_EQ(outbox.size(), 1);
     EXPECT_EQ(outbox.first()["row_id"].text(), restore["id"].text());
@@ -284,7 +313,8 @@ TEST_F(SyncMergeEngineTest, ReturnedBatchStatesAreWrittenAsGiven) {
         {"id": "B1", "current_stock": "7.5", "cost_price": null, "selling_price": 9, "updated_at": 1700000000},
         {"id": null, "client_id": "B2", "current_stock": 3},
         {"id": "B2", "selling_price": 1},
-        {"id": "NOPE", "current_stock": 1}, "x"])").array());
+        {"id": "NOPE", "current_stock": 1}, "x"])")
+                                                                                 .array());
     EXPECT_EQ(changed, 2);
     EXPECT_DOUBLE_EQ(stockOf("B1"), 7.5);
     EXPECT_DOUBLE_EQ(cell("SELECT cost_price FROM product_batches WHERE id = 'B1'").real(), 5.0);

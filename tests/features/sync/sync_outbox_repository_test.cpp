@@ -39,10 +39,12 @@ TEST_F(SyncOutboxRepositoryTest, RecordsThePayloadInRowOrderWithTheOutboxDefault
     const auto rows = SyncOutboxRepository::instance().getPendingMutations();
     ASSERT_EQ(rows.size(), 1);
     const RowMap& row = rows.first();
-    EXPECT_EQ(row.columns(), (QStringList{"id", "business_id", "table_name", "row_id", "operation", "payload",
-                                          "created_at", "status", "attempt_count", "last_attempt_at", "last_error"}));
+    EXPECT_EQ(row.columns(),
+              (QStringList{"id", "business_id", "table_name", "row_id", "operation", "payload", "created_at",
+                           "status", "attempt_count", "last_attempt_at", "last_error"}));
     EXPECT_EQ(row["operation"].text(), QStringLiteral("INSERT"));
-    EXPECT_EQ(row["payload"].text(), QStringLiteral(R"({"id":"U1","inventory":null,"name":"Piece","abbreviation":"pc"})"));
+    EXPECT_EQ(row["payload"].text(),
+              QStringLiteral(R"({"id":"U1","inventory":null,"name":"Piece","abbreviation":"pc"})"));
     EXPECT_EQ(row["created_at"].integer(), clock.nowSeconds());
     EXPECT_TRUE(row["business_id"].isNull());
     EXPECT_EQ(row["status"].text(), QStringLiteral("PENDING"));
@@ -50,16 +52,18 @@ TEST_F(SyncOutboxRepositoryTest, RecordsThePayloadInRowOrderWithTheOutboxDefault
 }
 
 TEST_F(SyncOutboxRepositoryTest, FailedWriteLeavesNoOutboxRowAndOutsideATransactionNothingIsRecorded) {
-    EXPECT_THROW(withTransaction(*db,
-                                 [&](SqlConnection& tx) {
-                                     SyncOutboxRepository::instance().recordMutation(
-                                         tx, QStringLiteral("INSERT"), RowMap{{"id", "U9"}}, QStringLiteral("U9"),
-                                         QStringLiteral("units"));
-                                     tx.insert(QStringLiteral("units"), RowMap{{"id", "U9"}}); // name is NOT NULL
-                                 }),
-                 SqlError);
-    EXPECT_THROW(SyncOutboxRepository::instance().recordMutation(*db, QStringLiteral("INSERT"), RowMap{{"id", "U8"}},
-                                                                 QStringLiteral("U8"), QStringLiteral("units")),
+    EXPECT_THROW(
+        withTransaction(*db,
+                        [&](SqlConnection& tx) {
+                            SyncOutboxRepository::instance().recordMutation(
+                                tx, QStringLiteral("INSERT"), RowMap{{"id", "U9"}}, QStringLiteral("U9"),
+                                QStringLiteral("units"));
+                            tx.insert(QStringLiteral("units"), RowMap{{"id", "U9"}}); // name is NOT NULL
+                        }),
+        SqlError);
+    EXPECT_THROW(SyncOutboxRepository::instance().recordMutation(*db, QStringLiteral("INSERT"),
+                                                                 RowMap{{"id", "U8"}}, QStringLiteral("U8"),
+                                                                 QStringLiteral("units")),
                  SqlError);
     EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0);
 }

@@ -55,7 +55,8 @@ TEST_F(SyncProviderTest, PullReloadsTheStateHoldersAndASecondStartWhileBusyDoesN
     QObject view;
     QObject holder;
     int reloads = 0;
-    BusinessDataHub::instance().registerHolder(BusinessDataHub::ReloadOrder::Units, &holder, [&] { ++reloads; });
+    BusinessDataHub::instance().registerHolder(BusinessDataHub::ReloadOrder::Units, &holder,
+                                               [&] { ++reloads; });
 
     auto pull = provider.pullFromCloud(&view);
     EXPECT_TRUE(provider.isSyncing());
@@ -84,7 +85,8 @@ TEST_F(SyncProviderTest, FailedPullKeepsTheLastSyncTimeAndClearsTheStatus) {
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
     const quint16 closedPort = probe.serverPort();
     probe.close();
-    preferences.setString(QStringLiteral("retailer_api_base_url"), QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+    preferences.setString(QStringLiteral("retailer_api_base_url"),
+                          QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
     EXPECT_FALSE(QCoro::waitFor(provider.pullFromCloud(nullptr)));
     EXPECT_EQ(provider.lastSyncTimestamp(), last);
     EXPECT_FALSE(provider.statusMessage().has_value());

@@ -35,7 +35,8 @@ protected:
     void start() { QCoro::waitFor(scheduler().initialize()); }
 
     static SyncResult next(QList<SyncResult>& script) {
-        return script.isEmpty() ? SyncResult{true, QStringLiteral("ok"), {}, {}, {}, {}, {}} : script.takeFirst();
+        return script.isEmpty() ? SyncResult{true, QStringLiteral("ok"), {}, {}, {}, {}, {}}
+                                : script.takeFirst();
     }
 
     FakeTimerService timers{clock};
@@ -107,7 +108,8 @@ TEST_F(SyncSchedulerTest, FailuresRetryEveryFiveMinutesUntilThreeInARow) {
 
 TEST_F(SyncSchedulerTest, ExpiredSignInSchedulesNoRetryAndClearsTheCount) {
     preferences.setInt(SyncScheduler::failuresKey, 2);
-    pullResults = {SyncResult{false, QStringLiteral("Session expired. Please log in again."), {}, {}, {}, {}, {}}};
+    pullResults = {
+        SyncResult{false, QStringLiteral("Session expired. Please log in again."), {}, {}, {}, {}, {}}};
     start();
     timers.advanceSeconds(3600);
     EXPECT_EQ(pulls, 1);
@@ -162,10 +164,10 @@ TEST_F(SyncSchedulerTest, MidnightRunIsShiftedByTheRandomOffset) {
         qint64 expectedDelaySeconds;
     };
     const Case cases[] = {
-        {QTime(23, 0), 600, 3600},      // no shift
+        {QTime(23, 0), 600, 3600}, // no shift
         {QTime(23, 0), 1200, 3600 + 600},
         {QTime(23, 0), 0, 3600 - 600},
-        {QTime(23, 55), 0, 10},         // 00:00 - 600 s lies in the past: ten seconds
+        {QTime(23, 55), 0, 10}, // 00:00 - 600 s lies in the past: ten seconds
     };
     for (const auto& c : cases) {
         FixedOffsetRandom random(c.draw);
@@ -187,12 +189,14 @@ TEST_F(SyncSchedulerTest, MidnightRunFiresInTheForegroundAndIsRescheduled) {
     start();
     timers.advanceSeconds(600);
     EXPECT_EQ(pushes, 1);
-    EXPECT_EQ(timers.nextDueMsExcludingRepeating(), QDateTime(QDate(2026, 5, 17), QTime(0, 0)).toMSecsSinceEpoch());
+    EXPECT_EQ(timers.nextDueMsExcludingRepeating(),
+              QDateTime(QDate(2026, 5, 17), QTime(0, 0)).toMSecsSinceEpoch());
 
     // Falling due in the background, it does not run but is scheduled again for the next midnight.
     Platform::lifecycle().setState(AppLifecycle::State::Paused);
     timers.advanceSeconds(24 * 3600);
     EXPECT_EQ(pushes, 1);
-    EXPECT_EQ(timers.nextDueMsExcludingRepeating(), QDateTime(QDate(2026, 5, 18), QTime(0, 0)).toMSecsSinceEpoch());
+    EXPECT_EQ(timers.nextDueMsExcludingRepeating(),
+              QDateTime(QDate(2026, 5, 18), QTime(0, 0)).toMSecsSinceEpoch());
     Platform::setRandom(nullptr);
 }

@@ -25,10 +25,12 @@ Reply ok(const QByteArray& data = "{}") {
 Reply pullPage(qint64 from, qint64 to, bool hasMore, int units = 0, qint64 serverTime = 1767300000) {
     QJsonArray rows;
     for (int i = 0; i < units; ++i)
-        rows.append(QJsonObject{{"id", QStringLiteral("U%1-%2").arg(to).arg(i)}, {"name", "Piece"}, {"abbreviation", "pc"}});
-    const QJsonObject data{{"server_timestamp", serverTime},
-                           {"sync", QJsonObject{{"from_cursor", from}, {"to_cursor", to}, {"has_more", hasMore}}},
-                           {"cloud_updates", QJsonObject{{"units", rows}}}};
+        rows.append(QJsonObject{
+            {"id", QStringLiteral("U%1-%2").arg(to).arg(i)}, {"name", "Piece"}, {"abbreviation", "pc"}});
+    const QJsonObject data{
+        {"server_timestamp", serverTime},
+        {"sync", QJsonObject{{"from_cursor", from}, {"to_cursor", to}, {"has_more", hasMore}}},
+        {"cloud_updates", QJsonObject{{"units", rows}}}};
     return ok(QJsonDocument(data).toJson(QJsonDocument::Compact));
 }
 
@@ -60,19 +62,24 @@ protected:
     void recordUnits(int count) {
         withTransaction(*db, [&](SqlConnection&) {
             for (int i = 0; i < count; ++i)
-                record("units", RowMap{{"id", QStringLiteral("U%1").arg(i, 4, 10, QLatin1Char('0'))}, {"name", "n"}});
+                record("units",
+                       RowMap{{"id", QStringLiteral("U%1").arg(i, 4, 10, QLatin1Char('0'))}, {"name", "n"}});
         });
     }
     void insertUnits(int count) {
         withTransaction(*db, [&](SqlConnection& tx) {
             for (int i = 0; i < count; ++i)
                 tx.insert("units", RowMap{{"id", QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0'))},
-                                          {"name", "Piece"}, {"abbreviation", "pc"}});
+                                          {"name", "Piece"},
+                                          {"abbreviation", "pc"}});
         });
     }
 
     QJsonObject changesOf(int request) const {
-        return QJsonDocument::fromJson(cloud.requests().at(request).body).object().value("changes").toObject();
+        return QJsonDocument::fromJson(cloud.requests().at(request).body)
+            .object()
+            .value("changes")
+            .toObject();
     }
     int rowsSentIn(int request) const {
         int rows = 0;
@@ -108,8 +115,13 @@ TEST_F(SyncServiceTest, PendingRowsGoGroupedByTableInOutboxOrderAndAreSettledTog
     record("sales", RowMap{{"id", "S1"}, {"total_amount", 6.0}});
     record("", RowMap{{"id", "X"}});
     withTransaction(*db, [&](SqlConnection& tx) {
-        tx.insert("sync_outbox", RowMap{{"id", "RAW"}, {"table_name", "units"}, {"row_id", "U"}, {"operation", "INSERT"},
-                                        {"payload", "not json"}, {"created_at", clock.nowSeconds()}, {"status", "PENDING"},
+        tx.insert("sync_outbox", RowMap{{"id", "RAW"},
+                                        {"table_name", "units"},
+                                        {"row_id", "U"},
+                                        {"operation", "INSERT"},
+                                        {"payload", "not json"},
+                                        {"created_at", clock.nowSeconds()},
+                                        {"status", "PENDING"},
                                         {"attempt_count", 0}});
     });
     cloud.script({{200, R"({"success": true})"}});
@@ -124,10 +136,12 @@ TEST_F(SyncServiceTest, PendingRowsGoGroupedByTableInOutboxOrderAndAreSettledTog
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.target, "/sync/push");
     const QByteArray body = request.body;
-    EXPECT_TRUE(body.startsWith(R"({"device_id":"VINTREL_CLIENT_APP","client_sync_id":")")) << body.constData();
-    EXPECT_TRUE(body.contains(R"("changes":{"sales":[{"id":"S1","invoice_number":"INV-1","total_amount":5.5},)"
-                              R"({"id":"S1","total_amount":6}],"sale_items":[{"id":"I1","sale_id":"S1"}],)"
-                              R"("units":["not json"]})"))
+    EXPECT_TRUE(body.startsWith(R"({"device_id":"VINTREL_CLIENT_APP","client_sync_id":")"))
+        << body.constData();
+    EXPECT_TRUE(
+        body.contains(R"("changes":{"sales":[{"id":"S1","invoice_number":"INV-1","total_amount":5.5},)"
+                      R"({"id":"S1","total_amount":6}],"sale_items":[{"id":"I1","sale_id":"S1"}],)"
+                      R"("units":["not json"]})"))
         << body.constData();
     EXPECT_EQ(QJsonDocument::fromJson(body).object().value("client_sync_id").toString().size(), 26);
     EXPECT_TRUE(outboxRows().isEmpty()); // the row without a table went with the others
@@ -224,14 +238,19 @@ TEST_F(SyncServiceTest, FirstPushOfAFileWithDataSendsAFullCopyInRequestsOfFiveHu
 
 TEST_F(SyncServiceTest, ReturnedBatchStatesAreAppliedFromDataOrFromTheTopLevel) {
     db->insert("products", RowMap{{"id", "P1"}, {"name", "Tea"}, {"sku", "T-1"}});
-    db->insert("product_batches", RowMap{{"id", "B1"}, {"product_id", "P1"}, {"batch_number", "1"}, {"current_stock", 1.0}});
-    for (const QByteArray& answer :
-         {QByteArray(R"({"status":"success","data":{"updated_product_batches":[{"id":"B1","current_stock":4}]}})"),
-          QByteArray(R"({"status":"success","updated_product_batches":[{"id":"B1","current_stock":6}],"data":{"pushed_summary":{"units":1}}})")}) {
+    db->insert("product_batches",
+               RowMap{{"id", "B1"}, {"product_id", "P1"}, {"batch_number", "1"}, {"current_stock", 1.0}});
+    for (
+        const QByteArray& answer :
+        {QByteArray(
+             R"({"status":"success","data":{"updated_product_batches":[{"id":"B1","current_stock":4}]}})"),
+         QByteArray(
+             R"({"status":"success","updated_product_batches":[{"id":"B1","current_stock":6}],"data":{"pushed_summary":{"units":1}}})")}) {
         record("units", RowMap{{"id", "U1"}});
         cloud.script({{200, answer}});
         const SyncResult result = push();
-        EXPECT_EQ(result.message.toStdString(), "Successfully pushed 1 records. Updated 1 batch stock states.");
+        EXPECT_EQ(result.message.toStdString(),
+                  "Successfully pushed 1 records. Updated 1 batch stock states.");
         EXPECT_EQ(result.updatedProductBatches->size(), 1);
     }
     EXPECT_DOUBLE_EQ(db->queryValue("SELECT current_stock FROM product_batches WHERE id = 'B1'").real(), 6.0);
@@ -292,14 +311,18 @@ TEST_F(SyncServiceTest, PagingStopsOnHasMoreOnAStuckCursorOnAMissingSyncAndAfter
 
 TEST_F(SyncServiceTest, PulledPagesAreCountedAndAFailingThirdPageKeepsTheFirstTwo) {
     preferences.setInt("retailer_last_sync_timestamp", 1767000000);
-    cloud.script({pullPage(0, 3, true, 2, 1767300001), pullPage(3, 6, true, 3, 1767300002), {500, "<html/>", "text/html"}});
+    cloud.script({pullPage(0, 3, true, 2, 1767300001),
+                  pullPage(3, 6, true, 3, 1767300002),
+                  {500, "<html/>", "text/html"}});
     const SyncResult failed = pull();
     EXPECT_EQ(failed.message.toStdString(), "Server internal error (500).");
     EXPECT_EQ(db->queryValue("SELECT COUNT(*) FROM units").integer(), 5);
     EXPECT_EQ(SyncService::instance().getLastServerCursor(), 6);
     EXPECT_EQ(SyncService::instance().getLastSyncTimestamp(), 1767300002);
-    EXPECT_EQ(cloud.requests().at(0).target, "/sync/pull?from_cursor=0&limit=500&last_sync_timestamp=1767000000");
-    EXPECT_EQ(cloud.requests().at(2).target, "/sync/pull?from_cursor=6&limit=500&last_sync_timestamp=1767000000");
+    EXPECT_EQ(cloud.requests().at(0).target,
+              "/sync/pull?from_cursor=0&limit=500&last_sync_timestamp=1767000000");
+    EXPECT_EQ(cloud.requests().at(2).target,
+              "/sync/pull?from_cursor=6&limit=500&last_sync_timestamp=1767000000");
 
     cloud.script({pullPage(6, 8, true, 2), pullPage(8, 9, false, 0)});
     const SyncResult result = pull();
@@ -313,7 +336,8 @@ TEST_F(SyncServiceTest, PulledPagesAreCountedAndAFailingThirdPageKeepsTheFirstTw
 TEST_F(SyncServiceTest, ANeverSynchronisedFileWithDataPushesBeforeItPulls) {
     insertUnits(1);
     cloud.script({{500, "<html/>", "text/html"}});
-    EXPECT_EQ(pull().message.toStdString(), "Failed to push pre-existing local data before pull: Server internal error (500).");
+    EXPECT_EQ(pull().message.toStdString(),
+              "Failed to push pre-existing local data before pull: Server internal error (500).");
     ASSERT_EQ(cloud.requests().size(), 1);
     EXPECT_EQ(cloud.requests().first().target, "/sync/push");
 
@@ -338,8 +362,9 @@ TEST_F(SyncServiceTest, AnEmptyFileOfABusinessThatSynchronisedBeforePullsFromThe
     EXPECT_TRUE(result->success);
     const qint64 newYear = QDateTime(QDate(clock.today().year(), 1, 1), QTime(0, 0)).toSecsSinceEpoch();
     ASSERT_EQ(cloud.requests().size(), 1);
-    EXPECT_EQ(cloud.requests().first().target,
-              QStringLiteral("/sync/pull?from_cursor=0&limit=500&last_sync_timestamp=%1").arg(newYear).toUtf8());
+    EXPECT_EQ(
+        cloud.requests().first().target,
+        QStringLiteral("/sync/pull?from_cursor=0&limit=500&last_sync_timestamp=%1").arg(newYear).toUtf8());
     EXPECT_EQ(SyncService::instance().getLastPullTimestamp(), 1767300000);
     EXPECT_EQ(SyncService::instance().getLastServerCursor(), 4);
 }

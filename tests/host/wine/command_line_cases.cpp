@@ -16,8 +16,11 @@ TEST(CommandLineText, ConvertsUtf16ToUtf8AndRejectsInvalidText) {
         {"plain", L"plain", "plain"},
         {"empty", L"", ""},
         {"accents", L"caf\u00e9 cr\u00e8me", "caf\xc3\xa9 cr\xc3\xa8me"},
-        {"devanagari", L"\u0926\u0941\u0915\u093e\u0928", "\xe0\xa4\xa6\xe0\xa5\x81\xe0\xa4\x95\xe0\xa4\xbe\xe0\xa4\xa8"},
-        {"rupee sign", L"\u20b9500", "\xe2\x82\xb9" "500"},
+        {"devanagari", L"\u0926\u0941\u0915\u093e\u0928",
+         "\xe0\xa4\xa6\xe0\xa5\x81\xe0\xa4\x95\xe0\xa4\xbe\xe0\xa4\xa8"},
+        {"rupee sign", L"\u20b9500",
+         "\xe2\x82\xb9"
+         "500"},
         {"surrogate pair", std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}, "\xf0\x9f\x98\x80"},
         {"unpaired high surrogate", std::wstring{L'a', wchar_t(0xD800), L'b'}, ""},
         {"unpaired low surrogate", std::wstring{wchar_t(0xDC00)}, ""},

@@ -3,8 +3,7 @@
 namespace {
 constexpr ULONGLONG kLimitMs = 30000;
 
-template <typename OnMessage>
-bool Pump(const std::function<bool()>& done, OnMessage on_message) {
+template <typename OnMessage> bool Pump(const std::function<bool()>& done, OnMessage on_message) {
     const ULONGLONG deadline = GetTickCount64() + kLimitMs;
     while (!done()) {
         if (GetTickCount64() > deadline)

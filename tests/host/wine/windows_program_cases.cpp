@@ -35,8 +35,8 @@ fs::path ProgramPath() {
 class ScratchFolder {
 public:
     explicit ScratchFolder(const wchar_t* name) {
-        path_ = fs::temp_directory_path() / (std::wstring(L"host_tests_") + name + L"_" +
-                                             std::to_wstring(GetCurrentProcessId()));
+        path_ = fs::temp_directory_path() /
+                (std::wstring(L"host_tests_") + name + L"_" + std::to_wstring(GetCurrentProcessId()));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -156,8 +156,9 @@ TEST(WindowsProgram, ShowsItsWindowPassesItsArgumentsAndExitsWithZeroWhenClosed)
     EnvironmentVariable report(L"HOST_TEST_ARGUMENTS_FILE", received.wstring());
 
     const std::wstring unpaired{wchar_t(0xD800)};
-    const std::wstring arguments = L"plain \"caf\u00e9 cr\u00e8me\" \u0926\u0941\u0915\u093e\u0928 \U0001F600 " +
-                                   unpaired + L" \u20b9500";
+    const std::wstring arguments =
+        L"plain \"caf\u00e9 cr\u00e8me\" \u0926\u0941\u0915\u093e\u0928 \U0001F600 " + unpaired +
+        L" \u20b9500";
     RunningProgram program(ProgramPath(), arguments, working.path());
     ASSERT_TRUE(program.started());
 
@@ -180,7 +181,8 @@ TEST(WindowsProgram, ShowsItsWindowPassesItsArgumentsAndExitsWithZeroWhenClosed)
         "\xe0\xa4\xa6\xe0\xa5\x81\xe0\xa4\x95\xe0\xa4\xbe\xe0\xa4\xa8",
         "\xf0\x9f\x98\x80",
         "",
-        "\xe2\x82\xb9" "500",
+        "\xe2\x82\xb9"
+        "500",
     };
     EXPECT_EQ(ReadLines(received), expected);
 }
@@ -240,8 +242,8 @@ TEST(WindowsProgram, CarriesItsVersionBlock) {
     EXPECT_EQ(fixed->dwFileFlags & fixed->dwFileFlagsMask, 0u);
 
     DWORD* translation = nullptr;
-    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                               &length));
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
+                               reinterpret_cast<void**>(&translation), &length));
     EXPECT_EQ(LOWORD(*translation), 0x0409);
     EXPECT_EQ(HIWORD(*translation), 1252);
 
@@ -292,8 +294,8 @@ std::string Resource(HMODULE module, LPCWSTR name, LPCWSTR type) {
 }
 
 TEST(WindowsProgram, CarriesItsIconAndManifest) {
-    HMODULE module =
-        LoadLibraryExW(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE module = LoadLibraryExW(ProgramPath().c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module, nullptr);
 
     const std::string group = Resource(module, MAKEINTRESOURCEW(101), RT_GROUP_ICON);

@@ -25,9 +25,11 @@ DashboardMetrics DashboardRepository::getDashboardMetrics() {
                                                  "FROM product_batches WHERE deleted_at IS NULL"))
                        .toDouble();
     m.customerCount =
-        db->queryValue(QStringLiteral("SELECT COUNT(*) as count FROM customers WHERE deleted_at IS NULL")).toInteger();
+        db->queryValue(QStringLiteral("SELECT COUNT(*) as count FROM customers WHERE deleted_at IS NULL"))
+            .toInteger();
     m.productCount =
-        db->queryValue(QStringLiteral("SELECT COUNT(*) as count FROM products WHERE deleted_at IS NULL")).toInteger();
+        db->queryValue(QStringLiteral("SELECT COUNT(*) as count FROM products WHERE deleted_at IS NULL"))
+            .toInteger();
 
     const auto lowRows = db->query(QStringLiteral(
         "SELECT p.id, p.name, p.sku, COALESCE(MAX(b.reorder_level), 5.0) as min_stock_level, "
@@ -45,7 +47,8 @@ DashboardMetrics DashboardRepository::getDashboardMetrics() {
         "FROM sale_items si INNER JOIN products p ON p.id = si.product_id "
         "WHERE si.deleted_at IS NULL GROUP BY p.id ORDER BY total_qty DESC LIMIT 5"));
     for (const RowMap& row : topRows)
-        m.topSellingProducts.append({row[QStringLiteral("name")].toText(), row[QStringLiteral("total_qty")].toDouble(),
+        m.topSellingProducts.append({row[QStringLiteral("name")].toText(),
+                                     row[QStringLiteral("total_qty")].toDouble(),
                                      row[QStringLiteral("total_rev")].toDouble()});
     return m;
 }

@@ -21,9 +21,9 @@ public:
     // Posts one journal-voucher line with its outbox row and answers it. The texts are trimmed; a
     // blank reference takes the day's next voucher number. Amounts and names are not checked: that
     // is the voucher form's task. Throws SqlError when the write fails, leaving nothing behind.
-    LedgerEntry recordManualEntry(const QString& account, const QString& description, const QString& reference,
-                                  double debit, double credit, const QString& currencySymbol,
-                                  const QString& date) const;
+    LedgerEntry recordManualEntry(const QString& account, const QString& description,
+                                  const QString& reference, double debit, double credit,
+                                  const QString& currencySymbol, const QString& date) const;
 
 private:
     // "JV-yyyyMMdd-0001" and on for today, counting every line of the day's prefix, deleted ones too,

@@ -26,8 +26,10 @@ public:
     // an answer other than 200 or a body that cannot be read gives an empty list.
     QCoro::Task<QList<PartnerBusiness>> searchPartners(QString query) const;
 
-    QList<PartnerTransfer> getIncomingTransfers(const std::optional<QString>& statusFilter = std::nullopt) const;
-    QList<PartnerTransfer> getOutgoingTransfers(const std::optional<QString>& statusFilter = std::nullopt) const;
+    QList<PartnerTransfer>
+    getIncomingTransfers(const std::optional<QString>& statusFilter = std::nullopt) const;
+    QList<PartnerTransfer>
+    getOutgoingTransfers(const std::optional<QString>& statusFilter = std::nullopt) const;
     // Pending transfers received by the own business.
     int getAlertsCount() const;
 
@@ -35,8 +37,9 @@ public:
     static std::optional<qint64> _currentBusinessId();
 
     PartnerTransfer initiateTransfer(qint64 receiverBusinessId, const QString& receiverBusinessName,
-                                     const std::optional<QString>& receiverBusinessPhone, const QString& sourceBatchId,
-                                     double quantity, std::optional<double> transferCostPrice = std::nullopt,
+                                     const std::optional<QString>& receiverBusinessPhone,
+                                     const QString& sourceBatchId, double quantity,
+                                     std::optional<double> transferCostPrice = std::nullopt,
                                      std::optional<double> suggestedSellingPrice = std::nullopt,
                                      const std::optional<QString>& notes = std::nullopt) const;
     PartnerTransfer acceptTransfer(const QString& transferId, double costPrice, double sellingPrice) const;
@@ -48,11 +51,12 @@ public:
     // Runs inside the pulled page's transaction for a transfer that came back rejected. Only the donor
     // acts, and only on its own records: the quantity and batch of its own stock-out movement for the
     // transfer, restored at most once.
-    static void restoreRejectedTransfer(SqlConnection& transaction, const RowMap& transfer, const QString& transferId,
-                                        SyncMergeEngine::TouchedBatches& touched);
+    static void restoreRejectedTransfer(SqlConnection& transaction, const RowMap& transfer,
+                                        const QString& transferId, SyncMergeEngine::TouchedBatches& touched);
 
 private:
-    QList<PartnerTransfer> transfers(const QString& idColumn, const std::optional<QString>& statusFilter) const;
+    QList<PartnerTransfer> transfers(const QString& idColumn,
+                                     const std::optional<QString>& statusFilter) const;
     // The pending row that the own business, as its receiver, may answer.
     static RowMap answerableTransfer(SqlConnection& transaction, const QString& transferId);
 };

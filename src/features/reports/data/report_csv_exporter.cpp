@@ -17,7 +17,8 @@ bool looksLikeFormula(const QString& text) {
     if (text.isEmpty() || text == QStringLiteral("-"))
         return false;
     const QChar first = text.front();
-    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
+           first == u'\r';
 }
 
 QString cellText(const ReportCsvCell& cell) {
@@ -55,8 +56,10 @@ QString ReportCsvExporter::fileName(const QString& reportTitle, qint64 nowMs) {
            QStringLiteral(".csv");
 }
 
-ReportCsvExportResult ReportCsvExporter::exportAndOpen(const QString& reportTitle, const QString& dateRangeLabel,
-                                                       const QStringList& headerRow, const QList<Row>& dataRows) {
+ReportCsvExportResult ReportCsvExporter::exportAndOpen(const QString& reportTitle,
+                                                       const QString& dateRangeLabel,
+                                                       const QStringList& headerRow,
+                                                       const QList<Row>& dataRows) {
     Clock& clock = Platform::clock();
     QList<Row> rows{
         {QStringLiteral("Tembro Razado RUR")},
@@ -74,8 +77,8 @@ ReportCsvExportResult ReportCsvExporter::exportAndOpen(const QString& reportTitl
 
     const QString folder = Platform::folders().documents();
     if (folder.isEmpty() || !QDir().mkpath(folder))
-        return {QString(), QStringLiteral("Failed to export report to CSV: the documents folder is unavailable"),
-                false};
+        return {QString(),
+                QStringLiteral("Failed to export report to CSV: the documents folder is unavailable"), false};
     const QString path = folder + u'/' + fileName(reportTitle, clock.nowMs());
     QFile file(path);
     const QByteArray bytes = csv.toUtf8();

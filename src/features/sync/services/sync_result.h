@@ -22,5 +22,7 @@ struct SyncResult {
     // The batch states the cloud returned after a push (empty when none).
     std::optional<QJsonArray> updatedProductBatches;
 
-    static SyncResult failure(const QString& message) { return SyncResult{false, message, {}, {}, {}, {}, {}}; }
+    static SyncResult failure(const QString& message) {
+        return SyncResult{false, message, {}, {}, {}, {}, {}};
+    }
 };

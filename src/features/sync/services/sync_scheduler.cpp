@@ -40,7 +40,8 @@ QCoro::Task<> SyncScheduler::initialize() {
 
     _startActiveTimer();
     _scheduleMidnightSync();
-    _persistTimer = Platform::timers().start(kPersistIntervalSeconds * 1000, true, [this] { _persistState(); });
+    _persistTimer =
+        Platform::timers().start(kPersistIntervalSeconds * 1000, true, [this] { _persistState(); });
     qInfo().noquote() << "SyncScheduler initialized. Restored active elapsed seconds: " +
                              QString::number(_activeElapsedSeconds);
     co_return;
@@ -92,12 +93,12 @@ void SyncScheduler::startRun() {
 void SyncScheduler::_scheduleMidnightSync() {
     _midnightTimer.reset();
     const QDateTime now = Platform::clock().now();
-    const int offset = static_cast<int>(Platform::random().nextInt(2 * kMidnightJitterSeconds + 1)) -
-                       kMidnightJitterSeconds;
+    const int offset =
+        static_cast<int>(Platform::random().nextInt(2 * kMidnightJitterSeconds + 1)) - kMidnightJitterSeconds;
     const QDateTime target = QDateTime(now.date().addDays(1), QTime(0, 0)).addSecs(offset);
     const qint64 delayMs = now.msecsTo(target);
-    qInfo().noquote() << "SyncScheduler: Scheduled midnight sync at " + target.toString(Qt::ISODate) + " (in " +
-                             QString::number(delayMs / 60000) + " minutes)";
+    qInfo().noquote() << "SyncScheduler: Scheduled midnight sync at " + target.toString(Qt::ISODate) +
+                             " (in " + QString::number(delayMs / 60000) + " minutes)";
     _midnightTimer = Platform::timers().start(delayMs > 0 ? delayMs : 10000, false, [this] {
         if (_foreground && !_running) {
             qInfo().noquote() << "SyncScheduler: Executing randomized midnight sync...";

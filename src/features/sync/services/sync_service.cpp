@@ -68,7 +68,9 @@ std::optional<QString> messageOf(const QJsonObject& body) {
         return std::nullopt;
     if (message.isString())
         return message.toString();
-    return QString::fromUtf8(QJsonDocument(QJsonArray{message}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    return QString::fromUtf8(QJsonDocument(QJsonArray{message}).toJson(QJsonDocument::Compact))
+        .mid(1)
+        .chopped(1);
 }
 
 QJsonObject dataOf(const QJsonObject& body) {
@@ -115,8 +117,8 @@ SyncService& SyncService::instance() {
 }
 
 const QStringList& SyncService::coreTables() {
-    static const QStringList tables{"products", "customers", "suppliers", "purchases", "sales",
-                                    "categories", "units", "godowns", "product_batches"};
+    static const QStringList tables{"products",   "customers", "suppliers", "purchases",      "sales",
+                                    "categories", "units",     "godowns",   "product_batches"};
     return tables;
 }
 
@@ -164,7 +166,8 @@ void SyncService::setLastServerCursor(qint64 cursor) {
 
 bool SyncService::_hasPreExistingLocalData(SqlConnection& db) const {
     for (const QString& table : coreTables()) {
-        if (db.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlQuoteIdentifier(table)).toInteger() > 0)
+        if (db.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlQuoteIdentifier(table)).toInteger() >
+            0)
             return true;
     }
     return false;
@@ -173,7 +176,8 @@ bool SyncService::_hasPreExistingLocalData(SqlConnection& db) const {
 bool SyncService::isDatabaseEmpty(SqlConnection& db) const {
     for (const QString& table : coreTables()) {
         try {
-            if (db.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlQuoteIdentifier(table)).toInteger() > 0)
+            if (db.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlQuoteIdentifier(table))
+                    .toInteger() > 0)
                 return false;
         } catch (const SqlError&) {
             // A table that cannot be counted holds nothing this check could use.
@@ -206,7 +210,8 @@ SyncPushBatch SyncService::_batchOfPending(const QList<RowMap>& pending) const {
             batch.addRow(table, text);
         } else {
             // Not JSON: sent as the text it is.
-            const QByteArray quoted = QJsonDocument(QJsonArray{QJsonValue(payload.toText())}).toJson(QJsonDocument::Compact);
+            const QByteArray quoted =
+                QJsonDocument(QJsonArray{QJsonValue(payload.toText())}).toJson(QJsonDocument::Compact);
             batch.addRow(table, quoted.mid(1, quoted.size() - 2));
         }
     }
@@ -232,7 +237,8 @@ void SyncService::_endPushTurn() {
     // The turn passes straight on, so no newcomer slips in between; the waiter goes on from the event
     // loop rather than inside the push that is just ending.
     const std::coroutine_handle<> next = _waitingPushes.takeFirst();
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [next] { next.resume(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [next] { next.resume(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<SyncResult> SyncService::pushToCloud() {
@@ -287,15 +293,16 @@ QCoro::Task<SyncResult> SyncService::_push() {
             }
             const std::optional<QJsonObject> answer = response.jsonObject();
             if (!isSuccessAnswer(status, answer)) {
-                const QString text = answer ? messageOf(*answer).value_or(QStringLiteral("Push failed with server error."))
-                                            : noObjectText(status);
+                const QString text =
+                    answer ? messageOf(*answer).value_or(QStringLiteral("Push failed with server error."))
+                           : noObjectText(status);
                 outbox.markFailed(ids, text);
                 co_return SyncResult::failure(text);
             }
             const QJsonObject data = dataOf(*answer);
             serverTime = serverTimeOf(data);
-            if (const auto partCursor = numberAt(data.value(QStringLiteral("sync")).toObject(),
-                                                 QStringLiteral("server_cursor")))
+            if (const auto partCursor =
+                    numberAt(data.value(QStringLiteral("sync")).toObject(), QStringLiteral("server_cursor")))
                 cursor = partCursor;
             if (data.value(QStringLiteral("pushed_summary")).isObject())
                 pushedSummary = data.value(QStringLiteral("pushed_summary")).toObject();
@@ -333,7 +340,8 @@ QCoro::Task<SyncResult> SyncService::_push() {
         try {
             SyncOutboxRepository::instance().markFailed(ids, text);
         } catch (const std::exception& markError) {
-            qWarning().noquote() << "SyncService: could not return the pushed rows to pending:" << errorText(markError);
+            qWarning().noquote() << "SyncService: could not return the pushed rows to pending:"
+                                 << errorText(markError);
         }
         co_return SyncResult::failure(text);
     }
@@ -347,7 +355,8 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
         qint64 cursor = overrideCursor ? *overrideCursor : getLastServerCursor();
         const qint64 since = overrideSinceTimestamp ? *overrideSinceTimestamp : getLastSyncTimestamp();
         if (since == 0 && cursor == 0 && _hasPreExistingLocalData(*AppDatabase::instance().database())) {
-            qDebug().noquote() << "SyncService: Pre-existing local data detected on initial pull. Executing Push-First...";
+            qDebug().noquote()
+                << "SyncService: Pre-existing local data detected on initial pull. Executing Push-First...";
             const SyncResult pushed = co_await pushToCloud();
             if (!pushed.success)
                 co_return SyncResult::failure(
@@ -381,8 +390,8 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
             const bool hasMore = sync.value(QStringLiteral("has_more")) == QJsonValue(true);
             const QJsonObject updates = data.value(QStringLiteral("cloud_updates")).toObject();
 
-            summary.merge(SyncMergeEngine::instance().applyPullPayload(updates, *AppDatabase::instance().database(),
-                                                                       toCursor));
+            summary.merge(SyncMergeEngine::instance().applyPullPayload(
+                updates, *AppDatabase::instance().database(), toCursor));
             setLastPullTimestamp(serverTime);
             setLastSyncTimestamp(serverTime);
             setLastServerCursor(toCursor);
@@ -392,9 +401,9 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
         }
 
         const int total = summary.total();
-        const QString message = total < 1
-                                    ? QStringLiteral("Local database is already synchronized with cloud.")
-                                    : QStringLiteral("Successfully pulled and merged %1 records from cloud.").arg(total);
+        const QString message =
+            total < 1 ? QStringLiteral("Local database is already synchronized with cloud.")
+                      : QStringLiteral("Successfully pulled and merged %1 records from cloud.").arg(total);
         co_return SyncResult{true, message, serverTime, serverCursor, {}, summary, {}};
     } catch (const std::exception& error) {
         const QString text = QStringLiteral("Pull error: ") + errorText(error);
@@ -414,9 +423,11 @@ QCoro::Task<std::optional<SyncResult>> SyncService::checkAndTriggerLoginInitialY
 
     const QDateTime start(QDate(Platform::clock().today().year(), 1, 1), QTime(0, 0));
     const qint64 since = start.toSecsSinceEpoch();
-    qDebug().noquote() << QStringLiteral("SyncService: Empty DB with existing sync timestamps (pull: %1, push: %2) detected on login.")
-                              .arg(lastPull)
-                              .arg(lastPush);
+    qDebug().noquote()
+        << QStringLiteral(
+               "SyncService: Empty DB with existing sync timestamps (pull: %1, push: %2) detected on login.")
+               .arg(lastPull)
+               .arg(lastPush);
     qDebug().noquote() << QStringLiteral("Triggering pull from first day of year: %1 (%2)")
                               .arg(since)
                               .arg(start.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));

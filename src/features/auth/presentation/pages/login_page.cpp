@@ -31,7 +31,8 @@ LoginPage::LoginPage(AuthProvider& auth, QWidget* parent) : QWidget(parent), _au
     portal->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; letter-spacing: 1px;")
                               .arg(AppTheme::css(theme.color(AppTheme::ColorRole::primary))));
     column->addWidget(portal, 0, Qt::AlignHCenter);
-    auto* tagline = new QLabel(QStringLiteral("Sign in to manage POS, inventory, GST billing & offline sync"), this);
+    auto* tagline =
+        new QLabel(QStringLiteral("Sign in to manage POS, inventory, GST billing & offline sync"), this);
     tagline->setWordWrap(true);
     tagline->setAlignment(Qt::AlignCenter);
     column->addWidget(tagline);
@@ -44,10 +45,12 @@ LoginPage::LoginPage(AuthProvider& auth, QWidget* parent) : QWidget(parent), _au
     auto* form = new QVBoxLayout(card);
     form->setContentsMargins(24, 24, 24, 24);
     form->setSpacing(14);
-    _email = new FormTextField(QStringLiteral("Email Address"), QStringLiteral("email"), FormTextField::Kind::line, card);
+    _email = new FormTextField(QStringLiteral("Email Address"), QStringLiteral("email"),
+                               FormTextField::Kind::line, card);
     _email->setPlaceholder(QStringLiteral("owner@yourstore.in"));
     static_cast<QLineEdit*>(_email->editor())->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    _password = new FormTextField(QStringLiteral("Password"), QStringLiteral("lock"), FormTextField::Kind::password, card);
+    _password = new FormTextField(QStringLiteral("Password"), QStringLiteral("lock"),
+                                  FormTextField::Kind::password, card);
     _signIn = new BusyButton(QStringLiteral("Sign In"), card);
     _signIn->setProgressColor(Qt::white);
     form->addWidget(_email);
@@ -55,7 +58,8 @@ LoginPage::LoginPage(AuthProvider& auth, QWidget* parent) : QWidget(parent), _au
     form->addWidget(_signIn);
     column->addWidget(card);
 
-    auto* registerRow = new AuthLinkRow(QStringLiteral("Don't have an account? "), QStringLiteral("Register Store"), this);
+    auto* registerRow =
+        new AuthLinkRow(QStringLiteral("Don't have an account? "), QStringLiteral("Register Store"), this);
     column->addWidget(registerRow);
     column->addWidget(new PoweredByFooter(this));
     column->addStretch();
@@ -81,7 +85,8 @@ bool LoginPage::validate() {
         _email->setError(QStringLiteral("Enter a valid email address"));
     else
         _email->setError(QString());
-    _password->setError(_password->text().isEmpty() ? QStringLiteral("Please enter your password") : QString());
+    _password->setError(_password->text().isEmpty() ? QStringLiteral("Please enter your password")
+                                                    : QString());
     return _email->error().isEmpty() && _password->error().isEmpty();
 }
 

@@ -58,8 +58,8 @@ RegisterPage::RegisterPage(AuthProvider& auth, QWidget* parent) : QWidget(parent
     auto* title = new QLabel(QStringLiteral("Get Started with Daruvuzi DIZ"), this);
     title->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: 700;"));
     column->addWidget(title, 0, Qt::AlignHCenter);
-    column->addWidget(new QLabel(QStringLiteral("Set up your store profile and administrator account"), this), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(new QLabel(QStringLiteral("Set up your store profile and administrator account"), this),
+                      0, Qt::AlignHCenter);
 
     _errorBox = new AuthErrorBox(this);
     column->addWidget(_errorBox);
@@ -70,14 +70,20 @@ RegisterPage::RegisterPage(AuthProvider& auth, QWidget* parent) : QWidget(parent
     form->setContentsMargins(24, 24, 24, 24);
     form->setSpacing(12);
     using Kind = FormTextField::Kind;
-    _businessName = new FormTextField(QStringLiteral("Business / Store Name *"), QStringLiteral("storefront"), Kind::line, card);
-    _registrationNo = new FormTextField(QStringLiteral("GSTIN / Business Reg No (Optional)"), QStringLiteral("badge"), Kind::line, card);
-    _address = new FormTextField(QStringLiteral("Store Address (Optional)"), QStringLiteral("location_on"), Kind::multiLine, card);
+    _businessName = new FormTextField(QStringLiteral("Business / Store Name *"), QStringLiteral("storefront"),
+                                      Kind::line, card);
+    _registrationNo = new FormTextField(QStringLiteral("GSTIN / Business Reg No (Optional)"),
+                                        QStringLiteral("badge"), Kind::line, card);
+    _address = new FormTextField(QStringLiteral("Store Address (Optional)"), QStringLiteral("location_on"),
+                                 Kind::multiLine, card);
     _name = new FormTextField(QStringLiteral("Your Full Name *"), QStringLiteral("person"), Kind::line, card);
     _email = new FormTextField(QStringLiteral("Email Address *"), QStringLiteral("email"), Kind::line, card);
-    _phone = new FormTextField(QStringLiteral("Phone Number (Optional)"), QStringLiteral("phone"), Kind::line, card);
-    _password = new FormTextField(QStringLiteral("Password (min 6 characters) *"), QStringLiteral("lock"), Kind::password, card);
-    _confirm = new FormTextField(QStringLiteral("Confirm Password *"), QStringLiteral("lock_outline"), Kind::password, card);
+    _phone = new FormTextField(QStringLiteral("Phone Number (Optional)"), QStringLiteral("phone"), Kind::line,
+                               card);
+    _password = new FormTextField(QStringLiteral("Password (min 6 characters) *"), QStringLiteral("lock"),
+                                  Kind::password, card);
+    _confirm = new FormTextField(QStringLiteral("Confirm Password *"), QStringLiteral("lock_outline"),
+                                 Kind::password, card);
     static_cast<QLineEdit*>(_email->editor())->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     static_cast<QLineEdit*>(_phone->editor())->setInputMethodHints(Qt::ImhDialableCharactersOnly);
 
@@ -92,7 +98,8 @@ RegisterPage::RegisterPage(AuthProvider& auth, QWidget* parent) : QWidget(parent
     form->addWidget(_submit);
     column->addWidget(card);
 
-    auto* signInRow = new AuthLinkRow(QStringLiteral("Already have an account? "), QStringLiteral("Sign In"), this);
+    auto* signInRow =
+        new AuthLinkRow(QStringLiteral("Already have an account? "), QStringLiteral("Sign In"), this);
     column->addWidget(signInRow);
     column->addWidget(new PoweredByFooter(this));
     column->addStretch();
@@ -111,8 +118,8 @@ void RegisterPage::render() {
 
 bool RegisterPage::validate() {
     static const QRegularExpression emailPattern(QStringLiteral(R"(^[\w\.-]+@[\w\.-]+\.\w+$)"));
-    _businessName->setError(_businessName->text().trimmed().isEmpty() ? QStringLiteral("Business name is required")
-                                                                      : QString());
+    _businessName->setError(
+        _businessName->text().trimmed().isEmpty() ? QStringLiteral("Business name is required") : QString());
     _name->setError(_name->text().trimmed().isEmpty() ? QStringLiteral("Your name is required") : QString());
     const QString email = _email->text().trimmed();
     if (email.isEmpty())
@@ -143,8 +150,12 @@ bool RegisterPage::validate() {
 QCoro::Task<> RegisterPage::_handleRegister() {
     if (_submit->isBusy() || !validate())
         co_return;
-    RegistrationRequest request{_address->text().trimmed(), _businessName->text().trimmed(), _email->text().trimmed(),
-                                _name->text().trimmed(),    _password->text(),              _phone->text().trimmed(),
+    RegistrationRequest request{_address->text().trimmed(),
+                                _businessName->text().trimmed(),
+                                _email->text().trimmed(),
+                                _name->text().trimmed(),
+                                _password->text(),
+                                _phone->text().trimmed(),
                                 _registrationNo->text().trimmed()};
     QPointer<RegisterPage> self(this);
     const bool ok = co_await _auth.registerBusiness(std::move(request));

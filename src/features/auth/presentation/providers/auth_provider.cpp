@@ -10,8 +10,8 @@
 #include "features/sync/services/sync_service.h"
 
 #include <QDebug>
-#include <QTimer>
 #include <QJsonValue>
+#include <QTimer>
 
 #include <exception>
 
@@ -32,8 +32,8 @@ void startFirstPull() {
 AuthProvider::AuthProvider(QObject* parent) : QObject(parent) {
     _unauthorizedConnection =
         connect(&AuthService::instance(), &AuthService::onUnauthorized, this, &AuthProvider::_onTokenExpired);
-    _tamperConnection = connect(&SecureStorageService::instance(), &SecureStorageService::onTamperDetected, this,
-                                &AuthProvider::_onTamperDetected);
+    _tamperConnection = connect(&SecureStorageService::instance(), &SecureStorageService::onTamperDetected,
+                                this, &AuthProvider::_onTamperDetected);
     // Started from the event loop, so the sign-in gate first shows the splash screen while the stored
     // session is restored.
     QTimer::singleShot(0, this, [this] { [[maybe_unused]] auto restore = checkAuth(); });
@@ -48,7 +48,8 @@ std::optional<QString> AuthProvider::businessIdOf(const QJsonObject& user) {
     const QString direct = jsonText(user.value(QStringLiteral("business_id")));
     if (!direct.isEmpty())
         return direct;
-    const QString nested = jsonText(user.value(QStringLiteral("business")).toObject().value(QStringLiteral("id")));
+    const QString nested =
+        jsonText(user.value(QStringLiteral("business")).toObject().value(QStringLiteral("id")));
     if (!nested.isEmpty())
         return nested;
     return std::nullopt;
@@ -62,7 +63,8 @@ QCoro::Task<> AuthProvider::checkAuth() {
         co_return;
     }
     const std::optional<UserSession> session = SessionService::instance().getActiveSession();
-    _user = session ? std::optional<QJsonObject>(session->rawUser()) : AuthService::instance().getCurrentUser();
+    _user =
+        session ? std::optional<QJsonObject>(session->rawUser()) : AuthService::instance().getCurrentUser();
     std::optional<QString> businessId = session ? session->businessId() : std::nullopt;
     if (!businessId && _user)
         businessId = businessIdOf(*_user);
@@ -93,7 +95,8 @@ QCoro::Task<bool> AuthProvider::login(QString email, QString password) {
         auto request = AuthService::instance().login(email, password);
         result = co_await std::move(request);
     } catch (const std::exception& e) {
-        result = AuthResult{false, QStringLiteral("Connection error: ") + QString::fromUtf8(e.what()), std::nullopt};
+        result = AuthResult{false, QStringLiteral("Connection error: ") + QString::fromUtf8(e.what()),
+                            std::nullopt};
     }
     const QString refused = QStringLiteral("Invalid credentials");
     auto finish = completeSignIn(std::move(result), refused);
@@ -109,7 +112,8 @@ QCoro::Task<bool> AuthProvider::registerBusiness(RegistrationRequest request) {
         auto registration = AuthService::instance().registerBusiness(std::move(request));
         result = co_await std::move(registration);
     } catch (const std::exception& e) {
-        result = AuthResult{false, QStringLiteral("Connection error: ") + QString::fromUtf8(e.what()), std::nullopt};
+        result = AuthResult{false, QStringLiteral("Connection error: ") + QString::fromUtf8(e.what()),
+                            std::nullopt};
     }
     const QString refused = QStringLiteral("Registration failed");
     auto finish = completeSignIn(std::move(result), refused);
@@ -181,8 +185,8 @@ QCoro::Task<AuthResult> AuthProvider::updateProfile(QString name, std::optional<
 
 QCoro::Task<AuthResult> AuthProvider::updatePassword(QString currentPassword, QString newPassword,
                                                      QString confirmation) {
-    auto update =
-        AuthService::instance().updatePassword(std::move(currentPassword), std::move(newPassword), std::move(confirmation));
+    auto update = AuthService::instance().updatePassword(std::move(currentPassword), std::move(newPassword),
+                                                         std::move(confirmation));
     co_return co_await std::move(update);
 }
 
@@ -226,7 +230,8 @@ QString AuthProvider::userRole() const {
 
 QString AuthProvider::businessName() const {
     if (_user) {
-        const QJsonValue name = _user->value(QStringLiteral("business")).toObject().value(QStringLiteral("name"));
+        const QJsonValue name =
+            _user->value(QStringLiteral("business")).toObject().value(QStringLiteral("name"));
         if (name.isString())
             return name.toString();
     }

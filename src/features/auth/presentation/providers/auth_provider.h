@@ -17,10 +17,12 @@ class AuthProvider : public QObject {
     Q_OBJECT
 public:
     static inline const QString tokenExpiredText = QStringLiteral("Session expired. Please log in again.");
-    static inline const QString tamperText = QStringLiteral(
-        "Security violation detected: Local storage file was modified or corrupted. Session has been terminated.");
-    static inline const QString noBusinessText = QStringLiteral(
-        "This account is not linked to a business, so there is no shop data to open. Please contact support.");
+    static inline const QString tamperText =
+        QStringLiteral("Security violation detected: Local storage file was modified or corrupted. Session "
+                       "has been terminated.");
+    static inline const QString noBusinessText =
+        QStringLiteral("This account is not linked to a business, so there is no shop data to open. Please "
+                       "contact support.");
 
     // Starts restoring the stored session.
     explicit AuthProvider(QObject* parent = nullptr);
@@ -34,7 +36,8 @@ public:
     QCoro::Task<bool> registerBusiness(RegistrationRequest request);
     QCoro::Task<> logout();
     QCoro::Task<AuthResult> updateProfile(QString name, std::optional<QString> phone);
-    QCoro::Task<AuthResult> updatePassword(QString currentPassword, QString newPassword, QString confirmation);
+    QCoro::Task<AuthResult> updatePassword(QString currentPassword, QString newPassword,
+                                           QString confirmation);
     void dispose();
 
     QString userName() const;

@@ -9,7 +9,8 @@
 
 namespace {
 QCoro::Task<> pushAfter(QString action) {
-    const QString prefix = QStringLiteral("Background sync push after ") + action + QStringLiteral(" transfer: ");
+    const QString prefix =
+        QStringLiteral("Background sync push after ") + action + QStringLiteral(" transfer: ");
     try {
         QCoro::Task<SyncResult> push = SyncService::instance().pushToCloud();
         const SyncResult result = co_await push;
@@ -51,12 +52,15 @@ QCoro::Task<QList<PartnerBusiness>> PartnerProvider::searchPartners(QString quer
 }
 
 bool PartnerProvider::sendTransfer(qint64 receiverBusinessId, const QString& receiverBusinessName,
-                                   const std::optional<QString>& receiverBusinessPhone, const QString& sourceBatchId,
-                                   double quantity, std::optional<double> transferCostPrice,
-                                   std::optional<double> suggestedSellingPrice, const std::optional<QString>& notes) {
+                                   const std::optional<QString>& receiverBusinessPhone,
+                                   const QString& sourceBatchId, double quantity,
+                                   std::optional<double> transferCostPrice,
+                                   std::optional<double> suggestedSellingPrice,
+                                   const std::optional<QString>& notes) {
     const bool sent = runWrite(QString(), [&] {
-        _repository.initiateTransfer(receiverBusinessId, receiverBusinessName, receiverBusinessPhone, sourceBatchId,
-                                     quantity, transferCostPrice, suggestedSellingPrice, notes);
+        _repository.initiateTransfer(receiverBusinessId, receiverBusinessName, receiverBusinessPhone,
+                                     sourceBatchId, quantity, transferCostPrice, suggestedSellingPrice,
+                                     notes);
     });
     if (sent)
         startPush(QStringLiteral("initiate"));
@@ -64,7 +68,8 @@ bool PartnerProvider::sendTransfer(qint64 receiverBusinessId, const QString& rec
 }
 
 bool PartnerProvider::acceptTransfer(const QString& transferId, double costPrice, double sellingPrice) {
-    const bool accepted = runWrite(QString(), [&] { _repository.acceptTransfer(transferId, costPrice, sellingPrice); });
+    const bool accepted =
+        runWrite(QString(), [&] { _repository.acceptTransfer(transferId, costPrice, sellingPrice); });
     if (accepted)
         startPush(QStringLiteral("accept"));
     return accepted;

@@ -115,9 +115,8 @@ void PosProvider::updateQuantity(const QString& productId, const QString& batchI
 }
 
 void PosProvider::removeFromCart(const QString& productId, const QString& batchId) {
-    _cartItems.removeIf([&](const PosCartItem& item) {
-        return item.productId() == productId && item.batchId() == batchId;
-    });
+    _cartItems.removeIf(
+        [&](const PosCartItem& item) { return item.productId() == productId && item.batchId() == batchId; });
     recalculatePaidAmount();
     emit changed();
 }

@@ -22,7 +22,8 @@ class PosProvider : public QObject {
 public:
     static inline const QString customerRequiredError =
         QStringLiteral("Customer selection is required for partial payment or credit sales.");
-    static inline const QString paidAboveTotalError = QStringLiteral("Paid amount cannot exceed total payable amount");
+    static inline const QString paidAboveTotalError =
+        QStringLiteral("Paid amount cannot exceed total payable amount");
 
     explicit PosProvider(QObject* parent = nullptr);
 

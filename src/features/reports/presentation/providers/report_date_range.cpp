@@ -33,7 +33,8 @@ ReportDateRange ReportDateRange::forPreset(DatePreset preset, const QDateTime& n
         return {startOf(first), endOf(first.addMonths(3).addDays(-1))};
     }
     case DatePreset::thisFinancialYear: {
-        const auto range = FinancialYearUtil::getFinancialYearRange(FinancialYearUtil::getFinancialYear(today));
+        const auto range =
+            FinancialYearUtil::getFinancialYearRange(FinancialYearUtil::getFinancialYear(today));
         return {range.first, range.second};
     }
     case DatePreset::custom:

@@ -6,8 +6,8 @@ ReportGroup group(const char* name, const char* icon,
     ReportGroup made{QString::fromUtf8(name), QString::fromUtf8(icon), {}};
     for (const auto& fields : items) {
         const auto* f = fields.begin();
-        made.items.append({QString::fromUtf8(f[0]), QString::fromUtf8(f[1]), QString::fromUtf8(f[2]), made.name,
-                           QString::fromUtf8(f[3])});
+        made.items.append({QString::fromUtf8(f[0]), QString::fromUtf8(f[1]), QString::fromUtf8(f[2]),
+                           made.name, QString::fromUtf8(f[3])});
     }
     return made;
 }
@@ -29,7 +29,8 @@ const QList<ReportGroup>& ReportGroup::catalogue() {
                 "Items below or nearing their reorder levels requiring procurement."},
                {"stock_movement", "Stock Movement", "compare_arrows",
                 "Chronological audit trail of stock ins, outs, and physical adjustments."},
-               {"expiry", "Expiry", "event_busy", "Batch expiry tracking, shelf life aging, and expired item risk."}}),
+               {"expiry", "Expiry", "event_busy",
+                "Batch expiry tracking, shelf life aging, and expired item risk."}}),
         group("Purchases", "shopping_cart",
               {{"purchase_register", "Purchase Register", "list_alt",
                 "Chronological supplier bills, taxable procurement, and payment statuses."}}),

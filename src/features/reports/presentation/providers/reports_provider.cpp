@@ -29,16 +29,16 @@ struct CsvTable {
 };
 
 CsvTable gstSummaryTable(const GstSummaryData& d) {
-    return {{QStringLiteral("Metric / Component"), QStringLiteral("Taxable Turnover (₹)"), QStringLiteral("CGST (₹)"),
-             QStringLiteral("SGST (₹)"), QStringLiteral("IGST (₹)"), QStringLiteral("Cess (₹)"),
-             QStringLiteral("Total Amount (₹)")},
+    return {{QStringLiteral("Metric / Component"), QStringLiteral("Taxable Turnover (₹)"),
+             QStringLiteral("CGST (₹)"), QStringLiteral("SGST (₹)"), QStringLiteral("IGST (₹)"),
+             QStringLiteral("Cess (₹)"), QStringLiteral("Total Amount (₹)")},
             {
-                {"Taxable Outward Supplies (Sales)", d.outwardTaxableValue, d.outputCgst, d.outputSgst, d.outputIgst,
-                 d.outputCess, d.totalOutputTax},
-                {"Eligible Inward Supplies (ITC)", d.itcTaxableValue, d.itcCgst, d.itcSgst, d.itcIgst, d.itcCess,
-                 d.totalItc},
-                {"Paid via ITC Offset", "-", d.paidViaItcCgst, d.paidViaItcSgst, d.paidViaItcIgst, d.paidViaItcCess,
-                 d.totalPaidViaItc},
+                {"Taxable Outward Supplies (Sales)", d.outwardTaxableValue, d.outputCgst, d.outputSgst,
+                 d.outputIgst, d.outputCess, d.totalOutputTax},
+                {"Eligible Inward Supplies (ITC)", d.itcTaxableValue, d.itcCgst, d.itcSgst, d.itcIgst,
+                 d.itcCess, d.totalItc},
+                {"Paid via ITC Offset", "-", d.paidViaItcCgst, d.paidViaItcSgst, d.paidViaItcIgst,
+                 d.paidViaItcCess, d.totalPaidViaItc},
                 {"Net Tax Payable in Cash", "-", d.cashPayableCgst, d.cashPayableSgst, d.cashPayableIgst,
                  d.cashPayableCess, d.totalCashPayable},
                 {"Closing ITC Carried Forward", "-", d.closingItcCgst, d.closingItcSgst, d.closingItcIgst,
@@ -48,65 +48,69 @@ CsvTable gstSummaryTable(const GstSummaryData& d) {
 
 // The heads run IGST, CGST, SGST, cess here, as on the return itself.
 CsvTable gstr3bTable(const GstTaxLiabilitySummary& s, double outwardTaxable) {
-    return {{QStringLiteral("Table / Section"), QStringLiteral("Taxable Value (₹)"), QStringLiteral("Integrated Tax (₹)"),
-             QStringLiteral("Central Tax (₹)"), QStringLiteral("State Tax (₹)"), QStringLiteral("Cess (₹)"),
-             QStringLiteral("Total (₹)")},
-            {
-                {"3.1 Outward Taxable Supplies", outwardTaxable > 0 ? outwardTaxable : s.outwardTaxableValue,
-                 s.outputIgst, s.outputCgst, s.outputSgst, s.outputCess, s.totalOutputTax},
-                {"4(A) Eligible ITC (Purchases)", "-", s.itcIgst, s.itcCgst, s.itcSgst, s.itcCess, s.totalItc},
-                {"4(B) Ineligible ITC", "-", 0.0, 0.0, 0.0, 0.0, 0.0},
-                {"6.1 Paid via ITC Offset", "-", s.paidViaItcIgst, s.paidViaItcCgst, s.paidViaItcSgst,
-                 s.paidViaItcCess, s.totalPaidViaItc},
-                {"6.1 Net Tax Payable in Cash", "-", s.cashPayableIgst, s.cashPayableCgst, s.cashPayableSgst,
-                 s.cashPayableCess, s.totalCashPayable},
-                {"Closing ITC Carried Forward", "-", s.closingItcIgst, s.closingItcCgst, s.closingItcSgst,
-                 s.closingItcCess, s.totalClosingItc},
-            }};
+    return {
+        {QStringLiteral("Table / Section"), QStringLiteral("Taxable Value (₹)"),
+         QStringLiteral("Integrated Tax (₹)"), QStringLiteral("Central Tax (₹)"),
+         QStringLiteral("State Tax (₹)"), QStringLiteral("Cess (₹)"), QStringLiteral("Total (₹)")},
+        {
+            {"3.1 Outward Taxable Supplies", outwardTaxable > 0 ? outwardTaxable : s.outwardTaxableValue,
+             s.outputIgst, s.outputCgst, s.outputSgst, s.outputCess, s.totalOutputTax},
+            {"4(A) Eligible ITC (Purchases)", "-", s.itcIgst, s.itcCgst, s.itcSgst, s.itcCess, s.totalItc},
+            {"4(B) Ineligible ITC", "-", 0.0, 0.0, 0.0, 0.0, 0.0},
+            {"6.1 Paid via ITC Offset", "-", s.paidViaItcIgst, s.paidViaItcCgst, s.paidViaItcSgst,
+             s.paidViaItcCess, s.totalPaidViaItc},
+            {"6.1 Net Tax Payable in Cash", "-", s.cashPayableIgst, s.cashPayableCgst, s.cashPayableSgst,
+             s.cashPayableCess, s.totalCashPayable},
+            {"Closing ITC Carried Forward", "-", s.closingItcIgst, s.closingItcCgst, s.closingItcSgst,
+             s.closingItcCess, s.totalClosingItc},
+        }};
 }
 
 CsvTable b2bTable(const QList<B2bSalesReportRow>& list) {
     CsvTable table{{QStringLiteral("Invoice #"), QStringLiteral("Date"), QStringLiteral("Customer GSTIN"),
-                    QStringLiteral("Customer Name"), QStringLiteral("Place of Supply"), QStringLiteral("Taxable Value"),
-                    QStringLiteral("GST Rate %"), QStringLiteral("CGST"), QStringLiteral("SGST"), QStringLiteral("IGST"),
-                    QStringLiteral("Cess"), QStringLiteral("Invoice Value")},
+                    QStringLiteral("Customer Name"), QStringLiteral("Place of Supply"),
+                    QStringLiteral("Taxable Value"), QStringLiteral("GST Rate %"), QStringLiteral("CGST"),
+                    QStringLiteral("SGST"), QStringLiteral("IGST"), QStringLiteral("Cess"),
+                    QStringLiteral("Invoice Value")},
                    {}};
     for (const B2bSalesReportRow& r : list)
         table.rows.append({r.invoiceNumber, r.saleDate, r.customerGstin, r.customerName,
-                           r.placeOfSupplyStateName.value_or(QStringLiteral("-")), r.taxableAmount, r.maxGstRate,
-                           r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount, r.invoiceValue});
+                           r.placeOfSupplyStateName.value_or(QStringLiteral("-")), r.taxableAmount,
+                           r.maxGstRate, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount,
+                           r.invoiceValue});
     return table;
 }
 
 CsvTable b2cTable(const QList<B2cSalesReportRow>& list) {
-    CsvTable table{{QStringLiteral("Place of Supply"), QStringLiteral("Supply Type"), QStringLiteral("GST Rate %"),
-                    QStringLiteral("Invoice Count"), QStringLiteral("Gross Amount"), QStringLiteral("Taxable Value"),
-                    QStringLiteral("CGST"), QStringLiteral("SGST"), QStringLiteral("IGST"), QStringLiteral("Cess"),
+    CsvTable table{{QStringLiteral("Place of Supply"), QStringLiteral("Supply Type"),
+                    QStringLiteral("GST Rate %"), QStringLiteral("Invoice Count"),
+                    QStringLiteral("Gross Amount"), QStringLiteral("Taxable Value"), QStringLiteral("CGST"),
+                    QStringLiteral("SGST"), QStringLiteral("IGST"), QStringLiteral("Cess"),
                     QStringLiteral("Total Value")},
                    {}};
     for (const B2cSalesReportRow& r : list)
-        table.rows.append({r.placeOfSupplyStateName.value_or(QStringLiteral("State POS")), r.supplyType, r.gstRate,
-                           r.invoiceCount, r.grossAmount, r.taxableValue, r.cgstAmount, r.sgstAmount, r.igstAmount,
-                           r.cessAmount, r.totalValue});
+        table.rows.append({r.placeOfSupplyStateName.value_or(QStringLiteral("State POS")), r.supplyType,
+                           r.gstRate, r.invoiceCount, r.grossAmount, r.taxableValue, r.cgstAmount,
+                           r.sgstAmount, r.igstAmount, r.cessAmount, r.totalValue});
     return table;
 }
 
 CsvTable hsnTable(const QList<HsnSummaryReportRow>& list) {
     CsvTable table{{QStringLiteral("HSN Code"), QStringLiteral("Description"), QStringLiteral("UQC"),
-                    QStringLiteral("Total Quantity"), QStringLiteral("Taxable Value"), QStringLiteral("GST Rate %"),
-                    QStringLiteral("CGST"), QStringLiteral("SGST"), QStringLiteral("IGST"), QStringLiteral("Cess"),
-                    QStringLiteral("Total Value")},
+                    QStringLiteral("Total Quantity"), QStringLiteral("Taxable Value"),
+                    QStringLiteral("GST Rate %"), QStringLiteral("CGST"), QStringLiteral("SGST"),
+                    QStringLiteral("IGST"), QStringLiteral("Cess"), QStringLiteral("Total Value")},
                    {}};
     for (const HsnSummaryReportRow& r : list)
-        table.rows.append({r.hsnCode, r.description, r.uqc, r.totalQuantity, r.taxableValue, r.gstRate, r.cgstAmount,
-                           r.sgstAmount, r.igstAmount, r.cessAmount, r.totalValue});
+        table.rows.append({r.hsnCode, r.description, r.uqc, r.totalQuantity, r.taxableValue, r.gstRate,
+                           r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount, r.totalValue});
     return table;
 }
 
 CsvTable rateWiseTable(const QList<GstRateWiseSummaryRow>& list) {
     CsvTable table{{QStringLiteral("GST Rate %"), QStringLiteral("Taxable Value"), QStringLiteral("CGST"),
-                    QStringLiteral("SGST"), QStringLiteral("IGST"), QStringLiteral("Cess"), QStringLiteral("Total Tax"),
-                    QStringLiteral("Total Value")},
+                    QStringLiteral("SGST"), QStringLiteral("IGST"), QStringLiteral("Cess"),
+                    QStringLiteral("Total Tax"), QStringLiteral("Total Value")},
                    {}};
     for (const GstRateWiseSummaryRow& r : list)
         table.rows.append({r.gstRate, r.taxableValue, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount,
@@ -115,13 +119,14 @@ CsvTable rateWiseTable(const QList<GstRateWiseSummaryRow>& list) {
 }
 
 CsvTable documentTable(const QList<GstDocumentSummaryRow>& list) {
-    CsvTable table{{QStringLiteral("Nature of Document"), QStringLiteral("Series"), QStringLiteral("From Serial #"),
-                    QStringLiteral("To Serial #"), QStringLiteral("Total Issued"), QStringLiteral("Cancelled"),
+    CsvTable table{{QStringLiteral("Nature of Document"), QStringLiteral("Series"),
+                    QStringLiteral("From Serial #"), QStringLiteral("To Serial #"),
+                    QStringLiteral("Total Issued"), QStringLiteral("Cancelled"),
                     QStringLiteral("Net Documents")},
                    {}};
     for (const GstDocumentSummaryRow& r : list)
-        table.rows.append({r.documentType, r.series, r.fromNumber, r.toNumber, r.totalIssued, r.cancelledCount,
-                           r.netIssued()});
+        table.rows.append({r.documentType, r.series, r.fromNumber, r.toNumber, r.totalIssued,
+                           r.cancelledCount, r.netIssued()});
     return table;
 }
 } // namespace
@@ -263,6 +268,6 @@ ReportCsvExportResult ReportsProvider::exportCurrentReportToCsv() const {
         table = {{QStringLiteral("Item"), QStringLiteral("Description"), QStringLiteral("Status")},
                  {{item.title, item.description, "Available in standard modules"}}};
     }
-    return ReportCsvExporter::exportAndOpen(item.title, _loadedPeriods.value(_selectedReportId, dateRangeLabel()),
-                                            table.header, table.rows);
+    return ReportCsvExporter::exportAndOpen(
+        item.title, _loadedPeriods.value(_selectedReportId, dateRangeLabel()), table.header, table.rows);
 }

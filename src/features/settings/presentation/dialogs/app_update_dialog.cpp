@@ -46,8 +46,8 @@ QFrame* divider(QWidget* parent) {
 } // namespace
 
 AppUpdateDialog::AppUpdateDialog(QWidget* parent, QString currentVersionName, AppUpdateModel release)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), _currentVersionName(std::move(currentVersionName)),
-      _release(std::move(release)) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      _currentVersionName(std::move(currentVersionName)), _release(std::move(release)) {
     setModal(true);
     setWindowTitle(QStringLiteral("Update Available"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -87,26 +87,29 @@ QWidget* AppUpdateDialog::buildOfferView() {
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    header->addWidget(AppIcons::label(QStringLiteral("system_update"), 32, theme.color(Role::primary), view), 0,
-                      Qt::AlignTop);
+    header->addWidget(AppIcons::label(QStringLiteral("system_update"), 32, theme.color(Role::primary), view),
+                      0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(textLabel(QStringLiteral("Update Available"), theme.textStyle(Text::titleLarge), view));
+    titleRow->addWidget(
+        textLabel(QStringLiteral("Update Available"), theme.textStyle(Text::titleLarge), view));
     if (_release.isMandatory()) {
         QLabel* tag = textLabel(QStringLiteral("Required"), theme.textStyle(Text::labelSmall), view);
         tag->setObjectName(QStringLiteral("requiredTag"));
         tag->setWordWrap(false);
-        tag->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; padding: 2px 6px; }")
-                               .arg(AppTheme::css(kRed)));
+        tag->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; padding: 2px 6px; }")
+                .arg(AppTheme::css(kRed)));
         titleRow->addWidget(tag);
     }
     titleRow->addStretch();
     titles->addLayout(titleRow);
-    QLabel* versions = textLabel(QStringLiteral("v%1  ➔  v%2 (%3)")
-                                     .arg(_currentVersionName, _release.versionName(), _release.fileSizeFormatted()),
-                                 theme.textStyle(Text::bodyMedium), view);
+    QLabel* versions =
+        textLabel(QStringLiteral("v%1  ➔  v%2 (%3)")
+                      .arg(_currentVersionName, _release.versionName(), _release.fileSizeFormatted()),
+                  theme.textStyle(Text::bodyMedium), view);
     versions->setObjectName(QStringLiteral("versionLine"));
     titles->addWidget(versions);
     header->addLayout(titles, 1);
@@ -124,7 +127,8 @@ QWidget* AppUpdateDialog::buildOfferView() {
         for (const QString& note : _release.releaseNotes()) {
             auto* row = new QHBoxLayout;
             row->setSpacing(8);
-            row->addWidget(AppIcons::label(QStringLiteral("check_circle"), 16, QColor(0xFF16A34A), notes), 0, Qt::AlignTop);
+            row->addWidget(AppIcons::label(QStringLiteral("check_circle"), 16, QColor(0xFF16A34A), notes), 0,
+                           Qt::AlignTop);
             row->addWidget(textLabel(note, theme.textStyle(Text::bodyMedium), notes), 1);
             noteRows->addLayout(row);
         }
@@ -143,11 +147,13 @@ QWidget* AppUpdateDialog::buildOfferView() {
     _errorBox = new QFrame(view);
     _errorBox->setObjectName(QStringLiteral("errorBox"));
     _errorBox->setAttribute(Qt::WA_StyledBackground);
-    _errorBox->setStyleSheet(QStringLiteral("#errorBox { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                                 .arg(AppTheme::css(kRed, 0.08), AppTheme::css(kRed, 0.5)));
+    _errorBox->setStyleSheet(
+        QStringLiteral("#errorBox { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(AppTheme::css(kRed, 0.08), AppTheme::css(kRed, 0.5)));
     auto* errorRow = new QHBoxLayout(_errorBox);
     errorRow->setContentsMargins(12, 10, 12, 10);
-    errorRow->addWidget(AppIcons::label(QStringLiteral("error_outline"), 18, kRed, _errorBox), 0, Qt::AlignTop);
+    errorRow->addWidget(AppIcons::label(QStringLiteral("error_outline"), 18, kRed, _errorBox), 0,
+                        Qt::AlignTop);
     _errorLabel = textLabel(QString(), theme.textStyle(Text::bodySmall), _errorBox);
     _errorLabel->setObjectName(QStringLiteral("errorText"));
     _errorLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(AppTheme::css(kRed)));
@@ -164,7 +170,8 @@ QWidget* AppUpdateDialog::buildOfferView() {
     _progressBar->setFixedHeight(6);
     progressColumn->addWidget(_progressBar);
     auto* progressRow = new QHBoxLayout;
-    progressRow->addWidget(textLabel(QStringLiteral("Downloading package..."), theme.textStyle(Text::bodySmall), _progressBlock));
+    progressRow->addWidget(textLabel(QStringLiteral("Downloading package..."),
+                                     theme.textStyle(Text::bodySmall), _progressBlock));
     progressRow->addStretch();
     _progressText = textLabel(QString(), theme.textStyle(Text::bodySmall), _progressBlock);
     _progressText->setObjectName(QStringLiteral("progressText"));
@@ -217,10 +224,12 @@ QWidget* AppUpdateDialog::buildFinishedView() {
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    header->addWidget(AppIcons::label(QStringLiteral("check_circle"), 32, QColor(0xFF16A34A), view), 0, Qt::AlignTop);
+    header->addWidget(AppIcons::label(QStringLiteral("check_circle"), 32, QColor(0xFF16A34A), view), 0,
+                      Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(textLabel(QStringLiteral("Update Ready & Recorded"), theme.textStyle(Text::titleLarge), view));
+    titles->addWidget(
+        textLabel(QStringLiteral("Update Ready & Recorded"), theme.textStyle(Text::titleLarge), view));
     titles->addWidget(textLabel(QStringLiteral("Version v%1 recorded locally").arg(_release.versionName()),
                                 theme.textStyle(Text::bodyMedium), view));
     header->addLayout(titles, 1);
@@ -234,12 +243,13 @@ QWidget* AppUpdateDialog::buildFinishedView() {
                             .arg(AppTheme::css(theme.color(Role::primaryContainer))));
     auto* noteRow = new QHBoxLayout(note);
     noteRow->setContentsMargins(12, 10, 12, 10);
-    noteRow->addWidget(AppIcons::label(QStringLiteral("info_outline"), 18, theme.color(Role::primary), note), 0,
-                       Qt::AlignTop);
-    noteRow->addWidget(textLabel(QStringLiteral("The installer is running outside. Please close this app so Windows can "
-                                                "replace the application executable without sharing violations."),
-                                 theme.textStyle(Text::bodySmall), note),
-                       1);
+    noteRow->addWidget(AppIcons::label(QStringLiteral("info_outline"), 18, theme.color(Role::primary), note),
+                       0, Qt::AlignTop);
+    noteRow->addWidget(
+        textLabel(QStringLiteral("The installer is running outside. Please close this app so Windows can "
+                                 "replace the application executable without sharing violations."),
+                  theme.textStyle(Text::bodySmall), note),
+        1);
     column->addWidget(note);
 
     auto* buttons = new QHBoxLayout;
@@ -253,7 +263,8 @@ QWidget* AppUpdateDialog::buildFinishedView() {
                                  QStringLiteral("Exit App to Complete"), view);
     exit->setObjectName(QStringLiteral("exitAppButton"));
     exit->setAutoDefault(false);
-    exit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }").arg(AppTheme::css(kRed)));
+    exit->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; }").arg(AppTheme::css(kRed)));
     buttons->addWidget(close);
     buttons->addWidget(exit);
     column->addLayout(buttons);
@@ -281,9 +292,11 @@ void AppUpdateDialog::render() {
     _cancel->setVisible(_downloading);
     _updateNow->setEnabled(!_downloading);
     _updateNow->setText(_downloading ? QStringLiteral("Downloading...") : QStringLiteral("Update Now"));
-    _updateNow->setIcon(_downloading ? QIcon() : AppIcons::icon(QStringLiteral("file_download"), Qt::white, 18));
+    _updateNow->setIcon(_downloading ? QIcon()
+                                     : AppIcons::icon(QStringLiteral("file_download"), Qt::white, 18));
     // The spinner stands where the icon was, with room kept for it beside the text.
-    _updateNow->setStyleSheet(_downloading ? QStringLiteral("QPushButton { padding-left: 34px; }") : QString());
+    _updateNow->setStyleSheet(_downloading ? QStringLiteral("QPushButton { padding-left: 34px; }")
+                                           : QString());
     _spinner->move(12, qMax(0, (_updateNow->sizeHint().height() - _spinner->sizeHint().height()) / 2));
     _spinner->setVisible(_downloading);
 }
@@ -309,7 +322,8 @@ QCoro::Task<void> AppUpdateDialog::_startDownload() {
         self->render();
     };
     // The task is made before it is awaited: GCC 12 destroys temporaries of an awaited call twice.
-    QCoro::Task<AppUpdateResult> download = AppUpdateService::instance().downloadAndInstall(_release, onProgress, _cancellation);
+    QCoro::Task<AppUpdateResult> download =
+        AppUpdateService::instance().downloadAndInstall(_release, onProgress, _cancellation);
     const AppUpdateResult result = co_await download;
     if (!self || !self->isVisible())
         co_return;
@@ -369,9 +383,10 @@ void AppUpdateDialog::coverHostWindow() {
         adjustSize();
 }
 
-QCoro::Task<void> AppUpdateDialog::show(QWidget* context, QString currentVersionName, AppUpdateModel release) {
-    QPointer<AppUpdateDialog> dialog =
-        new AppUpdateDialog(context ? context->window() : nullptr, std::move(currentVersionName), std::move(release));
+QCoro::Task<void> AppUpdateDialog::show(QWidget* context, QString currentVersionName,
+                                        AppUpdateModel release) {
+    QPointer<AppUpdateDialog> dialog = new AppUpdateDialog(context ? context->window() : nullptr,
+                                                           std::move(currentVersionName), std::move(release));
     dialog->open();
     // Deleted here rather than on close, so the dialog outlives the wait for its own signal.
     QCoro::Task<int> closed = qCoro(dialog.data(), &QDialog::finished);

@@ -40,8 +40,8 @@ void AppUpdateDialogPresenter::install() {
 
 QCoro::Task<void> AppUpdateDialogPresenter::showUpdateDialog(QObject* context, QString currentVersionName,
                                                              AppUpdateModel release) {
-    QCoro::Task<> shown = AppUpdateDialog::show(qobject_cast<QWidget*>(context), std::move(currentVersionName),
-                                                std::move(release));
+    QCoro::Task<> shown = AppUpdateDialog::show(qobject_cast<QWidget*>(context),
+                                                std::move(currentVersionName), std::move(release));
     co_await shown;
 }
 

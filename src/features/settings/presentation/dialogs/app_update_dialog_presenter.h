@@ -9,6 +9,7 @@ class AppUpdateDialogPresenter : public AppUpdatePresenter {
 public:
     static void install();
 
-    QCoro::Task<void> showUpdateDialog(QObject* context, QString currentVersionName, AppUpdateModel release) override;
+    QCoro::Task<void> showUpdateDialog(QObject* context, QString currentVersionName,
+                                       AppUpdateModel release) override;
     void showMessage(QObject* context, const QString& message, bool failure) override;
 };

@@ -37,7 +37,8 @@ QCoro::Task<bool> SyncProvider::run(Direction direction, QPointer<QObject> conte
     QPointer<SyncProvider> self(this);
     try {
         // One awaited task: GCC 12 destroys the temporaries of a conditional with two awaits twice.
-        QCoro::Task<SyncResult> run = pull ? SyncService::instance().pullFromCloud() : SyncService::instance().pushToCloud();
+        QCoro::Task<SyncResult> run =
+            pull ? SyncService::instance().pullFromCloud() : SyncService::instance().pushToCloud();
         SyncResult result = co_await run;
         if (!self)
             co_return false;
