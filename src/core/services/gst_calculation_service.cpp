@@ -120,17 +120,12 @@ GstTaxLiabilitySummary GstCalculationService::computeTaxLiabilityAndOffset(const
     s.itcCess = round2(in.itcCess);
     s.totalItc = round2(((s.itcCgst + s.itcSgst) + s.itcIgst) + s.itcCess);
 
-    // IGST liability first: from IGST credit, then CGST credit, then SGST credit.
+    // Set-off in the order the law prescribes: IGST credit first, for IGST and then for CGST and
+    // SGST; then CGST credit for CGST and what remains for IGST; then SGST credit for SGST and what
+    // remains for IGST. CGST credit never pays SGST, nor SGST credit CGST.
     const double a = std::min(s.outputIgst, s.itcIgst);
     double igstDue = round2(s.outputIgst - a);
     double igstCredit = round2(s.itcIgst - a);
-    const double b = std::min(s.itcCgst, igstDue);
-    igstDue = round2(igstDue - b);
-    const double cgstCredit = round2(s.itcCgst - b);
-    const double c = std::min(s.itcSgst, igstDue);
-    s.cashPayableIgst = round2(igstDue - c);
-    const double sgstCredit = round2(s.itcSgst - c);
-    s.paidViaItcIgst = round2((a + b) + c);
 
     // IGST credit left over is shared between CGST and SGST, half each within what each owes; what
     // one head cannot take tops up the other, CGST first.
@@ -162,18 +157,25 @@ GstTaxLiabilitySummary GstCalculationService::computeTaxLiabilityAndOffset(const
         }
     }
 
-    // CGST and SGST credit each serve only their own head.
+    // Each head's own credit, what is left of it towards the IGST still due.
     const double cgstDue = round2(s.outputCgst - cgstFromIgst);
-    const double d = std::min(cgstCredit, cgstDue);
+    const double d = std::min(s.itcCgst, cgstDue);
     s.cashPayableCgst = round2(cgstDue - d);
-    s.closingItcCgst = round2(cgstCredit - d);
+    const double cgstCredit = round2(s.itcCgst - d);
+    const double b = std::min(cgstCredit, igstDue);
+    igstDue = round2(igstDue - b);
+    s.closingItcCgst = round2(cgstCredit - b);
     s.paidViaItcCgst = round2(cgstFromIgst + d);
 
     const double sgstDue = round2(s.outputSgst - sgstFromIgst);
-    const double f = std::min(sgstCredit, sgstDue);
+    const double f = std::min(s.itcSgst, sgstDue);
     s.cashPayableSgst = round2(sgstDue - f);
-    s.closingItcSgst = round2(sgstCredit - f);
+    const double sgstCredit = round2(s.itcSgst - f);
+    const double c = std::min(sgstCredit, igstDue);
+    s.cashPayableIgst = round2(igstDue - c);
+    s.closingItcSgst = round2(sgstCredit - c);
     s.paidViaItcSgst = round2(sgstFromIgst + f);
+    s.paidViaItcIgst = round2((a + b) + c);
 
     const double e = std::min(s.outputCess, s.itcCess);
     s.paidViaItcCess = e;
