@@ -31,6 +31,12 @@ struct GstTaxLiabilitySummary {
     double closingItcIgst = 0;
     double closingItcCess = 0;
     double totalClosingItc = 0;
+    // Tax on purchase lines barred from credit (GSTR-3B table 4(B)); not part of the set-off.
+    double ineligibleItcCgst = 0;
+    double ineligibleItcSgst = 0;
+    double ineligibleItcIgst = 0;
+    double ineligibleItcCess = 0;
+    double totalIneligibleItc = 0;
     double outwardTaxableValue = 0;
     double itcTaxableValue = 0;
     // Cash still to pay when there is any, else the credit carried forward as a negative number

@@ -156,7 +156,7 @@ TEST_F(GstReportRepositoryTest, SaleLineReportsAndTheSummaryAgreeOnTheOutwardVal
 TEST_F(GstReportRepositoryTest, OnlyEligiblePurchaseLinesCarryCreditButAllCountInTheTaxableValue) {
     const QList<PurchaseItcReportRow> lines = repository.getPurchaseItcReport(QString(), QString());
     ASSERT_EQ(lines.size(), 2);
-    double eligible = 0, taxable = 0;
+    double eligible = 0, taxable = 0, barredCgst = 0, barredSgst = 0;
     for (const PurchaseItcReportRow& line : lines) {
         EXPECT_EQ(line.supplierName, QStringLiteral("Gupta Traders"));
         EXPECT_EQ(line.invoiceNumber, QStringLiteral("GT-001"));
@@ -164,6 +164,8 @@ TEST_F(GstReportRepositoryTest, OnlyEligiblePurchaseLinesCarryCreditButAllCountI
         eligible += line.totalEligibleItc;
         if (line.itcEligibility && line.itcEligibility->toUpper() == QStringLiteral("INELIGIBLE")) {
             EXPECT_DOUBLE_EQ(line.totalEligibleItc, 0);
+            barredCgst += line.cgstAmount;
+            barredSgst += line.sgstAmount;
         } else {
             EXPECT_GT(line.eligibleCgst, 0);
             EXPECT_DOUBLE_EQ(line.eligibleCgst, line.cgstAmount);
@@ -175,6 +177,12 @@ TEST_F(GstReportRepositoryTest, OnlyEligiblePurchaseLinesCarryCreditButAllCountI
     EXPECT_NEAR(liability.itcTaxableValue, taxable, kCents);
     EXPECT_NEAR(liability.totalItc, eligible, kCents);
     EXPECT_NEAR(liability.totalPaidViaItc + liability.totalClosingItc, liability.totalItc, kCents);
+    // The barred line's tax is reported as ineligible credit, head by head, and never set off.
+    EXPECT_GT(barredCgst, 0);
+    EXPECT_NEAR(liability.ineligibleItcCgst, barredCgst, kCents);
+    EXPECT_NEAR(liability.ineligibleItcSgst, barredSgst, kCents);
+    EXPECT_DOUBLE_EQ(liability.ineligibleItcIgst, 0);
+    EXPECT_NEAR(liability.totalIneligibleItc, barredCgst + barredSgst, kCents);
 }
 
 TEST_F(GstReportRepositoryTest, OutputTaxIsTakenAsStoredOrReSplitWhenTheHeadsDisagree) {

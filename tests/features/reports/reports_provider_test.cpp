@@ -236,7 +236,10 @@ TEST_F(ReportsProviderTest, ExportsTheSummaryAndTheReturnAsTheirTables) {
     sellOn(QDate(2025, 5, 15), 2);
     const Supplier supplier = PurchaseFixture::supplier(QStringLiteral("Gupta Traders"), QStringLiteral("10"),
                                                         QStringLiteral("10AAAPG1234C1ZV"));
-    PurchaseFixture::cashBill(*supplier.id, {PurchaseFixture::intoBatch(tea, tea.batches.first(), 10, 80)});
+    PurchaseDraftItem barred = PurchaseFixture::intoBatch(tea, tea.batches.first(), 5, 80);
+    barred.itcEligibility = ItcEligibility::ineligible;
+    PurchaseFixture::cashBill(*supplier.id,
+                              {PurchaseFixture::intoBatch(tea, tea.batches.first(), 10, 80), barred});
     ReportsProvider provider;
 
     const ReportCsvExportResult summary = provider.exportCurrentReportToCsv();
@@ -250,7 +253,7 @@ TEST_F(ReportsProviderTest, ExportsTheSummaryAndTheReturnAsTheirTables) {
             QStringLiteral("Metric / Component,Taxable Turnover (₹),CGST (₹),SGST (₹),IGST (₹),Cess (₹),"
                            "Total Amount (₹)\n"
                            "Taxable Outward Supplies (Sales),200.0,18.0,18.0,0.0,0.0,36.0\n"
-                           "Eligible Inward Supplies (ITC),800.0,72.0,72.0,0.0,0.0,144.0\n"
+                           "Eligible Inward Supplies (ITC),1200.0,72.0,72.0,0.0,0.0,144.0\n"
                            "Paid via ITC Offset,-,18.0,18.0,0.0,0.0,36.0\n"
                            "Net Tax Payable in Cash,-,0.0,0.0,0.0,0.0,0.0\n"
                            "Closing ITC Carried Forward,-,54.0,54.0,0.0,0.0,108.0\n")
@@ -264,8 +267,9 @@ TEST_F(ReportsProviderTest, ExportsTheSummaryAndTheReturnAsTheirTables) {
                   QStringLiteral("Table / Section,Taxable Value (₹),Integrated Tax (₹),Central Tax (₹),"
                                  "State Tax (₹),Cess (₹),Total (₹)\n"
                                  "3.1 Outward Taxable Supplies,200.0,0.0,18.0,18.0,0.0,36.0\n"
-                                 "4(A) Eligible ITC (Purchases),-,0.0,72.0,72.0,0.0,144.0\n"
-                                 "4(B) Ineligible ITC,-,0.0,0.0,0.0,0.0,0.0\n"
+                                 "4(A) ITC Available (Purchases),-,0.0,108.0,108.0,0.0,216.0\n"
+                                 "4(B) Ineligible ITC,-,0.0,36.0,36.0,0.0,72.0\n"
+                                 "4(C) Net ITC Available,-,0.0,72.0,72.0,0.0,144.0\n"
                                  "6.1 Paid via ITC Offset,-,0.0,18.0,18.0,0.0,36.0\n"
                                  "6.1 Net Tax Payable in Cash,-,0.0,0.0,0.0,0.0,0.0\n"
                                  "Closing ITC Carried Forward,-,0.0,54.0,54.0,0.0,108.0\n")

@@ -99,10 +99,9 @@ bool isEligible(const RowMap& row) {
     return text(row, "itc_eligibility", QStringLiteral("ELIGIBLE")).toUpper() == QStringLiteral("ELIGIBLE");
 }
 
-void addEligibleCredit(HeadTotals& totals, const RowMap& row) {
-    totals.taxable += real(row, "taxable_value");
-    if (!isEligible(row))
-        return;
+// A purchase line's credit per head: the stored credit amounts when there are any, else the line's
+// own tax. Lines barred from credit carry none, so their tax is what they would have given.
+void addCredit(HeadTotals& totals, const RowMap& row) {
     const double itcCess = real(row, "itc_cess_amount");
     const double cess = itcCess > 0 ? itcCess : real(row, "cess_amount");
     totals.cess += cess;
@@ -326,6 +325,7 @@ GstTaxLiabilitySummary GstReportRepository::getTaxLiabilitySummary(const QString
         addOutputTax(returns, row);
 
     HeadTotals credit;
+    HeadTotals ineligible;
     SqlConditions purchaseWhere;
     purchaseWhere.add(QStringLiteral("p.deleted_at IS NULL"))
         .add(QStringLiteral("pi.deleted_at IS NULL"))
@@ -336,8 +336,10 @@ GstTaxLiabilitySummary GstReportRepository::getTaxLiabilitySummary(const QString
                             "pi.itc_cgst_amount, pi.itc_sgst_amount, pi.itc_igst_amount, pi.itc_cess_amount "
                             "FROM purchase_items pi INNER JOIN purchases p ON p.id = pi.purchase_id") +
                  purchaseWhere.where(),
-             purchaseWhere.values()))
-        addEligibleCredit(credit, row);
+             purchaseWhere.values())) {
+        credit.taxable += real(row, "taxable_value");
+        addCredit(isEligible(row) ? credit : ineligible, row);
+    }
 
     GstTaxLiabilityInput input;
     input.itcCgst = GstCalculationService::round2(credit.cgst);
@@ -354,7 +356,15 @@ GstTaxLiabilitySummary GstReportRepository::getTaxLiabilitySummary(const QString
     input.returnCess = returns.cess;
     input.itcTaxable = GstCalculationService::round2(credit.taxable);
     input.outwardTaxable = GstCalculationService::round2(std::max(0.0, sales.taxable - returns.taxable));
-    return GstCalculationService::computeTaxLiabilityAndOffset(input);
+    GstTaxLiabilitySummary summary = GstCalculationService::computeTaxLiabilityAndOffset(input);
+    summary.ineligibleItcCgst = GstCalculationService::round2(ineligible.cgst);
+    summary.ineligibleItcSgst = GstCalculationService::round2(ineligible.sgst);
+    summary.ineligibleItcIgst = GstCalculationService::round2(ineligible.igst);
+    summary.ineligibleItcCess = GstCalculationService::round2(ineligible.cess);
+    summary.totalIneligibleItc =
+        GstCalculationService::round2(summary.ineligibleItcCgst + summary.ineligibleItcSgst +
+                                      summary.ineligibleItcIgst + summary.ineligibleItcCess);
+    return summary;
 }
 
 GstSummaryData GstReportRepository::getGstSummaryData(const QString& startDate, const QString& endDate) {

@@ -5,6 +5,7 @@
 #include "core/providers/business_data_hub.h"
 #include "core/utils/financial_year_util.h"
 #include "features/reports/data/report_csv_exporter.h"
+#include "features/reports/presentation/models/report_tables.h"
 #include "features/reports/presentation/providers/report_group.h"
 
 #include <QDebug>
@@ -15,120 +16,10 @@
 #include <utility>
 
 namespace {
-using Row = ReportCsvExporter::Row;
-
 const QString kGstSummary = QStringLiteral("gst_summary");
 const QString kGstr1 = QStringLiteral("gstr1");
 const QString kGstr3b = QStringLiteral("gstr3b");
 const QString kDocumentSummary = QStringLiteral("document_summary");
-
-// A table to export: its header and its rows.
-struct CsvTable {
-    QStringList header;
-    QList<Row> rows;
-};
-
-CsvTable gstSummaryTable(const GstSummaryData& d) {
-    return {{QStringLiteral("Metric / Component"), QStringLiteral("Taxable Turnover (₹)"),
-             QStringLiteral("CGST (₹)"), QStringLiteral("SGST (₹)"), QStringLiteral("IGST (₹)"),
-             QStringLiteral("Cess (₹)"), QStringLiteral("Total Amount (₹)")},
-            {
-                {"Taxable Outward Supplies (Sales)", d.outwardTaxableValue, d.outputCgst, d.outputSgst,
-                 d.outputIgst, d.outputCess, d.totalOutputTax},
-                {"Eligible Inward Supplies (ITC)", d.itcTaxableValue, d.itcCgst, d.itcSgst, d.itcIgst,
-                 d.itcCess, d.totalItc},
-                {"Paid via ITC Offset", "-", d.paidViaItcCgst, d.paidViaItcSgst, d.paidViaItcIgst,
-                 d.paidViaItcCess, d.totalPaidViaItc},
-                {"Net Tax Payable in Cash", "-", d.cashPayableCgst, d.cashPayableSgst, d.cashPayableIgst,
-                 d.cashPayableCess, d.totalCashPayable},
-                {"Closing ITC Carried Forward", "-", d.closingItcCgst, d.closingItcSgst, d.closingItcIgst,
-                 d.closingItcCess, d.totalClosingItc},
-            }};
-}
-
-// The heads run IGST, CGST, SGST, cess here, as on the return itself.
-CsvTable gstr3bTable(const GstTaxLiabilitySummary& s, double outwardTaxable) {
-    return {
-        {QStringLiteral("Table / Section"), QStringLiteral("Taxable Value (₹)"),
-         QStringLiteral("Integrated Tax (₹)"), QStringLiteral("Central Tax (₹)"),
-         QStringLiteral("State Tax (₹)"), QStringLiteral("Cess (₹)"), QStringLiteral("Total (₹)")},
-        {
-            {"3.1 Outward Taxable Supplies", outwardTaxable > 0 ? outwardTaxable : s.outwardTaxableValue,
-             s.outputIgst, s.outputCgst, s.outputSgst, s.outputCess, s.totalOutputTax},
-            {"4(A) Eligible ITC (Purchases)", "-", s.itcIgst, s.itcCgst, s.itcSgst, s.itcCess, s.totalItc},
-            {"4(B) Ineligible ITC", "-", 0.0, 0.0, 0.0, 0.0, 0.0},
-            {"6.1 Paid via ITC Offset", "-", s.paidViaItcIgst, s.paidViaItcCgst, s.paidViaItcSgst,
-             s.paidViaItcCess, s.totalPaidViaItc},
-            {"6.1 Net Tax Payable in Cash", "-", s.cashPayableIgst, s.cashPayableCgst, s.cashPayableSgst,
-             s.cashPayableCess, s.totalCashPayable},
-            {"Closing ITC Carried Forward", "-", s.closingItcIgst, s.closingItcCgst, s.closingItcSgst,
-             s.closingItcCess, s.totalClosingItc},
-        }};
-}
-
-CsvTable b2bTable(const QList<B2bSalesReportRow>& list) {
-    CsvTable table{{QStringLiteral("Invoice #"), QStringLiteral("Date"), QStringLiteral("Customer GSTIN"),
-                    QStringLiteral("Customer Name"), QStringLiteral("Place of Supply"),
-                    QStringLiteral("Taxable Value"), QStringLiteral("GST Rate %"), QStringLiteral("CGST"),
-                    QStringLiteral("SGST"), QStringLiteral("IGST"), QStringLiteral("Cess"),
-                    QStringLiteral("Invoice Value")},
-                   {}};
-    for (const B2bSalesReportRow& r : list)
-        table.rows.append({r.invoiceNumber, r.saleDate, r.customerGstin, r.customerName,
-                           r.placeOfSupplyStateName.value_or(QStringLiteral("-")), r.taxableAmount,
-                           r.maxGstRate, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount,
-                           r.invoiceValue});
-    return table;
-}
-
-CsvTable b2cTable(const QList<B2cSalesReportRow>& list) {
-    CsvTable table{{QStringLiteral("Place of Supply"), QStringLiteral("Supply Type"),
-                    QStringLiteral("GST Rate %"), QStringLiteral("Invoice Count"),
-                    QStringLiteral("Gross Amount"), QStringLiteral("Taxable Value"), QStringLiteral("CGST"),
-                    QStringLiteral("SGST"), QStringLiteral("IGST"), QStringLiteral("Cess"),
-                    QStringLiteral("Total Value")},
-                   {}};
-    for (const B2cSalesReportRow& r : list)
-        table.rows.append({r.placeOfSupplyStateName.value_or(QStringLiteral("State POS")), r.supplyType,
-                           r.gstRate, r.invoiceCount, r.grossAmount, r.taxableValue, r.cgstAmount,
-                           r.sgstAmount, r.igstAmount, r.cessAmount, r.totalValue});
-    return table;
-}
-
-CsvTable hsnTable(const QList<HsnSummaryReportRow>& list) {
-    CsvTable table{{QStringLiteral("HSN Code"), QStringLiteral("Description"), QStringLiteral("UQC"),
-                    QStringLiteral("Total Quantity"), QStringLiteral("Taxable Value"),
-                    QStringLiteral("GST Rate %"), QStringLiteral("CGST"), QStringLiteral("SGST"),
-                    QStringLiteral("IGST"), QStringLiteral("Cess"), QStringLiteral("Total Value")},
-                   {}};
-    for (const HsnSummaryReportRow& r : list)
-        table.rows.append({r.hsnCode, r.description, r.uqc, r.totalQuantity, r.taxableValue, r.gstRate,
-                           r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount, r.totalValue});
-    return table;
-}
-
-CsvTable rateWiseTable(const QList<GstRateWiseSummaryRow>& list) {
-    CsvTable table{{QStringLiteral("GST Rate %"), QStringLiteral("Taxable Value"), QStringLiteral("CGST"),
-                    QStringLiteral("SGST"), QStringLiteral("IGST"), QStringLiteral("Cess"),
-                    QStringLiteral("Total Tax"), QStringLiteral("Total Value")},
-                   {}};
-    for (const GstRateWiseSummaryRow& r : list)
-        table.rows.append({r.gstRate, r.taxableValue, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount,
-                           r.totalTax, r.totalValue});
-    return table;
-}
-
-CsvTable documentTable(const QList<GstDocumentSummaryRow>& list) {
-    CsvTable table{{QStringLiteral("Nature of Document"), QStringLiteral("Series"),
-                    QStringLiteral("From Serial #"), QStringLiteral("To Serial #"),
-                    QStringLiteral("Total Issued"), QStringLiteral("Cancelled"),
-                    QStringLiteral("Net Documents")},
-                   {}};
-    for (const GstDocumentSummaryRow& r : list)
-        table.rows.append({r.documentType, r.series, r.fromNumber, r.toNumber, r.totalIssued,
-                           r.cancelledCount, r.netIssued()});
-    return table;
-}
 } // namespace
 
 ReportsProvider::ReportsProvider(QObject* parent) : QObject(parent) {
@@ -241,33 +132,33 @@ void ReportsProvider::clear() {
 
 ReportCsvExportResult ReportsProvider::exportCurrentReportToCsv() const {
     const ReportItem& item = currentReportItem();
-    CsvTable table;
+    ReportTable table;
     if (_selectedReportId == kGstSummary || _selectedReportId == kGstr3b) {
         if (_selectedReportId == kGstSummary ? !_gstSummaryData : !_taxLiabilitySummary)
             return {QString(), QStringLiteral("No data to export."), false};
-        table = _selectedReportId == kGstSummary ? gstSummaryTable(*_gstSummaryData)
-                                                 : gstr3bTable(*_taxLiabilitySummary, _gstr3bOutwardTaxable);
+        table = _selectedReportId == kGstSummary
+                    ? ReportTables::gstSummary(*_gstSummaryData)
+                    : ReportTables::gstr3b(*_taxLiabilitySummary, _gstr3bOutwardTaxable);
     } else if (_selectedReportId == kGstr1) {
-        switch (_gstr1TabIndex) {
-        case b2bTab:
-            table = b2bTable(_b2bRows);
-            break;
-        case b2cTab:
-            table = b2cTable(_b2cRows);
-            break;
-        case hsnTab:
-            table = hsnTable(_hsnRows);
-            break;
-        default:
-            table = rateWiseTable(_rateWiseRows);
-            break;
-        }
+        table = gstr1Table(_gstr1TabIndex);
     } else if (_selectedReportId == kDocumentSummary) {
-        table = documentTable(_documentSummaryRows);
+        table = ReportTables::documents(_documentSummaryRows);
     } else {
-        table = {{QStringLiteral("Item"), QStringLiteral("Description"), QStringLiteral("Status")},
-                 {{item.title, item.description, "Available in standard modules"}}};
+        table = ReportTables::placeholder(item.title, item.description);
     }
     return ReportCsvExporter::exportAndOpen(
-        item.title, _loadedPeriods.value(_selectedReportId, dateRangeLabel()), table.header, table.rows);
+        item.title, _loadedPeriods.value(_selectedReportId, dateRangeLabel()), table.csvHeader(), table.rows);
+}
+
+ReportTable ReportsProvider::gstr1Table(int tabIndex) const {
+    switch (tabIndex) {
+    case b2bTab:
+        return ReportTables::b2b(_b2bRows);
+    case b2cTab:
+        return ReportTables::b2c(_b2cRows);
+    case hsnTab:
+        return ReportTables::hsn(_hsnRows);
+    default:
+        return ReportTables::rateWise(_rateWiseRows);
+    }
 }

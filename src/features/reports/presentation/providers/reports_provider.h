@@ -9,6 +9,7 @@
 #include "core/services/gst_tax_liability_summary.h"
 #include "features/gst/data/gst_report_repository.h"
 #include "features/reports/data/report_csv_export_result.h"
+#include "features/reports/presentation/models/report_table.h"
 #include "features/reports/presentation/providers/date_preset.h"
 #include "features/reports/presentation/providers/report_date_range.h"
 #include "features/reports/presentation/providers/report_item.h"
@@ -70,6 +71,8 @@ public:
     // Writes the shown report with its last loaded figures to a CSV file and opens it; the state is
     // left as it is.
     ReportCsvExportResult exportCurrentReportToCsv() const;
+    // The GSTR-1 table of that tab (rate-wise for any index past HSN), as shown and exported.
+    ReportTable gstr1Table(int tabIndex) const;
 
 signals:
     void changed();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "features/reports/presentation/models/report_table.h"
+
+#include <QList>
+
+struct B2bSalesReportRow;
+struct B2cSalesReportRow;
+struct GstDocumentSummaryRow;
+struct GstRateWiseSummaryRow;
+struct GstSummaryData;
+struct GstTaxLiabilitySummary;
+struct HsnSummaryReportRow;
+
+// The tables of the GST reports, built once from the loaded figures: the export writes them as they
+// stand and the report views show them, or a turned or cut view of them, so a figure on screen is
+// always the figure in the file.
+class ReportTables {
+public:
+    static ReportTable gstSummary(const GstSummaryData& data);
+    static ReportTable gstr3b(const GstTaxLiabilitySummary& summary, double outwardTaxable);
+    static ReportTable b2b(const QList<B2bSalesReportRow>& rows);
+    static ReportTable b2c(const QList<B2cSalesReportRow>& rows);
+    static ReportTable hsn(const QList<HsnSummaryReportRow>& rows);
+    static ReportTable rateWise(const QList<GstRateWiseSummaryRow>& rows);
+    static ReportTable documents(const QList<GstDocumentSummaryRow>& rows);
+    // The one row naming a report that has no figures of its own here.
+    static ReportTable placeholder(const QString& title, const QString& description);
+
+    // The summary by tax head: output tax, credit, set-off, cash and closing credit, with the total.
+    static ReportTable gstSummaryComponents(const ReportTable& summary);
+    // GSTR-3B tables 3.1, 4 and 6.1 as the return lays them out.
+    static ReportTable gstr3bOutward(const ReportTable& gstr3b);
+    static ReportTable gstr3bCredit(const ReportTable& gstr3b);
+    static ReportTable gstr3bPayment(const ReportTable& gstr3b);
+};
