@@ -1,7 +1,9 @@
 #include "command_line.h"
 
-#include <shellapi.h>
+// shellapi.h needs the declarations of windows.h before it.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <cwchar>
 

@@ -8,6 +8,7 @@ class RowMap;
 
 // One row of `inventory_movements`: one change of a batch's stock.
 struct InventoryMovement {
+    std::optional<QString> id{};
     // The movement type the stock writers record.
     QString type{};
     std::optional<QString> referenceId{};

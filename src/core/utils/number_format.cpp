@@ -27,6 +27,10 @@ QString NumberFormat::money(double value) {
     return fixed(value, 2);
 }
 
+QString NumberFormat::currency(const QString& symbol, double value) {
+    return symbol + QLatin1Char(' ') + money(value);
+}
+
 QString NumberFormat::fixed(double value, int decimals) {
     if (!std::isfinite(value))
         return nonFinite(value);

@@ -8,6 +8,8 @@ class NumberFormat {
 public:
     // Two decimals without digit grouping: 0.125 -> "0.13", 1250 -> "1250.00", -3.5 -> "-3.50".
     static QString money(double value);
+    // The symbol, a blank and money(value): "₹ 1250.00", "₹ -0.40".
+    static QString currency(const QString& symbol, double value);
     // The value rounded to `decimals` places (0 to 20), exact halves away from zero. The decision is
     // made on the double's exact binary value, so 2.675 (stored as 2.67499999...) shows as "2.67".
     // A result that is all zeros carries no minus sign.

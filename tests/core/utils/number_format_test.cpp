@@ -25,6 +25,9 @@ TEST(NumberFormatTest, MoneyRoundsExactHalvesAwayFromZero) {
                                                     {-std::numeric_limits<double>::infinity(), "-Infinity"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(NumberFormat::money(value), QString::fromLatin1(text)) << text;
+    // With a currency the sign stays after the symbol.
+    EXPECT_EQ(NumberFormat::currency(QStringLiteral("₹"), 1250), QStringLiteral("₹ 1250.00"));
+    EXPECT_EQ(NumberFormat::currency(QStringLiteral("$"), -0.4), QStringLiteral("$ -0.40"));
 }
 
 TEST(NumberFormatTest, FixedAtOtherPlaces) {

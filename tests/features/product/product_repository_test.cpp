@@ -407,3 +407,35 @@ TEST_F(ProductRepositoryTest, EveryWriteRollsBackWholeWhenALaterStatementFails) 
         EXPECT_EQ(CatalogueFixture::contents(tables), before) << c.name;
     }
 }
+
+TEST_F(ProductRepositoryTest, LookupListsLiveProductsByNameUpToItsLimitWithTheirLiveBatches) {
+    for (const char* sku : {"C-2", "A-1", "B-3", "A-2"})
+        CatalogueFixture::product(QString::fromLatin1(sku));
+    const Product retired = CatalogueFixture::product(QStringLiteral("A-9"));
+    products.deactivateProduct(*retired.id);
+    const Product twoBatches = CatalogueFixture::product(QStringLiteral("D-1"), 4);
+    const ProductBatch second = CatalogueFixture::addBatch(twoBatches, QStringLiteral("D-1b"), 6);
+
+    struct Case {
+        const char* name;
+        QString search;
+        int limit;
+        QStringList skus;
+    };
+    const QList<Case> cases{
+        {"everything live, by name", QString(), 50, {"A-1", "A-2", "B-3", "C-2", "D-1"}},
+        {"the limit cuts the list", QString(), 3, {"A-1", "A-2", "B-3"}},
+        {"blanks narrow nothing", QStringLiteral("   "), 2, {"A-1", "A-2"}},
+        {"by SKU, any case", QStringLiteral("a-"), 50, {"A-1", "A-2"}},
+        {"by name", QStringLiteral("product c"), 50, {"C-2"}},
+        {"no limit lists nothing", QString(), 0, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(skus(products.lookup(c.search, c.limit)), c.skus) << c.name;
+
+    const QList<Product> found = products.lookup(QStringLiteral("D-1"), 10);
+    ASSERT_EQ(found.size(), 1);
+    ASSERT_EQ(found[0].batches.size(), 2);
+    EXPECT_EQ(found[0].batches[1].id, second.id);
+    EXPECT_EQ(found[0].totalStock(), 10.0);
+}

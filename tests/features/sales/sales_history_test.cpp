@@ -230,13 +230,14 @@ TEST_F(SalesHistoryTest, TheStateHolderKeepsFiltersAndWorksOutItsFigures) {
 TEST_F(SalesHistoryTest, SubmittingAReturnReloadsTheHistoryAndARefusalKeepsItWithTheReason) {
     SalesProvider provider;
     const SaleItem line = ReturnFixture::itemsOf(card).first();
-    EXPECT_EQ(provider.getReturnedQuantitiesForSale(*card.id), (QMap<QString, double>{}));
+    EXPECT_EQ(provider.getReturnedQuantitiesForSale(*card.id).bySaleItem, (QMap<QString, double>{}));
 
     const std::optional<SalesReturn> note =
         provider.submitReturn({ReturnFixture::line(line, 1)}, QStringLiteral("Torn"), *card.id);
     ASSERT_TRUE(note.has_value());
     EXPECT_EQ(notes(provider.returns()), QStringList{note->returnNumber});
-    EXPECT_EQ(provider.getReturnedQuantitiesForSale(*card.id), (QMap<QString, double>{{*line.id, 1.0}}));
+    EXPECT_EQ(provider.getReturnedQuantitiesForSale(*card.id).bySaleItem,
+              (QMap<QString, double>{{*line.id, 1.0}}));
 
     // A sale written meanwhile stays unseen: a refusal reloads nothing.
     const Sale later = sell(1, QStringLiteral("cash"), std::nullopt);
@@ -270,6 +271,14 @@ TEST_F(SalesHistoryTest, AFailedLoadKeepsTheListsNotYetReplaced) {
     EXPECT_EQ(provider.totalInvoicesCount(), 4);
     EXPECT_EQ(provider.totalSalesReturnsCount(), 1);
     EXPECT_FALSE(provider.isLoading());
+
+    // The returned quantities of one sale fail the same way: an empty map and the reason, not a throw.
+    const SalesProvider::ReturnedQuantities returned = provider.getReturnedQuantitiesForSale(*card.id);
+    EXPECT_TRUE(returned.bySaleItem.isEmpty());
+    ASSERT_TRUE(returned.error.has_value());
+    EXPECT_TRUE(
+        returned.error->startsWith(QStringLiteral("Could not read the earlier returns of this invoice: ")))
+        << returned.error->toStdString();
 }
 
 TEST_F(SalesHistoryTest, TheHistoryJoinsTheReloadAfterAPullAndForgetsABusinessOnSignOut) {

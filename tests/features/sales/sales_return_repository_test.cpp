@@ -475,3 +475,65 @@ TEST_F(SalesReturnRepositoryTest, ADiscountedSaleNeverCreditsMoreThanWasPaid) {
         EXPECT_DOUBLE_EQ(GstCalculationService::round2(credited), again.totalAmount) << c.name;
     }
 }
+
+TEST_F(SalesReturnRepositoryTest, TheSoldLineIsReadFromTheFileAndALineOfAnotherSaleIsRefused) {
+    const QString batchId = *tea.batches.first().id;
+    const Sale sale = SaleFixture::cashSale({{tea, tea.batches.first(), 3}});
+    const Sale other = SaleFixture::cashSale({{tea, tea.batches.first(), 2}});
+    const SaleItem sold = ReturnFixture::itemsOf(sale).first();
+    const SaleItem otherLine = ReturnFixture::itemsOf(other).first();
+    const double stockBefore = stockOf(batchId);
+
+    // A caller that claims a million units were sold, at a higher price and into another batch.
+    SaleItem forged = sold;
+    forged.quantity = 1000000;
+    forged.unitPrice = 5000;
+    forged.taxableValue = 5000000;
+    forged.batchId = QStringLiteral("SOME-OTHER-BATCH");
+    SaleItem unknown = sold;
+    unknown.id = QStringLiteral("NO-SUCH-LINE");
+
+    struct Case {
+        const char* name;
+        QList<SalesReturnDraftItem> items;
+        QString sentence;
+    };
+    const QList<Case> cases{
+        {"forged sold quantity",
+         {ReturnFixture::line(forged, 1000)},
+         QStringLiteral("Cannot return 1000.0 units for item (ID: ") + *sold.id +
+             QStringLiteral("). Only 3.00 units are available for return (Bought: 3.0, Already Returned: "
+                            "0.00).")},
+        {"line of another sale",
+         {ReturnFixture::line(otherLine, 1)},
+         QStringLiteral("Item (ID: ") + *otherLine.id + QStringLiteral(") is not a line of invoice ") +
+             sale.invoiceNumber + QLatin1Char('.')},
+        {"unknown line",
+         {ReturnFixture::line(unknown, 1)},
+         QStringLiteral("Item (ID: NO-SUCH-LINE) is not a line of invoice ") + sale.invoiceNumber +
+             QLatin1Char('.')},
+        // Two parts of the same line in one return are judged together.
+        {"one line twice",
+         {ReturnFixture::line(sold, 2), ReturnFixture::line(sold, 2)},
+         QStringLiteral("Cannot return 2.0 units for item (ID: ") + *sold.id +
+             QStringLiteral("). Only 1.00 units are available for return (Bought: 3.0, Already Returned: "
+                            "2.00).")},
+    };
+    const QString before = CatalogueFixture::contents(kReturnTables);
+    for (const Case& c : cases) {
+        EXPECT_EQ(refusalOf(c.items, *sale.id).message(), c.sentence) << c.name;
+        EXPECT_EQ(CatalogueFixture::contents(kReturnTables), before) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(stockOf(batchId), stockBefore);
+
+    // Within the sold quantity the forged amounts and batch are ignored: the credit is the stored
+    // line's share and the units go back into the batch they were sold from.
+    const SalesReturn note =
+        repository.processSalesReturn({ReturnFixture::line(forged, 1)}, std::nullopt, *sale.id);
+    EXPECT_DOUBLE_EQ(note.baseAmount, 33.33);
+    EXPECT_DOUBLE_EQ(note.totalAmount, 39.33);
+    EXPECT_DOUBLE_EQ(stockOf(batchId), stockBefore + 1);
+    EXPECT_EQ(db->queryValue(QStringLiteral("SELECT batch_id FROM sales_return_items")).text(), batchId);
+    EXPECT_DOUBLE_EQ(db->queryValue(QStringLiteral("SELECT unit_price FROM sales_return_items")).toDouble(),
+                     100.0 / 3);
+}

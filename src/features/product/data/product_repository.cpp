@@ -89,6 +89,57 @@ void putProductFields(RowMap& row, const QString& name, const QString& sku,
 }
 } // namespace
 
+namespace {
+// Reads the products of `sql` and gives each its live batches, primary ones first. With
+// `narrowed`, the batches are read for the listed products only, else in one scan of all live ones.
+QList<Product> productsWithBatches(SqlConnection& db, const QString& sql, const QList<SqlValue>& values,
+                                   bool narrowed) {
+    QList<Product> products;
+    QHash<QString, qsizetype> indexById;
+    const QString idColumn = QStringLiteral("id");
+    db.forEachRow(sql, values, [&](const RowMap& row) {
+        products.append(Product::fromMap(row));
+        indexById.insert(row.value(idColumn).toText(), products.size() - 1);
+    });
+    if (products.isEmpty())
+        return products;
+
+    // product_batches has no index on product_id, so a join would make SQLite build a temporary
+    // index over every batch on each load. One scan of the live batches is cheaper; a narrowed list
+    // passes its product ids as one JSON array.
+    static const QString batchSql =
+        QStringLiteral("SELECT %1 FROM product_batches WHERE ").arg(selectList(batchColumns()));
+    static const QString liveBatches = QStringLiteral("deleted_at IS NULL");
+    QString batchQuery = batchSql + liveBatches;
+    QList<SqlValue> batchValues;
+    if (narrowed) {
+        QStringList ids;
+        ids.reserve(products.size());
+        for (const Product& p : products)
+            ids.append(p.id.value_or(QString()));
+        batchQuery =
+            batchSql + QStringLiteral("product_id IN (SELECT value FROM json_each(?)) AND ") + liveBatches;
+        batchValues.append(
+            QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact)));
+    }
+    QList<QList<ProductBatch>> batches(products.size());
+    const QString productIdColumn = QStringLiteral("product_id");
+    db.forEachRow(batchQuery, batchValues, [&](const RowMap& row) {
+        const auto found = indexById.constFind(row.value(productIdColumn).toText());
+        if (found != indexById.constEnd())
+            batches[found.value()].append(ProductBatch::fromMap(row));
+    });
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        // Primary batches first; otherwise the order the file holds them in.
+        std::stable_sort(
+            batches[i].begin(), batches[i].end(),
+            [](const ProductBatch& a, const ProductBatch& b) { return a.isPrimary > b.isPrimary; });
+        products[i].batches = std::move(batches[i]);
+    }
+    return products;
+}
+} // namespace
+
 QList<Product> ProductRepository::getAll(const std::optional<QString>& category,
                                          const QString& searchText) const {
     auto db = AppDatabase::instance().database();
@@ -103,49 +154,23 @@ QList<Product> ProductRepository::getAll(const std::optional<QString>& category,
     conditions.add(QStringLiteral("deleted_at IS NULL"));
     static const QString productSql =
         QStringLiteral("SELECT %1 FROM products").arg(selectList(productColumns()));
-    QList<Product> products;
-    QHash<QString, qsizetype> indexById;
-    const QString idColumn = QStringLiteral("id");
-    db->forEachRow(productSql + conditions.where() + QStringLiteral(" ORDER BY updated_at DESC"),
-                   conditions.values(), [&](const RowMap& row) {
-                       products.append(Product::fromMap(row));
-                       indexById.insert(row.value(idColumn).toText(), products.size() - 1);
-                   });
-    if (products.isEmpty())
-        return products;
+    return productsWithBatches(*db,
+                               productSql + conditions.where() + QStringLiteral(" ORDER BY updated_at DESC"),
+                               conditions.values(), filtered);
+}
 
-    // product_batches has no index on product_id, so a join would make SQLite build a temporary
-    // index over every batch on each load. One scan of the live batches is cheaper; a filtered list
-    // passes its product ids as one JSON array.
-    static const QString batchSql =
-        QStringLiteral("SELECT %1 FROM product_batches WHERE ").arg(selectList(batchColumns()));
-    static const QString liveBatches = QStringLiteral("deleted_at IS NULL");
-    QString sql = batchSql + liveBatches;
-    QList<SqlValue> batchValues;
-    if (filtered) {
-        QStringList ids;
-        ids.reserve(products.size());
-        for (const Product& p : products)
-            ids.append(p.id.value_or(QString()));
-        sql = batchSql + QStringLiteral("product_id IN (SELECT value FROM json_each(?)) AND ") + liveBatches;
-        batchValues.append(
-            QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact)));
-    }
-    QList<QList<ProductBatch>> batches(products.size());
-    const QString productIdColumn = QStringLiteral("product_id");
-    db->forEachRow(sql, batchValues, [&](const RowMap& row) {
-        const auto found = indexById.constFind(row.value(productIdColumn).toText());
-        if (found != indexById.constEnd())
-            batches[found.value()].append(ProductBatch::fromMap(row));
-    });
-    for (qsizetype i = 0; i < products.size(); ++i) {
-        // Primary batches first; otherwise the order the file holds them in.
-        std::stable_sort(
-            batches[i].begin(), batches[i].end(),
-            [](const ProductBatch& a, const ProductBatch& b) { return a.isPrimary > b.isPrimary; });
-        products[i].batches = std::move(batches[i]);
-    }
-    return products;
+QList<Product> ProductRepository::lookup(const QString& searchText, int limit) const {
+    auto db = AppDatabase::instance().database();
+    SqlConditions conditions;
+    conditions.containing({QStringLiteral("name"), QStringLiteral("sku")}, searchText)
+        .add(QStringLiteral("deleted_at IS NULL"));
+    QList<SqlValue> values = conditions.values();
+    values.append(static_cast<qint64>(std::max(limit, 0)));
+    static const QString productSql =
+        QStringLiteral("SELECT %1 FROM products").arg(selectList(productColumns()));
+    return productsWithBatches(
+        *db, productSql + conditions.where() + QStringLiteral(" ORDER BY name COLLATE NOCASE, sku LIMIT ?"),
+        values, true);
 }
 
 Product ProductRepository::createProduct(const NewProduct& input) const {

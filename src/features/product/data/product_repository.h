@@ -18,6 +18,9 @@ public:
     // Live products, newest change first, each with its live batches (primary ones first). A blank
     // category or search text narrows nothing; the search looks into name, SKU and HSN code.
     QList<Product> getAll(const std::optional<QString>& category, const QString& searchText) const;
+    // At most `limit` live products whose name or SKU contains the search text, by name, each with
+    // its live batches: the lookup of a product picker, which no screen's filter narrows.
+    QList<Product> lookup(const QString& searchText, int limit) const;
     // Writes the product and its first batch (which holds the opening stock; no stock movement).
     Product createProduct(const NewProduct& input) const;
     // Writes the product and the prices and rates of its primary batches.

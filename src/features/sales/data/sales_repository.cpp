@@ -231,11 +231,11 @@ QString SalesRepository::_generateCreditNoteNumber(SqlConnection& tx, const QDat
     return prefix + QStringLiteral("%1").arg(count + 1, 4, 10, QLatin1Char('0'));
 }
 
-SalesReturn SalesRepository::processSalesReturn(const QList<SalesReturnDraftItem>& items,
+SalesReturn SalesRepository::processSalesReturn(const QList<SalesReturnDraftItem>& requested,
                                                 const std::optional<QString>& remarks,
                                                 const QString& saleId) const {
     // The credit note's condition is its first line's, so a note without lines cannot be written.
-    if (items.isEmpty())
+    if (requested.isEmpty())
         throw SalesReturnError(QStringLiteral("Please select at least 1 item quantity to return"));
 
     // One reading of the clock for every row of the return.
@@ -256,28 +256,45 @@ SalesReturn SalesRepository::processSalesReturn(const QList<SalesReturnDraftItem
         outbox.insertRecorded(tx, table, row);
     };
 
-    // Judged inside the transaction, so a second return of the same sale sees this one.
-    const QMap<QString, double> returned = getReturnedQuantitiesForSale(saleId, &tx);
-    for (const SalesReturnDraftItem& item : items) {
+    for (const SalesReturnDraftItem& item : requested)
         if (!(item.quantity > 0))
             throw SalesReturnError(QStringLiteral("Return quantity must be greater than 0."));
-        const QString itemId = item.saleItem.id.value_or(QString());
-        const double bought = item.saleItem.quantity;
-        const double already = returned.value(itemId, 0.0);
-        if (item.quantity > bought - already)
-            throw SalesReturnError(QStringLiteral("Cannot return ") + NumberFormat::decimal(item.quantity) +
-                                   QStringLiteral(" units for item (ID: ") + itemId +
-                                   QStringLiteral("). Only ") + NumberFormat::fixed(bought - already, 2) +
-                                   QStringLiteral(" units are available for return (Bought: ") +
-                                   NumberFormat::decimal(bought) + QStringLiteral(", Already Returned: ") +
-                                   NumberFormat::fixed(already, 2) + QStringLiteral(")."));
-    }
     const QList<RowMap> saleRows = tx.query(QStringLiteral("SELECT * FROM sales WHERE id = ?"), {saleId});
     if (saleRows.isEmpty())
         throw SalesReturnError(QStringLiteral("Original sale record (ID: ") + saleId +
                                QStringLiteral(") not found."));
     const RowMap& saleRow = saleRows.first();
     const Sale sale = Sale::fromMap(saleRow);
+
+    // The sold line is read from the file, never taken from the caller: its quantity bounds the
+    // return and its amounts are what is credited. A line of another sale, or one no longer live, is
+    // not returnable here. Judged inside the transaction, so a second return of the same sale sees
+    // this one; a line named twice in one return counts its first part as already returned.
+    QMap<QString, double> returned = getReturnedQuantitiesForSale(saleId, &tx);
+    QList<SalesReturnDraftItem> items;
+    items.reserve(requested.size());
+    for (const SalesReturnDraftItem& item : requested) {
+        const QString itemId = item.saleItem.id.value_or(QString());
+        const QList<RowMap> soldRows = tx.query(
+            QStringLiteral("SELECT * FROM sale_items WHERE id = ? AND sale_id = ? AND deleted_at IS NULL"),
+            {itemId, saleId});
+        if (soldRows.isEmpty())
+            throw SalesReturnError(QStringLiteral("Item (ID: ") + itemId +
+                                   QStringLiteral(") is not a line of invoice ") + sale.invoiceNumber +
+                                   QLatin1Char('.'));
+        const SalesReturnDraftItem line{SaleItem::fromMap(soldRows.first()), item.quantity, item.condition};
+        const double bought = line.saleItem.quantity;
+        const double already = returned.value(itemId, 0.0);
+        if (line.quantity > bought - already)
+            throw SalesReturnError(QStringLiteral("Cannot return ") + NumberFormat::decimal(line.quantity) +
+                                   QStringLiteral(" units for item (ID: ") + itemId +
+                                   QStringLiteral("). Only ") + NumberFormat::fixed(bought - already, 2) +
+                                   QStringLiteral(" units are available for return (Bought: ") +
+                                   NumberFormat::decimal(bought) + QStringLiteral(", Already Returned: ") +
+                                   NumberFormat::fixed(already, 2) + QStringLiteral(")."));
+        returned[itemId] = already + line.quantity;
+        items.append(line);
+    }
     const QString number = _generateCreditNoteNumber(tx, todayDate);
 
     double taxableSum = 0, cgstSum = 0, sgstSum = 0, igstSum = 0, cessSum = 0;

@@ -31,10 +31,12 @@ public:
     QMap<QString, double> getReturnedQuantitiesForSale(const QString& saleId,
                                                        SqlConnection* executor = nullptr) const;
 
-    // Records the credit note and answers it. Throws SalesReturnError with the user's sentence for a
-    // refusal (nothing to return, a quantity not above 0 or beyond what is left of the line, an
-    // unknown sale) and SqlError for a failed write; either way nothing is written.
-    SalesReturn processSalesReturn(const QList<SalesReturnDraftItem>& items,
+    // Records the credit note and answers it. Each draft item names its sold line by id; the line's
+    // quantity, product, batch and amounts are read from the file. Throws SalesReturnError with the
+    // user's sentence for a refusal (nothing to return, a quantity not above 0 or beyond what is left
+    // of the line, an unknown sale, a line that is not a live line of the sale) and SqlError for a
+    // failed write; either way nothing is written.
+    SalesReturn processSalesReturn(const QList<SalesReturnDraftItem>& requested,
                                    const std::optional<QString>& remarks, const QString& saleId) const;
 
 private:

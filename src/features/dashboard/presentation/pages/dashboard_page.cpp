@@ -6,10 +6,10 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/pull_to_refresh_area.h"
+#include "core/widgets/wrap_row.h"
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile_grid.h"
-#include "features/dashboard/presentation/widgets/wrap_row.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "navigation/state_holder_registry.h"
 
@@ -64,7 +64,7 @@ void DashboardPage::showEvent(QShowEvent* event) {
 }
 
 QString DashboardPage::money(double amount) const {
-    return _settings.currencySymbol() + QLatin1Char(' ') + NumberFormat::money(amount);
+    return NumberFormat::currency(_settings.currencySymbol(), amount);
 }
 
 QWidget* DashboardPage::centredText(const QString& text, const QColor& color) {

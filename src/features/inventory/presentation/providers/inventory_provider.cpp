@@ -6,8 +6,15 @@ InventoryProvider::InventoryProvider(QObject* parent)
 }
 
 void InventoryProvider::loadMovements() {
-    runLoad(QStringLiteral("Failed to load stock movements: "),
-            [this] { _movements = _repository.getMovements(searchQuery(), _typeFilter); });
+    runLoad(QStringLiteral("Failed to load stock movements: "), [this] {
+        _movements = _repository.getMovements(searchQuery(), _typeFilter);
+        _model.setMovements(_movements);
+    });
+}
+
+void InventoryProvider::clearItems() {
+    _movements.clear();
+    _model.setMovements(_movements);
 }
 
 void InventoryProvider::setTypeFilter(const QString& filter) {

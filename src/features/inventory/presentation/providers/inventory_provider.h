@@ -3,6 +3,7 @@
 #include "core/providers/list_state_holder.h"
 #include "features/inventory/data/inventory_movement_with_details.h"
 #include "features/inventory/data/inventory_repository.h"
+#include "features/inventory/presentation/models/inventory_movement_table_model.h"
 
 #include <QList>
 #include <QString>
@@ -21,6 +22,8 @@ public:
     explicit InventoryProvider(QObject* parent = nullptr);
 
     const QList<InventoryMovementWithDetails>& movements() const { return _movements; }
+    // The listed movements as the screen's table and cards show them; reset by every load.
+    InventoryMovementTableModel* movementModel() { return &_model; }
     // "all", "purchase", "sale" or "adjustment".
     QString typeFilter() const { return _typeFilter; }
 
@@ -39,9 +42,10 @@ public:
 
 private:
     void reload() override { loadMovements(); }
-    void clearItems() override { _movements.clear(); }
+    void clearItems() override;
 
     InventoryRepository _repository;
     QList<InventoryMovementWithDetails> _movements;
+    InventoryMovementTableModel _model;
     QString _typeFilter = QStringLiteral("all");
 };

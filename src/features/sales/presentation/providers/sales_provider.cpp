@@ -1,6 +1,7 @@
 #include "features/sales/presentation/providers/sales_provider.h"
 
 #include <cmath>
+#include <exception>
 
 SalesProvider::SalesProvider(QObject* parent) : ListStateHolder(BusinessDataHub::ReloadOrder::Sales, parent) {
     loadSales();
@@ -65,7 +66,9 @@ void SalesProvider::loadSales() {
     runLoad(QStringLiteral("Failed to load sales history: "), [this] {
         // One list at a time: a failure in the returns still shows the new sales.
         _sales = _repository.getSales(_paymentMethodFilter, searchQuery());
+        _invoiceModel.setSales(_sales);
         _returns = _repository.getSalesReturns(searchQuery());
+        _returnModel.setReturns(_returns);
     });
 }
 
@@ -74,8 +77,14 @@ void SalesProvider::setPaymentMethodFilter(const QString& method) {
     loadSales();
 }
 
-QMap<QString, double> SalesProvider::getReturnedQuantitiesForSale(const QString& saleId) const {
-    return _repository.getReturnedQuantitiesForSale(saleId);
+SalesProvider::ReturnedQuantities SalesProvider::getReturnedQuantitiesForSale(const QString& saleId) const {
+    try {
+        return {_repository.getReturnedQuantitiesForSale(saleId), std::nullopt};
+    } catch (const std::exception& e) {
+        return {{},
+                QStringLiteral("Could not read the earlier returns of this invoice: ") +
+                    QString::fromUtf8(e.what())};
+    }
 }
 
 std::optional<SalesReturn> SalesProvider::submitReturn(const QList<SalesReturnDraftItem>& items,
@@ -91,4 +100,6 @@ std::optional<SalesReturn> SalesProvider::submitReturn(const QList<SalesReturnDr
 void SalesProvider::clearItems() {
     _sales.clear();
     _returns.clear();
+    _invoiceModel.setSales(_sales);
+    _returnModel.setReturns(_returns);
 }

@@ -6,6 +6,8 @@
 #include "features/sales/data/sales_repository.h"
 #include "features/sales/data/sales_return_draft_item.h"
 #include "features/sales/data/sales_return_with_details.h"
+#include "features/sales/presentation/models/sales_invoice_table_model.h"
+#include "features/sales/presentation/models/sales_return_table_model.h"
 
 #include <QList>
 #include <QMap>
@@ -26,6 +28,9 @@ public:
     const QList<SaleWithDetails>& sales() const { return _sales; }
     const QList<SalesReturnWithDetails>& returns() const { return _returns; }
     QString paymentMethodFilter() const { return _paymentMethodFilter; }
+    // The listed invoices and credit notes as the history screen shows them; reset by every load.
+    SalesInvoiceTableModel* invoiceModel() { return &_invoiceModel; }
+    SalesReturnTableModel* returnModel() { return &_returnModel; }
 
     // The figures follow the lists as listed, so the search and the filter narrow them too.
     int totalInvoicesCount() const;
@@ -42,8 +47,13 @@ public:
     void loadSales();
     // Stores the value as given and reloads.
     void setPaymentMethodFilter(const QString& method);
-    // Read outside any transaction; a failure reaches the caller.
-    QMap<QString, double> getReturnedQuantitiesForSale(const QString& saleId) const;
+    // What the live credit notes of a sale took back so far, by sale item id; a failed read gives an
+    // empty map and the reason, so the caller can say so and leave the judging to the store.
+    struct ReturnedQuantities {
+        QMap<QString, double> bySaleItem;
+        std::optional<QString> error;
+    };
+    ReturnedQuantities getReturnedQuantitiesForSale(const QString& saleId) const;
     // Reloads both lists before it answers the credit note; none on failure (with the reason as the
     // error text and without a reload).
     std::optional<SalesReturn> submitReturn(const QList<SalesReturnDraftItem>& items,
@@ -57,5 +67,7 @@ private:
     SalesRepository _repository;
     QList<SaleWithDetails> _sales;
     QList<SalesReturnWithDetails> _returns;
+    SalesInvoiceTableModel _invoiceModel;
+    SalesReturnTableModel _returnModel;
     QString _paymentMethodFilter = QStringLiteral("all");
 };

@@ -1,10 +1,11 @@
-#include "features/dashboard/presentation/widgets/wrap_row.h"
+#include "core/widgets/wrap_row.h"
 
 #include <QResizeEvent>
 
 #include <algorithm>
 
-WrapRow::WrapRow(QWidget* parent) : QWidget(parent) {
+WrapRow::WrapRow(int horizontalSpacing, int verticalSpacing, QWidget* parent)
+    : QWidget(parent), _horizontalSpacing(horizontalSpacing), _verticalSpacing(verticalSpacing) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -25,12 +26,12 @@ int WrapRow::arrange(int width, bool apply) const {
         const int w = std::min(hint.width(), std::max(width, 1));
         if (x > 0 && x + w > width) {
             x = 0;
-            y += lineHeight + spacing;
+            y += lineHeight + _verticalSpacing;
             lineHeight = 0;
         }
         if (apply)
             widget->setGeometry(x, y, w, hint.height());
-        x += w + spacing;
+        x += w + _horizontalSpacing;
         lineHeight = std::max(lineHeight, hint.height());
     }
     return y + lineHeight;
@@ -43,8 +44,8 @@ int WrapRow::heightForWidth(int width) const {
 QSize WrapRow::sizeHint() const {
     int width = 0;
     for (QWidget* widget : _widgets)
-        width += widget->sizeHint().width() + spacing;
-    width = std::max(0, width - spacing);
+        width += widget->sizeHint().width() + _horizontalSpacing;
+    width = std::max(0, width - _horizontalSpacing);
     return {width, heightForWidth(width)};
 }
 

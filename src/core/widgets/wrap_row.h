@@ -4,14 +4,18 @@
 #include <QWidget>
 
 // Widgets side by side at their preferred sizes, wrapping onto further lines when the width runs
-// out; 12 pixels apart both ways.
+// out. The gaps between widgets on a line and between lines are set at construction.
 class WrapRow : public QWidget {
     Q_OBJECT
 public:
-    explicit WrapRow(QWidget* parent = nullptr);
+    explicit WrapRow(QWidget* parent = nullptr) : WrapRow(12, 12, parent) {}
+    WrapRow(int horizontalSpacing, int verticalSpacing, QWidget* parent = nullptr);
 
     // The row takes ownership of the widget.
     void addWidget(QWidget* widget);
+
+    int horizontalSpacing() const { return _horizontalSpacing; }
+    int verticalSpacing() const { return _verticalSpacing; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -25,6 +29,7 @@ private:
     // Lays the widgets out for `width`, moving them when `apply`; returns the height used.
     int arrange(int width, bool apply) const;
 
-    static constexpr int spacing = 12;
+    int _horizontalSpacing;
+    int _verticalSpacing;
     QList<QWidget*> _widgets;
 };

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "features/sales/data/sale_with_details.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The listed sale invoices, newest first: the invoice table's columns for the wide layout and the
+// texts of one expandable card per invoice for the narrow one. Amounts carry the sale's own currency
+// symbol; a sale that stored none shows the current setting's.
+class SalesInvoiceTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        InvoiceColumn,
+        DateColumn,
+        CustomerColumn,
+        ItemsColumn,
+        TaxableColumn,
+        TaxColumn,
+        TotalColumn,
+        ModeColumn,
+        ActionsColumn,
+        ColumnCount
+    };
+    enum Role {
+        // The sale's id.
+        IdRole = Qt::UserRole + 1,
+        // "Customer: " + name + " • Date: " + date.
+        SubtitleRole,
+        // The number of lines + " items".
+        ItemCountRole,
+        // Per line: "• " + product + " (Batch: " + batch + ")".
+        LineNamesRole,
+        // Per line: quantity + " × " + unit price + " = " + subtotal.
+        LineAmountsRole,
+        // The amount rows under the lines: labels and money texts, "NET TOTAL:" last.
+        AmountLabelsRole,
+        AmountTextsRole,
+    };
+
+    explicit SalesInvoiceTableModel(QObject* parent = nullptr);
+
+    void setSales(const QList<SaleWithDetails>& sales);
+    // The symbol of the currency setting, for sales that stored none.
+    void setCurrencySymbol(const QString& symbol);
+    const SaleWithDetails& saleAt(int row) const { return _sales.at(row); }
+    // The row of the sale with that id, or -1.
+    int rowOf(const QString& saleId) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The sale's own symbol, else `fallback`.
+    static QString symbolOf(const Sale& sale, const QString& fallback);
+    // Label and amount of each row a sale's summary shows: the taxable amount; CGST and SGST when
+    // either is above 0; IGST and cess when above 0; the round-off when not 0 ("+" before a positive
+    // one); and "NET TOTAL:".
+    static QList<QPair<QString, QString>> amountRows(const Sale& sale, const QString& symbol);
+    // quantity + " × " + unit price + " = " + subtotal.
+    static QString lineAmount(const SaleItem& item, const QString& symbol);
+
+private:
+    QString money(const Sale& sale, double amount) const;
+    QVariant display(const SaleWithDetails& sale, int column) const;
+
+    QList<SaleWithDetails> _sales;
+    QString _currencySymbol = QStringLiteral("₹");
+};
