@@ -7,8 +7,10 @@
 #include "support/purchase_fixture.h"
 #include "support/return_fixture.h"
 #include "support/sale_fixture.h"
+#include "support/series_number.h"
 
 #include <QDateTime>
+#include <QMap>
 
 namespace {
 constexpr double kCents = 0.005;
@@ -239,11 +241,45 @@ TEST_F(GstReportRepositoryTest, WithoutDocumentRowsTheSalesAndCreditNotesAreCoun
         repository.getGstDocumentSummary(QString(), QString(), QString());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].documentType, QStringLiteral("TAX_INVOICE"));
-    EXPECT_EQ(rows[0].series, QStringLiteral("INV"));
+    EXPECT_EQ(rows[0].series, seriesOf("INV"));
     EXPECT_EQ(rows[0].totalIssued, 3);
     EXPECT_EQ(rows[1].documentType, QStringLiteral("CREDIT_NOTE"));
-    EXPECT_EQ(rows[1].series, QStringLiteral("CN"));
+    EXPECT_EQ(rows[1].series, seriesOf("CN"));
     EXPECT_EQ(rows[1].fromNumber, note.returnNumber);
     EXPECT_TRUE(
         repository.getGstDocumentSummary(QStringLiteral("2027-01-01"), QString(), QString()).isEmpty());
+}
+
+// Each till of the shop numbers in a series of its own, and older numbers form one series of the bare
+// prefix: the report gives every series its own first and last number, from the register or, when
+// the register is empty, from the invoices themselves.
+TEST_F(GstReportRepositoryTest, DocumentsIssuedListsEachSeriesWithItsFirstAndLastNumber) {
+    const QString other = seriesOf("INV") == QLatin1String("INV-ABC") ? "INV-ABD" : "INV-ABC";
+    const QList<QPair<QString, QString>> pulled{
+        {other, other + "-0000001"}, {other, other + "-0000002"}, {"INV", "INV-20260330-0001"}};
+    for (int i = 0; i < pulled.size(); ++i) {
+        db->execute(
+            QStringLiteral("INSERT INTO sales (id, invoice_number, sale_date, total_amount, base_amount, "
+                           "tax_amount) VALUES (?, ?, '2026-03-30', 0, 0, 0)"),
+            {QStringLiteral("PULLED%1").arg(i), pulled[i].second});
+        db->execute(
+            QStringLiteral("INSERT INTO gst_documents (id, document_type, document_number, document_date, "
+                           "financial_year, series, status, source_table, source_id) VALUES (?, "
+                           "'TAX_INVOICE', ?, '2026-03-30', '2025-26', ?, 'ACTIVE', 'sales', ?)"),
+            {QStringLiteral("D%1").arg(i), pulled[i].second, pulled[i].first,
+             QStringLiteral("PULLED%1").arg(i)});
+    }
+    const QMap<QString, QStringList> expected{{"INV", {"INV-20260330-0001", "INV-20260330-0001"}},
+                                              {other, {other + "-0000001", other + "-0000002"}},
+                                              {seriesOf("INV"), {walkIn.invoiceNumber, inter.invoiceNumber}}};
+    for (const bool fromRegister : {true, false}) {
+        if (!fromRegister)
+            db->execute(QStringLiteral("DELETE FROM gst_documents"));
+        QMap<QString, QStringList> invoices;
+        for (const GstDocumentSummaryRow& row :
+             repository.getGstDocumentSummary(QString(), QString(), QString()))
+            if (row.documentType == QLatin1String("TAX_INVOICE"))
+                invoices.insert(row.series, {row.fromNumber, row.toNumber});
+        EXPECT_EQ(invoices, expected) << (fromRegister ? "register" : "invoices");
+    }
 }

@@ -5,9 +5,11 @@
 #include "pos_test_data.h"
 #include "support/platform_fixture.h"
 #include "support/sale_fixture.h"
+#include "support/series_number.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -156,6 +158,7 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
     const Sale sale = sell(
         {{tea, tea.batches.first(), 2}, {cola, cola.batches.first(), 3}, {rice, rice.batches.first(), 1}},
         customerId, "cash", 10, 450);
+    const QString number = seriesNumber("INV", 1);
 
     const QList<RowMap> sales = PosTestData::rows("sales", kSaleColumns);
     ASSERT_EQ(sales.size(), 1);
@@ -163,7 +166,7 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
     const RowMap expectedSale{{"id", saleId},
                               {"customer_id", customerId},
                               {"inventory", nullptr},
-                              {"invoice_number", "INV-20250510-0001"},
+                              {"invoice_number", number},
                               {"sale_date", "2025-05-10"},
                               {"gst_registration_id", registrationId},
                               {"document_type", "TAX_INVOICE"},
@@ -248,7 +251,7 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
                       {"product_id", *p.id},
                       {"batch_id", *p.batches.first().id},
                       {"type", "sale"},
-                      {"reference_id", "INV-20250510-0001"},
+                      {"reference_id", number},
                       {"reference_type", "pos_sale"},
                       {"adjustment_type", "sale_deduction"},
                       {"adjustment_direction", "out"},
@@ -256,7 +259,7 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
                       {"approved_by", nullptr},
                       {"approved_at", now},
                       {"quantity", quantity},
-                      {"remarks", "POS GST Sale Invoice INV-20250510-0001"},
+                      {"remarks", "POS GST Sale Invoice " + number},
                       {"date", "2025-05-10"},
                       {"user_id", nullptr},
                       {"created_at", now},
@@ -281,10 +284,10 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
     const RowMap expectedDocument{{"id", documents.first().value("id")},
                                   {"gst_registration_id", registrationId},
                                   {"document_type", "TAX_INVOICE"},
-                                  {"document_number", "INV-20250510-0001"},
+                                  {"document_number", number},
                                   {"document_date", "2025-05-10"},
                                   {"financial_year", "2025-26"},
-                                  {"series", "INV"},
+                                  {"series", seriesOf("INV")},
                                   {"status", "ACTIVE"},
                                   {"source_table", "sales"},
                                   {"source_id", saleId},
@@ -297,9 +300,9 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
     const RowMap expectedLedger{{"id", ledger.first().value("id")},
                                 {"inventory", nullptr},
                                 {"date", "2025-05-10"},
-                                {"reference", "INV-20250510-0001"},
+                                {"reference", number},
                                 {"account", "Cash Account"},
-                                {"description", "POS Sale INV-20250510-0001 (Paid Amount)"},
+                                {"description", "POS Sale " + number + " (Paid Amount)"},
                                 {"debit", 450.0},
                                 {"credit", 0.0},
                                 {"balance", 450.0},
@@ -335,7 +338,7 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
     }
 
     EXPECT_EQ(sale.id, saleId);
-    EXPECT_EQ(sale.invoiceNumber, "INV-20250510-0001");
+    EXPECT_EQ(sale.invoiceNumber, number);
     EXPECT_EQ(sale.supplyType, SupplyType::intraState);
     EXPECT_EQ(sale.totalAmount, 450.0);
     EXPECT_EQ(sale.roundOff, 0.5);
@@ -502,26 +505,32 @@ TEST_F(PosRepositoryTest, StockMayGoBelowZero) {
     EXPECT_EQ(PosTestData::batchStock(*tea.batches.first().id), -2.0);
 }
 
-TEST_F(PosRepositoryTest, InvoiceSequenceCountsTheDaysSalesAndRestartsNextDay) {
+TEST_F(PosRepositoryTest, InvoiceSerialRunsOnAcrossDaysAndYearsAndLeavesOlderNumbersAlone) {
     const Customer customer = PosTestData::addCustomer("Asha Traders", "10");
-    // A sale of the same day that was deleted, or pulled from another device, still holds its number.
+    // A sale numbered in the older dated form keeps its number and does not count in the series.
     PosTestData::db().execute(
         "INSERT INTO sales (id, invoice_number, sale_date, total_amount, base_amount, "
         "tax_amount, deleted_at) VALUES ('OLD', 'INV-20250509-0001', '2025-05-09', 0, 0, 0, 1)");
     QStringList numbers;
-    const QList<QDateTime> times{kSaleTime, QDateTime(QDate(2025, 5, 10), QTime(23, 59, 59)),
-                                 QDateTime(QDate(2025, 5, 11), QTime(0, 0, 1))};
+    const QList<QDateTime> times{kSaleTime, QDateTime(QDate(2025, 5, 11), QTime(0, 0, 1)),
+                                 QDateTime(QDate(2026, 4, 1), QTime(9, 0))};
     for (const QDateTime& time : times) {
         clock.setNow(time);
         numbers.append(SaleFixture::cashSale({{tea, tea.batches.first(), 1}}).invoiceNumber);
     }
-    clock.setNow(QDateTime(QDate(2025, 5, 9), QTime(12, 0)));
     numbers.append(SaleFixture::creditSale({{tea, tea.batches.first(), 1}}, *customer.id).invoiceNumber);
 
-    EXPECT_EQ(numbers, (QStringList{"INV-20250510-0001", "INV-20250510-0002", "INV-20250511-0001",
-                                    "INV-20250509-0002"}));
+    EXPECT_EQ(numbers, (QStringList{seriesNumber("INV", 1), seriesNumber("INV", 2), seriesNumber("INV", 3),
+                                    seriesNumber("INV", 4)}));
+    for (const QString& number : numbers) {
+        EXPECT_EQ(number.size(), 15);
+        EXPECT_TRUE(QRegularExpression("^INV-[A-HJ-NP-Z2-9]{3}-\\d{7}$").match(number).hasMatch())
+            << number.toStdString();
+    }
+    EXPECT_EQ(PosTestData::db().queryValue("SELECT invoice_number FROM sales WHERE id = 'OLD'").text(),
+              "INV-20250509-0001");
     EXPECT_EQ(PosTestData::rows("gst_documents", {"document_number"}).last().value("document_number").text(),
-              "INV-20250509-0002");
+              seriesNumber("INV", 4));
     EXPECT_EQ(PosTestData::rows("sales", {"paid_amount", "due_amount"}),
               (QList<RowMap>{{{"paid_amount", 0.0}, {"due_amount", 0.0}},
                              {{"paid_amount", 118.0}, {"due_amount", 0.0}},
@@ -586,9 +595,8 @@ TEST_F(PosRepositoryTest, FailedWriteRollsTheWholeSaleBack) {
         EXPECT_EQ(PosTestData::batchStock(*cola.batches.first().id), 10.0);
         PosTestData::db().execute("DROP TRIGGER fail_write");
     }
-    // The same bill goes through once nothing is in its way, with the first number of the day.
-    EXPECT_EQ(
-        sell({{tea, tea.batches.first(), 2}, {cola, cola.batches.first(), 1}}, customer.id, "cash", 0, 50)
-            .invoiceNumber,
-        "INV-20250510-0001");
+    // The same bill goes through once nothing is in its way, with the first number of the series.
+    const Sale sale =
+        sell({{tea, tea.batches.first(), 2}, {cola, cola.batches.first(), 1}}, customer.id, "cash", 0, 50);
+    EXPECT_EQ(sale.invoiceNumber, seriesNumber("INV", 1));
 }

@@ -9,6 +9,7 @@
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
+#include "support/series_number.h"
 #include "support/written_rows.h"
 
 #include <QDateTime>
@@ -494,29 +495,25 @@ TEST_F(PurchaseRepositoryTest, LinesOnOneBatchAddUpAndNewBatchesAreEachPrimary) 
         EXPECT_DOUBLE_EQ(batch["current_stock"].toDouble(), batch["rebuilt"].toDouble());
 }
 
-TEST_F(PurchaseRepositoryTest, FallbackNumberIsTheDaysNextAndATakenOneRefusesTheBill) {
+TEST_F(PurchaseRepositoryTest, FallbackNumberRunsOnInTheDevicesSeriesPastTypedNumbersOfItsForm) {
     const Supplier supplier = PurchaseFixture::supplier(QStringLiteral("Gupta Traders"));
     const Product rice = StockRows::product("RICE", 5);
     const auto line = [&] { return PurchaseFixture::newBatch(rice, "X", 1, 10); };
-    PurchaseFixture::cashBill(*supplier.id, {line()}, QStringLiteral("PUR-20260314-0001")); // the day before
-    PurchaseFixture::cashBill(*supplier.id, {line()}, QStringLiteral("PUR-20260315-0001"));
-    PurchaseFixture::cashBill(*supplier.id, {line()}, QStringLiteral("PUR-20260315-0002"));
-    const QString third =
-        *PurchaseFixture::cashBill(*supplier.id, {line()}, QStringLiteral("PUR-20260315-0009")).id;
-    db->execute(QStringLiteral("UPDATE purchases SET deleted_at = 1 WHERE id = ?"), {third}); // still counted
+    PurchaseFixture::cashBill(*supplier.id, {line()}, QStringLiteral("PUR-20260315-0001")); // older form
+    const Purchase first = PurchaseFixture::cashBill(*supplier.id, {line()}, QStringLiteral("   "));
+    EXPECT_EQ(first.invoiceNumber, seriesNumber("PUR", 1));
+    EXPECT_EQ(first.invoiceNumber.size(), 15);
+    EXPECT_EQ(db->queryValue(QStringLiteral("SELECT series FROM gst_documents WHERE document_number = ?"),
+                             {first.invoiceNumber})
+                  .text(),
+              seriesOf("PUR"));
 
-    EXPECT_EQ(PurchaseFixture::cashBill(*supplier.id, {line()}, QStringLiteral("   ")).invoiceNumber,
-              QStringLiteral("PUR-20260315-0004"));
-    EXPECT_EQ(PurchaseFixture::cashBill(*supplier.id, {line()}).invoiceNumber,
-              QStringLiteral("PUR-20260315-0005"));
-
-    PurchaseFixture::cashBill(*supplier.id, {line()}, QStringLiteral("PUR-20260315-0007"));
-    try {
-        PurchaseFixture::cashBill(*supplier.id, {line()});
-        FAIL() << "a fallback number that is taken must refuse the bill";
-    } catch (const PurchaseError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("A bill numbered \"PUR-20260315-0007\" is already recorded."));
-    }
+    // A typed number of the same form, even on a retired bill, is never handed out again.
+    const QString typed = *PurchaseFixture::cashBill(*supplier.id, {line()}, seriesNumber("PUR", 5)).id;
+    db->execute(QStringLiteral("UPDATE purchases SET deleted_at = 1 WHERE id = ?"), {typed});
+    clock.setNow(QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
+    EXPECT_EQ(PurchaseFixture::cashBill(*supplier.id, {line()}).invoiceNumber, seriesNumber("PUR", 6));
+    EXPECT_EQ(PurchaseFixture::cashBill(*supplier.id, {line()}).invoiceNumber, seriesNumber("PUR", 7));
 }
 
 // A refused bill leaves the file exactly as it was, even when its first line was fine.

@@ -9,6 +9,7 @@
 #include "support/purchase_fixture.h"
 #include "support/return_fixture.h"
 #include "support/sale_fixture.h"
+#include "support/series_number.h"
 #include "support/written_rows.h"
 
 #include <QDateTime>
@@ -82,7 +83,8 @@ TEST_F(SalesReturnRepositoryTest,
 
     const SalesReturn note = repository.processSalesReturn({ReturnFixture::line(sold, 1)},
                                                            QStringLiteral("  Wrong size "), *sale.id);
-    EXPECT_EQ(note.returnNumber, QStringLiteral("CN-20260315-0001"));
+    const QString number = seriesNumber("CN", 1);
+    EXPECT_EQ(note.returnNumber, number);
     EXPECT_EQ(note.returnDate, QStringLiteral("2026-03-15"));
     EXPECT_EQ(note.condition, QStringLiteral("good"));
     EXPECT_DOUBLE_EQ(note.totalAmount, 39.33);
@@ -105,11 +107,11 @@ TEST_F(SalesReturnRepositoryTest,
     written.expectWrite(queued[0], "sales_returns", "INSERT",
                         RowMap{{"id", returnId},
                                {"sale_id", *sale.id},
-                               {"return_number", "CN-20260315-0001"},
+                               {"return_number", number},
                                {"return_date", "2026-03-15"},
                                {"condition", "good"},
                                {"document_type", "CREDIT_NOTE"},
-                               {"credit_note_number", "CN-20260315-0001"},
+                               {"credit_note_number", number},
                                {"original_invoice_number", sale.invoiceNumber},
                                {"original_invoice_date", "2026-03-15"},
                                {"original_sale_id", *sale.id},
@@ -172,7 +174,7 @@ TEST_F(SalesReturnRepositoryTest,
                                {"product_id", *tea.id},
                                {"batch_id", batchId},
                                {"type", "sales_return"},
-                               {"reference_id", "CN-20260315-0001"},
+                               {"reference_id", number},
                                {"reference_type", "sales_return"},
                                {"adjustment_type", "customer_return"},
                                {"adjustment_direction", "in"},
@@ -181,7 +183,7 @@ TEST_F(SalesReturnRepositoryTest,
                                {"approved_at", now},
                                {"condition", "good"},
                                {"quantity", 1.0},
-                               {"remarks", "Credit Note CN-20260315-0001 (Condition: good)"},
+                               {"remarks", "Credit Note " + number + " (Condition: good)"},
                                {"date", "2026-03-15"},
                                {"user_id", SqlValue()},
                                {"created_at", now},
@@ -191,10 +193,10 @@ TEST_F(SalesReturnRepositoryTest,
                         RowMap{{"id", documentId},
                                {"gst_registration_id", registrationId},
                                {"document_type", "CREDIT_NOTE"},
-                               {"document_number", "CN-20260315-0001"},
+                               {"document_number", number},
                                {"document_date", "2026-03-15"},
                                {"financial_year", "2025-26"},
-                               {"series", "CN"},
+                               {"series", seriesOf("CN")},
                                {"status", "ACTIVE"},
                                {"source_table", "sales_returns"},
                                {"source_id", returnId},
@@ -205,9 +207,9 @@ TEST_F(SalesReturnRepositoryTest,
         RowMap{{"id", ledgerId},
                {"inventory", SqlValue()},
                {"date", "2026-03-15"},
-               {"reference", "CN-20260315-0001"},
+               {"reference", number},
                {"account", "Sales Returns Account"},
-               {"description", "Credit Note CN-20260315-0001 for Invoice " + sale.invoiceNumber},
+               {"description", "Credit Note " + number + " for Invoice " + sale.invoiceNumber},
                {"debit", 39.33},
                {"credit", 0.0},
                {"balance", 39.33},
@@ -253,7 +255,7 @@ TEST_F(SalesReturnRepositoryTest, ALineReturnedInTwoStepsAddsUpAndNotOneUnitMore
     EXPECT_DOUBLE_EQ(second.taxAmount, 12);
     EXPECT_DOUBLE_EQ(first.baseAmount + second.baseAmount, 100.00);
     EXPECT_DOUBLE_EQ(first.totalAmount + second.totalAmount, sale.totalAmount);
-    EXPECT_EQ(second.returnNumber, QStringLiteral("CN-20260315-0002"));
+    EXPECT_EQ(second.returnNumber, seriesNumber("CN", 2));
     EXPECT_DOUBLE_EQ(stockOf(batchId), 10);
 
     const QString full = CatalogueFixture::contents(kReturnTables);
@@ -407,27 +409,28 @@ TEST_F(SalesReturnRepositoryTest, ALineSoldWithoutABatchGoesBackToTheProductsFal
     }
 }
 
-TEST_F(SalesReturnRepositoryTest, CreditNotesAreNumberedByTheDayTheyAreWritten) {
+TEST_F(SalesReturnRepositoryTest, CreditNotesRunOnInTheDevicesSeriesAcrossDaysAndYears) {
     const Sale sale = SaleFixture::cashSale({{tea, tea.batches.first(), 9}});
     const auto returnOne = [&] { return ReturnFixture::returnLine(sale, 0, 1).returnNumber; };
 
-    EXPECT_EQ(returnOne(), QStringLiteral("CN-20260315-0001"));
-    EXPECT_EQ(returnOne(), QStringLiteral("CN-20260315-0002"));
-    // A retired note and one that came from another device of the shop still hold their numbers.
-    db->execute(
-        QStringLiteral("UPDATE sales_returns SET deleted_at = 1 WHERE return_number = 'CN-20260315-0002'"));
+    EXPECT_EQ(returnOne(), seriesNumber("CN", 1));
+    EXPECT_EQ(returnOne(), seriesNumber("CN", 2));
+    // A retired note still holds its number, and one in the older dated form is left as it is.
+    db->execute(QStringLiteral("UPDATE sales_returns SET deleted_at = 1 WHERE return_number = ?"),
+                {seriesNumber("CN", 2)});
     db->execute(
         QStringLiteral("INSERT INTO sales_returns (id, sale_id, return_number, return_date, total_amount, "
-                       "base_amount, tax_amount) VALUES ('PULLED', ?, 'CN-20260315-0003', '2026-03-15', 0, "
+                       "base_amount, tax_amount) VALUES ('OLDER', ?, 'CN-20260315-0003', '2026-03-15', 0, "
                        "0, 0)"),
         {*sale.id});
-    EXPECT_EQ(returnOne(), QStringLiteral("CN-20260315-0004"));
+    EXPECT_EQ(returnOne(), seriesNumber("CN", 3));
 
-    // Just after local midnight the next day starts again at 0001; its document carries the new
+    // The serial does not restart with the day or the financial year; the document carries the new
     // financial year from 1 April.
     clock.setNow(QDateTime(QDate(2026, 4, 1), QTime(0, 0, 1)));
     const QString number = returnOne();
-    EXPECT_EQ(number, QStringLiteral("CN-20260401-0001"));
+    EXPECT_EQ(number, seriesNumber("CN", 4));
+    EXPECT_EQ(number.size(), 14);
     EXPECT_EQ(
         db->queryValue(QStringLiteral("SELECT financial_year FROM gst_documents WHERE document_number = ?"),
                        {number})

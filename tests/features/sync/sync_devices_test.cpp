@@ -6,10 +6,13 @@
 #include "core/services/session_service.h"
 #include "features/sync/data/sync_outbox_repository.h"
 #include "features/sync/services/sync_service.h"
+#include "support/catalogue_fixture.h"
 #include "support/devcloud_runner.h"
 #include "support/platform_fixture.h"
+#include "support/sale_fixture.h"
 
 #include <QCoroTask>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -176,4 +179,66 @@ TEST_F(SyncDevicesTest, AFileThatHeldDataBeforeItsFirstSyncReachesTheOtherDevice
     shopB.activate();
     ASSERT_TRUE(pull().success);
     EXPECT_EQ(count(*shopB.db(), "SELECT COUNT(*) FROM units"), 700);
+}
+
+// Two tills of one shop bill offline on the same day, then synchronise in either order: every bill
+// reaches both tills and the cloud under its own number, with stock and ledger rebuilt from all six.
+TEST_F(SyncDevicesTest, TwoTillsBillingOfflineOnTheSameDayNeverRepeatANumber) {
+    for (const bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "A synchronises first" : "B synchronises first");
+        if (!aFirst) {
+            email = QStringLiteral("owner%1@shop.example").arg(++accounts);
+            ASSERT_TRUE(shopA.registerStore(email, "Asha Kirana").success);
+            ASSERT_TRUE(shopB.signIn(email).success);
+        }
+        shopA.activate();
+        const Product tea = CatalogueFixture::product(aFirst ? "TEA" : "TEA-2", 20, 100, 5);
+        ASSERT_TRUE(push().success);
+        shopB.activate();
+        ASSERT_TRUE(pull().success);
+
+        QStringList numbers;
+        for (SyncDevice* till : {&shopA, &shopB}) {
+            till->activate();
+            for (int bill = 0; bill < 3; ++bill)
+                numbers.append(SaleFixture::cashSale({{tea, tea.batches.first(), till == &shopA ? 1 : 2}})
+                                   .invoiceNumber);
+        }
+        EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), 6) << numbers.join(' ').toStdString();
+        for (const QString& number : numbers)
+            EXPECT_LE(number.size(), 16) << number.toStdString();
+
+        SyncDevice* const first = aFirst ? &shopA : &shopB;
+        SyncDevice* const second = aFirst ? &shopB : &shopA;
+        for (SyncDevice* till : {first, second, first}) {
+            till->activate();
+            const SyncResult pushed = push();
+            ASSERT_TRUE(pushed.success) << pushed.message.toStdString();
+            const SyncResult pulled = pull();
+            ASSERT_TRUE(pulled.success) << pulled.message.toStdString();
+        }
+        ASSERT_TRUE(shopC.signIn(email).success); // a fresh till gets what the cloud holds
+        ASSERT_TRUE(pull().success);
+        for (SyncDevice* till : {&shopA, &shopB, &shopC}) {
+            till->activate();
+            auto db = till->db();
+            QStringList held;
+            for (const RowMap& row : db->query("SELECT invoice_number FROM sales ORDER BY invoice_number"))
+                held.append(row.value("invoice_number").toText());
+            QStringList expected = numbers;
+            expected.sort();
+            EXPECT_EQ(held, expected);
+            EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM sale_items"), 6);
+            EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM gst_documents"), 6);
+            EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM inventory_movements WHERE type = 'sale'"), 6);
+            EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM ledger_entries"), 6);
+            EXPECT_DOUBLE_EQ(db->queryValue("SELECT current_stock FROM product_batches WHERE id = ?",
+                                            {*tea.batches.first().id})
+                                 .real(),
+                             11.0);
+            const SyncResult later = pull();
+            EXPECT_TRUE(later.success) << later.message.toStdString();
+        }
+        SessionService::instance().clearActiveSession();
+    }
 }

@@ -7,6 +7,7 @@
 #include "core/services/gst_calculation_service.h"
 #include "core/services/gst_tax_liability_input.h"
 #include "core/utils/financial_year_util.h"
+#include "features/gst/data/document_series.h"
 
 #include <QDate>
 #include <QStringList>
@@ -394,7 +395,8 @@ QList<GstDocumentSummaryRow> GstReportRepository::getGstDocumentSummary(const QS
                        "SUM(CASE WHEN status = 'CANCELLED' THEN 1 ELSE 0 END) AS cancelled_count "
                        "FROM gst_documents") +
             c.where() +
-            QStringLiteral(" GROUP BY document_type, COALESCE(series, 'GEN') ORDER BY document_type ASC"),
+            QStringLiteral(
+                " GROUP BY document_type, COALESCE(series, 'GEN') ORDER BY document_type ASC, series ASC"),
         c.values());
 
     QList<GstDocumentSummaryRow> result;
@@ -411,29 +413,32 @@ QList<GstDocumentSummaryRow> GstReportRepository::getGstDocumentSummary(const QS
     if (!rows.isEmpty())
         return result;
 
-    const auto fallback = [&](const QString& sql, const QString& dateColumn, const QString& type,
-                              const QString& series) {
+    // One row per series, like the register: a series is the prefix with a device's code, or the bare
+    // prefix for numbers written in the older dated form.
+    const auto fallback = [&](const QString& table, const QString& number, const QString& dateColumn,
+                              const QString& type, DocumentSeries::Kind kind) {
         SqlConditions where;
         where.add(QStringLiteral("deleted_at IS NULL")).period(dateColumn, startDate, endDate);
-        const QList<RowMap> found = db->query(sql + where.where(), where.values());
-        const qint64 count =
-            found.isEmpty() ? 0 : found.first().value(QStringLiteral("total_issued")).toInteger();
-        if (count <= 0)
-            return;
-        GstDocumentSummaryRow r;
-        r.documentType = type;
-        r.series = series;
-        r.fromNumber = text(found.first(), "min_num", QStringLiteral("-"));
-        r.toNumber = text(found.first(), "max_num", QStringLiteral("-"));
-        r.totalIssued = count;
-        result << r;
+        const QString series = DocumentSeries::seriesSql(number, kind);
+        const QList<RowMap> found =
+            db->query(QStringLiteral("SELECT %1 AS series, MIN(%2) AS min_num, MAX(%2) AS max_num, "
+                                     "COUNT(*) AS total_issued FROM %3")
+                              .arg(series, number, table) +
+                          where.where() + QStringLiteral(" GROUP BY 1 ORDER BY 1"),
+                      where.values());
+        for (const RowMap& group : found) {
+            GstDocumentSummaryRow r;
+            r.documentType = type;
+            r.series = group.value(QStringLiteral("series")).toText();
+            r.fromNumber = text(group, "min_num", QStringLiteral("-"));
+            r.toNumber = text(group, "max_num", QStringLiteral("-"));
+            r.totalIssued = group.value(QStringLiteral("total_issued")).toInteger();
+            result << r;
+        }
     };
-    fallback(QStringLiteral("SELECT MIN(invoice_number) AS min_num, MAX(invoice_number) AS max_num, "
-                            "COUNT(*) AS total_issued FROM sales"),
-             QStringLiteral("sale_date"), QStringLiteral("TAX_INVOICE"), QStringLiteral("INV"));
-    fallback(QStringLiteral("SELECT MIN(COALESCE(credit_note_number, return_number)) AS min_num, "
-                            "MAX(COALESCE(credit_note_number, return_number)) AS max_num, "
-                            "COUNT(*) AS total_issued FROM sales_returns"),
-             QStringLiteral("return_date"), QStringLiteral("CREDIT_NOTE"), QStringLiteral("CN"));
+    fallback(QStringLiteral("sales"), QStringLiteral("invoice_number"), QStringLiteral("sale_date"),
+             QStringLiteral("TAX_INVOICE"), DocumentSeries::Kind::saleInvoice);
+    fallback(QStringLiteral("sales_returns"), QStringLiteral("COALESCE(credit_note_number, return_number)"),
+             QStringLiteral("return_date"), QStringLiteral("CREDIT_NOTE"), DocumentSeries::Kind::creditNote);
     return result;
 }

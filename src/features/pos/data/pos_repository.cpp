@@ -12,6 +12,7 @@
 #include "core/services/gst_calculation_service.h"
 #include "core/utils/financial_year_util.h"
 #include "core/utils/id_generator.h"
+#include "features/gst/data/document_series.h"
 #include "features/gst/data/gst_document_posting.h"
 #include "features/gst/data/gst_line_columns.h"
 #include "features/ledger/data/ledger_posting.h"
@@ -87,18 +88,6 @@ QString PosRepository::sellerStateCode() {
     return readSellerRegistration(*AppDatabase::instance().database()).stateCode;
 }
 
-QString PosRepository::generateInvoiceNumber(SqlConnection& db, const QDate& saleDate) {
-    const QString prefix =
-        QStringLiteral("INV-") + saleDate.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-');
-    // GLOB, not LIKE: it is case-sensitive like the UNIQUE index it counts against, so SQLite walks
-    // that index for the day's prefix instead of scanning every sale the file holds.
-    const qint64 count =
-        db.queryValue(QStringLiteral("SELECT COUNT(*) as count FROM sales WHERE invoice_number GLOB ?"),
-                      {prefix + QLatin1Char('*')})
-            .toInteger();
-    return prefix + QStringLiteral("%1").arg(count + 1, 4, 10, QLatin1Char('0'));
-}
-
 Sale PosRepository::submitSale(const QList<PosCartItem>& cartItems, const QString& currencyCode,
                                const QString& currencySymbol, const std::optional<QString>& customerId,
                                const QString& paymentMethod, double discountAmount, double paidAmount) {
@@ -141,7 +130,7 @@ Sale PosRepository::submitSale(const QList<PosCartItem>& cartItems, const QStrin
         GstCalculationService::calculateInvoiceSummary(lines, discountType, discountAmount, true);
     const double total = summary.grandTotal;
 
-    const QString invoiceNumber = generateInvoiceNumber(db, saleDate);
+    const QString invoiceNumber = DocumentSeries::nextNumber(db, DocumentSeries::Kind::saleInvoice);
     const QString documentType =
         GstDocumentType(summary.taxAmount > 0 ? GstDocumentType::taxInvoice : GstDocumentType::billOfSupply)
             .value();
@@ -251,7 +240,7 @@ Sale PosRepository::submitSale(const QList<PosCartItem>& cartItems, const QStrin
         .documentNumber = invoiceNumber,
         .documentDate = saleDateText,
         .financialYear = financialYear,
-        .series = QStringLiteral("INV"),
+        .series = DocumentSeries::series(db, DocumentSeries::Kind::saleInvoice),
         .sourceTable = QStringLiteral("sales"),
         .sourceId = saleId,
     };

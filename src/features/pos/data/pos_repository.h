@@ -48,6 +48,4 @@ private:
         std::optional<QString> registrationId;
     };
     static SellerRegistration readSellerRegistration(SqlConnection& db);
-    // "INV-yyyyMMdd-0001": the day's sequence counts every sale of that day this file holds.
-    static QString generateInvoiceNumber(SqlConnection& db, const QDate& saleDate);
 };

@@ -12,6 +12,7 @@
 #include "core/services/gst_calculation_service.h"
 #include "core/utils/financial_year_util.h"
 #include "core/utils/id_generator.h"
+#include "features/gst/data/document_series.h"
 #include "features/gst/data/gst_document_posting.h"
 #include "features/gst/data/gst_line_columns.h"
 #include "features/ledger/data/ledger_posting.h"
@@ -148,8 +149,9 @@ Purchase PurchaseRepository::createPurchase(const NewPurchase& input) const {
         const auto placeOfSupply = IndianState::fromCode(businessState);
 
         const QString typedNumber = input.invoiceNumber.value_or(QString()).trimmed();
-        const QString invoiceNumber =
-            typedNumber.isEmpty() ? _generateInvoiceNumber(tx, todayDate) : typedNumber;
+        const QString invoiceNumber = typedNumber.isEmpty()
+                                          ? DocumentSeries::nextNumber(tx, DocumentSeries::Kind::purchaseBill)
+                                          : typedNumber;
         refuseBeforeWriting(tx, input, invoiceNumber);
 
         QList<GstLineCalculationResult> lines;
@@ -303,7 +305,9 @@ Purchase PurchaseRepository::createPurchase(const NewPurchase& input) const {
             .documentNumber = invoiceNumber,
             .documentDate = today,
             .financialYear = financialYear,
-            .series = QStringLiteral("PUR"),
+            // A supplier's own number belongs to no series of this device.
+            .series = typedNumber.isEmpty() ? DocumentSeries::series(tx, DocumentSeries::Kind::purchaseBill)
+                                            : QStringLiteral("PUR"),
             .sourceTable = QStringLiteral("purchases"),
             .sourceId = purchaseId,
         };
@@ -337,16 +341,6 @@ Purchase PurchaseRepository::createPurchase(const NewPurchase& input) const {
 
         return Purchase::fromMap(header);
     });
-}
-
-QString PurchaseRepository::_generateInvoiceNumber(SqlConnection& tx, const QDate& today) const {
-    const QString prefix =
-        QStringLiteral("PUR-") + today.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-');
-    const qint64 count =
-        tx.queryValue(QStringLiteral("SELECT COUNT(*) as count FROM purchases WHERE invoice_number LIKE ?"),
-                      {prefix + QLatin1Char('%')})
-            .toInteger();
-    return prefix + QString::number(count + 1).rightJustified(4, QLatin1Char('0'));
 }
 
 QList<PurchaseWithDetails> PurchaseRepository::getPurchases(const QString& searchText,

@@ -24,8 +24,4 @@ public:
     // Live bills, newest first; a blank search or a status of "" or "all" narrows nothing. The search
     // looks into the bill number and the supplier's name on the bill and in the supplier master.
     QList<PurchaseWithDetails> getPurchases(const QString& searchText, const QString& statusFilter) const;
-
-private:
-    // "PUR-yyyyMMdd-0001" and on, counting every bill of the day's prefix inside the open transaction.
-    QString _generateInvoiceNumber(SqlConnection& tx, const QDate& today) const;
 };

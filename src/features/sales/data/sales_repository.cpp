@@ -11,6 +11,7 @@
 #include "core/utils/financial_year_util.h"
 #include "core/utils/id_generator.h"
 #include "core/utils/number_format.h"
+#include "features/gst/data/document_series.h"
 #include "features/gst/data/gst_document_posting.h"
 #include "features/ledger/data/ledger_posting.h"
 #include "features/sales/data/sales_return_error.h"
@@ -218,19 +219,6 @@ QMap<QString, double> SalesRepository::getReturnedQuantitiesForSale(const QStrin
     return returned;
 }
 
-QString SalesRepository::_generateCreditNoteNumber(SqlConnection& tx, const QDate& today) const {
-    const QString prefix =
-        QStringLiteral("CN-") + today.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-');
-    // GLOB, not LIKE: case-sensitive like the UNIQUE index it counts against, so SQLite walks the index
-    // for the day's prefix.
-    const qint64 count =
-        tx.queryValue(
-              QStringLiteral("SELECT COUNT(*) AS count FROM sales_returns WHERE return_number GLOB ?"),
-              {prefix + QLatin1Char('*')})
-            .toInteger();
-    return prefix + QStringLiteral("%1").arg(count + 1, 4, 10, QLatin1Char('0'));
-}
-
 SalesReturn SalesRepository::processSalesReturn(const QList<SalesReturnDraftItem>& requested,
                                                 const std::optional<QString>& remarks,
                                                 const QString& saleId) const {
@@ -295,7 +283,7 @@ SalesReturn SalesRepository::processSalesReturn(const QList<SalesReturnDraftItem
         returned[itemId] = already + line.quantity;
         items.append(line);
     }
-    const QString number = _generateCreditNoteNumber(tx, todayDate);
+    const QString number = DocumentSeries::nextNumber(tx, DocumentSeries::Kind::creditNote);
 
     double taxableSum = 0, cgstSum = 0, sgstSum = 0, igstSum = 0, cessSum = 0;
     for (const SalesReturnDraftItem& item : items) {
@@ -404,7 +392,7 @@ SalesReturn SalesRepository::processSalesReturn(const QList<SalesReturnDraftItem
         .documentNumber = number,
         .documentDate = today,
         .financialYear = financialYear,
-        .series = QStringLiteral("CN"),
+        .series = DocumentSeries::series(tx, DocumentSeries::Kind::creditNote),
         .sourceTable = QStringLiteral("sales_returns"),
         .sourceId = returnId,
     };

@@ -38,8 +38,4 @@ public:
     // failed write; either way nothing is written.
     SalesReturn processSalesReturn(const QList<SalesReturnDraftItem>& requested,
                                    const std::optional<QString>& remarks, const QString& saleId) const;
-
-private:
-    // "CN-yyyyMMdd-0001" and on, counting every credit note of the day this file holds.
-    QString _generateCreditNoteNumber(SqlConnection& tx, const QDate& today) const;
 };
