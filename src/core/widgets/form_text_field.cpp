@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,9 +11,31 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+QLabel* noteLabel(QWidget* parent, const QColor& color) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(color)));
+    label->hide();
+    return label;
+}
+} // namespace
+
 FormTextField::FormTextField(const QString& label, const QString& iconLigature, Kind kind, QWidget* parent)
     : QWidget(parent) {
-    const AppTheme theme = AppTheme::of(parent);
+    build(label, iconLigature, kind, kind == Kind::multiLine ? nullptr : new QLineEdit(this));
+}
+
+FormTextField::FormTextField(const QString& label, const QString& iconLigature, QLineEdit* editor,
+                             QWidget* parent)
+    : QWidget(parent) {
+    editor->setParent(this);
+    build(label, iconLigature, Kind::line, editor);
+}
+
+void FormTextField::build(const QString& label, const QString& iconLigature, Kind kind, QLineEdit* line) {
+    const AppTheme theme = AppTheme::of(parentWidget());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -27,11 +50,10 @@ FormTextField::FormTextField(const QString& label, const QString& iconLigature, 
     if (kind == Kind::multiLine) {
         _multi = new QPlainTextEdit(this);
         _multi->setTabChangesFocus(true);
-        const int lineHeight = _multi->fontMetrics().lineSpacing();
-        _multi->setFixedHeight(lineHeight * 2 + 16);
+        setVisibleLines(2);
         row->addWidget(_multi, 1);
     } else {
-        _line = new QLineEdit(this);
+        _line = line;
         row->addWidget(_line, 1);
     }
     if (kind == Kind::password) {
@@ -48,13 +70,10 @@ FormTextField::FormTextField(const QString& label, const QString& iconLigature, 
     }
     column->addLayout(row);
 
-    _error = new QLabel(this);
-    _error->setTextFormat(Qt::PlainText);
-    _error->setWordWrap(true);
-    _error->setStyleSheet(
-        QStringLiteral("color: %1;").arg(AppTheme::css(theme.color(AppTheme::ColorRole::error))));
-    _error->hide();
+    _error = noteLabel(this, theme.color(AppTheme::ColorRole::error));
     column->addWidget(_error);
+    _helper = noteLabel(this, theme.color(AppTheme::ColorRole::hint));
+    column->addWidget(_helper);
     caption->setBuddy(editor());
 }
 
@@ -76,9 +95,14 @@ void FormTextField::setPlaceholder(const QString& hint) {
         _multi->setPlaceholderText(hint);
 }
 
+void FormTextField::setVisibleLines(int lines) {
+    if (_multi)
+        _multi->setFixedHeight(_multi->fontMetrics().lineSpacing() * lines + 16);
+}
+
 void FormTextField::setError(const QString& message) {
     _error->setText(message);
-    _error->setVisible(!message.isEmpty());
+    updateNotes();
 }
 
 QString FormTextField::error() const {
@@ -99,4 +123,50 @@ void FormTextField::updateEye() {
     _eye->setIcon(AppIcons::icon(
         isTextHidden() ? QStringLiteral("visibility") : QStringLiteral("visibility_off"), color, 20));
     _eye->setToolTip(isTextHidden() ? tr("Show password") : tr("Hide password"));
+}
+
+QAction* FormTextField::addTrailingAction(const QString& iconLigature, const QString& toolTip) {
+    auto* action = new QAction(
+        AppIcons::icon(iconLigature, AppTheme::of(this).color(AppTheme::ColorRole::secondary), 20), toolTip,
+        _line);
+    action->setToolTip(toolTip);
+    _line->addAction(action, QLineEdit::TrailingPosition);
+    return action;
+}
+
+void FormTextField::setHelperText(const QString& text) {
+    _helper->setText(text);
+    updateNotes();
+}
+
+QString FormTextField::helperText() const {
+    return _helper->text();
+}
+
+void FormTextField::setLocked(bool locked, const QString& reason) {
+    _line->setReadOnly(locked);
+    if (locked && !_lock) {
+        _lock = new QAction(
+            AppIcons::icon(QStringLiteral("lock"), AppTheme::of(this).color(AppTheme::ColorRole::hint), 18),
+            QString(), _line);
+        _line->addAction(_lock, QLineEdit::TrailingPosition);
+    }
+    if (_lock) {
+        _lock->setVisible(locked);
+        _lock->setToolTip(reason);
+    }
+    // The trailing actions change the value, which a locked field must not.
+    for (QAction* action : _line->actions()) {
+        if (action != _lock)
+            action->setEnabled(!locked);
+    }
+}
+
+bool FormTextField::isLocked() const {
+    return _line && _line->isReadOnly();
+}
+
+void FormTextField::updateNotes() {
+    _error->setVisible(!_error->text().isEmpty());
+    _helper->setVisible(_error->isHidden() && !_helper->text().isEmpty());
 }

@@ -6,6 +6,8 @@
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
 
+#include <QSignalSpy>
+
 namespace {
 class CategoryTest : public PlatformFixture {
 protected:
@@ -145,4 +147,28 @@ TEST_F(CategoryTest, FailedWriteRollsBackAndFailedLoadKeepsTheList) {
 
     BusinessDataHub::instance().announceBusinessChanged();
     EXPECT_TRUE(provider.categories().isEmpty());
+}
+
+TEST_F(CategoryTest, ChoicesListEveryLiveCategoryWhateverTheScreenShows) {
+    CategoryProvider provider;
+    QSignalSpy choicesChanged(&provider, &CategoryProvider::choicesChanged);
+    ASSERT_TRUE(provider.addCategory(QStringLiteral("Grains"), std::nullopt));
+    ASSERT_TRUE(provider.addCategory(QStringLiteral("Dairy"), std::nullopt));
+    ASSERT_TRUE(provider.addCategory(QStringLiteral("Old stock"), std::nullopt));
+    EXPECT_TRUE(provider.deactivateCategory(*provider.categories()[2].id));
+    EXPECT_EQ(choicesChanged.count(), 4);
+
+    // The categories screen narrows its own list; the choices of the product form stay whole.
+    provider.toggleIncludeDeleted(true);
+    provider.setSearchQuery(QStringLiteral("rai"));
+    EXPECT_EQ(names(provider.categories()), (QStringList{"Grains"}));
+    EXPECT_EQ(names(provider.choices()), (QStringList{"Dairy", "Grains"}));
+    provider.setSearchQuery(QString());
+    EXPECT_EQ(names(provider.categories()), (QStringList{"Dairy", "Grains", "Old stock"}));
+    EXPECT_EQ(names(provider.choices()), (QStringList{"Dairy", "Grains"})) << "no deactivated choice";
+    EXPECT_EQ(choicesChanged.count(), 4) << "searching changes no choice, so nobody is told";
+
+    EXPECT_TRUE(provider.restoreCategory(*provider.categories()[2].id));
+    EXPECT_EQ(names(provider.choices()), (QStringList{"Dairy", "Grains", "Old stock"}));
+    EXPECT_EQ(choicesChanged.count(), 5);
 }

@@ -108,3 +108,14 @@ TEST_F(GodownTest, ProviderOrdersActiveFirstAndRefusesTakenNamesAndCodes) {
         provider.error()->startsWith(QStringLiteral("Failed to update godown: A godown named \"Cellar\"")));
     EXPECT_EQ(CatalogueFixture::contents({"godowns", "sync_outbox"}), before);
 }
+
+TEST_F(GodownTest, SuggestedCodeIsOneNoGodownUsesDeactivatedOnesIncluded) {
+    clock.setNowMs(1767225120042);
+    GodownProvider provider;
+    EXPECT_EQ(provider.suggestCode(), QStringLiteral("GDN-0042"));
+    ASSERT_TRUE(provider.addGodown(fields(QStringLiteral("Main"), QStringLiteral("GDN-0042"))));
+    ASSERT_TRUE(provider.addGodown(fields(QStringLiteral("Old"), QStringLiteral("GDN-0043"))));
+    ASSERT_TRUE(provider.deactivateGodown(*provider.godowns()[1].id));
+    EXPECT_EQ(provider.suggestCode(), QStringLiteral("GDN-0044"));
+    EXPECT_TRUE(provider.addGodown(fields(QStringLiteral("Cold room"), provider.suggestCode())));
+}

@@ -52,9 +52,14 @@ TEST_F(ProductProviderTest, LoadsAtOnceAndReloadsOnEveryFilterChange) {
 
 TEST_F(ProductProviderTest, WritesReloadOnSuccessAndKeepTheListWithThePrefixedTextOnFailure) {
     ProductProvider provider;
-    ASSERT_TRUE(provider.addProduct(CatalogueFixture::draft(QStringLiteral("SKU-1"))));
+    const std::optional<Product> created =
+        provider.addProduct(CatalogueFixture::draft(QStringLiteral("SKU-1")));
+    ASSERT_TRUE(created) << "the created product comes back, for a form that goes on with it";
     ASSERT_EQ(provider.products().size(), 1);
     const Product product = provider.products().first();
+    EXPECT_EQ(created->id, product.id);
+    ASSERT_EQ(created->batches.size(), 1);
+    EXPECT_EQ(created->batches.first().id, product.batches.first().id);
 
     NewBatch batch;
     batch.productId = *product.id;
@@ -80,7 +85,8 @@ TEST_F(ProductProviderTest, WritesReloadOnSuccessAndKeepTheListWithThePrefixedTe
     };
     batch.productId = QStringLiteral("MISSING");
     const Case failures[] = {
-        {"taken SKU", [&] { return provider.addProduct(CatalogueFixture::draft(QStringLiteral("SKU-1"))); },
+        {"taken SKU",
+         [&] { return provider.addProduct(CatalogueFixture::draft(QStringLiteral("SKU-1"))).has_value(); },
          QStringLiteral(
              "Failed to create product: SKU \"SKU-1\" is already used by another product (deactivated "
              "products included)")},

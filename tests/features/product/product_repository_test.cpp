@@ -439,3 +439,39 @@ TEST_F(ProductRepositoryTest, LookupListsLiveProductsByNameUpToItsLimitWithTheir
     EXPECT_EQ(found[0].batches[1].id, second.id);
     EXPECT_EQ(found[0].totalStock(), 10.0);
 }
+
+TEST_F(ProductRepositoryTest, SuggestedSkusAndBatchNumbersAreFreeAndATakenBatchNumberIsRefused) {
+    clock.setNowMs(1767225123456);
+    EXPECT_EQ(products.suggestSku(), QStringLiteral("SKU-123456"));
+    CatalogueFixture::product(QStringLiteral("SKU-123456"));
+    const Product gone = CatalogueFixture::product(QStringLiteral("SKU-123457"));
+    products.deactivateProduct(*gone.id);
+    EXPECT_EQ(products.suggestSku(), QStringLiteral("SKU-123458")) << "deactivated products keep their SKU";
+
+    Product product = CatalogueFixture::product(QStringLiteral("P1"));
+    EXPECT_EQ(BatchRepository::suggestNumber(product), QStringLiteral("BATCH-002"));
+    product.batches.append(CatalogueFixture::addBatch(product, QStringLiteral("BATCH-002"), 1));
+    product.batches.append(CatalogueFixture::addBatch(product, QStringLiteral("BATCH-004"), 1));
+    EXPECT_EQ(BatchRepository::suggestNumber(product), QStringLiteral("BATCH-005"));
+    product.batches[2].batchNumber = QStringLiteral("BATCH-003");
+    EXPECT_EQ(BatchRepository::suggestNumber(product), QStringLiteral("BATCH-004"));
+
+    NewBatch again;
+    again.productId = *product.id;
+    again.batchNumber = QStringLiteral(" BATCH-002 ");
+    const QString before = CatalogueFixture::contents({"product_batches", "sync_outbox"});
+    try {
+        batches.addBatch(again);
+        ADD_FAILURE() << "a batch number the product already has is refused";
+    } catch (const CatalogueError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Batch \"BATCH-002\" already exists for this product"));
+    }
+    EXPECT_EQ(CatalogueFixture::contents({"product_batches", "sync_outbox"}), before);
+
+    again.productId = *gone.id;
+    EXPECT_NO_THROW(batches.addBatch(again)) << "another product may use the same number";
+    db->execute(QStringLiteral("UPDATE product_batches SET deleted_at = 1 WHERE batch_number = 'BATCH-004'"));
+    again.productId = *product.id;
+    again.batchNumber = QStringLiteral("BATCH-004");
+    EXPECT_NO_THROW(batches.addBatch(again)) << "the number of a deleted batch is free again";
+}

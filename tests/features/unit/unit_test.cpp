@@ -5,6 +5,8 @@
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
 
+#include <QSignalSpy>
+
 namespace {
 class UnitTest : public PlatformFixture {
 protected:
@@ -83,4 +85,17 @@ TEST_F(UnitTest, ProviderListsSearchesDeactivatesAndRestores) {
     EXPECT_FALSE(provider.updateUnit(litre, QStringLiteral("x"), QStringLiteral("y")));
     EXPECT_EQ(provider.error(), QStringLiteral("Failed to update unit: locked"));
     EXPECT_EQ(provider.units().size(), 3);
+}
+
+TEST_F(UnitTest, ChoicesListEveryLiveUnitWhateverTheScreenShows) {
+    UnitProvider provider;
+    ASSERT_TRUE(provider.addUnit(QStringLiteral("Piece"), QStringLiteral("pcs")));
+    ASSERT_TRUE(provider.addUnit(QStringLiteral("Litre"), QStringLiteral("l")));
+    provider.setSearchQuery(QStringLiteral("pcs"));
+    EXPECT_EQ(labels(provider.units()), (QStringList{"Piece/pcs"}));
+    EXPECT_EQ(labels(provider.choices()), (QStringList{"Litre/l", "Piece/pcs"}));
+    QSignalSpy choicesChanged(&provider, &UnitProvider::choicesChanged);
+    EXPECT_TRUE(provider.updateUnit(*provider.units()[0].id, QStringLiteral("Piece"), QStringLiteral("pc")));
+    EXPECT_EQ(labels(provider.choices()), (QStringList{"Litre/l", "Piece/pc"})) << "a new abbreviation";
+    EXPECT_EQ(choicesChanged.count(), 1);
 }

@@ -1,9 +1,12 @@
 #include "features/godown/data/godown_repository.h"
 
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/utils/id_generator.h"
+#include "core/utils/unique_code.h"
 #include "features/godown/data/godown_fields.h"
 #include "features/product/data/catalogue_error.h"
 #include "features/product/data/catalogue_values.h"
@@ -76,4 +79,14 @@ void GodownRepository::update(const QString& id, const GodownFields& fields) con
 void GodownRepository::deactivate(const QString& id) const {
     const qint64 now = Platform::clock().nowMs();
     table().setDeletedAt(id, now, now);
+}
+
+QString GodownRepository::suggestCode() const {
+    auto db = AppDatabase::instance().database();
+    return UniqueCode::first(
+        QStringLiteral("GDN-"), Platform::clock().nowMs(), 4,
+        [&](const QString& code) {
+            return !db->queryValue(QStringLiteral("SELECT 1 FROM godowns WHERE code = ?"), {code}).isNull();
+        },
+        10000);
 }

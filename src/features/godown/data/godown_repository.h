@@ -17,4 +17,7 @@ public:
     Godown create(const GodownFields& fields) const;
     void update(const QString& id, const GodownFields& fields) const;
     void deactivate(const QString& id) const;
+    // "GDN-" and the clock's last four milliseconds digits, counted on while a godown (deactivated
+    // ones included) has that code.
+    QString suggestCode() const;
 };

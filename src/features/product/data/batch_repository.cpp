@@ -4,13 +4,17 @@
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
 #include "core/database/sql_transaction.h"
+#include "core/models/product.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/utils/id_generator.h"
+#include "core/utils/unique_code.h"
 #include "features/product/data/catalogue_error.h"
 #include "features/product/data/catalogue_values.h"
 #include "features/product/data/new_batch.h"
 #include "features/sync/data/sync_outbox_repository.h"
+
+#include <QSet>
 
 ProductBatch BatchRepository::addBatch(const NewBatch& input) const {
     auto db = AppDatabase::instance().database();
@@ -40,6 +44,13 @@ ProductBatch BatchRepository::addBatch(const NewBatch& input) const {
     };
     try {
         withTransaction(*db, [&](SqlConnection& tx) {
+            const SqlValue taken = tx.queryValue(
+                QStringLiteral("SELECT 1 FROM product_batches WHERE product_id = ? AND batch_number = ? "
+                               "AND deleted_at IS NULL"),
+                {input.productId, input.batchNumber.trimmed()});
+            if (!taken.isNull())
+                throw CatalogueError(QStringLiteral("Batch \"%1\" already exists for this product")
+                                         .arg(input.batchNumber.trimmed()));
             SyncOutboxRepository::instance().insertRecorded(tx, QStringLiteral("product_batches"), batch);
         });
     } catch (const SqlError& e) {
@@ -48,4 +59,12 @@ ProductBatch BatchRepository::addBatch(const NewBatch& input) const {
         throw;
     }
     return ProductBatch::fromMap(batch);
+}
+
+QString BatchRepository::suggestNumber(const Product& product) {
+    QSet<QString> used;
+    for (const ProductBatch& batch : product.batches)
+        used.insert(batch.batchNumber.trimmed());
+    return UniqueCode::first(QStringLiteral("BATCH-"), product.batches.size() + 1, 3,
+                             [&](const QString& number) { return used.contains(number); });
 }

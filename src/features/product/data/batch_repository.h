@@ -2,10 +2,18 @@
 
 #include "core/models/product_batch.h"
 
+#include <QString>
+
 struct NewBatch;
+struct Product;
 
 // Adds further batches to a product. The batch starts with its opening stock and no stock movement.
 class BatchRepository {
 public:
+    // Refuses a batch number that a live batch of the same product already has: stock counted into
+    // the wrong one of two same-named batches could not be told apart on the shelf or in the POS.
     ProductBatch addBatch(const NewBatch& input) const;
+    // "BATCH-" and the count of the product's live batches plus one, at least three digits, counted
+    // on while one of those batches has that number.
+    static QString suggestNumber(const Product& product);
 };

@@ -8,6 +8,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/utils/id_generator.h"
+#include "core/utils/unique_code.h"
 #include "features/product/data/catalogue_error.h"
 #include "features/product/data/catalogue_values.h"
 #include "features/product/data/new_product.h"
@@ -272,4 +273,14 @@ void ProductRepository::deactivateProduct(const QString& productId) const {
             tx, kProducts, productId,
             {{QStringLiteral("deleted_at"), now}, {QStringLiteral("updated_at"), now}});
     });
+}
+
+QString ProductRepository::suggestSku() const {
+    auto db = AppDatabase::instance().database();
+    return UniqueCode::first(
+        QStringLiteral("SKU-"), Platform::clock().nowMs(), 6,
+        [&](const QString& sku) {
+            return !db->queryValue(QStringLiteral("SELECT 1 FROM products WHERE sku = ?"), {sku}).isNull();
+        },
+        1000000);
 }

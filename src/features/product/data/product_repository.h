@@ -26,4 +26,7 @@ public:
     // Writes the product and the prices and rates of its primary batches.
     void updateProduct(const ProductEdit& edit) const;
     void deactivateProduct(const QString& productId) const;
+    // "SKU-" and the clock's last six milliseconds digits, counted on while a product (deactivated
+    // ones included) has that SKU.
+    QString suggestSku() const;
 };

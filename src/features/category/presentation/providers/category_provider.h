@@ -19,6 +19,9 @@ public:
     explicit CategoryProvider(QObject* parent = nullptr);
 
     const QList<Category>& categories() const { return _categories; }
+    // Every live category by name, whatever this screen's search and include-deactivated setting:
+    // the choices of the product form and of the products screen's filter.
+    const QList<Category>& choices() const { return _choices; }
 
     // A failed load keeps the previous list.
     void loadCategories();
@@ -27,10 +30,15 @@ public:
     bool deactivateCategory(const QString& id);
     bool restoreCategory(const QString& id);
 
+signals:
+    void choicesChanged();
+
 private:
     void reload() override { loadCategories(); }
-    void clearItems() override { _categories.clear(); }
+    void clearItems() override;
+    void setChoices(const QList<Category>& choices);
 
     CategoryRepository _repository;
     QList<Category> _categories;
+    QList<Category> _choices;
 };

@@ -27,6 +27,8 @@ public:
     bool addGodown(const GodownFields& fields);
     bool updateGodown(const QString& id, const GodownFields& fields);
     bool deactivateGodown(const QString& id);
+    // A code no godown uses yet, for the form to offer.
+    QString suggestCode() const { return _repository.suggestCode(); }
 
 private:
     void reload() override { loadGodowns(); }

@@ -15,9 +15,11 @@ void ProductProvider::loadProducts() {
             [this] { _products = _productRepository.getAll(_selectedCategory, searchQuery()); });
 }
 
-bool ProductProvider::addProduct(const NewProduct& input) {
-    return runWrite(QStringLiteral("Failed to create product: "),
-                    [&] { _productRepository.createProduct(input); });
+std::optional<Product> ProductProvider::addProduct(const NewProduct& input) {
+    std::optional<Product> created;
+    runWrite(QStringLiteral("Failed to create product: "),
+             [&] { created = _productRepository.createProduct(input); });
+    return created;
 }
 
 bool ProductProvider::updateProduct(const ProductEdit& edit) {

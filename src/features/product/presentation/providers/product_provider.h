@@ -32,10 +32,13 @@ public:
     // A failed load keeps the previous list.
     void loadProducts();
     // Each write reloads the list on success; on failure the list stays as it was.
-    bool addProduct(const NewProduct& input);
+    // The product as written (with its first batch), for a form that goes on with it; none on failure.
+    std::optional<Product> addProduct(const NewProduct& input);
     bool updateProduct(const ProductEdit& edit);
     bool deactivateProduct(const QString& productId);
     bool addBatch(const NewBatch& input);
+    // "SKU-" and six digits of the clock that no product (deactivated ones included) uses yet.
+    QString suggestSku() const { return _productRepository.suggestSku(); }
 
 private:
     void reload() override { loadProducts(); }

@@ -19,6 +19,9 @@ public:
     explicit UnitProvider(QObject* parent = nullptr);
 
     const QList<Unit>& units() const { return _units; }
+    // Every live unit by name, whatever this screen's search and include-deactivated setting:
+    // the choices of the product form.
+    const QList<Unit>& choices() const { return _choices; }
 
     // A failed load keeps the previous list.
     void loadUnits();
@@ -27,10 +30,15 @@ public:
     bool deactivateUnit(const QString& id);
     bool restoreUnit(const QString& id);
 
+signals:
+    void choicesChanged();
+
 private:
     void reload() override { loadUnits(); }
-    void clearItems() override { _units.clear(); }
+    void clearItems() override;
+    void setChoices(const QList<Unit>& choices);
 
     UnitRepository _repository;
     QList<Unit> _units;
+    QList<Unit> _choices;
 };

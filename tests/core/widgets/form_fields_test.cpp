@@ -1,0 +1,164 @@
+#include "core/widgets/avatar.h"
+#include "core/widgets/form_dropdown_field.h"
+#include "core/widgets/form_text_field.h"
+#include "core/widgets/toggle_switch.h"
+#include "support/platform_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+class FormFieldsTest : public PlatformFixture {};
+
+QToolButton* buttonOf(QLineEdit* line, QAction* action) {
+    for (QToolButton* button : line->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == action)
+            return button;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F(FormFieldsTest, TextFieldAroundTheCallersEditorWithATrailingActionThatFillsIt) {
+    auto* digits = new QLineEdit;
+    digits->setValidator(new QIntValidator(0, 999, digits));
+    FormTextField code("Warehouse Code", "qr_code", digits);
+    QAction* refresh = code.addTrailingAction("refresh", "Auto-generate Code");
+    QObject::connect(refresh, &QAction::triggered, &code, [&] { code.setText("042"); });
+    code.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&code));
+    EXPECT_EQ(code.lineEdit(), digits);
+    EXPECT_EQ(code.editor(), digits);
+    EXPECT_EQ(digits->parentWidget(), &code);
+
+    QTest::keyClicks(digits, "12a3");
+    EXPECT_EQ(code.text(), "123") << "the caller's editor keeps its own rules";
+    QToolButton* button = buttonOf(digits, refresh);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), "Auto-generate Code");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(code.text(), "042");
+}
+
+TEST_F(FormFieldsTest, ALockedFieldRefusesTypingAndItsActionsAndTheErrorHidesTheHelperLine) {
+    FormTextField batch("Batch Number", "tag");
+    QAction* suggest = batch.addTrailingAction("refresh", "Suggest");
+    batch.setText("BATCH-001");
+    batch.setHelperText("Set when the batch was created");
+    batch.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&batch));
+
+    batch.setLocked(true, "Batch number and expiry cannot be changed here");
+    EXPECT_TRUE(batch.isLocked());
+    batch.lineEdit()->setFocus();
+    QTest::keyClicks(batch.lineEdit(), "X");
+    QTest::keyClick(batch.lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(batch.text(), "BATCH-001");
+    EXPECT_FALSE(suggest->isEnabled()) << "a locked field offers no way to change its value";
+
+    batch.setLocked(false);
+    EXPECT_TRUE(suggest->isEnabled());
+    QTest::keyClick(batch.lineEdit(), Qt::Key_End);
+    QTest::keyClicks(batch.lineEdit(), "2");
+    EXPECT_EQ(batch.text(), "BATCH-0012");
+
+    const QLabel* helper = nullptr;
+    for (const QLabel* label : batch.findChildren<QLabel*>()) {
+        if (label->text() == "Set when the batch was created")
+            helper = label;
+    }
+    ASSERT_NE(helper, nullptr);
+    EXPECT_TRUE(helper->isVisible());
+    batch.setError("Batch number is required");
+    EXPECT_FALSE(helper->isVisible()) << "the message under the field replaces the helper line";
+    batch.setError({});
+    EXPECT_TRUE(helper->isVisible());
+}
+
+TEST_F(FormFieldsTest, DropdownReportsOnlyTheUsersChoiceAndFallsBackToTheFirstEntry) {
+    FormDropdownField category("Category");
+    QSignalSpy chosen(&category, &FormDropdownField::valueChosen);
+    QSignalSpy add(&category, &FormDropdownField::addRequested);
+    category.setChoices({{"Unassigned", QVariant()}, {"Dairy", "Dairy"}, {"<b>Grains</b>", "<b>Grains</b>"}},
+                        "Dairy");
+    EXPECT_EQ(category.currentValue(), QVariant("Dairy"));
+
+    EXPECT_FALSE(category.setCurrentValue("Snacks")) << "a name no entry carries";
+    EXPECT_EQ(category.comboBox()->currentText(), "Unassigned");
+    category.setChoices({{"Unassigned", QVariant()}, {"Snacks", "Snacks"}}, "Snacks");
+    EXPECT_EQ(category.currentValue(), QVariant("Snacks"));
+    EXPECT_EQ(chosen.count(), 0) << "setting entries from the code is no choice of the user";
+
+    category.setAddButton("add", "Add New Category");
+    category.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&category));
+    category.comboBox()->setFocus();
+    QTest::keyClick(category.comboBox(), Qt::Key_Up);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_FALSE(chosen.at(0).at(0).isValid()) << "\"Unassigned\" carries no value";
+    ASSERT_NE(category.addButton(), nullptr);
+    EXPECT_EQ(category.addButton()->toolTip(), "Add New Category");
+    QTest::mouseClick(category.addButton(), Qt::LeftButton);
+    EXPECT_EQ(add.count(), 1);
+
+    category.setError("Choose a category");
+    EXPECT_EQ(category.error(), "Choose a category");
+
+    FormDropdownField empty("Unit");
+    EXPECT_FALSE(empty.currentValue().isValid());
+    EXPECT_EQ(empty.addButton(), nullptr);
+}
+
+TEST_F(FormFieldsTest, ToggleSwitchRowTogglesByAClickAnywhereAndByTheSpaceBar) {
+    ToggleSwitch active("Active Status");
+    active.setSubtitle("Godown is enabled for stock allocation");
+    active.setChecked(true);
+    active.resize(active.sizeHint().width() + 100, active.sizeHint().height());
+    active.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&active));
+    EXPECT_GE(active.sizeHint().height(), 2 * active.fontMetrics().height()) << "title and subtitle";
+
+    QSignalSpy toggled(&active, &ToggleSwitch::toggled);
+    QTest::mouseClick(&active, Qt::LeftButton, {}, QPoint(5, active.height() / 2));
+    EXPECT_FALSE(active.isChecked()) << "a click on the title toggles too";
+    active.setFocus();
+    QTest::keyClick(&active, Qt::Key_Space);
+    EXPECT_TRUE(active.isChecked());
+    EXPECT_EQ(toggled.count(), 2);
+
+    ToggleSwitch bare;
+    EXPECT_EQ(bare.sizeHint(), bare.minimumSizeHint());
+}
+
+TEST_F(FormFieldsTest, AvatarInitialsAndPaintedBadge) {
+    const struct {
+        QString name;
+        QString initial;
+    } cases[] = {{"rice", "R"}, {"  basmati ", "B"}, {"", "?"},
+                 {"   ", "?"},  {"éclair", "É"},     {"😀 Toys", "😀"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Avatar::initial(c.name, "?"), c.initial) << c.name.toStdString();
+
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    Avatar::paint(painter, image.rect(),
+                  {Avatar::Shape::circle, {}, "Kilogram", QColor(Qt::blue), QColor(Qt::white)});
+    painter.end();
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "a circle leaves the corners free";
+    EXPECT_EQ(image.pixelColor(3, 20), QColor(Qt::blue));
+    bool drewText = false;
+    for (int x = 0; x < 40; ++x)
+        drewText = drewText || image.pixelColor(x, 20).red() > 200;
+    EXPECT_TRUE(drewText) << "a long text is shrunk into the badge";
+}
