@@ -8,6 +8,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+
+#include <utility>
 
 namespace {
 const char* const kObjectName = "snackBar";
@@ -15,19 +18,27 @@ constexpr int kMargin = 16;
 constexpr int kMaxWidth = 560;
 } // namespace
 
-SnackBar::SnackBar(QWidget* window, const QString& message, Kind kind)
-    : QFrame(window), _kind(kind), _text(new QLabel(message, this)) {
+SnackBar::SnackBar(QWidget* window, const Message& message)
+    : QFrame(window), _kind(message.kind), _text(new QLabel(message.text, this)) {
     setObjectName(QLatin1String(kObjectName));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
-        QStringLiteral("#snackBar { background: %1; border-radius: 10px; } QLabel { color: white; }")
-            .arg(AppTheme::css(background(kind))));
+        QStringLiteral("#snackBar { background: %1; border-radius: 10px; } QLabel { color: white; } "
+                       "QPushButton { color: white; background: transparent; border: none; "
+                       "font-weight: 700; padding: 4px 8px; }")
+            .arg(AppTheme::css(background(message.kind))));
     _text->setTextFormat(Qt::PlainText);
     _text->setWordWrap(true);
     _text->setFont(AppTheme::TextStyle{13.5, 500, 0, 0, {}}.font());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
-    layout->addWidget(_text);
+    layout->addWidget(_text, 1);
+    if (!message.actionLabel.isEmpty()) {
+        _action = new QPushButton(message.actionLabel, this);
+        _action->setCursor(Qt::PointingHandCursor);
+        layout->addWidget(_action);
+        connect(_action, &QPushButton::clicked, this, &SnackBar::dismiss);
+    }
     window->installEventFilter(this);
 }
 
@@ -55,21 +66,57 @@ SnackBar* SnackBar::show(QWidget* context, const QString& message, Kind kind, in
     if (!context)
         return nullptr;
     QWidget* window = context->window();
+    QList<Message> queue;
     if (SnackBar* previous = current(window)) {
+        // The replaced bar's waiting messages still come after this one.
+        queue = std::exchange(previous->_queue, {});
+        previous->_dismissed = true;
         previous->setObjectName(QString());
         previous->hide();
         previous->deleteLater();
     }
-    auto* bar = new SnackBar(window, message, kind);
+    return present(window, {message, kind, durationMs, {}}, queue);
+}
+
+void SnackBar::enqueue(QWidget* context, const Message& message) {
+    if (!context)
+        return;
+    QWidget* window = context->window();
+    if (SnackBar* shown = current(window)) {
+        shown->_queue.append(message);
+        return;
+    }
+    present(window, message, {});
+}
+
+SnackBar* SnackBar::present(QWidget* window, const Message& message, QList<Message> queue) {
+    auto* bar = new SnackBar(window, message);
+    bar->_queue = std::move(queue);
     bar->place();
     bar->QWidget::show();
     bar->raise();
-    QPointer<SnackBar> guard(bar);
-    bar->_timer = Platform::timers().start(durationMs, false, [guard] {
-        if (guard)
-            guard->deleteLater();
-    });
+    if (message.durationMs != untilClosed) {
+        QPointer<SnackBar> guard(bar);
+        bar->_timer = Platform::timers().start(message.durationMs, false, [guard] {
+            if (guard)
+                guard->dismiss();
+        });
+    }
     return bar;
+}
+
+void SnackBar::dismiss() {
+    if (_dismissed)
+        return;
+    _dismissed = true;
+    _timer.reset();
+    setObjectName(QString());
+    hide();
+    deleteLater();
+    if (!_queue.isEmpty()) {
+        const Message next = _queue.takeFirst();
+        present(parentWidget(), next, std::exchange(_queue, {}));
+    }
 }
 
 QString SnackBar::message() const {

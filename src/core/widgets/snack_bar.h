@@ -1,28 +1,49 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
+#include <QString>
 
 #include <memory>
 
 class PlatformTimer;
 class QLabel;
+class QPushButton;
 
 // A short message floating at the bottom of a window, over its content, that goes away by itself.
-// A new message replaces the one shown. Failures show red, successes green.
+// A message shown with `show` replaces the one shown; one given to `enqueue` waits until the bars
+// before it have gone. Failures show red, successes green.
 class SnackBar : public QFrame {
     Q_OBJECT
 public:
     enum class Kind { info, failure, success };
+    // A duration that never ends: the bar stays until its action closes it.
+    static constexpr int untilClosed = 0;
+
+    struct Message {
+        QString text;
+        Kind kind = Kind::info;
+        int durationMs = 4000;
+        // A button at the bar's end that closes it; none when empty.
+        QString actionLabel;
+    };
 
     // Shows `message` over the window of `context` for `durationMs`; returns the bar (owned by the
     // window) so a caller may look at it.
     static SnackBar* show(QWidget* context, const QString& message, Kind kind = Kind::info,
                           int durationMs = 4000);
+    // Shows `message` over the window of `context` once the bar shown there, and every message
+    // queued before this one, has gone.
+    static void enqueue(QWidget* context, const Message& message);
     // The bar currently shown over the window of `context`, if any.
     static SnackBar* current(const QWidget* context);
 
     QString message() const;
     Kind kind() const { return _kind; }
+    // Nothing when the bar has no action.
+    QPushButton* actionButton() const { return _action; }
+    // Closes the bar and shows the next queued message, if any.
+    void dismiss();
     static QColor background(Kind kind);
     ~SnackBar() override;
 
@@ -30,10 +51,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    SnackBar(QWidget* window, const QString& message, Kind kind);
+    SnackBar(QWidget* window, const Message& message);
+    static SnackBar* present(QWidget* window, const Message& message, QList<Message> queue);
     void place();
 
     Kind _kind;
     QLabel* _text;
+    QPushButton* _action = nullptr;
     std::unique_ptr<PlatformTimer> _timer;
+    // Messages waiting behind this bar, oldest first.
+    QList<Message> _queue;
+    bool _dismissed = false;
 };

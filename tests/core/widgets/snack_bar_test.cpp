@@ -1,0 +1,85 @@
+#include "core/platform/platform.h"
+#include "core/widgets/snack_bar.h"
+#include "support/fake_timer_service.h"
+#include "support/platform_fixture.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+class SnackBarQueueTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        Platform::setTimers(&timers);
+        window.resize(800, 600);
+        child = new QWidget(&window);
+        window.show();
+    }
+    void TearDown() override {
+        Platform::setTimers(nullptr);
+        PlatformFixture::TearDown();
+    }
+    void advance(qint64 ms) {
+        timers.advanceMs(ms);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString shownText() const {
+        const SnackBar* bar = SnackBar::current(&window);
+        return bar ? bar->message() : QString();
+    }
+
+    FakeTimerService timers{clock};
+    QWidget window;
+    QWidget* child = nullptr;
+};
+} // namespace
+
+// The export's messages: "Generating…" for a second, then the outcome behind it; a success waits for
+// its "OK", a failure goes after the usual four seconds.
+TEST_F(SnackBarQueueTest, QueuedMessagesWaitTheirTurnAndOneWithAnActionStaysUntilClosed) {
+    SnackBar::enqueue(child, {QStringLiteral("Generating CSV export..."), SnackBar::Kind::info, 1000, {}});
+    SnackBar::enqueue(child, {QStringLiteral("Report saved"), SnackBar::Kind::success, SnackBar::untilClosed,
+                              QStringLiteral("OK")});
+    SnackBar::enqueue(
+        child,
+        {QStringLiteral("Failed to export report to CSV: disk full"), SnackBar::Kind::failure, 4000, {}});
+    EXPECT_EQ(shownText(), QStringLiteral("Generating CSV export..."));
+    EXPECT_EQ(SnackBar::current(&window)->actionButton(), nullptr);
+
+    advance(999);
+    EXPECT_EQ(shownText(), QStringLiteral("Generating CSV export..."));
+    advance(1);
+    EXPECT_EQ(shownText(), QStringLiteral("Report saved"));
+    SnackBar* saved = SnackBar::current(&window);
+    EXPECT_EQ(saved->kind(), SnackBar::Kind::success);
+    ASSERT_NE(saved->actionButton(), nullptr);
+    EXPECT_EQ(saved->actionButton()->text(), QStringLiteral("OK"));
+
+    advance(60 * 60 * 1000);
+    EXPECT_EQ(shownText(), QStringLiteral("Report saved")) << "it stays until closed";
+    QTest::mouseClick(saved->actionButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownText(), QStringLiteral("Failed to export report to CSV: disk full"));
+
+    advance(4000);
+    EXPECT_EQ(SnackBar::current(&window), nullptr);
+}
+
+TEST_F(SnackBarQueueTest, AShownMessageReplacesTheBarButNotWhatWaitsBehindIt) {
+    SnackBar::enqueue(child, {QStringLiteral("first"), SnackBar::Kind::info, 1000, {}});
+    SnackBar::enqueue(child, {QStringLiteral("waiting"), SnackBar::Kind::info, 1000, {}});
+    QPointer<SnackBar> first = SnackBar::current(&window);
+    SnackBar::show(child, QStringLiteral("now"), SnackBar::Kind::failure, 2000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(shownText(), QStringLiteral("now"));
+    advance(1000);
+    EXPECT_EQ(shownText(), QStringLiteral("now")) << "the replaced bar's timer no longer counts";
+    advance(1000);
+    EXPECT_EQ(shownText(), QStringLiteral("waiting"));
+}
