@@ -1,7 +1,9 @@
 // Entry point of the Windows program: opens the window, starts the engine on the application library in
 // "data" beside the executable, and runs the message loop until the window is closed.
-#include <objbase.h>
+// windows.h first: the headers after it build on its types.
 #include <windows.h>
+
+#include <objbase.h>
 
 #include <memory>
 
