@@ -16,13 +16,14 @@ DevcloudRunner::~DevcloudRunner() {
     stop();
 }
 
-bool DevcloudRunner::start() {
+bool DevcloudRunner::start(const QStringList& arguments) {
     if (isRunning())
         return true;
     _baseUrl.clear();
     _process.start(QStringLiteral(DEVCLOUD_EXECUTABLE),
-                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), _data.path(),
-                    QStringLiteral("--exit-on-stdin-close")});
+                   QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
+                               _data.path(), QStringLiteral("--exit-on-stdin-close")} +
+                       arguments);
     if (!_process.waitForStarted(kStartLimitMs)) {
         _error = QStringLiteral("devcloud did not start: %1").arg(_process.errorString());
         return false;

@@ -14,8 +14,8 @@ public:
     DevcloudRunner& operator=(const DevcloudRunner&) = delete;
 
     // Starts the server and waits for it to report its port. False (with errorString()) when it could
-    // not start.
-    bool start();
+    // not start. `arguments` go to devcloud as well (e.g. "--page-size", "2").
+    bool start(const QStringList& arguments = {});
     void stop();
 
     bool isRunning() const { return _process.state() == QProcess::Running; }

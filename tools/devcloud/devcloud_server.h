@@ -15,7 +15,8 @@ class SqlConnection;
 // and keeps its tables in the one SQLite file of the data folder.
 class DevcloudServer {
 public:
-    explicit DevcloudServer(const QString& dataFolder);
+    // `pullPageSize`: the most changes one pull page carries.
+    DevcloudServer(const QString& dataFolder, int pullPageSize);
     ~DevcloudServer();
 
     // Listens on 127.0.0.1 only. Returns the bound port, or 0 when listening failed.

@@ -159,8 +159,8 @@ std::optional<QJsonObject> rebuildBatch(SqlConnection& db, qint64 business, cons
 } // namespace
 
 DevcloudSync::DevcloudSync(QHttpServer& server, SqlConnection& db, AccountStore& accounts,
-                           DevcloudPartners& partners)
-    : _db(db), _accounts(accounts), _partners(partners) {
+                           DevcloudPartners& partners, int pageSize)
+    : _db(db), _accounts(accounts), _partners(partners), _pageSize(qBound(1, pageSize, maxPageSize)) {
     _db.executeScript(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS sync_rows (business_id INTEGER NOT NULL, table_name TEXT NOT NULL, "
         "  row_id TEXT NOT NULL, row_json TEXT NOT NULL, PRIMARY KEY (business_id, table_name, row_id));"
@@ -179,6 +179,13 @@ std::optional<qint64> DevcloudSync::businessOf(const QHttpServerRequest& request
     if (!user)
         return std::nullopt;
     return user->businessId;
+}
+
+qint64 DevcloudSync::headCursor(qint64 business) {
+    return _db
+        .queryValue(QStringLiteral("SELECT COALESCE(MAX(cursor), 0) FROM sync_changes WHERE business_id = ?"),
+                    {business})
+        .toInteger();
 }
 
 QHttpServerResponse DevcloudSync::push(const QHttpServerRequest& request) {
@@ -246,8 +253,10 @@ QHttpServerResponse DevcloudSync::push(const QHttpServerRequest& request) {
             if (const auto state = rebuildBatch(_db, *business, batchId))
                 states.append(*state);
         }
+        const qint64 head = headCursor(*business);
         transaction.commit();
         return DevcloudReply::success(QJsonObject{{"server_timestamp", now},
+                                                  {"sync", QJsonObject{{"server_cursor", head}}},
                                                   {"pushed_summary", summary},
                                                   {"updated_product_batches", states}},
                                       QStringLiteral("Changes accepted."));
@@ -267,8 +276,8 @@ QHttpServerResponse DevcloudSync::pull(const QHttpServerRequest& request) {
     if (!ok || fromCursor < 0)
         fromCursor = 0;
     qint64 limit = parameters.queryItemValue(QStringLiteral("limit")).toLongLong(&ok);
-    if (!ok || limit < 1 || limit > maxPageSize)
-        limit = maxPageSize;
+    if (!ok || limit < 1 || limit > _pageSize)
+        limit = _pageSize;
     // last_sync_timestamp is not used to filter: the cursor alone tells what the device has merged, and
     // a time filter would hide changes another device pushed before this device's last push.
 
@@ -279,11 +288,7 @@ QHttpServerResponse DevcloudSync::pull(const QHttpServerRequest& request) {
                       {*business, fromCursor, limit});
         const qint64 toCursor =
             changes.isEmpty() ? fromCursor : changes.last().value(QStringLiteral("cursor")).toInteger();
-        const qint64 serverCursor =
-            _db.queryValue(
-                   QStringLiteral("SELECT COALESCE(MAX(cursor), 0) FROM sync_changes WHERE business_id = ?"),
-                   {*business})
-                .toInteger();
+        const qint64 serverCursor = headCursor(*business);
         // A row changed twice within the page travels once, in its latest state.
         QHash<QString, int> latest;
         QList<QPair<QString, QJsonObject>> rows;

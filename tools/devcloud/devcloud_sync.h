@@ -14,11 +14,14 @@ class SqlConnection;
 // The sync side of devcloud: POST /sync/push keeps the pushed rows per business and logs every accepted
 // change under a cursor; GET /sync/pull pages through the changes of the caller's business after a
 // cursor. The business is the one of the bearer token's user. Pushed partner transfers also go to the
-// other business of the transfer.
+// other business of the transfer. A push is answered with the business's head cursor, as the cloud
+// does.
 class DevcloudSync {
 public:
-    // Keeps its tables in `db` and registers its routes on `server`.
-    DevcloudSync(QHttpServer& server, SqlConnection& db, AccountStore& accounts, DevcloudPartners& partners);
+    // Keeps its tables in `db` and registers its routes on `server`. A pull page holds at most
+    // `pageSize` changes, whatever limit the caller asks for (tests use small pages).
+    DevcloudSync(QHttpServer& server, SqlConnection& db, AccountStore& accounts, DevcloudPartners& partners,
+                 int pageSize = maxPageSize);
     DevcloudSync(const DevcloudSync&) = delete;
     DevcloudSync& operator=(const DevcloudSync&) = delete;
 
@@ -28,8 +31,10 @@ private:
     QHttpServerResponse push(const QHttpServerRequest& request);
     QHttpServerResponse pull(const QHttpServerRequest& request);
     std::optional<qint64> businessOf(const QHttpServerRequest& request);
+    qint64 headCursor(qint64 business);
 
     SqlConnection& _db;
     AccountStore& _accounts;
     DevcloudPartners& _partners;
+    int _pageSize;
 };

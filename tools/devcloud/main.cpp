@@ -1,6 +1,8 @@
 // devcloud: a local stand-in for the cloud API and the update server, for development and tests.
-// Usage: devcloud --port N --data FOLDER [--exit-on-stdin-close]. Listens on 127.0.0.1 only.
+// Usage: devcloud --port N --data FOLDER [--page-size N] [--exit-on-stdin-close]. Listens on 127.0.0.1
+// only.
 #include "devcloud_server.h"
+#include "devcloud_sync.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,7 +25,11 @@ int main(int argc, char** argv) {
     // A test that crashes cannot stop its server; closing the pipe it holds does that instead.
     const QCommandLineOption stdinOption(QStringLiteral("exit-on-stdin-close"),
                                          QStringLiteral("Quit when standard input reaches its end."));
+    const QCommandLineOption pageOption(QStringLiteral("page-size"),
+                                        QStringLiteral("Most changes in one pull page (1 to 500)."),
+                                        QStringLiteral("rows"), QString::number(DevcloudSync::maxPageSize));
     parser.addOption(portOption);
+    parser.addOption(pageOption);
     parser.addOption(dataOption);
     parser.addOption(stdinOption);
     parser.process(app);
@@ -39,7 +45,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    DevcloudServer server(QDir(parser.value(dataOption)).absolutePath());
+    const int pageSize = parser.value(pageOption).toInt(&ok);
+    if (!ok || pageSize < 1 || pageSize > DevcloudSync::maxPageSize) {
+        std::fprintf(stderr, "devcloud: --page-size must be a number from 1 to %d\n",
+                     DevcloudSync::maxPageSize);
+        return 2;
+    }
+
+    DevcloudServer server(QDir(parser.value(dataOption)).absolutePath(), pageSize);
     const quint16 bound = server.listen(static_cast<quint16>(port));
     if (bound == 0) {
         std::fprintf(stderr, "devcloud: cannot listen on 127.0.0.1:%d\n", port);

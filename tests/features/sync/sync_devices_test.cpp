@@ -242,3 +242,53 @@ TEST_F(SyncDevicesTest, TwoTillsBillingOfflineOnTheSameDayNeverRepeatANumber) {
         SessionService::instance().clearActiveSession();
     }
 }
+
+// The cloud answers a push with its head cursor, which lies past what other devices pushed since this
+// device last pulled: only pulls move the pull cursor.
+TEST_F(SyncDevicesTest, APushAnswerWithTheHeadCursorSkipsNoOtherDevicesChanges) {
+    shopA.activate();
+    writeUnits(*shopA.db(), 1, 0);
+    ASSERT_TRUE(push().success);
+    ASSERT_TRUE(pull().success);
+    const qint64 pulledTo = SyncService::instance().getLastServerCursor();
+    shopB.activate();
+    ASSERT_TRUE(pull().success);
+    writeUnits(*shopB.db(), 1, 1);
+    ASSERT_TRUE(push().success);
+
+    shopA.activate();
+    writeUnits(*shopA.db(), 1, 2);
+    const SyncResult pushed = push();
+    ASSERT_TRUE(pushed.success) << pushed.message.toStdString();
+    ASSERT_TRUE(pushed.serverCursor.has_value());
+    EXPECT_GT(*pushed.serverCursor, pulledTo + 1); // past B's unit
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), pulledTo);
+    ASSERT_TRUE(pull().success);
+    EXPECT_EQ(count(*shopA.db(), "SELECT COUNT(*) FROM units WHERE id IN ('U00000', 'U00001', 'U00002')"), 3);
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), *pushed.serverCursor);
+}
+
+// A pull ends after twenty pages; the changes after them come with the next pull, also when the
+// stopped pull was the one after sign-in to an empty file.
+TEST_F(SyncDevicesTest, APullStoppedByItsPageLimitLeavesTheRestForTheNextPull) {
+    DevcloudRunner smallPages;
+    ASSERT_TRUE(smallPages.start({"--page-size", "2"})) << smallPages.errorString().toStdString();
+    SyncDevice tillA{smallPages.baseUrl()};
+    SyncDevice tillB{smallPages.baseUrl()};
+    ASSERT_TRUE(tillA.registerStore(email, "Asha Kirana").success);
+    writeUnits(*tillA.db(), 62);
+    ASSERT_TRUE(push().success);
+
+    ASSERT_TRUE(tillB.signIn(email).success);
+    SyncService::instance().setLastPullTimestamp(1767000000); // the business synchronised here before
+    const std::optional<SyncResult> first =
+        QCoro::waitFor(SyncService::instance().checkAndTriggerLoginInitialYearPull());
+    ASSERT_TRUE(first && first->success);
+    EXPECT_EQ(count(*tillB.db(), "SELECT COUNT(*) FROM units"), 40); // twenty pages of two
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), 40);
+    const SyncResult rest = pull();
+    ASSERT_TRUE(rest.success) << rest.message.toStdString();
+    EXPECT_EQ(rest.message.toStdString(), "Successfully pulled and merged 22 records from cloud.");
+    EXPECT_EQ(count(*tillB.db(), "SELECT COUNT(*) FROM units"), 62);
+    shopA.activate(); // the seams must not outlive the tills of this test
+}

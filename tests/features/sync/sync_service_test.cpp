@@ -233,7 +233,9 @@ TEST_F(SyncServiceTest, FirstPushOfAFileWithDataSendsAFullCopyInRequestsOfFiveHu
     EXPECT_EQ(changesOf(2).value("products").toArray().size(), 1);
     EXPECT_TRUE(outboxRows().isEmpty());
     EXPECT_EQ(SyncService::instance().getLastPushTimestamp(), 1767300000);
-    EXPECT_EQ(SyncService::instance().getLastServerCursor(), 77);
+    // The answer's cursor is reported, not stored: only pulls move the pull cursor.
+    EXPECT_EQ(result.serverCursor, 77);
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), 0);
 }
 
 TEST_F(SyncServiceTest, ReturnedBatchStatesAreAppliedFromDataOrFromTheTopLevel) {

@@ -323,8 +323,9 @@ QCoro::Task<SyncResult> SyncService::_push() {
             SyncMetaRepository::instance().setInt(fullCopyKey, serverTime);
         setLastPushTimestamp(serverTime);
         setLastSyncTimestamp(serverTime);
-        if (cursor)
-            setLastServerCursor(*cursor);
+        // The answer's cursor is the cloud's head, past whatever other devices pushed since this
+        // device's last pull: only pulls move the pull cursor, and this device's own rows coming back
+        // with the next pull merge to what they are.
         co_return SyncResult{true,
                              QStringLiteral("Successfully pushed %1 records. Updated %2 batch stock states.")
                                  .arg(count)
@@ -436,8 +437,8 @@ QCoro::Task<std::optional<SyncResult>> SyncService::checkAndTriggerLoginInitialY
         const qint64 time = result.serverTimestamp.value_or(since);
         setLastPullTimestamp(time);
         setLastSyncTimestamp(time);
-        if (result.serverCursor)
-            setLastServerCursor(*result.serverCursor);
+        // The pull stored each merged page's cursor. The result's cursor is the cloud's head, which lies
+        // past the changes still to come when the pull stopped at its page limit.
     }
     co_return result;
 }
