@@ -14,5 +14,6 @@ LedgerEntry LedgerEntry::fromMap(const RowMap& row) {
         .debit = r.numberOr("debit", 0),
         .credit = r.numberOr("credit", 0),
         .balance = r.numberOr("balance", 0),
+        .id = r.textOr("id", QString()),
     };
 }

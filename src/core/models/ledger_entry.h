@@ -16,6 +16,7 @@ struct LedgerEntry {
     double debit = 0;
     double credit = 0;
     double balance = 0;
+    QString id{};
 
     // Throws RowTypeError when a column holds the wrong storage class.
     static LedgerEntry fromMap(const RowMap& row);

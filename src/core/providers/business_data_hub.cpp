@@ -41,3 +41,7 @@ void BusinessDataHub::announceSignedOut() {
         if (e.holder && e.clear)
             e.clear();
 }
+
+void BusinessDataHub::announceBillWritten() {
+    emit billWritten();
+}

@@ -24,6 +24,7 @@ public:
         Purchases,
         Sales,
         Ledger,
+        Dues,
         PartnerTransfers,
         Dashboard,
         // Holders that are not reloaded after a pull but still drop their data on a business change.
@@ -43,9 +44,13 @@ public:
     void announceBusinessChanged();
     // Clears every holder; nothing is reloaded until the next sign-in.
     void announceSignedOut();
+    // A sale invoice or a purchase bill was written: the holders that show what is still owed on
+    // them reload.
+    void announceBillWritten();
 
 signals:
     void businessChanged();
+    void billWritten();
 
 private:
     struct Entry {

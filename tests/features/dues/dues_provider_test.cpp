@@ -2,6 +2,9 @@
 #include "core/database/sql_connection.h"
 #include "core/providers/business_data_hub.h"
 #include "features/dues/presentation/providers/dues_provider.h"
+#include "features/pos/presentation/providers/pos_provider.h"
+#include "features/purchase/data/new_purchase.h"
+#include "features/purchase/presentation/providers/purchase_provider.h"
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
@@ -168,13 +171,33 @@ TEST_F(DuesProviderTest, SettledButReloadFailedStillAnswersTrueAndAFailedLoadKee
     EXPECT_EQ(provider.customerDues()[0].sale_id, *second.id);
 }
 
-TEST_F(DuesProviderTest, NotReloadedAfterAPullButClearedOnABusinessChange) {
+TEST_F(DuesProviderTest, ReloadedAfterAPullAndEveryNewBillAndClearedOnABusinessChange) {
     DuesProvider provider;
+    // A bill that arrives with a pull.
     sale(asha, 0);
     BusinessDataHub::instance().reloadAll();
-    EXPECT_TRUE(provider.customerDues().isEmpty());
-    provider.loadDues();
     ASSERT_EQ(provider.customerDues().size(), 1);
+
+    // A credit sale at the till and a credit purchase show without anyone asking for a reload.
+    PosProvider pos;
+    ASSERT_TRUE(pos.addToCart(product, product.batches.first()));
+    pos.setSelectedCustomer(PurchaseFixture::customer(QStringLiteral("Ravi Kumar")));
+    pos.setPaidAmount(10);
+    ASSERT_TRUE(pos.submitSale(QStringLiteral("INR"), QStringLiteral("₹")).has_value());
+    EXPECT_EQ(provider.customerDues().size(), 2);
+    EXPECT_EQ(provider.kpiSummary().receivableCount, 2);
+
+    PurchaseProvider purchases;
+    ASSERT_TRUE(purchases.addPurchase(
+        NewPurchase{gupta,
+                    {PurchaseFixture::intoBatch(product, product.batches.first(), 1, 100)},
+                    QStringLiteral("credit"),
+                    QStringLiteral("₹"),
+                    std::nullopt,
+                    QStringLiteral("GT-9")}));
+    ASSERT_EQ(provider.supplierDues().size(), 1);
+    EXPECT_EQ(provider.supplierDues()[0].invoice_number, "GT-9");
+
     BusinessDataHub::instance().announceSignedOut();
     EXPECT_TRUE(provider.customerDues().isEmpty());
     EXPECT_EQ(provider.kpiSummary().receivableCount, 0);

@@ -1,15 +1,22 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
+#include "core/database/store_refusal.h"
 #include "core/providers/business_data_hub.h"
+#include "features/ledger/data/ledger_posting.h"
 #include "features/ledger/data/ledger_repository.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 #include "support/sale_fixture.h"
+#include "support/written_rows.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 class LedgerTest : public PlatformFixture {
@@ -21,11 +28,26 @@ protected:
     }
 
     // A voucher a second after the last one, so the newest-first order is defined.
-    LedgerEntry voucher(const QString& account, const QString& description, double debit, double credit,
-                        const QString& reference = QString()) {
+    QList<LedgerEntry> voucher(const QString& debitAccount, const QString& creditAccount, double amount,
+                               const QString& reference = QString()) {
         clock.advanceSeconds(1);
-        return repository.recordManualEntry(account, description, reference, debit, credit,
-                                            QStringLiteral("₹"), QStringLiteral("2026-03-14"));
+        return repository.recordJournalVoucher(
+            JournalVoucher{"2026-03-14", reference, debitAccount, creditAccount, "voucher", amount}, "₹");
+    }
+
+    // One line as the sale, purchase and settlement writers post it, a second after the last one.
+    void line(const QString& account, const QString& description, double debit, double credit,
+              const QString& reference) {
+        clock.advanceSeconds(1);
+        withTransaction(*db, [&](SqlConnection& tx) {
+            LedgerPosting{"2026-03-14",   reference, account, description, debit,     credit,
+                          debit + credit, "INR",     "₹",     "sale",      SqlValue()}
+                .post(tx, clock.nowMs());
+        });
+    }
+
+    qint64 count(const QString& table) {
+        return db->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInteger();
     }
 
     static QStringList references(const QList<LedgerEntry>& entries) {
@@ -40,65 +62,110 @@ protected:
 };
 } // namespace
 
-TEST_F(LedgerTest, VoucherStoresTrimmedTextsItsBalanceAndItsOutboxRow) {
+TEST_F(LedgerTest, VoucherPostsTwoBalancedLinesWithTheirOutboxRows) {
     preferences.setString(QStringLiteral("settings_currency"), QStringLiteral("EUR (€)"));
-    struct Case {
+    const QList<LedgerEntry> posted =
+        repository.recordJournalVoucher(JournalVoucher{"2026-03-14", "  RENT-3 ", "  General Expenses ",
+                                                       " Cash Account", " March rent  ", 500},
+                                        QStringLiteral("€"));
+    ASSERT_EQ(posted.size(), 2);
+
+    // Debit line first, then the credit line; each line's balance is its debit minus its credit.
+    const QList<RowMap> queued = db->query(QStringLiteral("SELECT * FROM sync_outbox ORDER BY rowid"));
+    ASSERT_EQ(queued.size(), 2);
+    struct Side {
+        QString account;
         double debit;
         double credit;
-        double balance;
     };
-    const Case cases[] = {{100, 0, 100}, {0, 40, -40}, {100, 40, 60}};
-    for (const Case& c : cases) {
-        const LedgerEntry posted = repository.recordManualEntry(
-            QStringLiteral("  Rent Expense "), QStringLiteral(" March rent  "), QStringLiteral("  RENT-3 "),
-            c.debit, c.credit, QStringLiteral("€"), QStringLiteral("14/03/2026"));
-        EXPECT_EQ(posted.reference, "RENT-3");
-        EXPECT_EQ(posted.account, "Rent Expense");
-        EXPECT_EQ(posted.description, "March rent");
-        EXPECT_EQ(posted.date, "14/03/2026");
-        EXPECT_DOUBLE_EQ(posted.balance, c.balance);
-
-        const RowMap queued =
-            db->query(QStringLiteral("SELECT * FROM sync_outbox ORDER BY rowid DESC LIMIT 1")).value(0);
-        const RowMap row =
-            db->query(QStringLiteral("SELECT * FROM ledger_entries WHERE id = ?"), {queued["row_id"]})
-                .value(0);
-        const RowMap expected{{"id", queued["row_id"].text()},
-                              {"inventory", SqlValue()},
-                              {"date", "14/03/2026"},
-                              {"reference", "RENT-3"},
-                              {"account", "Rent Expense"},
-                              {"description", "March rent"},
-                              {"debit", c.debit},
-                              {"credit", c.credit},
-                              {"balance", c.balance},
-                              {"currency_code", "EUR"},
-                              {"currency_symbol", "€"},
-                              {"reference_type", "journal_voucher"},
-                              {"reference_id", SqlValue()},
-                              {"created_at", clock.nowMs()},
-                              {"updated_at", clock.nowMs()},
-                              {"deleted_at", SqlValue()}};
-        EXPECT_EQ(queued["table_name"].text(), "ledger_entries");
-        EXPECT_EQ(queued["operation"].text(), "INSERT");
-        EXPECT_EQ(queued["payload"].text(), expected.toJsonText());
-        EXPECT_EQ(row.toJsonText(), expected.toJsonText());
+    const Side sides[] = {{"General Expenses", 500, 0}, {"Cash Account", 0, 500}};
+    for (int i = 0; i < 2; ++i) {
+        const Side& side = sides[i];
+        EXPECT_EQ(posted[i].reference, "RENT-3");
+        EXPECT_EQ(posted[i].account, side.account);
+        EXPECT_EQ(posted[i].description, "March rent");
+        EXPECT_EQ(posted[i].date, "2026-03-14");
+        EXPECT_EQ(posted[i].id, queued[i]["row_id"].text());
+        EXPECT_DOUBLE_EQ(posted[i].balance, side.debit - side.credit);
+        WrittenRows(db).expectWrite(queued[i], "ledger_entries", "INSERT",
+                                    RowMap{{"id", posted[i].id},
+                                           {"inventory", SqlValue()},
+                                           {"date", "2026-03-14"},
+                                           {"reference", "RENT-3"},
+                                           {"account", side.account},
+                                           {"description", "March rent"},
+                                           {"debit", side.debit},
+                                           {"credit", side.credit},
+                                           {"balance", side.debit - side.credit},
+                                           {"currency_code", "EUR"},
+                                           {"currency_symbol", "€"},
+                                           {"reference_type", "journal_voucher"},
+                                           {"reference_id", SqlValue()},
+                                           {"created_at", clock.nowMs()},
+                                           {"updated_at", clock.nowMs()},
+                                           {"deleted_at", SqlValue()}});
     }
+    // The books stay balanced.
+    EXPECT_DOUBLE_EQ(db->queryValue("SELECT SUM(debit) - SUM(credit) FROM ledger_entries").toDouble(), 0);
 }
 
-TEST_F(LedgerTest, VoucherNumbersCountEveryLineOfTheDayDeletedOnesToo) {
-    EXPECT_EQ(voucher("Cash Account", "a", 1, 0).reference, "JV-20260315-0001");
-    EXPECT_EQ(voucher("Cash Account", "b", 1, 0).reference, "JV-20260315-0002");
+TEST_F(LedgerTest, VoucherRefusesWhatWouldUnbalanceOrMisdateTheBooks) {
+    const JournalVoucher good{"2026-03-14", "R-1", "Cash Account", "Capital Account", "Owner capital", 100};
+    struct Case {
+        const char* name;
+        std::function<void(JournalVoucher&)> change;
+        QString refusal;
+    };
+    const QList<Case> cases{
+        {"day first", [](JournalVoucher& v) { v.date = "14/03/2026"; }, LedgerRepository::dateRefusal},
+        {"no such day", [](JournalVoucher& v) { v.date = "2026-02-30"; }, LedgerRepository::dateRefusal},
+        {"date and time", [](JournalVoucher& v) { v.date = "2026-03-14T10:00"; },
+         LedgerRepository::dateRefusal},
+        {"blank date", [](JournalVoucher& v) { v.date = " "; }, LedgerRepository::dateRefusal},
+        {"zero", [](JournalVoucher& v) { v.amount = 0; }, LedgerRepository::amountRefusal},
+        {"negative", [](JournalVoucher& v) { v.amount = -5; }, LedgerRepository::amountRefusal},
+        {"nan", [](JournalVoucher& v) { v.amount = std::nan(""); }, LedgerRepository::amountRefusal},
+        {"infinite", [](JournalVoucher& v) { v.amount = INFINITY; }, LedgerRepository::amountRefusal},
+        {"no credit account", [](JournalVoucher& v) { v.creditAccount = "  "; },
+         LedgerRepository::accountRefusal},
+        {"one account twice", [](JournalVoucher& v) { v.creditAccount = " Cash Account "; },
+         LedgerRepository::sameAccountRefusal},
+        {"no narration", [](JournalVoucher& v) { v.description = "  "; }, LedgerRepository::narrationRefusal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JournalVoucher bad = good;
+        c.change(bad);
+        try {
+            repository.recordJournalVoucher(bad, "₹");
+            ADD_FAILURE() << "posted";
+        } catch (const StoreRefusal& refusal) {
+            EXPECT_EQ(refusal.message(), c.refusal);
+        }
+        EXPECT_EQ(count("ledger_entries"), 0);
+        EXPECT_EQ(count("sync_outbox"), 0);
+    }
+    EXPECT_EQ(repository.recordJournalVoucher(good, "₹").size(), 2);
+}
+
+TEST_F(LedgerTest, VoucherNumbersAreNeverGivenTwice) {
+    EXPECT_EQ(repository.suggestVoucherReference(), "JV-20260315-0001");
+    EXPECT_EQ(voucher("Cash Account", "Capital Account", 1)[1].reference, "JV-20260315-0001");
+    EXPECT_EQ(voucher("Cash Account", "Capital Account", 1)[0].reference, "JV-20260315-0002");
+    // Both lines of a voucher carry its number, and a deleted line still holds its number.
     db->execute(
-        QStringLiteral("UPDATE ledger_entries SET deleted_at = 1 WHERE reference = 'JV-20260315-0001'"));
-    EXPECT_EQ(voucher("Cash Account", "c", 1, 0).reference, "JV-20260315-0003");
-    // A typed reference of the day's form counts too, and a typed one is kept as typed.
-    EXPECT_EQ(voucher("Cash Account", "d", 1, 0, QStringLiteral("JV-20260315-0009")).reference,
+        QStringLiteral("UPDATE ledger_entries SET deleted_at = 1 WHERE reference = 'JV-20260315-0002'"));
+    EXPECT_EQ(repository.suggestVoucherReference(), "JV-20260315-0003");
+    // A typed number of the day's form is kept as typed, and the sequence goes on above it.
+    EXPECT_EQ(voucher("Cash Account", "Capital Account", 1, "JV-20260315-0009")[0].reference,
               "JV-20260315-0009");
-    EXPECT_EQ(voucher("Cash Account", "e", 1, 0, QStringLiteral("   ")).reference, "JV-20260315-0005");
+    EXPECT_EQ(voucher("Cash Account", "Capital Account", 1, "JV-20260315-00x")[0].reference,
+              "JV-20260315-00x");
+    EXPECT_EQ(repository.suggestVoucherReference(), "JV-20260315-0010");
+    EXPECT_EQ(voucher("Cash Account", "Capital Account", 1, "   ")[0].reference, "JV-20260315-0010");
     // The next day starts again; the voucher's own date does not matter, today does.
     clock.setNow(QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
-    EXPECT_EQ(voucher("Cash Account", "f", 1, 0).reference, "JV-20260316-0001");
+    EXPECT_EQ(voucher("Cash Account", "Capital Account", 1)[0].reference, "JV-20260316-0001");
 }
 
 TEST_F(LedgerTest, FilterAndSearchNarrowTheLinesAndTheTotalsFollowThem) {
@@ -110,12 +177,11 @@ TEST_F(LedgerTest, FilterAndSearchNarrowTheLinesAndTheTotalsFollowThem) {
     bill.customerId = asha;
     bill.paidAmount = 60;
     const Sale sale = SaleFixture::make(bill);
-    voucher("Rent Expense", "March rent", 500, 0, "RENT-3");
-    voucher("Cash Account", "Owner drawing 50%", 0, 200, "DRAW-1");
-    voucher("cash account", "lower-case name", 7, 0, "LC-1");
-    const LedgerEntry gone = voucher("Rent Expense", "Removed", 9, 0, "GONE-1");
-    db->execute(QStringLiteral("UPDATE ledger_entries SET deleted_at = 1 WHERE reference = ?"),
-                {gone.reference});
+    line("Rent Expense", "March rent", 500, 0, "RENT-3");
+    line("Cash Account", "Owner drawing 50%", 0, 200, "DRAW-1");
+    line("cash account", "lower-case name", 7, 0, "LC-1");
+    line("Rent Expense", "Removed", 9, 0, "GONE-1");
+    db->execute(QStringLiteral("UPDATE ledger_entries SET deleted_at = 1 WHERE reference = 'GONE-1'"));
 
     const QString inv = sale.invoiceNumber;
     struct Case {
@@ -166,33 +232,45 @@ TEST_F(LedgerTest, StateHolderPostsReloadsAfterAPullAndReportsFailures) {
     EXPECT_EQ(provider.selectedAccount(), "all");
     EXPECT_DOUBLE_EQ(provider.netBalance(), 0);
 
-    EXPECT_TRUE(provider.postJournalEntry("Rent Expense", "March rent", "", 500, 0, "₹", "2026-03-15"));
-    ASSERT_EQ(provider.entries().size(), 1);
-    EXPECT_EQ(provider.entries()[0].reference, "JV-20260315-0001");
-    EXPECT_EQ(provider.accountSummaries().size(), 1);
+    EXPECT_EQ(provider.suggestVoucherReference(), "JV-20260315-0001");
+    const JournalVoucher rent{"2026-03-15", "", "General Expenses", "Cash Account", "March rent", 500};
+    EXPECT_TRUE(provider.postJournalEntry(rent, "₹"));
+    EXPECT_EQ(references(provider.entries()), (QStringList{"JV-20260315-0001", "JV-20260315-0001"}));
+    EXPECT_EQ(provider.accountSummaries().size(), 2);
+    EXPECT_DOUBLE_EQ(provider.totalDebits(), 500);
+    EXPECT_DOUBLE_EQ(provider.netBalance(), 0);
 
     // A line that arrives with a pull shows after the reload that follows it.
-    clock.advanceSeconds(1);
-    repository.recordManualEntry("Cash Account", "pulled", "P-1", 0, 10, "₹", "2026-03-15");
-    EXPECT_EQ(provider.entries().size(), 1);
+    line("Cash Account", "pulled", 0, 10, "P-1");
+    EXPECT_EQ(provider.entries().size(), 2);
     BusinessDataHub::instance().reloadAll();
-    EXPECT_EQ(references(provider.entries()), (QStringList{"P-1", "JV-20260315-0001"}));
+    EXPECT_EQ(provider.entries().size(), 3);
+    EXPECT_EQ(provider.entries()[0].reference, "P-1");
+
+    // A refusal of the store reaches the error text and writes nothing.
+    const qint64 lines = count("ledger_entries");
+    JournalVoucher undated = rent;
+    undated.date = "15 March";
+    EXPECT_FALSE(provider.postJournalEntry(undated, "₹"));
+    EXPECT_EQ(provider.errorMessage(),
+              "Failed to post journal entry: Exception: " + LedgerRepository::dateRefusal);
+    EXPECT_EQ(count("ledger_entries"), lines);
 
     db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ledger_entries "
                                "BEGIN SELECT RAISE(ABORT, 'ledger unavailable'); END"));
     const qint64 outbox = db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sync_outbox")).toInteger();
     QSignalSpy spy(&provider, &LedgerProvider::changed);
-    EXPECT_FALSE(provider.postJournalEntry("Rent Expense", "April rent", "", 500, 0, "₹", "2026-04-01"));
+    EXPECT_FALSE(provider.postJournalEntry(rent, "₹"));
     EXPECT_EQ(provider.errorMessage(), "Failed to post journal entry: ledger unavailable");
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(provider.entries().size(), 2);
+    EXPECT_EQ(provider.entries().size(), 3);
     EXPECT_EQ(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sync_outbox")).toInteger(), outbox);
 
     db->execute(QStringLiteral("ALTER TABLE ledger_entries RENAME TO ledger_away"));
     provider.loadLedgerData();
     ASSERT_TRUE(provider.errorMessage().has_value());
     EXPECT_TRUE(provider.errorMessage()->startsWith("Failed to load ledger data: "));
-    EXPECT_EQ(provider.entries().size(), 2);
+    EXPECT_EQ(provider.entries().size(), 3);
     db->execute(QStringLiteral("ALTER TABLE ledger_away RENAME TO ledger_entries"));
 
     BusinessDataHub::instance().announceSignedOut();

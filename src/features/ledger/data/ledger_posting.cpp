@@ -4,10 +4,11 @@
 #include "core/utils/id_generator.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
-void LedgerPosting::post(SqlConnection& transaction, qint64 now) const {
+QString LedgerPosting::post(SqlConnection& transaction, qint64 now) const {
+    const QString id = IdGenerator::generate();
     SyncOutboxRepository::instance().insertRecorded(transaction, QStringLiteral("ledger_entries"),
                                                     RowMap{
-                                                        {QStringLiteral("id"), IdGenerator::generate()},
+                                                        {QStringLiteral("id"), id},
                                                         {QStringLiteral("inventory"), SqlValue()},
                                                         {QStringLiteral("date"), date},
                                                         {QStringLiteral("reference"), reference},
@@ -24,4 +25,5 @@ void LedgerPosting::post(SqlConnection& transaction, qint64 now) const {
                                                         {QStringLiteral("updated_at"), now},
                                                         {QStringLiteral("deleted_at"), SqlValue()},
                                                     });
+    return id;
 }

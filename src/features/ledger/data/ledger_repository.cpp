@@ -7,12 +7,17 @@
 #include "core/database/sql_transaction.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
-#include "core/utils/id_generator.h"
 #include "features/ledger/data/ledger_posting.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
+#include "core/database/store_refusal.h"
+
+#include <QDate>
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <cmath>
 
 QList<LedgerEntry> LedgerRepository::getLedgerEntries(const QString& account,
                                                       const QString& searchQuery) const {
@@ -21,14 +26,11 @@ QList<LedgerEntry> LedgerRepository::getLedgerEntries(const QString& account,
         .matching(QStringLiteral("account"), account)
         .containing({QStringLiteral("reference"), QStringLiteral("account"), QStringLiteral("description")},
                     searchQuery);
-    const QList<RowMap> rows = AppDatabase::instance().database()->query(
+    QList<LedgerEntry> entries;
+    AppDatabase::instance().database()->forEachRow(
         QStringLiteral("SELECT * FROM ledger_entries") + conditions.where() +
             QStringLiteral(" ORDER BY created_at DESC"),
-        conditions.values());
-    QList<LedgerEntry> entries;
-    entries.reserve(rows.size());
-    for (const RowMap& row : rows)
-        entries.append(LedgerEntry::fromMap(row));
+        conditions.values(), [&](const RowMap& row) { entries.append(LedgerEntry::fromMap(row)); });
     return entries;
 }
 
@@ -42,44 +44,84 @@ QList<AccountSummary> LedgerRepository::getAccountSummaries() const {
     return accounts;
 }
 
-LedgerEntry LedgerRepository::recordManualEntry(const QString& account, const QString& description,
-                                                const QString& reference, double debit, double credit,
-                                                const QString& currencySymbol, const QString& date) const {
+namespace {
+// The one account, description and date checks of a voucher; the form shows the same sentences.
+void checkVoucher(const JournalVoucher& voucher, const QString& debitAccount, const QString& creditAccount,
+                  const QString& narration) {
+    if (!LedgerRepository::isVoucherDate(voucher.date))
+        throw StoreRefusal(LedgerRepository::dateRefusal);
+    // Written so that NaN is refused too.
+    if (!(voucher.amount > 0) || !std::isfinite(voucher.amount))
+        throw StoreRefusal(LedgerRepository::amountRefusal);
+    if (debitAccount.isEmpty() || creditAccount.isEmpty())
+        throw StoreRefusal(LedgerRepository::accountRefusal);
+    if (debitAccount == creditAccount)
+        throw StoreRefusal(LedgerRepository::sameAccountRefusal);
+    if (narration.isEmpty())
+        throw StoreRefusal(LedgerRepository::narrationRefusal);
+}
+} // namespace
+
+bool LedgerRepository::isVoucherDate(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    return shape.match(text).hasMatch() && QDate::fromString(text, Qt::ISODate).isValid();
+}
+
+QList<LedgerEntry> LedgerRepository::recordJournalVoucher(const JournalVoucher& voucher,
+                                                          const QString& currencySymbol) const {
+    const QString debitAccount = voucher.debitAccount.trimmed();
+    const QString creditAccount = voucher.creditAccount.trimmed();
+    const QString narration = voucher.description.trimmed();
+    checkVoucher(voucher, debitAccount, creditAccount, narration);
+
     auto db = AppDatabase::instance().database();
     const qint64 now = Platform::clock().nowMs();
     const QString currencyCode = SettingsProvider::getSavedCurrencyCode();
-    const QString accountName = account.trimmed();
-    const QString narration = description.trimmed();
-    const double balance = debit - credit;
+    const double amount = voucher.amount;
 
-    const QString posted = withTransaction(*db, [&](SqlConnection& tx) {
-        const QString typed = reference.trimmed();
-        const QString voucher = typed.isEmpty() ? _generateVoucherReference(tx) : typed;
-        const LedgerPosting entry{
-            .date = date,
-            .reference = voucher,
-            .account = accountName,
-            .description = narration,
-            .debit = debit,
-            .credit = credit,
-            .balance = balance,
-            .currencyCode = currencyCode,
-            .currencySymbol = currencySymbol,
-            .referenceType = QStringLiteral("journal_voucher"),
-            .referenceId = SqlValue(),
+    return withTransaction(*db, [&](SqlConnection& tx) {
+        const QString typed = voucher.reference.trimmed();
+        const QString reference = typed.isEmpty() ? _generateVoucherReference(tx) : typed;
+        QList<LedgerEntry> lines;
+        const auto post = [&](const QString& account, double debit, double credit) {
+            const LedgerPosting line{
+                .date = voucher.date,
+                .reference = reference,
+                .account = account,
+                .description = narration,
+                .debit = debit,
+                .credit = credit,
+                .balance = debit - credit,
+                .currencyCode = currencyCode,
+                .currencySymbol = currencySymbol,
+                .referenceType = QStringLiteral("journal_voucher"),
+                .referenceId = SqlValue(),
+            };
+            lines.append(LedgerEntry{voucher.date, reference, account, narration, debit, credit,
+                                     debit - credit, line.post(tx, now)});
         };
-        entry.post(tx, now);
-        return voucher;
+        post(debitAccount, amount, 0);
+        post(creditAccount, 0, amount);
+        return lines;
     });
-    return LedgerEntry{date, posted, accountName, narration, debit, credit, balance};
 }
 
-QString LedgerRepository::_generateVoucherReference(SqlConnection& tx) const {
+QString LedgerRepository::suggestVoucherReference() const {
+    return _generateVoucherReference(*AppDatabase::instance().database());
+}
+
+QString LedgerRepository::_generateVoucherReference(SqlConnection& connection) {
     const QString prefix = QStringLiteral("JV-") +
                            Platform::clock().today().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-');
-    const qint64 count =
-        tx.queryValue(QStringLiteral("SELECT COUNT(*) as count FROM ledger_entries WHERE reference LIKE ?"),
-                      {prefix + QLatin1Char('%')})
-            .toInteger();
-    return prefix + QString::number(count + 1).rightJustified(4, QLatin1Char('0'));
+    qint64 highest = 0;
+    connection.forEachRow(
+        QStringLiteral("SELECT DISTINCT reference FROM ledger_entries WHERE reference LIKE ?"),
+        {prefix + QLatin1Char('%')}, [&](const RowMap& row) {
+            bool isNumber = false;
+            const qint64 number =
+                row.value(QStringLiteral("reference")).toText().mid(prefix.size()).toLongLong(&isNumber);
+            if (isNumber && number > highest)
+                highest = number;
+        });
+    return prefix + QString::number(highest + 1).rightJustified(4, QLatin1Char('0'));
 }

@@ -1,8 +1,8 @@
 #include "features/dues/presentation/providers/dues_provider.h"
 
-DuesProvider::DuesProvider(QObject* parent)
-    : ListStateHolder(BusinessDataHub::ReloadOrder::BusinessChangeOnly, parent) {
-    // Not reloaded after a pull, but another business's dues must never show.
+DuesProvider::DuesProvider(QObject* parent) : ListStateHolder(BusinessDataHub::ReloadOrder::Dues, parent) {
+    // Every new sale or purchase bill may leave a due; a stale list would hide it.
+    connect(&BusinessDataHub::instance(), &BusinessDataHub::billWritten, this, &DuesProvider::loadDues);
     loadDues();
 }
 

@@ -11,9 +11,10 @@
 
 #include <optional>
 
-// The open dues and their figures for the dues screen, and the settlement of one due. Only its own
-// screen and a settlement reload it: new bills and pulls show up at its next load. Nothing here
-// throws: a failure becomes the error text and the lists stay as they were.
+// The open dues and their figures for the dues screen, and the settlement of one due. Reloaded by its
+// screen, by a settlement, after every sale or purchase bill written (BusinessDataHub::billWritten)
+// and after a pull. Nothing here throws: a failure becomes the error text and the lists stay as they
+// were.
 class DuesProvider : public ListStateHolder {
     Q_OBJECT
 

@@ -1,5 +1,9 @@
 #include "features/ledger/presentation/providers/ledger_provider.h"
 
+#include <QDebug>
+
+#include <exception>
+
 LedgerProvider::LedgerProvider(QObject* parent)
     : ListStateHolder(BusinessDataHub::ReloadOrder::Ledger, parent) {
     loadLedgerData();
@@ -36,12 +40,18 @@ void LedgerProvider::setAccountFilter(const QString& account) {
     loadLedgerData();
 }
 
-bool LedgerProvider::postJournalEntry(const QString& account, const QString& description,
-                                      const QString& reference, double debit, double credit,
-                                      const QString& currencySymbol, const QString& date) {
-    return runWrite(QStringLiteral("Failed to post journal entry: "), [&] {
-        _repository.recordManualEntry(account, description, reference, debit, credit, currencySymbol, date);
-    });
+bool LedgerProvider::postJournalEntry(const JournalVoucher& voucher, const QString& currencySymbol) {
+    return runWrite(QStringLiteral("Failed to post journal entry: "),
+                    [&] { _repository.recordJournalVoucher(voucher, currencySymbol); });
+}
+
+QString LedgerProvider::suggestVoucherReference() const {
+    try {
+        return _repository.suggestVoucherReference();
+    } catch (const std::exception& e) {
+        qWarning() << "No voucher number to offer:" << e.what();
+        return QString();
+    }
 }
 
 // Another business's ledger must never show, so the lines go before the new file is read.

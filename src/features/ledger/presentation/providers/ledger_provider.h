@@ -33,10 +33,12 @@ public:
     void loadLedgerData();
     // Stores the text as given and reloads.
     void setAccountFilter(const QString& account);
-    // True when the voucher was posted (then the ledger is reloaded, even if that reload fails);
-    // false with the reason in errorMessage() otherwise.
-    bool postJournalEntry(const QString& account, const QString& description, const QString& reference,
-                          double debit, double credit, const QString& currencySymbol, const QString& date);
+    // True when the voucher's two lines were posted (then the ledger is reloaded, even if that reload
+    // fails); false with the reason in errorMessage() otherwise.
+    bool postJournalEntry(const JournalVoucher& voucher, const QString& currencySymbol);
+    // The reference a new voucher is offered; empty when the file cannot be read (a blank reference
+    // is numbered when the voucher is posted).
+    QString suggestVoucherReference() const;
 
 private:
     void reload() override { loadLedgerData(); }

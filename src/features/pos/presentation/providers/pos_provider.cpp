@@ -269,6 +269,7 @@ std::optional<Sale> PosProvider::submitSale(const QString& currencyCode, const Q
         clearCart();
         _isSubmitting = false;
         emit changed();
+        BusinessDataHub::instance().announceBillWritten();
         return sale;
     } catch (const SqlError& e) {
         _error = QStringLiteral("Sale failed: ") + e.message();

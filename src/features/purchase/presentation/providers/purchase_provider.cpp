@@ -37,8 +37,9 @@ void PurchaseProvider::loadPurchases() {
 
 std::optional<Purchase> PurchaseProvider::addPurchase(const NewPurchase& input) {
     std::optional<Purchase> recorded;
-    runWrite(QStringLiteral("Failed to record purchase: "),
-             [&] { recorded = _repository.createPurchase(input); });
+    if (runWrite(QStringLiteral("Failed to record purchase: "),
+                 [&] { recorded = _repository.createPurchase(input); }))
+        BusinessDataHub::instance().announceBillWritten();
     return recorded;
 }
 
