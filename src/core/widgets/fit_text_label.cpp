@@ -7,6 +7,12 @@ FitTextLabel::FitTextLabel(const QString& text, QWidget* parent) : QWidget(paren
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
+void FitTextLabel::setText(const QString& text) {
+    _text = text;
+    updateGeometry();
+    update();
+}
+
 void FitTextLabel::setColor(const QColor& color) {
     _color = color;
     update();

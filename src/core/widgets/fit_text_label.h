@@ -10,6 +10,7 @@ public:
     explicit FitTextLabel(const QString& text, QWidget* parent = nullptr);
 
     QString text() const { return _text; }
+    void setText(const QString& text);
     void setColor(const QColor& color);
     // The scale the text is drawn at for the current width: 1 when it fits.
     qreal scale() const;

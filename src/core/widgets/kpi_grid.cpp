@@ -1,11 +1,24 @@
 #include "core/widgets/kpi_grid.h"
 
+#include <QEvent>
 #include <QtMath>
 
-KpiGrid::KpiGrid(QWidget* parent) : QWidget(parent) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+#include <algorithm>
+
+KpiGrid::Policy KpiGrid::dashboard() {
+    return Policy{{{0, 1, 12}, {600, 2, 12}, {1000, 4, 12}}, true};
+}
+
+KpiGrid::Policy KpiGrid::threeInARow() {
+    return Policy{{{0, 1, 8}, {700, 3, 12}}, false};
+}
+
+KpiGrid::KpiGrid(QWidget* parent) : KpiGrid(dashboard(), parent) {}
+
+KpiGrid::KpiGrid(const Policy& policy, QWidget* parent) : QWidget(parent), _policy(policy) {
+    QSizePolicy sizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    sizePolicy.setHeightForWidth(true);
+    setSizePolicy(sizePolicy);
 }
 
 void KpiGrid::addCard(QWidget* card) {
@@ -16,26 +29,57 @@ void KpiGrid::addCard(QWidget* card) {
     updateGeometry();
 }
 
+void KpiGrid::setWidthSource(QWidget* source) {
+    if (_widthSource)
+        _widthSource->removeEventFilter(this);
+    _widthSource = source;
+    if (source)
+        source->installEventFilter(this);
+    placeCards();
+    updateGeometry();
+}
+
+KpiGrid::Step KpiGrid::stepFor(const Policy& policy, int width) {
+    Step chosen = policy.steps.value(0, Step{0, 1, 12});
+    for (const Step& step : policy.steps)
+        if (width >= step.fromWidth)
+            chosen = step;
+    return chosen;
+}
+
+KpiGrid::Step KpiGrid::stepForWidth(int width) const {
+    return stepFor(_policy, width);
+}
+
 int KpiGrid::columnsForWidth(int width) {
-    if (width < 600)
-        return 1;
-    if (width < 1000)
-        return 2;
-    return 4;
+    return stepFor(dashboard(), width).columns;
 }
 
 qreal KpiGrid::aspectRatioForWidth(int width) {
     return width < 400 ? 2.2 : 1.8;
 }
 
+int KpiGrid::ruleWidth(int ownWidth) const {
+    return _widthSource ? _widthSource->width() : ownWidth;
+}
+
+int KpiGrid::cardHeight(int width, const Step& step) const {
+    const qreal cardWidth = qreal(width - step.spacing * (step.columns - 1)) / step.columns;
+    if (_policy.fixedAspect)
+        return qRound(cardWidth / aspectRatioForWidth(ruleWidth(width)));
+    int tallest = 0;
+    for (const QWidget* card : _cards)
+        tallest = std::max(tallest, card->hasHeightForWidth() ? card->heightForWidth(qRound(cardWidth))
+                                                              : card->sizeHint().height());
+    return tallest;
+}
+
 int KpiGrid::heightForWidth(int width) const {
     if (_cards.isEmpty())
         return 0;
-    const int columns = columnsForWidth(width);
-    const int rows = (int(_cards.size()) + columns - 1) / columns;
-    const qreal cardWidth = qreal(width - spacing * (columns - 1)) / columns;
-    const int cardHeight = qRound(cardWidth / aspectRatioForWidth(width));
-    return rows * cardHeight + (rows - 1) * spacing;
+    const Step step = stepForWidth(ruleWidth(width));
+    const int rows = (int(_cards.size()) + step.columns - 1) / step.columns;
+    return rows * cardHeight(width, step) + (rows - 1) * step.spacing;
 }
 
 QSize KpiGrid::sizeHint() const {
@@ -47,15 +91,23 @@ void KpiGrid::resizeEvent(QResizeEvent* event) {
     placeCards();
 }
 
+bool KpiGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _widthSource && event->type() == QEvent::Resize) {
+        placeCards();
+        updateGeometry();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void KpiGrid::placeCards() {
-    const int columns = columnsForWidth(width());
-    const qreal cardWidth = qreal(width() - spacing * (columns - 1)) / columns;
-    const int cardHeight = qRound(cardWidth / aspectRatioForWidth(width()));
+    const Step step = stepForWidth(ruleWidth(width()));
+    const qreal cardWidth = qreal(width() - step.spacing * (step.columns - 1)) / step.columns;
+    const int height = cardHeight(width(), step);
     for (int i = 0; i < _cards.size(); ++i) {
-        const int row = i / columns;
-        const int column = i % columns;
-        const int left = qRound(column * (cardWidth + spacing));
-        const int right = qRound(column * (cardWidth + spacing) + cardWidth);
-        _cards.at(i)->setGeometry(left, row * (cardHeight + spacing), right - left, cardHeight);
+        const int row = i / step.columns;
+        const int column = i % step.columns;
+        const int left = qRound(column * (cardWidth + step.spacing));
+        const int right = qRound(column * (cardWidth + step.spacing) + cardWidth);
+        _cards.at(i)->setGeometry(left, row * (height + step.spacing), right - left, height);
     }
 }
