@@ -13,22 +13,40 @@ ChipRow::ChipRow(const QList<Choice>& choices, QWidget* parent) : QScrollArea(pa
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* strip = new QWidget;
     viewport()->setAutoFillBackground(false);
-    auto* layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(0, 2, 0, 2);
-    layout->setSpacing(8);
+    _layout = new QHBoxLayout(strip);
+    _layout->setContentsMargins(0, 2, 0, 2);
+    _layout->setSpacing(8);
+    _layout->addStretch();
+    setWidget(strip);
+    strip->setAutoFillBackground(false); // after setWidget, which turns filling on
+    setChoices(choices);
+}
+
+void ChipRow::setChoices(const QList<Choice>& choices) {
+    QList<Choice> current;
+    for (const auto& [value, chip] : _chips)
+        current.append({chip->text(), value});
+    if (current == choices)
+        return;
+    // Later: the press of one of them may be what led here.
+    for (const auto& [value, chip] : _chips) {
+        _layout->removeWidget(chip);
+        chip->hide();
+        chip->deleteLater();
+    }
+    _chips.clear();
     for (const auto& [label, value] : choices) {
-        auto* chip = new Chip(label, strip);
+        auto* chip = new Chip(label, widget());
         _chips.append({value, chip});
-        layout->addWidget(chip);
+        _layout->insertWidget(_layout->count() - 1, chip);
         connect(chip, &QPushButton::clicked, this, [this, value = value] {
             // The owner's state decides the selection; until it answers, keep showing the old one.
             setSelectedValue(selectedValue());
             emit chipPressed(value);
         });
     }
-    layout->addStretch();
-    setWidget(strip);
-    strip->setAutoFillBackground(false); // after setWidget, which turns filling on
+    setSelectedValue(_selected);
+    updateGeometry();
 }
 
 void ChipRow::setSelectedValue(const QString& value) {

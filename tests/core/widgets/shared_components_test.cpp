@@ -179,3 +179,25 @@ TEST_F(SharedComponentsTest, ChipRowReportsEveryPressAndShowsTheOwnersSelection)
     EXPECT_TRUE(row.chip("purchase")->isChecked());
     EXPECT_FALSE(row.chip("all")->isChecked());
 }
+
+TEST_F(SharedComponentsTest, ChipRowTakesNewChoicesAndKeepsTheSelectionByValue) {
+    ChipRow row({{"All Accounts", "all"}, {"Cash Account", "Cash Account"}});
+    row.setSelectedValue("Cash Account");
+    row.show();
+    Chip* all = row.chip("all");
+    row.setChoices({{"All Accounts", "all"}, {"Cash Account", "Cash Account"}});
+    EXPECT_EQ(row.chip("all"), all) << "the same choices keep their chips";
+
+    row.setChoices(
+        {{"All Accounts", "all"}, {"Bank Account", "Bank Account"}, {"Cash Account", "Cash Account"}});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(row.chip("Bank Account"), nullptr);
+    EXPECT_TRUE(row.chip("Cash Account")->isChecked());
+    EXPECT_FALSE(row.chip("Bank Account")->isChecked());
+    EXPECT_EQ(row.findChildren<Chip*>().size(), 3);
+
+    QSignalSpy pressed(&row, &ChipRow::chipPressed);
+    QTest::mouseClick(row.chip("Bank Account"), Qt::LeftButton);
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed.at(0).at(0).toString(), "Bank Account");
+}

@@ -15,6 +15,8 @@ void DuesProvider::loadDues() {
         _customerDues = std::move(customers);
         _supplierDues = std::move(suppliers);
         _kpiSummary = figures;
+        _customerModel.setCustomerDues(_customerDues);
+        _supplierModel.setSupplierDues(_supplierDues);
     });
 }
 
@@ -34,4 +36,6 @@ void DuesProvider::clearItems() {
     _customerDues.clear();
     _supplierDues.clear();
     _kpiSummary = DuesKpiSummary{};
+    _customerModel.setCustomerDues({});
+    _supplierModel.setSupplierDues({});
 }

@@ -5,6 +5,7 @@
 #include "features/dues/data/dues_kpi_summary.h"
 #include "features/dues/data/dues_repository.h"
 #include "features/dues/data/supplier_due_item.h"
+#include "features/dues/presentation/models/dues_table_model.h"
 
 #include <QList>
 #include <QString>
@@ -25,6 +26,9 @@ public:
     const QList<CustomerDueItem>& customerDues() const { return _customerDues; }
     const QList<SupplierDueItem>& supplierDues() const { return _supplierDues; }
     const DuesKpiSummary& kpiSummary() const { return _kpiSummary; }
+    // The two lists as item models, reset after every load that replaced them.
+    DuesTableModel* customerModel() { return &_customerModel; }
+    DuesTableModel* supplierModel() { return &_supplierModel; }
 
     void loadDues();
     // True when the due was settled (then the lists are reloaded, even if that reload fails); false
@@ -42,4 +46,6 @@ private:
     QList<CustomerDueItem> _customerDues;
     QList<SupplierDueItem> _supplierDues;
     DuesKpiSummary _kpiSummary;
+    DuesTableModel _customerModel{DuesTableModel::Side::customer};
+    DuesTableModel _supplierModel{DuesTableModel::Side::supplier};
 };

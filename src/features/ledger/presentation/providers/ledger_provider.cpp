@@ -31,6 +31,7 @@ void LedgerProvider::loadLedgerData() {
     runLoad(QStringLiteral("Failed to load ledger data: "), [this] {
         // The lines stay replaced when only the account names fail.
         _entries = _repository.getLedgerEntries(_selectedAccount, searchQuery());
+        _linesModel.setEntries(_entries);
         _accountSummaries = _repository.getAccountSummaries();
     });
 }
@@ -58,4 +59,5 @@ QString LedgerProvider::suggestVoucherReference() const {
 void LedgerProvider::clearItems() {
     _entries.clear();
     _accountSummaries.clear();
+    _linesModel.setEntries({});
 }

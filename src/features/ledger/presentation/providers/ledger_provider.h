@@ -4,6 +4,7 @@
 #include "core/providers/list_state_holder.h"
 #include "features/ledger/data/account_summary.h"
 #include "features/ledger/data/ledger_repository.h"
+#include "features/ledger/presentation/models/ledger_lines_model.h"
 
 #include <QList>
 #include <QString>
@@ -24,6 +25,8 @@ public:
     const QList<AccountSummary>& accountSummaries() const { return _accountSummaries; }
     const std::optional<QString>& errorMessage() const { return error(); }
     QString selectedAccount() const { return _selectedAccount; }
+    // The lines as an item model, reset after every load that replaced them.
+    LedgerLinesModel* linesModel() { return &_linesModel; }
 
     // Over the listed lines, so they follow the account filter and the search.
     double totalDebits() const;
@@ -48,4 +51,5 @@ private:
     QList<LedgerEntry> _entries;
     QList<AccountSummary> _accountSummaries;
     QString _selectedAccount = QStringLiteral("all");
+    LedgerLinesModel _linesModel;
 };

@@ -1,0 +1,77 @@
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/platform/folders.h"
+#include "core/platform/platform.h"
+#include "features/ledger/presentation/providers/ledger_provider.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int kLines = 300000;
+
+class LedgerBenchFolders : public Folders {
+public:
+    explicit LedgerBenchFolders(const QString& root) : _root(root) {}
+    QString applicationSupport() const override { return _root; }
+    QString documents() const override { return _root; }
+    QString temporary() const override { return _root; }
+    QString defaultDatabases() const override { return _root; }
+
+private:
+    QString _root;
+};
+
+// 300,000 ledger lines: two per sale over about 300 days and four accounts, written in one statement
+// (the lines' writers are measured elsewhere; here only reading them counts).
+LedgerProvider& ledger() {
+    static QTemporaryDir dir;
+    static LedgerBenchFolders folders(dir.path());
+    static LedgerProvider* provider = [] {
+        Platform::setFolders(&folders);
+        AppDatabase::instance().database()->execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
+            QString::number(kLines) +
+            QStringLiteral(
+                ") "
+                "INSERT INTO ledger_entries (id, date, reference, account, description, debit, credit, "
+                "balance, "
+                "currency_code, currency_symbol, reference_type, reference_id, created_at, updated_at) "
+                "SELECT printf('%026d', i), date('2025-01-01', '+' || (i / 1000) || ' days'), "
+                "'INV-' || (i / 2), CASE i % 4 WHEN 0 THEN 'Cash Account' WHEN 1 THEN 'Customer Accounts' "
+                "WHEN 2 THEN 'Bank Account' ELSE 'Accounts Payable' END, 'Sale invoice INV-' || (i / 2), "
+                "CASE WHEN i % 2 = 0 THEN 100.5 ELSE 0 END, CASE WHEN i % 2 = 1 THEN 100.5 ELSE 0 END, "
+                "100.5, "
+                "'INR', '₹', 'sale', NULL, 1700000000000 + i * 1000, 1700000000000 + i * 1000 FROM n"));
+        return new LedgerProvider;
+    }();
+    return *provider;
+}
+
+void BM_LedgerLoad300kLines(benchmark::State& state) {
+    LedgerProvider& provider = ledger();
+    provider.setAccountFilter(QStringLiteral("all"));
+    provider.setSearchQuery(QString());
+    for (auto _ : state) {
+        provider.loadLedgerData();
+        benchmark::DoNotOptimize(provider.entries().size());
+    }
+    state.counters["lines"] = static_cast<double>(provider.entries().size());
+}
+BENCHMARK(BM_LedgerLoad300kLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One keystroke of the search: the reload it causes, with the model reset.
+void BM_LedgerSearchKeystroke300kLines(benchmark::State& state) {
+    LedgerProvider& provider = ledger();
+    provider.setAccountFilter(QStringLiteral("all"));
+    int i = 0;
+    for (auto _ : state) {
+        provider.setSearchQuery(QStringLiteral("INV-12%1").arg(i++ % 10));
+        benchmark::DoNotOptimize(provider.entries().size());
+    }
+    state.counters["hits"] = static_cast<double>(provider.entries().size());
+    provider.setSearchQuery(QString());
+}
+BENCHMARK(BM_LedgerSearchKeystroke300kLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+} // namespace
