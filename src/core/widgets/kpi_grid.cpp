@@ -6,11 +6,11 @@
 #include <algorithm>
 
 KpiGrid::Policy KpiGrid::dashboard() {
-    return Policy{{{0, 1, 12}, {600, 2, 12}, {1000, 4, 12}}, true};
+    return Policy{{{0, 1, 12, 0}, {600, 2, 12, 0}, {1000, 4, 12, 0}}, true};
 }
 
 KpiGrid::Policy KpiGrid::threeInARow() {
-    return Policy{{{0, 1, 8}, {700, 3, 12}}, false};
+    return Policy{{{0, 1, 8, 0}, {700, 3, 12, 0}}, false};
 }
 
 KpiGrid::KpiGrid(QWidget* parent) : KpiGrid(dashboard(), parent) {}
@@ -40,7 +40,7 @@ void KpiGrid::setWidthSource(QWidget* source) {
 }
 
 KpiGrid::Step KpiGrid::stepFor(const Policy& policy, int width) {
-    Step chosen = policy.steps.value(0, Step{0, 1, 12});
+    Step chosen = policy.steps.value(0, Step{0, 1, 12, 0});
     for (const Step& step : policy.steps)
         if (width >= step.fromWidth)
             chosen = step;
@@ -66,7 +66,8 @@ int KpiGrid::ruleWidth(int ownWidth) const {
 int KpiGrid::cardHeight(int width, const Step& step) const {
     const qreal cardWidth = qreal(width - step.spacing * (step.columns - 1)) / step.columns;
     if (_policy.fixedAspect)
-        return qRound(cardWidth / aspectRatioForWidth(ruleWidth(width)));
+        return qRound(cardWidth /
+                      (step.aspectRatio > 0 ? step.aspectRatio : aspectRatioForWidth(ruleWidth(width))));
     int tallest = 0;
     for (const QWidget* card : _cards)
         tallest = std::max(tallest, card->hasHeightForWidth() ? card->heightForWidth(qRound(cardWidth))

@@ -19,6 +19,8 @@ public:
         int fromWidth;
         int columns;
         int spacing;
+        // Card width over height when the policy fixes the aspect; 0 keeps the dashboard's rule.
+        qreal aspectRatio;
     };
     struct Policy {
         // Widest last; the first starts at 0.

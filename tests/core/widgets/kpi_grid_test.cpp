@@ -68,6 +68,23 @@ TEST_F(KpiGridTest, ThreeInARowFromSevenHundredOfTheWidthItFollows) {
     EXPECT_EQ(grid->heightForWidth(640), 3 * cardHeight + 16);
 }
 
+// A policy can fix each step's own aspect: two cards 1.5 times as wide as high below 700, four at 1.8
+// from 700, 8 pixels apart.
+TEST_F(KpiGridTest, AStepsOwnAspectRatioSetsTheCardHeight) {
+    const KpiGrid::Policy policy{{{0, 2, 8, 1.5}, {700, 4, 8, 1.8}}, true};
+    QWidget screen;
+    auto* grid = new KpiGrid(policy, &screen);
+    for (int i = 0; i < 4; ++i)
+        grid->addCard(new KpiCard(QString("Card %1").arg(i), "₹0.00", "outbox", Qt::darkBlue));
+    screen.show();
+    grid->setGeometry(0, 0, 698, grid->heightForWidth(698));
+    EXPECT_EQ(grid->cards().at(1)->geometry(), QRect(353, 0, 345, 230));
+    EXPECT_EQ(grid->heightForWidth(698), 2 * 230 + 8);
+    grid->setGeometry(0, 0, 704, grid->heightForWidth(704));
+    EXPECT_EQ(grid->cards().at(3)->geometry(), QRect(534, 0, 170, 94));
+    EXPECT_EQ(grid->heightForWidth(704), 94);
+}
+
 TEST_F(KpiGridTest, BadgeCardIsSetInPlaceAndFollowsTheTheme) {
     AppTheme::apply(*qApp, ThemeMode::light);
     QWidget page;
