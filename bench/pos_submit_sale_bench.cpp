@@ -278,3 +278,15 @@ static void BM_RawSqliteSameRows10Lines(benchmark::State& state) {
     sqlite3_close(db);
 }
 BENCHMARK(BM_RawSqliteSameRows10Lines)->Unit(benchmark::kMicrosecond);
+
+// The integrity check a business file gets when it is opened, on the same busy shop's file, each
+// time on a new connection (nothing in SQLite's page cache; the system's file cache is warm).
+static void BM_QuickCheckBusyShopFile(benchmark::State& state) {
+    bigShop();
+    const QString path = AppDatabase::instance().database()->path();
+    for (auto _ : state) {
+        SqlConnection db(path);
+        benchmark::DoNotOptimize(db.queryValue(QStringLiteral("PRAGMA quick_check")));
+    }
+}
+BENCHMARK(BM_QuickCheckBusyShopFile)->Unit(benchmark::kMillisecond)->UseRealTime();

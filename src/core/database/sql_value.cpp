@@ -2,6 +2,20 @@
 
 #include <QJsonValue>
 
+SqlValue::SqlValue(const QString& v) : _type(Type::Text), _text(v) {
+    const qsizetype size = _text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = _text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < size && _text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        _text[i] = QChar::ReplacementCharacter;
+    }
+}
+
 SqlValue SqlValue::blob(const QByteArray& bytes) {
     SqlValue v;
     v._type = Type::Blob;

@@ -19,7 +19,9 @@ public:
     SqlValue(qint64 v) : _type(Type::Integer), _integer(v) {}
     SqlValue(bool v) : _type(Type::Integer), _integer(v ? 1 : 0) {}
     SqlValue(double v) : _type(Type::Real), _real(v) {}
-    SqlValue(const QString& v) : _type(Type::Text), _text(v) {}
+    // A lone UTF-16 surrogate cannot be stored as UTF-8: it becomes U+FFFD here, as SQLite would keep
+    // it, so the file and the outbox payload made from the same value hold the same text.
+    SqlValue(const QString& v);
     SqlValue(const char* v) : _type(Type::Text), _text(QString::fromUtf8(v)) {}
     static SqlValue blob(const QByteArray& bytes);
 

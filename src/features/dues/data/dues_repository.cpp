@@ -1,6 +1,7 @@
 #include "features/dues/data/dues_repository.h"
 
 #include "core/database/app_database.h"
+#include "core/database/field_check.h"
 #include "core/database/row_map.h"
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
@@ -99,6 +100,7 @@ void settle(const SettlementSide& side, const QString& billId, double amount, co
     // Written so that NaN is refused too.
     if (!(amount > 0))
         throw DuesError(DuesError::Kind::invalidArgument, side.notPositiveMessage);
+    FieldCheck::amount(side.amountWord, amount);
 
     auto db = AppDatabase::instance().database();
     const QDateTime nowLocal = Platform::clock().now();

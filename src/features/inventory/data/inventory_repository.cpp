@@ -1,6 +1,7 @@
 #include "features/inventory/data/inventory_repository.h"
 
 #include "core/database/app_database.h"
+#include "core/database/field_check.h"
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
@@ -43,6 +44,8 @@ QList<InventoryMovementWithDetails> InventoryRepository::getMovements(const QStr
 }
 
 void InventoryRepository::recordAdjustment(const StockAdjustment& adjustment) const {
+    // The direction says which way stock moves; a negative quantity would turn it round.
+    FieldCheck::quantity(QStringLiteral("Adjustment quantity"), adjustment.quantity);
     auto db = AppDatabase::instance().database();
     const qint64 now = Platform::clock().nowMs();
     const QString date = Platform::clock().today().toString(QStringLiteral("yyyy-MM-dd"));

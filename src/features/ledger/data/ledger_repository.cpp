@@ -1,6 +1,7 @@
 #include "features/ledger/data/ledger_repository.h"
 
 #include "core/database/app_database.h"
+#include "core/database/field_check.h"
 #include "core/database/row_map.h"
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
@@ -53,6 +54,7 @@ void checkVoucher(const JournalVoucher& voucher, const QString& debitAccount, co
     // Written so that NaN is refused too.
     if (!(voucher.amount > 0) || !std::isfinite(voucher.amount))
         throw StoreRefusal(LedgerRepository::amountRefusal);
+    FieldCheck::amount(QStringLiteral("Amount"), voucher.amount);
     if (debitAccount.isEmpty() || creditAccount.isEmpty())
         throw StoreRefusal(LedgerRepository::accountRefusal);
     if (debitAccount == creditAccount)

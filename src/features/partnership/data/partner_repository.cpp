@@ -1,6 +1,7 @@
 #include "features/partnership/data/partner_repository.h"
 
 #include "core/database/app_database.h"
+#include "core/database/field_check.h"
 #include "core/database/row_map.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
@@ -248,6 +249,9 @@ PartnerTransfer PartnerRepository::initiateTransfer(qint64 receiverBusinessId,
         throw PartnerTransferError(QStringLiteral("Stock cannot be transferred to your own business."));
     if (!(quantity > 0))
         throw PartnerTransferError(QStringLiteral("Transfer quantity must be greater than zero."));
+    FieldCheck::quantity(QStringLiteral("Transfer quantity"), quantity);
+    FieldCheck::amount(QStringLiteral("Transfer cost price"), transferCostPrice);
+    FieldCheck::amount(QStringLiteral("Suggested selling price"), suggestedSellingPrice);
 
     const auto session = SessionService::instance().getActiveSession();
     const QString donorName =
@@ -361,6 +365,8 @@ RowMap PartnerRepository::answerableTransfer(SqlConnection& tx, const QString& t
 
 PartnerTransfer PartnerRepository::acceptTransfer(const QString& transferId, double costPrice,
                                                   double sellingPrice) const {
+    FieldCheck::amount(QStringLiteral("Cost price"), costPrice);
+    FieldCheck::amount(QStringLiteral("Selling price"), sellingPrice);
     const qint64 now = Platform::clock().nowMs();
     const QDate today = Platform::clock().today();
     auto db = AppDatabase::instance().database();

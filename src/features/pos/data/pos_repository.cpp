@@ -2,6 +2,7 @@
 #include "features/inventory/data/stock_movement_posting.h"
 
 #include "core/database/app_database.h"
+#include "core/database/field_check.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "core/enums/discount_type.h"
@@ -56,6 +57,21 @@ CustomerSnapshot readCustomer(SqlConnection& db, const std::optional<QString>& c
     return {row.value(QStringLiteral("name")), row.value(QStringLiteral("gstin")),
             row.value(QStringLiteral("state_code")), row.value(QStringLiteral("state_name"))};
 }
+// The cart's lines carry the catalogue's prices and rates; a bill is refused rather than written with
+// a line that could give a negative or impossible invoice.
+void checkAmounts(const QList<PosCartItem>& items, double discountAmount, double paidAmount) {
+    for (const PosCartItem& item : items) {
+        const QString of = QStringLiteral(" of \"%1\"").arg(item.product.name);
+        FieldCheck::quantity(QStringLiteral("The quantity") + of, item.quantity);
+        FieldCheck::amount(QStringLiteral("The selling price") + of, item.batch.sellingPrice);
+        FieldCheck::amount(QStringLiteral("The cost price") + of, item.batch.costPrice);
+        FieldCheck::percent(QStringLiteral("The GST rate") + of, item.product.gstRate);
+        FieldCheck::percent(QStringLiteral("The cess rate") + of, item.product.cessRate);
+    }
+    FieldCheck::amount(QStringLiteral("Discount"), discountAmount);
+    // A negative paid amount counts as nothing paid; only a value that is no number is refused.
+    FieldCheck::number(QStringLiteral("Paid amount"), paidAmount);
+}
 } // namespace
 
 QString PosRepository::placeOfSupplyCode(const std::optional<QString>& customerStateCode,
@@ -98,6 +114,7 @@ Sale PosRepository::submitSale(const QList<PosCartItem>& cartItems, const QStrin
             items.append(item);
     if (items.isEmpty())
         throw std::invalid_argument(PosRepository::noItemsMessage.toStdString());
+    checkAmounts(items, discountAmount, paidAmount);
 
     const std::shared_ptr<SqlConnection> handle = AppDatabase::instance().database();
     SqlConnection& db = *handle;

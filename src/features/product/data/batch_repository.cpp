@@ -18,6 +18,8 @@
 
 ProductBatch BatchRepository::addBatch(const NewBatch& input) const {
     auto db = AppDatabase::instance().database();
+    CatalogueValues::checkBatchValues(*db, input.sellingPrice, input.costPrice, input.mrp, input.gstRate,
+                                      input.cessRate, input.openingStock);
     const qint64 now = Platform::clock().nowMs();
     const QString batchId = IdGenerator::generate();
     const RowMap batch{

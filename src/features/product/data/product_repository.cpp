@@ -1,6 +1,7 @@
 #include "features/product/data/product_repository.h"
 
 #include "core/database/app_database.h"
+#include "core/database/field_check.h"
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
@@ -176,6 +177,9 @@ QList<Product> ProductRepository::lookup(const QString& searchText, int limit) c
 
 Product ProductRepository::createProduct(const NewProduct& input) const {
     auto db = AppDatabase::instance().database();
+    CatalogueValues::checkBatchValues(*db, input.sellingPrice, input.costPrice, input.mrp, input.gstRate,
+                                      input.cessRate, input.openingStock);
+    FieldCheck::stockLevel(QStringLiteral("Reorder level"), input.reorderLevel);
     const qint64 now = Platform::clock().nowMs();
     const QString productId = IdGenerator::generate();
     const QString batchId = IdGenerator::generate();
@@ -224,6 +228,8 @@ Product ProductRepository::createProduct(const NewProduct& input) const {
 
 void ProductRepository::updateProduct(const ProductEdit& edit) const {
     auto db = AppDatabase::instance().database();
+    CatalogueValues::checkBatchValues(*db, edit.sellingPrice, edit.costPrice, edit.mrp, edit.gstRate,
+                                      edit.cessRate);
     const qint64 now = Platform::clock().nowMs();
 
     RowMap changes;

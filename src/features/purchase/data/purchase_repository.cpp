@@ -2,6 +2,7 @@
 #include "features/inventory/data/stock_movement_posting.h"
 
 #include "core/database/app_database.h"
+#include "core/database/field_check.h"
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
@@ -70,6 +71,9 @@ std::optional<QString> chosenBatchId(const PurchaseDraftItem& item) {
 // Reads only: every line is checked before the first row is written, so a refused bill leaves
 // nothing behind even for an instant.
 void refuseBeforeWriting(SqlConnection& tx, const NewPurchase& input, const QString& invoiceNumber) {
+    // A paid amount out of range means the whole total was paid; one that is no number is refused.
+    if (input.paidAmount)
+        FieldCheck::number(QStringLiteral("Paid amount"), *input.paidAmount);
     if (tx.query(QStringLiteral("SELECT id FROM suppliers WHERE id = ?"), {input.supplierId}).isEmpty())
         throw PurchaseError(QStringLiteral("The supplier of this bill was not found."));
     for (const PurchaseDraftItem& item : input.items) {
@@ -84,6 +88,13 @@ void refuseBeforeWriting(SqlConnection& tx, const NewPurchase& input, const QStr
         if (!(item.unitCost >= 0))
             throw PurchaseError(
                 QStringLiteral("The unit cost of \"%1\" cannot be negative.").arg(item.product.name));
+        const QString of = QStringLiteral(" of \"%1\"").arg(item.product.name);
+        FieldCheck::quantity(QStringLiteral("The quantity") + of, item.quantity);
+        FieldCheck::amount(QStringLiteral("The unit cost") + of, item.unitCost);
+        FieldCheck::amount(QStringLiteral("The selling price") + of, item.sellingPrice);
+        FieldCheck::amount(QStringLiteral("The discount") + of, item.discountValue);
+        FieldCheck::gstRate(tx, QStringLiteral("The GST rate") + of, item.gstRate);
+        FieldCheck::percent(QStringLiteral("The cess rate") + of, item.cessRate);
         const auto batchId = chosenBatchId(item);
         if (!batchId)
             continue;

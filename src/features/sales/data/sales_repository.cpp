@@ -2,6 +2,7 @@
 #include "features/inventory/data/stock_movement_posting.h"
 
 #include "core/database/app_database.h"
+#include "core/database/field_check.h"
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
@@ -244,9 +245,11 @@ SalesReturn SalesRepository::processSalesReturn(const QList<SalesReturnDraftItem
         outbox.insertRecorded(tx, table, row);
     };
 
-    for (const SalesReturnDraftItem& item : requested)
+    for (const SalesReturnDraftItem& item : requested) {
         if (!(item.quantity > 0))
             throw SalesReturnError(QStringLiteral("Return quantity must be greater than 0."));
+        FieldCheck::quantity(QStringLiteral("Return quantity"), item.quantity);
+    }
     const QList<RowMap> saleRows = tx.query(QStringLiteral("SELECT * FROM sales WHERE id = ?"), {saleId});
     if (saleRows.isEmpty())
         throw SalesReturnError(QStringLiteral("Original sale record (ID: ") + saleId +
