@@ -26,19 +26,26 @@ done
 grep -q "devcloud listening on $BASE_URL" "$RUN_DIR/devcloud.log" || { echo "devcloud did not start" >&2; exit 1; }
 echo "devcloud listening on $BASE_URL (log: $RUN_DIR/devcloud.log)"
 
-# The program reads its cloud address from the preference "retailer_api_base_url" in its preferences
-# file (one key per line, as the program writes it); point it at devcloud before the start.
+# The program reads its cloud address from the preference "retailer_api_base_url" and its update
+# server from "retailer_ota_update_base_url", in its preferences file (one key per line, as the
+# program writes it); point both at devcloud before the start.
 export XDG_DATA_HOME="$RUN_DIR/data"
 PREFS_DIR="$XDG_DATA_HOME/tembro_retail_erp"
 PREFS="$PREFS_DIR/preferences.json"
 mkdir -p "$PREFS_DIR"
-ENTRY="\"retailer_api_base_url\": \"$BASE_URL\""
-if [ ! -s "$PREFS" ] || ! grep -q '":' "$PREFS"; then
-  printf '{\n    %s\n}\n' "$ENTRY" >"$PREFS"
-elif grep -q '"retailer_api_base_url"' "$PREFS"; then
-  sed -i "s|\"retailer_api_base_url\": *\"[^\"]*\"|$ENTRY|" "$PREFS"
-else
-  sed -i "0,/{/s|{|{\n    $ENTRY,|" "$PREFS"
-fi
+chmod 700 "$PREFS_DIR"
+set_preference() {
+  local entry="\"$1\": \"$2\""
+  if [ ! -s "$PREFS" ] || ! grep -q '":' "$PREFS"; then
+    printf '{\n    %s\n}\n' "$entry" >"$PREFS"
+  elif grep -q "\"$1\"" "$PREFS"; then
+    sed -i "s|\"$1\": *\"[^\"]*\"|$entry|" "$PREFS"
+  else
+    sed -i "0,/{/s|{|{\n    $entry,|" "$PREFS"
+  fi
+}
+set_preference retailer_api_base_url "$BASE_URL"
+set_preference retailer_ota_update_base_url "$BASE_URL"
+chmod 600 "$PREFS"
 
 "$RETAIL_BUILD/tembro_retail_erp" "$@"

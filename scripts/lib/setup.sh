@@ -9,7 +9,7 @@ RETAIL_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev libgl-dev qcoro-qt6-dev
   libsqlite3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-material-design-icons-iconfont fonts-dejavu-core
+  fonts-material-design-icons-iconfont fonts-dejavu-core fonts-noto-color-emoji
   xvfb xauth
   mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest
 )
