@@ -2,9 +2,9 @@
 // purchase bills and credit notes beside them, loaded the way the reports screen loads them (GSTR-1:
 // B2B, B2C, HSN and rate-wise tables; GSTR-3B: the tax liability with its set-off), and each query on
 // its own to show where the time goes.
+#include "bench_folders.h"
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
-#include "core/platform/folders.h"
 #include "core/platform/platform.h"
 #include "features/gst/data/gst_report_repository.h"
 #include "features/reports/presentation/providers/reports_provider.h"
@@ -34,18 +34,6 @@ const QDate kYearEnd(2026, 3, 31);
 const QString kStart = QStringLiteral("2025-04-01");
 const QString kEnd = QStringLiteral("2026-03-31");
 const QString kBusiness = QStringLiteral("gst_report_bench");
-
-class BenchFolders : public Folders {
-public:
-    explicit BenchFolders(const QString& root) : _root(root) {}
-    QString applicationSupport() const override { return _root; }
-    QString documents() const override { return _root; }
-    QString temporary() const override { return _root; }
-    QString defaultDatabases() const override { return _root; }
-
-private:
-    QString _root;
-};
 
 double round2(double value) {
     return std::round(value * 100) / 100;

@@ -1,9 +1,9 @@
+#include "bench_folders.h"
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "core/models/product.h"
 #include "core/models/product_batch.h"
-#include "core/platform/folders.h"
 #include "core/platform/platform.h"
 #include "features/pos/data/pos_repository.h"
 
@@ -22,18 +22,6 @@ namespace {
 constexpr int kProducts = 50000;
 constexpr int kEarlierSales = 100000;
 constexpr int kLines = 10;
-
-class BenchFolders : public Folders {
-public:
-    explicit BenchFolders(const QString& root) : _root(root) {}
-    QString applicationSupport() const override { return _root; }
-    QString documents() const override { return _root; }
-    QString temporary() const override { return _root; }
-    QString defaultDatabases() const override { return _root; }
-
-private:
-    QString _root;
-};
 
 QString productId(int i) {
     return QStringLiteral("P%1").arg(i, 8, 10, QLatin1Char('0'));

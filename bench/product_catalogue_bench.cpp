@@ -1,7 +1,7 @@
+#include "bench_folders.h"
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
-#include "core/platform/folders.h"
 #include "core/platform/platform.h"
 #include "features/product/data/batch_repository.h"
 #include "features/product/data/new_batch.h"
@@ -15,18 +15,6 @@
 
 namespace {
 constexpr int kProducts = 50000;
-
-class BenchFolders : public Folders {
-public:
-    explicit BenchFolders(const QString& root) : _root(root) {}
-    QString applicationSupport() const override { return _root; }
-    QString documents() const override { return _root; }
-    QString temporary() const override { return _root; }
-    QString defaultDatabases() const override { return _root; }
-
-private:
-    QString _root;
-};
 
 // 50,000 products with two batches each, written once through the program's own repositories (in
 // one outer transaction, so the set-up does not wait for 100,000 commits).

@@ -2,6 +2,7 @@
 
 #include "core/models/inventory_movement.h"
 
+#include <QMetaType>
 #include <QString>
 
 // One listed stock movement with what the screen shows beside it.
@@ -13,3 +14,5 @@ struct InventoryMovementWithDetails {
     // "Primary" when the batch row is missing or has no number.
     QString batchNumber;
 };
+
+Q_DECLARE_METATYPE(InventoryMovementWithDetails)

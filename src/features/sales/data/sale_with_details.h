@@ -4,6 +4,7 @@
 #include "features/sales/data/sale_item_with_product.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 // One listed sale invoice: its header, the customer's name as the invoice shows it and its live lines
@@ -13,3 +14,5 @@ struct SaleWithDetails {
     QString customerName;
     QList<SaleItemWithProduct> items;
 };
+
+Q_DECLARE_METATYPE(SaleWithDetails)

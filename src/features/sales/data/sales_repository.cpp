@@ -21,8 +21,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 const QString kWalkIn = QStringLiteral("Walk-in Customer");
@@ -82,6 +86,34 @@ double creditedTotal(SqlConnection& tx, const Sale& sale, const QString& saleId,
     return std::min(total, left);
 }
 
+// The live lines of a listed set of parents (sales or credit notes) in one query rather than one per
+// parent, handed over with the position of their parent in `parentIds`, in the order the file holds
+// them (each parent's lines in rowid order). `sql` selects the lines with " WHERE <alias>.deleted_at IS NULL"
+// last; a narrowed list passes its ids as one JSON array.
+void forEachLineOf(SqlConnection& db, QString sql, const QString& alias, const QString& parentColumn,
+                   const QStringList& parentIds, bool narrowed,
+                   const std::function<void(qsizetype, const RowMap&)>& onLine) {
+    if (parentIds.isEmpty())
+        return;
+    QHash<QString, qsizetype> indexById;
+    indexById.reserve(parentIds.size());
+    for (qsizetype i = 0; i < parentIds.size(); ++i)
+        indexById.insert(parentIds.at(i), i);
+    QList<SqlValue> values;
+    if (narrowed) {
+        sql += QStringLiteral(" AND %1.%2 IN (SELECT value FROM json_each(?))").arg(alias, parentColumn);
+        values.append(QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(parentIds)).toJson(QJsonDocument::Compact)));
+    }
+    // Without an ORDER BY: a whole-table read goes in rowid order, and the narrowed one through the
+    // parent index, which keeps each parent's lines in rowid order too.
+    db.forEachRow(sql, values, [&](const RowMap& line) {
+        const auto found = indexById.constFind(line.value(parentColumn).toText());
+        if (found != indexById.constEnd())
+            onLine(found.value(), line);
+    });
+}
+
 RowMap lineRow(const SalesReturnDraftItem& line, const QString& itemId, const QString& returnId, qint64 now) {
     const SaleItem& sold = line.saleItem;
     const double taxable = line.taxableValue();
@@ -136,22 +168,26 @@ QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, c
 
     QList<SaleWithDetails> sales;
     sales.reserve(rows.size());
+    QStringList ids;
+    ids.reserve(rows.size());
     for (const RowMap& row : rows) {
         SaleWithDetails details;
         details.sale = Sale::fromMap(row);
         details.customerName = textOr(row.value(QStringLiteral("customer_name")), kWalkIn);
-        for (const RowMap& line :
-             db->query(QStringLiteral("SELECT si.*, p.name AS product_name, p.sku AS product_sku, "
-                                      "b.batch_number AS batch_num FROM sale_items si "
-                                      "INNER JOIN products p ON p.id = si.product_id "
-                                      "LEFT JOIN product_batches b ON b.id = si.batch_id "
-                                      "WHERE si.sale_id = ? AND si.deleted_at IS NULL"),
-                       {row.value(QStringLiteral("id"))}))
-            details.items.append(SaleItemWithProduct{
-                SaleItem::fromMap(line), textOr(line.value(QStringLiteral("product_name")), kUnknownProduct),
-                textOr(line.value(QStringLiteral("batch_num")), kPrimaryBatch)});
+        ids.append(details.sale.id.value_or(QString()));
         sales.append(details);
     }
+    forEachLineOf(
+        *db,
+        QStringLiteral("SELECT si.*, p.name AS product_name, b.batch_number AS batch_num "
+                       "FROM sale_items si INNER JOIN products p ON p.id = si.product_id "
+                       "LEFT JOIN product_batches b ON b.id = si.batch_id WHERE si.deleted_at IS NULL"),
+        QStringLiteral("si"), QStringLiteral("sale_id"), ids, !conditions.values().isEmpty(),
+        [&](qsizetype sale, const RowMap& line) {
+            sales[sale].items.append(SaleItemWithProduct{
+                SaleItem::fromMap(line), textOr(line.value(QStringLiteral("product_name")), kUnknownProduct),
+                textOr(line.value(QStringLiteral("batch_num")), kPrimaryBatch)});
+        });
     return sales;
 }
 
@@ -174,26 +210,31 @@ QList<SalesReturnWithDetails> SalesRepository::getSalesReturns(const QString& se
 
     QList<SalesReturnWithDetails> returns;
     returns.reserve(rows.size());
+    QStringList ids;
+    ids.reserve(rows.size());
     for (const RowMap& row : rows) {
         SalesReturnWithDetails details;
         details.salesReturn = SalesReturn::fromMap(row);
         details.resolvedOriginalInvoice =
             textOr(row.value(QStringLiteral("resolved_original_invoice")), kNoInvoice);
         details.customerName = textOr(row.value(QStringLiteral("customer_name")), kWalkIn);
-        for (const RowMap& line :
-             db->query(QStringLiteral("SELECT sri.*, p.name AS product_name, p.sku AS product_sku, "
-                                      "b.batch_number AS batch_num FROM sales_return_items sri "
-                                      "INNER JOIN products p ON p.id = sri.product_id "
-                                      "LEFT JOIN product_batches b ON b.id = sri.batch_id "
-                                      "WHERE sri.sales_return_id = ? AND sri.deleted_at IS NULL"),
-                       {row.value(QStringLiteral("id"))}))
-            details.items.append(SalesReturnItemWithProduct{
+        ids.append(details.salesReturn.id.value_or(QString()));
+        returns.append(details);
+    }
+    forEachLineOf(
+        *db,
+        QStringLiteral("SELECT sri.*, p.name AS product_name, p.sku AS product_sku, "
+                       "b.batch_number AS batch_num FROM sales_return_items sri "
+                       "INNER JOIN products p ON p.id = sri.product_id "
+                       "LEFT JOIN product_batches b ON b.id = sri.batch_id WHERE sri.deleted_at IS NULL"),
+        QStringLiteral("sri"), QStringLiteral("sales_return_id"), ids, !conditions.values().isEmpty(),
+        [&](qsizetype note, const RowMap& line) {
+            returns[note].items.append(SalesReturnItemWithProduct{
                 SalesReturnItem::fromMap(line),
                 textOr(line.value(QStringLiteral("product_name")), kUnknownProduct),
                 textOr(line.value(QStringLiteral("product_sku")), QString()),
                 textOr(line.value(QStringLiteral("batch_num")), kPrimaryBatch)});
-        returns.append(details);
-    }
+        });
     return returns;
 }
 

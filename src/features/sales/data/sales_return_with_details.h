@@ -4,6 +4,7 @@
 #include "features/sales/data/sales_return_item_with_product.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 // One listed credit note: its header, the invoice it credits ("INV-N/A" when neither the note nor the
@@ -14,3 +15,5 @@ struct SalesReturnWithDetails {
     QString customerName;
     QList<SalesReturnItemWithProduct> items;
 };
+
+Q_DECLARE_METATYPE(SalesReturnWithDetails)
