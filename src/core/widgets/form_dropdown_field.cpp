@@ -16,9 +16,9 @@ FormDropdownField::FormDropdownField(const QString& label, QWidget* parent) : QW
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 
-    auto* caption = new QLabel(label, this);
-    caption->setTextFormat(Qt::PlainText);
-    column->addWidget(caption);
+    _caption = new QLabel(label, this);
+    _caption->setTextFormat(Qt::PlainText);
+    column->addWidget(_caption);
 
     _row = new QHBoxLayout;
     _row->setSpacing(6);
@@ -37,7 +37,15 @@ FormDropdownField::FormDropdownField(const QString& label, QWidget* parent) : QW
         QStringLiteral("color: %1;").arg(AppTheme::css(theme.color(AppTheme::ColorRole::error))));
     _error->hide();
     column->addWidget(_error);
-    caption->setBuddy(_combo);
+    _caption->setBuddy(_combo);
+}
+
+void FormDropdownField::setLabel(const QString& label) {
+    _caption->setText(label);
+}
+
+QString FormDropdownField::label() const {
+    return _caption->text();
 }
 
 void FormDropdownField::setChoices(const QList<Choice>& choices, const QVariant& current) {

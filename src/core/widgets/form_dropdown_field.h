@@ -22,6 +22,9 @@ public:
 
     explicit FormDropdownField(const QString& label, QWidget* parent = nullptr);
 
+    void setLabel(const QString& label);
+    QString label() const;
+
     // Replaces the entries and shows `current` when an entry carries it, else the first entry. Sends
     // no valueChosen: only the user chooses.
     void setChoices(const QList<Choice>& choices, const QVariant& current = {});
@@ -47,6 +50,7 @@ signals:
     void addRequested();
 
 private:
+    QLabel* _caption;
     QHBoxLayout* _row;
     QComboBox* _combo;
     QToolButton* _add = nullptr;

@@ -109,6 +109,15 @@ QString FormTextField::error() const {
     return _error->text();
 }
 
+bool FormTextField::check(bool passes, const QString& message) {
+    setError(passes ? QString() : message);
+    return passes;
+}
+
+bool FormTextField::require(const QString& message) {
+    return check(!text().trimmed().isEmpty(), message);
+}
+
 bool FormTextField::isTextHidden() const {
     return _line && _line->echoMode() == QLineEdit::Password;
 }

@@ -32,6 +32,10 @@ public:
     // An empty message hides it. While a message shows, the helper line is hidden.
     void setError(const QString& message);
     QString error() const;
+    // The checks of a form on save: shows `message` under the field unless `passes`, and answers it.
+    bool check(bool passes, const QString& message);
+    // Passes when the trimmed text is not empty.
+    bool require(const QString& message);
     bool isTextHidden() const;
 
     // One-line kinds only. An icon button at the end of the box; connect to the action's triggered signal.

@@ -83,6 +83,19 @@ TEST_F(FormFieldsTest, ALockedFieldRefusesTypingAndItsActionsAndTheErrorHidesThe
     EXPECT_FALSE(helper->isVisible()) << "the message under the field replaces the helper line";
     batch.setError({});
     EXPECT_TRUE(helper->isVisible());
+
+    FormTextField name("Category Name *", "category");
+    const struct {
+        QString text;
+        bool passes;
+    } cases[] = {{"", false}, {"   ", false}, {" Dairy ", true}};
+    for (const auto& c : cases) {
+        name.setText(c.text);
+        EXPECT_EQ(name.require("Please enter category name"), c.passes) << c.text.toStdString();
+        EXPECT_EQ(name.error(), c.passes ? QString() : "Please enter category name");
+    }
+    EXPECT_FALSE(name.check(false, "Cost >= 0"));
+    EXPECT_EQ(name.error(), "Cost >= 0");
 }
 
 TEST_F(FormFieldsTest, DropdownReportsOnlyTheUsersChoiceAndFallsBackToTheFirstEntry) {
@@ -113,6 +126,8 @@ TEST_F(FormFieldsTest, DropdownReportsOnlyTheUsersChoiceAndFallsBackToTheFirstEn
 
     category.setError("Choose a category");
     EXPECT_EQ(category.error(), "Choose a category");
+    category.setLabel("Filter Category");
+    EXPECT_EQ(category.label(), "Filter Category");
 
     FormDropdownField empty("Unit");
     EXPECT_FALSE(empty.currentValue().isValid());
