@@ -58,6 +58,11 @@ std::optional<ProductBatch> Product::fefoBatch() const {
     return fefoOrder(candidates).first();
 }
 
+std::optional<ProductBatch> Product::saleBatch() const {
+    const std::optional<ProductBatch> fefo = fefoBatch();
+    return fefo ? fefo : primaryBatch();
+}
+
 QList<ProductBatch> Product::fefoOrder(QList<ProductBatch> list) {
     std::stable_sort(list.begin(), list.end(), [](const ProductBatch& a, const ProductBatch& b) {
         if (a.expiryDate && b.expiryDate)

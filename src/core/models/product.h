@@ -40,6 +40,8 @@ struct Product {
     // First expiry, first out: among the batches in stock (all batches when none is), the first in
     // fefoOrder.
     std::optional<ProductBatch> fefoBatch() const;
+    // The batch the till sells from: fefoBatch, else primaryBatch; none without batches.
+    std::optional<ProductBatch> saleBatch() const;
 
     // Dated batches by expiry text ascending, then undated ones by id; equal ones keep their order.
     // The POS batch chooser lists batches in this order too.

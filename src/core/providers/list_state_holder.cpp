@@ -11,7 +11,7 @@ ListStateHolder::ListStateHolder(BusinessDataHub::ReloadOrder order, QObject* pa
 
 void ListStateHolder::setSearchQuery(const QString& query) {
     _searchQuery = query;
-    reload();
+    searchChanged();
 }
 
 void ListStateHolder::runLoad(const QString& failurePrefix, const std::function<void()>& load) {

@@ -19,7 +19,7 @@ public:
     const std::optional<QString>& error() const { return _error; }
     // As typed, untrimmed.
     QString searchQuery() const { return _searchQuery; }
-    // Stores the value as given and reloads.
+    // Stores the value as given and applies it (searchChanged).
     void setSearchQuery(const QString& query);
 
 signals:
@@ -38,6 +38,8 @@ protected:
 
     virtual void reload() = 0;
     virtual void clearItems() = 0;
+    // Reloads; a holder that filters its list in memory narrows it instead.
+    virtual void searchChanged() { reload(); }
 
 private:
     bool fail(const QString& text);

@@ -26,7 +26,7 @@ protected:
 };
 } // namespace
 
-TEST_F(ProductProviderTest, LoadsAtOnceAndReloadsOnEveryFilterChange) {
+TEST_F(ProductProviderTest, LoadsAtOnceAndNarrowsOnEveryFilterChange) {
     NewProduct rice = CatalogueFixture::draft(QStringLiteral("RICE"));
     rice.category = QStringLiteral("Grains");
     CatalogueFixture::create(rice);
@@ -42,7 +42,8 @@ TEST_F(ProductProviderTest, LoadsAtOnceAndReloadsOnEveryFilterChange) {
     provider.setSearchQuery(QStringLiteral(" so "));
     EXPECT_EQ(provider.searchQuery(), QStringLiteral(" so "));
     EXPECT_EQ(skus(provider), (QStringList{"SOAP"}));
-    EXPECT_EQ(spy.count(), 2);
+    // Narrowed in memory: one notification, no loading state.
+    EXPECT_EQ(spy.count(), 1);
     provider.setSearchQuery(QString());
     provider.setSelectedCategory(QStringLiteral("Grains"));
     EXPECT_EQ(skus(provider), (QStringList{"RICE"}));

@@ -144,8 +144,6 @@ QList<Product> productsWithBatches(SqlConnection& db, const QString& sql, const 
 
 QList<Product> ProductRepository::getAll(const std::optional<QString>& category,
                                          const QString& searchText) const {
-    auto db = AppDatabase::instance().database();
-
     // The cheap early columns are tested before deleted_at, the last column of the row, which SQLite
     // reaches only by walking the whole record.
     SqlConditions conditions;
@@ -153,6 +151,21 @@ QList<Product> ProductRepository::getAll(const std::optional<QString>& category,
     conditions.addIfGiven(QStringLiteral("category = ?"), trimmedCategory)
         .containing({QStringLiteral("name"), QStringLiteral("sku"), QStringLiteral("hsn_code")}, searchText);
     const bool filtered = !conditions.values().isEmpty();
+    return read(std::move(conditions), filtered);
+}
+
+QList<Product> ProductRepository::getByIds(const QStringList& productIds) const {
+    if (productIds.isEmpty())
+        return {};
+    SqlConditions conditions;
+    conditions.addIfGiven(
+        QStringLiteral("id IN (SELECT value FROM json_each(?))"),
+        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(productIds)).toJson(QJsonDocument::Compact)));
+    return read(std::move(conditions), true);
+}
+
+QList<Product> ProductRepository::read(SqlConditions conditions, bool filtered) {
+    auto db = AppDatabase::instance().database();
     conditions.add(QStringLiteral("deleted_at IS NULL"));
     static const QString productSql =
         QStringLiteral("SELECT %1 FROM products").arg(selectList(productColumns()));

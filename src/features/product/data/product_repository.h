@@ -4,9 +4,11 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
+class SqlConditions;
 struct NewProduct;
 struct ProductEdit;
 
@@ -21,6 +23,8 @@ public:
     // At most `limit` live products whose name or SKU contains the search text, by name, each with
     // its live batches: the lookup of a product picker, which no screen's filter narrows.
     QList<Product> lookup(const QString& searchText, int limit) const;
+    // The live products among `productIds`, each with its live batches, in the order of getAll.
+    QList<Product> getByIds(const QStringList& productIds) const;
     // Writes the product and its first batch (which holds the opening stock; no stock movement).
     Product createProduct(const NewProduct& input) const;
     // Writes the product and the prices and rates of its primary batches.
@@ -29,4 +33,8 @@ public:
     // "SKU-" and the clock's last six milliseconds digits, counted on while a product (deactivated
     // ones included) has that SKU.
     QString suggestSku() const;
+
+private:
+    // The products that match `conditions` (deleted_at is added), with their batches.
+    static QList<Product> read(SqlConditions conditions, bool filtered);
 };

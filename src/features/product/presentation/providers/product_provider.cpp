@@ -1,5 +1,10 @@
 #include "features/product/presentation/providers/product_provider.h"
 
+#include "core/database/contains_matcher.h"
+
+#include <QHash>
+#include <QSet>
+
 ProductProvider::ProductProvider(QObject* parent)
     : ListStateHolder(BusinessDataHub::ReloadOrder::Products, parent) {
     loadProducts();
@@ -7,12 +12,101 @@ ProductProvider::ProductProvider(QObject* parent)
 
 void ProductProvider::setSelectedCategory(const std::optional<QString>& category) {
     _selectedCategory = category;
-    loadProducts();
+    applyFilter();
+    emit changed();
+}
+
+void ProductProvider::searchChanged() {
+    applyFilter();
+    emit changed();
+}
+
+void ProductProvider::clearItems() {
+    _loaded.clear();
+    _products.clear();
+    _tableModel.setProducts(_products);
 }
 
 void ProductProvider::loadProducts() {
-    runLoad(QStringLiteral("Failed to load products: "),
-            [this] { _products = _productRepository.getAll(_selectedCategory, searchQuery()); });
+    runLoad(QStringLiteral("Failed to load products: "), [this] {
+        _loaded = _productRepository.getAll(std::nullopt, QString());
+        applyFilter();
+    });
+}
+
+void ProductProvider::applyFilter() {
+    // The same rows as getAll(category, search): the exact trimmed category, and the search in the
+    // name, SKU or HSN code.
+    const QString category = _selectedCategory ? _selectedCategory->trimmed() : QString();
+    const ContainsMatcher search(searchQuery());
+    if (!isNarrowed()) {
+        _products = _loaded;
+    } else {
+        QList<Product> narrowed;
+        for (const Product& product : std::as_const(_loaded)) {
+            if (!category.isEmpty() && product.category != category)
+                continue;
+            if (search.matches(product.name) || search.matches(product.sku) ||
+                (product.hsnCode && search.matches(*product.hsnCode)))
+                narrowed.append(product);
+        }
+        _products = std::move(narrowed);
+    }
+    _tableModel.setProducts(_products);
+}
+
+bool ProductProvider::isNarrowed() const {
+    return (_selectedCategory && !_selectedCategory->trimmed().isEmpty()) || !searchQuery().trimmed().isEmpty();
+}
+
+void ProductProvider::refreshProducts(const QStringList& productIds) {
+    if (productIds.isEmpty())
+        return;
+    runLoad(QStringLiteral("Failed to load products: "), [&] {
+        QHash<QString, Product> fresh;
+        for (const Product& product : _productRepository.getByIds(productIds))
+            fresh.insert(product.id.value_or(QString()), product);
+        const QSet<QString> asked(productIds.cbegin(), productIds.cend());
+        const auto freshFor = [&](const Product& product) -> const Product* {
+            const QString id = product.id.value_or(QString());
+            if (!asked.contains(id))
+                return nullptr;
+            const auto found = fresh.constFind(id);
+            return found == fresh.constEnd() ? nullptr : &found.value();
+        };
+
+        bool gone = false;
+        for (qsizetype i = _loaded.size() - 1; i >= 0; --i) {
+            if (!asked.contains(_loaded.at(i).id.value_or(QString())))
+                continue;
+            if (const Product* product = freshFor(_loaded.at(i)))
+                _loaded[i] = *product;
+            else {
+                _loaded.removeAt(i);
+                gone = true;
+            }
+        }
+        if (gone) {
+            applyFilter();
+            return;
+        }
+        // Rows stay where they are: a sale changes stock, not the order of the list.
+        QList<int> rows;
+        if (!isNarrowed()) {
+            _products = _loaded;
+            for (qsizetype row = 0; row < _products.size(); ++row)
+                if (asked.contains(_products.at(row).id.value_or(QString())))
+                    rows.append(int(row));
+        } else {
+            for (qsizetype row = 0; row < _products.size(); ++row) {
+                if (const Product* product = freshFor(_products.at(row))) {
+                    _products[row] = *product;
+                    rows.append(int(row));
+                }
+            }
+        }
+        _tableModel.updateRows(_products, rows);
+    });
 }
 
 std::optional<Product> ProductProvider::addProduct(const NewProduct& input) {

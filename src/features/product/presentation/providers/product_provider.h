@@ -4,9 +4,11 @@
 #include "core/providers/list_state_holder.h"
 #include "features/product/data/batch_repository.h"
 #include "features/product/data/product_repository.h"
+#include "features/product/presentation/models/product_table_model.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,6 +18,8 @@ struct ProductEdit;
 
 // The one product list of the program, shared by the products screen and the POS catalogue, with
 // its search text and category filter. The writes never throw: a failure becomes the error text.
+// A load reads every live product once; the search and the category then narrow that list in memory
+// with the catalogue query's own rules (ProductRepository::getAll), so a keystroke costs no query.
 class ProductProvider : public ListStateHolder {
     Q_OBJECT
 
@@ -23,14 +27,20 @@ public:
     // Loads the catalogue at once.
     explicit ProductProvider(QObject* parent = nullptr);
 
+    // The live products that the search text and the category let through, newest change first.
     const QList<Product>& products() const { return _products; }
     const std::optional<QString>& selectedCategory() const { return _selectedCategory; }
+    // products() as rows for the views; kept current by every load, filter and refresh.
+    ProductTableModel* tableModel() { return &_tableModel; }
 
-    // Stores the value as given (the repository trims it, as it does the search text) and reloads.
+    // Stores the value as given (trimmed when it is applied, as the search text is) and narrows.
     void setSelectedCategory(const std::optional<QString>& category);
 
     // A failed load keeps the previous list.
     void loadProducts();
+    // Reads these products again (a sale changed their batches' stock) and updates their rows in
+    // place; one no longer live leaves the list. A failure is kept as the error text, like a load's.
+    void refreshProducts(const QStringList& productIds);
     // Each write reloads the list on success; on failure the list stays as it was.
     // The product as written (with its first batch), for a form that goes on with it; none on failure.
     std::optional<Product> addProduct(const NewProduct& input);
@@ -42,10 +52,17 @@ public:
 
 private:
     void reload() override { loadProducts(); }
-    void clearItems() override { _products.clear(); }
+    void clearItems() override;
+    void searchChanged() override;
+    // Narrows the loaded list into products() and resets the model.
+    void applyFilter();
+    bool isNarrowed() const;
 
     ProductRepository _productRepository;
     BatchRepository _batchRepository;
+    // Every live product as last loaded.
+    QList<Product> _loaded;
     QList<Product> _products;
     std::optional<QString> _selectedCategory;
+    ProductTableModel _tableModel;
 };

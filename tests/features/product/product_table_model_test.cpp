@@ -1,0 +1,137 @@
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "features/product/data/product_repository.h"
+#include "features/product/presentation/models/product_table_model.h"
+#include "features/product/presentation/providers/product_provider.h"
+#include "support/catalogue_fixture.h"
+#include "support/platform_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+namespace {
+class ProductTableModelTest : public PlatformFixture {
+protected:
+    static QStringList ids(const QList<Product>& products) {
+        QStringList list;
+        for (const Product& p : products)
+            list << p.id.value_or(QString());
+        return list;
+    }
+    static QString cell(ProductTableModel* model, int row, int column, int role = Qt::DisplayRole) {
+        return model->data(model->index(row, column), role).toString();
+    }
+    // One product a millisecond apart, so the list's order (newest change first) is fixed.
+    Product add(const QString& sku, const QString& name, const std::optional<QString>& category,
+                const std::optional<QString>& hsn, double stock = 10) {
+        NewProduct input = CatalogueFixture::draft(sku);
+        input.name = name;
+        input.category = category;
+        input.hsnCode = hsn;
+        input.openingStock = stock;
+        clock.advanceMs(1);
+        return CatalogueFixture::create(input);
+    }
+};
+} // namespace
+
+// Every keystroke narrows the list in memory: the rows must be the catalogue query's, in its order.
+TEST_F(ProductTableModelTest, SearchAndCategoryGiveTheRowsOfTheCatalogueQuery) {
+    add(QStringLiteral("RICE-5"), QStringLiteral("Basmati Rice 5kg"), QStringLiteral("Grains"),
+        QStringLiteral("1006"));
+    add(QStringLiteral("soap_1"), QStringLiteral("Neem Soap"), QStringLiteral("Bath"), std::nullopt);
+    add(QStringLiteral("SOAP-2"), QStringLiteral("Sandal Soap 100%"), QStringLiteral("Bath"),
+        QStringLiteral("3401"));
+    add(QStringLiteral("ÉCL-1"), QStringLiteral("Éclair Toffee"), std::nullopt, QStringLiteral("1704"));
+    add(QStringLiteral("GRAIN"), QStringLiteral("Wheat Flour"), QStringLiteral("grains"), QString());
+    ProductProvider provider;
+    QAbstractItemModelTester tester(provider.tableModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    const QString searches[] = {
+        QString(), QStringLiteral("soap"), QStringLiteral(" SOAP "), QStringLiteral("oap_"),
+        QStringLiteral("100%"), QStringLiteral("1006"), QStringLiteral("34"), QStringLiteral("éclair"),
+        QStringLiteral("Éc"), QStringLiteral("s%p"), QStringLiteral("nothing"), QStringLiteral("_"),
+        QStringLiteral("%")};
+    const std::optional<QString> categories[] = {std::nullopt, QStringLiteral("Grains"),
+                                                 QStringLiteral(" Bath "), QStringLiteral("  ")};
+    const ProductRepository repository;
+    for (const auto& category : categories) {
+        provider.setSelectedCategory(category);
+        for (const QString& search : searches) {
+            provider.setSearchQuery(search);
+            SCOPED_TRACE(category.value_or(QStringLiteral("<none>")).toStdString() + " / " +
+                         search.toStdString());
+            const QStringList expected = ids(repository.getAll(category, search));
+            EXPECT_EQ(ids(provider.products()), expected);
+            EXPECT_EQ(ids(provider.tableModel()->products()), expected);
+        }
+    }
+}
+
+TEST_F(ProductTableModelTest, CellsShowTheSaleBatchStockAndPricesWithTheirRoles) {
+    const Product twoBatches = add(QStringLiteral("MILK"), QStringLiteral("Milk"), std::nullopt, std::nullopt, 0);
+    CatalogueFixture::addBatch(twoBatches, QStringLiteral("M-EARLY"), 4, QStringLiteral("2027-01-01"));
+    add(QStringLiteral("SALT"), QStringLiteral("Salt"), QStringLiteral("Kitchen"), QStringLiteral("2501"));
+    ProductProvider provider;
+    ProductTableModel* model = provider.tableModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model->setCurrencySymbol(QStringLiteral("Rs"));
+    ASSERT_EQ(model->rowCount(), 2);
+
+    // Row 0: Salt, one batch of 10 at 100.
+    EXPECT_EQ(cell(model, 0, ProductTableModel::NameColumn), QStringLiteral("Salt"));
+    EXPECT_EQ(cell(model, 0, ProductTableModel::CategoryColumn), QStringLiteral("Kitchen"));
+    EXPECT_EQ(cell(model, 0, ProductTableModel::HsnColumn), QStringLiteral("2501"));
+    EXPECT_EQ(cell(model, 0, ProductTableModel::GstRateColumn), QStringLiteral("18%"));
+    EXPECT_EQ(cell(model, 0, ProductTableModel::SaleBatchColumn), QStringLiteral("B-SALT"));
+    EXPECT_EQ(cell(model, 0, ProductTableModel::StockColumn), QStringLiteral("10"));
+    EXPECT_EQ(cell(model, 0, ProductTableModel::SalePriceColumn), QStringLiteral("Rs 100.00"));
+    EXPECT_FALSE(model->data(model->index(0, 0), ProductTableModel::OutOfStockRole).toBool());
+    EXPECT_EQ(model->data(model->index(0, ProductTableModel::StockColumn), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+
+    // Row 1: Milk, the empty primary batch and a dated one in stock: the till sells the dated one.
+    EXPECT_EQ(cell(model, 1, ProductTableModel::CategoryColumn), QStringLiteral("General"));
+    EXPECT_EQ(cell(model, 1, ProductTableModel::HsnColumn), QStringLiteral("-"));
+    EXPECT_EQ(cell(model, 1, ProductTableModel::SaleBatchColumn), QStringLiteral("M-EARLY"));
+    EXPECT_EQ(cell(model, 1, ProductTableModel::StockColumn), QStringLiteral("4"));
+    EXPECT_EQ(cell(model, 1, ProductTableModel::BatchCountColumn), QStringLiteral("2"));
+    EXPECT_EQ(cell(model, 1, ProductTableModel::ActionsColumn), QString());
+    EXPECT_EQ(model->rowOfId(*twoBatches.id), 1);
+    EXPECT_EQ(cell(model, 1, 0, ProductTableModel::IdRole), *twoBatches.id);
+}
+
+// A sale's refresh changes rows in place: no reset, so the view keeps its current row.
+TEST_F(ProductTableModelTest, RefreshUpdatesTheSoldRowsInPlaceAndDropsGoneProducts) {
+    const Product rice = add(QStringLiteral("RICE"), QStringLiteral("Rice"), std::nullopt, std::nullopt, 10);
+    const Product dal = add(QStringLiteral("DAL"), QStringLiteral("Dal"), std::nullopt, std::nullopt, 10);
+    ProductProvider provider;
+    ProductTableModel* model = provider.tableModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto db = AppDatabase::instance().database();
+
+    for (const QString& search : {QString(), QStringLiteral("r")}) {
+        provider.setSearchQuery(search);
+        db->execute(QStringLiteral("UPDATE product_batches SET current_stock = current_stock - 3"));
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+        provider.refreshProducts({*rice.id});
+        EXPECT_EQ(resets.count(), 0);
+        EXPECT_EQ(changes.count(), 1);
+        const int row = model->rowOfId(*rice.id);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(cell(model, row, ProductTableModel::StockColumn),
+                  search.isEmpty() ? QStringLiteral("7") : QStringLiteral("4"));
+        // Dal was not refreshed: it shows what was loaded.
+        if (search.isEmpty()) {
+            EXPECT_EQ(cell(model, model->rowOfId(*dal.id), ProductTableModel::StockColumn), QStringLiteral("10"));
+        }
+    }
+
+    provider.setSearchQuery(QString());
+    db->execute(QStringLiteral("UPDATE products SET deleted_at = 1 WHERE id = ?"), {*rice.id});
+    provider.refreshProducts({*rice.id});
+    EXPECT_EQ(ids(provider.products()), (QStringList{*dal.id}));
+    EXPECT_FALSE(provider.error().has_value());
+}
