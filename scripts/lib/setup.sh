@@ -10,7 +10,7 @@ RETAIL_PACKAGES=(
   libsqlite3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont fonts-dejavu-core fonts-noto-color-emoji
-  xvfb xauth
+  xvfb xauth poppler-utils
   mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest
 )
 

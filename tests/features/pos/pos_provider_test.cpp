@@ -5,9 +5,11 @@
 #include "pos_test_data.h"
 #include "support/platform_fixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <functional>
+#include <limits>
 
 namespace {
 ProductBatch otherBatch(const ProductBatch& batch, const QString& id) {
@@ -376,4 +378,69 @@ TEST_F(PosProviderTest, PreviewAgreesWithTheInvoice) {
         EXPECT_EQ(c.supplyType == SupplyType::interState ? preview.igstAmount : preview.cgstAmount,
                   c.supplyType == SupplyType::interState ? 18.0 : 9.0);
     }
+}
+
+// "nan" or "inf" reaching a setter (a parser that lets them through) must leave the bill intact and
+// billable: before, a NaN paid amount made the summary and the checkout throw.
+TEST_F(PosProviderTest, NonFiniteDiscountAndPaidAmountAreRefused) {
+    PosProvider pos;
+    pos.addToCart(pen, batchOf(pen));
+    pos.setPaidAmount(40);
+    pos.setDiscount(10);
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    for (const double value : values) {
+        pos.setPaidAmount(value);
+        pos.setDiscount(value);
+        EXPECT_EQ(pos.paidAmount(), 40.0);
+        EXPECT_EQ(pos.discount(), 10.0);
+        EXPECT_EQ(pos.netTotal(), 90.0);
+        EXPECT_EQ(pos.dueAmount(), 50.0);
+    }
+    pos.setSelectedCustomer(PosTestData::addCustomer(QStringLiteral("Asha"), QStringLiteral("10")));
+    const std::optional<Sale> sale = pos.submitSale(QStringLiteral("INR"), QStringLiteral("₹"));
+    ASSERT_TRUE(sale.has_value()) << pos.error().value_or(QString()).toStdString();
+    EXPECT_EQ(sale->totalAmount, 90.0);
+}
+
+// The cart panel's view follows the lines row by row; the model never disagrees with cartItems().
+TEST_F(PosProviderTest, CartModelInsertsChangesAndRemovesSingleRows) {
+    PosProvider pos;
+    PosCartModel* model = pos.cartModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+
+    pos.addToCart(pen, batchOf(pen));
+    pos.addToCart(clip, batchOf(clip));
+    pos.addToCart(pen, batchOf(pen));
+    EXPECT_EQ(inserts.count(), 2);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(model->data(model->index(0), PosCartModel::QuantityRole).toInt(), 2);
+    EXPECT_EQ(model->data(model->index(0), PosCartModel::LineTotalTextRole).toString(),
+              QStringLiteral("₹ 200.00"));
+    EXPECT_EQ(model->data(model->index(1), PosCartModel::ProductNameRole).toString(), QStringLiteral("Clip"));
+
+    // A switch to another batch keeps the line in its place.
+    pos.switchItemBatch(pen, *batchOf(pen).id, otherBatch(batchOf(pen), QStringLiteral("PEN-2")));
+    EXPECT_EQ(lineSummary(pos), (QStringList{"Pen/PEN-2x2", "Clip/B-Clipx1"}));
+    EXPECT_EQ(model->data(model->index(0), PosCartModel::BatchNumberRole).toString(),
+              QStringLiteral("PEN-2"));
+
+    pos.updateQuantity(*clip.id, *batchOf(clip).id, -1);
+    EXPECT_EQ(model->rowCount(), 1);
+    pos.removeFromCart(*pen.id, QStringLiteral("PEN-2"));
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removals.count(), 3);
+
+    pos.addToCart(tea, batchOf(tea));
+    pos.holdCurrentSale();
+    EXPECT_EQ(model->rowCount(), 0);
+    pos.resumeHeldSale(0);
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->items().size(), pos.cartItems().size());
 }

@@ -3,9 +3,18 @@
 #include "features/supplier/data/party_fields.h"
 #include "features/supplier/data/party_table.h"
 
+#include <algorithm>
+
 QList<Customer> CustomerRepository::getAll(bool includeDeleted, const QString& searchText) const {
     QList<Customer> customers;
     for (const RowMap& row : PartyTable::customers().getAll(includeDeleted, searchText))
+        customers.append(Customer::fromMap(row));
+    return customers;
+}
+
+QList<Customer> CustomerRepository::lookup(const QString& searchText, int limit) const {
+    QList<Customer> customers;
+    for (const RowMap& row : PartyTable::customers().getAll(false, searchText, std::max(limit, 1)))
         customers.append(Customer::fromMap(row));
     return customers;
 }

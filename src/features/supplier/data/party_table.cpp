@@ -60,8 +60,8 @@ PartyTable::PartyTable(const QString& table, QString registrationColumn, bool ha
     : _table(table, searchColumns(hasContactPerson), QStringLiteral("name ASC")),
       _registrationColumn(std::move(registrationColumn)), _hasContactPerson(hasContactPerson) {}
 
-QList<RowMap> PartyTable::getAll(bool includeDeleted, const QString& searchText) const {
-    return _table.getAll(includeDeleted, searchText);
+QList<RowMap> PartyTable::getAll(bool includeDeleted, const QString& searchText, int limit) const {
+    return _table.getAll(includeDeleted, searchText, limit);
 }
 
 RowMap PartyTable::create(const PartyFields& fields) const {

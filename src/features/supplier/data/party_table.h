@@ -16,8 +16,8 @@ public:
     static const PartyTable& suppliers();
     static const PartyTable& customers();
 
-    // By name; a blank search narrows nothing.
-    QList<RowMap> getAll(bool includeDeleted, const QString& searchText) const;
+    // By name; a blank search narrows nothing; a `limit` above 0 keeps only the first rows.
+    QList<RowMap> getAll(bool includeDeleted, const QString& searchText, int limit = 0) const;
     // Returns the row as written.
     RowMap create(const PartyFields& fields) const;
     void update(const QString& id, const PartyFields& fields) const;

@@ -9,15 +9,19 @@
 RecordedTable::RecordedTable(QString table, QStringList searchColumns, QString orderBy)
     : _table(std::move(table)), _searchColumns(std::move(searchColumns)), _orderBy(std::move(orderBy)) {}
 
-QList<RowMap> RecordedTable::getAll(bool includeDeleted, const QString& searchText) const {
+QList<RowMap> RecordedTable::getAll(bool includeDeleted, const QString& searchText, int limit) const {
     SqlConditions conditions;
     if (!includeDeleted)
         conditions.add(QStringLiteral("deleted_at IS NULL"));
     conditions.containing(_searchColumns, searchText);
-    return AppDatabase::instance().database()->query(QStringLiteral("SELECT * FROM ") + _table +
-                                                         conditions.where() + QStringLiteral(" ORDER BY ") +
-                                                         _orderBy,
-                                                     conditions.values());
+    QList<SqlValue> values = conditions.values();
+    QString sql = QStringLiteral("SELECT * FROM ") + _table + conditions.where() +
+                  QStringLiteral(" ORDER BY ") + _orderBy;
+    if (limit > 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        values.append(qint64(limit));
+    }
+    return AppDatabase::instance().database()->query(sql, values);
 }
 
 void RecordedTable::insert(const RowMap& row) const {

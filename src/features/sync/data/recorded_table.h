@@ -16,8 +16,8 @@ public:
     RecordedTable(QString table, QStringList searchColumns, QString orderBy);
 
     // Every row (deactivated ones only when asked) of which a search column contains the trimmed
-    // search text; a blank search narrows nothing.
-    QList<RowMap> getAll(bool includeDeleted, const QString& searchText) const;
+    // search text; a blank search narrows nothing. A `limit` above 0 keeps only the first rows.
+    QList<RowMap> getAll(bool includeDeleted, const QString& searchText, int limit = 0) const;
     void insert(const RowMap& row) const;
     void update(const QString& id, const RowMap& changes) const;
     // Stamps deleted_at (a null value restores the row) together with updated_at = now.

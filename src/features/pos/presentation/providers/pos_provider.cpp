@@ -8,6 +8,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -18,6 +19,7 @@ PosProvider::PosProvider(QObject* parent) : QObject(parent) {
     // Nothing to load: the cart lives in memory. A bill of one business must never be billed in another.
     BusinessDataHub::instance().registerHolder(BusinessDataHub::ReloadOrder::BusinessChangeOnly, this, {},
                                                [this] { dropBusinessData(); });
+    _summary = GstCalculationService::calculateInvoiceSummary({});
 }
 
 SupplyType PosProvider::previewSupplyType() const {
@@ -33,44 +35,24 @@ SupplyType PosProvider::previewSupplyType() const {
     return PosRepository::supplyTypeFor(customerStateCode, sellerStateCode);
 }
 
-GstInvoiceSummaryResult PosProvider::gstSummary() const {
-    if (_cartItems.isEmpty())
-        return GstCalculationService::calculateInvoiceSummary({});
-    const SupplyType supplyType = previewSupplyType();
-    QList<GstLineCalculationResult> lines;
-    lines.reserve(_cartItems.size());
-    for (const PosCartItem& item : _cartItems)
-        lines.append(item.calculateGst(supplyType));
-    const DiscountType discountType = _discount > 0 ? DiscountType::fixedAmount : DiscountType::none;
-    return GstCalculationService::calculateInvoiceSummary(lines, discountType, _discount, true);
+void PosProvider::recalculate() {
+    computeSummary();
+    recalculatePaidAmount();
 }
 
-double PosProvider::netTotal() const {
-    return gstSummary().grandTotal;
-}
-
-double PosProvider::taxableTotal() const {
-    return gstSummary().taxableValue;
-}
-
-double PosProvider::cgstTotal() const {
-    return gstSummary().cgstAmount;
-}
-
-double PosProvider::sgstTotal() const {
-    return gstSummary().sgstAmount;
-}
-
-double PosProvider::igstTotal() const {
-    return gstSummary().igstAmount;
-}
-
-double PosProvider::cessTotal() const {
-    return gstSummary().cessAmount;
-}
-
-double PosProvider::roundOff() const {
-    return gstSummary().roundOff;
+void PosProvider::computeSummary() {
+    const QList<PosCartItem>& items = _cart.items();
+    if (items.isEmpty()) {
+        _summary = GstCalculationService::calculateInvoiceSummary({});
+    } else {
+        const SupplyType supplyType = previewSupplyType();
+        QList<GstLineCalculationResult> lines;
+        lines.reserve(items.size());
+        for (const PosCartItem& item : items)
+            lines.append(item.calculateGst(supplyType));
+        const DiscountType discountType = _discount > 0 ? DiscountType::fixedAmount : DiscountType::none;
+        _summary = GstCalculationService::calculateInvoiceSummary(lines, discountType, _discount, true);
+    }
 }
 
 double PosProvider::dueAmount() const {
@@ -81,70 +63,65 @@ double PosProvider::dueAmount() const {
     return due > 0.001 ? due : 0.0;
 }
 
-int PosProvider::indexOfLine(const QString& productId, const QString& batchId) const {
-    for (int i = 0; i < _cartItems.size(); ++i)
-        if (_cartItems.at(i).productId() == productId && _cartItems.at(i).batchId() == batchId)
-            return i;
-    return -1;
-}
-
 bool PosProvider::addToCart(const Product& product, const ProductBatch& batch) {
     if (batch.currentStock <= 0)
         return false;
-    const int index = indexOfLine(product.id.value_or(QString()), batch.id.value_or(QString()));
-    if (index >= 0)
-        _cartItems[index].quantity += 1;
+    const int row = _cart.rowOf(product.id.value_or(QString()), batch.id.value_or(QString()));
+    if (row >= 0)
+        _cart.setQuantity(row, _cart.itemAt(row).quantity + 1);
     else
-        _cartItems.append(PosCartItem{product, batch, 1});
-    recalculatePaidAmount();
+        _cart.append(PosCartItem{product, batch, 1});
+    recalculate();
     emit changed();
     return true;
 }
 
 void PosProvider::updateQuantity(const QString& productId, const QString& batchId, int delta) {
-    const int index = indexOfLine(productId, batchId);
-    if (index < 0)
+    const int row = _cart.rowOf(productId, batchId);
+    if (row < 0)
         return;
-    const int quantity = _cartItems.at(index).quantity + delta;
+    const int quantity = _cart.itemAt(row).quantity + delta;
     if (quantity < 1)
-        _cartItems.removeAt(index);
+        _cart.remove(row);
     else
-        _cartItems[index].quantity = quantity;
-    recalculatePaidAmount();
+        _cart.setQuantity(row, quantity);
+    recalculate();
     emit changed();
 }
 
 void PosProvider::removeFromCart(const QString& productId, const QString& batchId) {
-    _cartItems.removeIf(
-        [&](const PosCartItem& item) { return item.productId() == productId && item.batchId() == batchId; });
-    recalculatePaidAmount();
+    for (int row = _cart.rowOf(productId, batchId); row >= 0; row = _cart.rowOf(productId, batchId))
+        _cart.remove(row);
+    recalculate();
     emit changed();
 }
 
 void PosProvider::switchItemBatch(const Product& product, const QString& currentBatchId,
                                   const ProductBatch& newBatch) {
     const QString productId = product.id.value_or(QString());
-    const int index = indexOfLine(productId, currentBatchId);
-    if (index < 0)
+    const int row = _cart.rowOf(productId, currentBatchId);
+    if (row < 0)
         return;
-    const int quantity = _cartItems.takeAt(index).quantity;
-    const int existing = indexOfLine(productId, newBatch.id.value_or(QString()));
+    const int quantity = _cart.itemAt(row).quantity;
+    _cart.remove(row);
+    const int existing = _cart.rowOf(productId, newBatch.id.value_or(QString()));
     if (existing >= 0)
-        _cartItems[existing].quantity += quantity;
+        _cart.setQuantity(existing, _cart.itemAt(existing).quantity + quantity);
     else
-        _cartItems.insert(index, PosCartItem{product, newBatch, quantity});
-    recalculatePaidAmount();
+        _cart.insert(row, PosCartItem{product, newBatch, quantity});
+    recalculate();
     emit changed();
 }
 
 void PosProvider::resetBill() {
-    _cartItems.clear();
+    _cart.setItems({});
     _selectedCustomer.reset();
     _discount = 0;
     _paidAmount = 0;
     _isPartialPayment = false;
     _paymentMethod = QStringLiteral("cash");
     _error.reset();
+    recalculate();
 }
 
 void PosProvider::clearCart() {
@@ -160,23 +137,28 @@ void PosProvider::dropBusinessData() {
 
 void PosProvider::setSelectedCustomer(const std::optional<Customer>& customer) {
     _selectedCustomer = customer;
-    recalculatePaidAmount();
+    recalculate();
     emit changed();
 }
 
 void PosProvider::setPaymentMethod(const QString& method) {
     _paymentMethod = method;
-    recalculatePaidAmount();
+    recalculate();
     emit changed();
 }
 
 void PosProvider::setDiscount(double amount) {
+    // std::max lets NaN through, and a non-finite discount would make the summary throw.
+    if (!std::isfinite(amount))
+        return;
     _discount = std::max(amount, 0.0);
-    recalculatePaidAmount();
+    recalculate();
     emit changed();
 }
 
 void PosProvider::setPaidAmount(double amount) {
+    if (!std::isfinite(amount))
+        return;
     _paidAmount = std::max(amount, 0.0);
     if (_paymentMethod != kCredit)
         _isPartialPayment = _paidAmount < netTotal() - 0.001;
@@ -203,9 +185,9 @@ void PosProvider::recalculatePaidAmount() {
 }
 
 bool PosProvider::holdCurrentSale() {
-    if (_cartItems.isEmpty() || _isSubmitting)
+    if (_cart.items().isEmpty() || _isSubmitting)
         return false;
-    _heldSales.append(HeldSale{_cartItems, _selectedCustomer, _paymentMethod, _discount,
+    _heldSales.append(HeldSale{_cart.items(), _selectedCustomer, _paymentMethod, _discount,
                                QStringLiteral("Held #%1").arg(_heldSales.size() + 1)});
     clearCart();
     return true;
@@ -215,11 +197,11 @@ bool PosProvider::resumeHeldSale(int index) {
     if (index < 0 || index >= _heldSales.size())
         return false;
     HeldSale held = _heldSales.takeAt(index);
-    _cartItems = std::move(held.lines);
+    _cart.setItems(held.lines);
     _selectedCustomer = std::move(held.customer);
     _paymentMethod = held.paymentMethod;
     _discount = held.discount;
-    recalculatePaidAmount();
+    recalculate();
     emit changed();
     return true;
 }
@@ -240,8 +222,11 @@ std::optional<Sale> PosProvider::submitSale(const QString& currencyCode, const Q
         return std::nullopt;
     };
 
+    // The registration may have changed since the bill last did (a pull, the settings): the checks
+    // below must see the figures the checkout will write.
+    computeSummary();
     QList<PosCartItem> lines;
-    for (const PosCartItem& item : std::as_const(_cartItems))
+    for (const PosCartItem& item : _cart.items())
         if (item.quantity > 0)
             lines.append(item);
     if (lines.isEmpty())

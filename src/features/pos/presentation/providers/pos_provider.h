@@ -5,6 +5,7 @@
 #include "core/services/gst_invoice_summary_result.h"
 #include "features/pos/data/pos_cart_item.h"
 #include "features/pos/data/pos_repository.h"
+#include "features/pos/presentation/models/pos_cart_model.h"
 #include "features/pos/presentation/providers/held_sale.h"
 
 #include <QList>
@@ -27,7 +28,9 @@ public:
 
     explicit PosProvider(QObject* parent = nullptr);
 
-    const QList<PosCartItem>& cartItems() const { return _cartItems; }
+    const QList<PosCartItem>& cartItems() const { return _cart.items(); }
+    // The cart lines as rows for the cart panel; changed line by line.
+    PosCartModel* cartModel() { return &_cart; }
     const QList<HeldSale>& heldSales() const { return _heldSales; }
     const std::optional<Customer>& selectedCustomer() const { return _selectedCustomer; }
     QString paymentMethod() const { return _paymentMethod; }
@@ -38,15 +41,15 @@ public:
     const std::optional<QString>& error() const { return _error; }
 
     // The invoice the checkout would write now, taxed by the active registration's state exactly as
-    // the checkout decides it. Recomputed on every read.
-    GstInvoiceSummaryResult gstSummary() const;
-    double netTotal() const;
-    double taxableTotal() const;
-    double cgstTotal() const;
-    double sgstTotal() const;
-    double igstTotal() const;
-    double cessTotal() const;
-    double roundOff() const;
+    // the checkout decides it. Worked out once per change of the bill; the getters read it.
+    const GstInvoiceSummaryResult& gstSummary() const { return _summary; }
+    double netTotal() const { return _summary.grandTotal; }
+    double taxableTotal() const { return _summary.taxableValue; }
+    double cgstTotal() const { return _summary.cgstAmount; }
+    double sgstTotal() const { return _summary.sgstAmount; }
+    double igstTotal() const { return _summary.igstAmount; }
+    double cessTotal() const { return _summary.cessAmount; }
+    double roundOff() const { return _summary.roundOff; }
     // The part of the total not paid now; the whole total on credit.
     double dueAmount() const;
 
@@ -59,6 +62,7 @@ public:
 
     void setSelectedCustomer(const std::optional<Customer>& customer);
     void setPaymentMethod(const QString& method);
+    // A value that is not a finite number (NaN, infinity) is refused: nothing changes.
     void setDiscount(double amount);
     void setPaidAmount(double amount);
     // "Full Paid": the partial payment ends and the whole total is paid now.
@@ -79,14 +83,17 @@ signals:
     void changed();
 
 private:
-    // Paid follows the total unless a part payment was typed that the total still covers.
+    // The bill changed: the summary is worked out again, then paid follows the total unless a part
+    // payment was typed that the total still covers.
+    void recalculate();
+    void computeSummary();
     void recalculatePaidAmount();
     void resetBill();
     void dropBusinessData();
-    int indexOfLine(const QString& productId, const QString& batchId) const;
     SupplyType previewSupplyType() const;
 
-    QList<PosCartItem> _cartItems;
+    PosCartModel _cart;
+    GstInvoiceSummaryResult _summary;
     QList<HeldSale> _heldSales;
     std::optional<Customer> _selectedCustomer;
     QString _paymentMethod = QStringLiteral("cash");

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "features/pos/data/sale_receipt.h"
+
+#include <QString>
+
+class QPrinter;
+class QTextDocument;
+
+// The GST tax invoice of one sale as a text document, laid out for an 80 mm thermal roll or for an
+// A4 sheet; the receipt dialog shows the roll layout and prints either. Every text that comes from
+// the file is escaped, so a name is printed as written, never read as markup.
+class ReceiptDocument {
+public:
+    enum class Paper { Roll80mm, A4 };
+
+    ReceiptDocument(SaleReceipt receipt, QString currencySymbol);
+
+    QString html(Paper paper) const;
+    // Fills `document` with the layout for `paper` at the paper's printable width in points.
+    void build(QTextDocument& document, Paper paper) const;
+    // Prints on `printer`, set up here for the paper (a roll is one page as long as the receipt).
+    // False, with the reason in `error`, when the printer cannot be started.
+    bool print(QPrinter& printer, Paper paper, QString* error) const;
+
+    static constexpr double rollWidthMm = 80;
+    static constexpr double rollMarginMm = 3;
+
+private:
+    QString money(double value) const;
+
+    SaleReceipt _receipt;
+    QString _currencySymbol;
+};

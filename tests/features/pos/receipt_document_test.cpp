@@ -1,0 +1,145 @@
+#include "core/database/sql_connection.h"
+#include "features/pos/data/sale_receipt_repository.h"
+#include "features/pos/presentation/providers/pos_provider.h"
+#include "features/pos/presentation/widgets/receipt_document.h"
+#include "pos_test_data.h"
+#include "support/platform_fixture.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+// The text of a printed PDF as a reader extracts it, blanks collapsed.
+QString pdfText(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: ") + QString::fromUtf8(process.readAllStandardError()) +
+               QLatin1Char('>');
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+class ReceiptDocumentTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        clock.setNow(QDateTime(QDate(2025, 5, 10), QTime(10, 15)));
+        const QString registration = PosTestData::addRegistration(QStringLiteral("27"));
+        PosTestData::db().execute(
+            QStringLiteral(
+                "UPDATE gst_registrations SET gstin = '27AAPFU0939F1ZV', state_name = 'Maharashtra', "
+                "address = '12 Market Road, Pune', pincode = '411001' WHERE id = ?"),
+            {registration});
+        tea = PosTestData::addProduct({"Assam Tea <b>500g</b>", 18, 0, "TAXABLE", "0902", 100, 70});
+        pen = PosTestData::addProduct({"Gel Pen", 12, 0, "TAXABLE", "9608", 25, 15});
+    }
+
+    SaleReceipt sell(const QString& paymentMethod, std::optional<double> paid) {
+        PosProvider pos;
+        pos.addToCart(tea, tea.batches.first());
+        pos.addToCart(tea, tea.batches.first());
+        pos.addToCart(pen, pen.batches.first());
+        pos.setSelectedCustomer(PosTestData::addCustomer(QStringLiteral("Asha Traders"), QStringLiteral("27"),
+                                                         QStringLiteral("27AABCU9603R1ZM")));
+        pos.setPaymentMethod(paymentMethod);
+        if (paid)
+            pos.setPaidAmount(*paid);
+        const std::optional<Sale> sale = pos.submitSale(QStringLiteral("INR"), QStringLiteral("₹"));
+        EXPECT_TRUE(sale.has_value()) << pos.error().value_or(QString()).toStdString();
+        return SaleReceiptRepository().receiptFor(sale.value_or(Sale{}).id.value_or(QString()),
+                                                  QStringLiteral("Sharma General Store"));
+    }
+
+    Product tea;
+    Product pen;
+    QTemporaryDir dir;
+};
+} // namespace
+
+// The printed invoice names the seller as registered, every line with its tax and what was paid and
+// is still due, on both papers. 2 teas at 100 + 18 % and a pen at 25 + 12 %: 264 in all.
+TEST_F(ReceiptDocumentTest, PrintedInvoiceHoldsTheSellerEveryLineAndTotalPaidAndDue) {
+    struct Case {
+        const char* name;
+        QString method;
+        std::optional<double> paid;
+        QString paidText;
+        QString dueText;
+    };
+    const Case cases[] = {
+        {"paid in full", QStringLiteral("cash"), std::nullopt, QStringLiteral("Paid: ₹ 264.00"),
+         QStringLiteral("Due: ₹ 0.00")},
+        {"part-paid", QStringLiteral("upi"), 100.0, QStringLiteral("Paid: ₹ 100.00"),
+         QStringLiteral("Due: ₹ 164.00")},
+        {"credit", QStringLiteral("credit"), std::nullopt, QStringLiteral("Paid: ₹ 0.00"),
+         QStringLiteral("Due: ₹ 264.00")},
+    };
+    for (const Case& c : cases) {
+        const SaleReceipt receipt = sell(c.method, c.paid);
+        const ReceiptDocument document(receipt, QStringLiteral("₹"));
+        for (const auto paper : {ReceiptDocument::Paper::Roll80mm, ReceiptDocument::Paper::A4}) {
+            SCOPED_TRACE(std::string(c.name) + (paper == ReceiptDocument::Paper::A4 ? " A4" : " roll"));
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            const QString path = dir.filePath(QStringLiteral("receipt.pdf"));
+            printer.setOutputFileName(path);
+            QString error;
+            ASSERT_TRUE(document.print(printer, paper, &error)) << error.toStdString();
+
+            const QString text = pdfText(path);
+            for (const QString& expected : {QStringLiteral("Sharma General Store"),
+                                            QStringLiteral("GSTIN: 27AAPFU0939F1ZV"),
+                                            QStringLiteral("12 Market Road, Pune, Maharashtra, 411001"),
+                                            QStringLiteral("TAX INVOICE"),
+                                            QStringLiteral("Invoice #: ") + receipt.sale.invoiceNumber,
+                                            QStringLiteral("Date: 10 May 2025"),
+                                            QStringLiteral("Customer: Asha Traders"),
+                                            QStringLiteral("Customer GSTIN: 27AABCU9603R1ZM"),
+                                            QStringLiteral("Place of Supply: 27 - Maharashtra"),
+                                            QStringLiteral("Payment Mode: ") + c.method.toUpper(),
+                                            QStringLiteral("Assam Tea <b>500g</b>"),
+                                            QStringLiteral("0902"),
+                                            QStringLiteral("2 100.00 200.00 18% 36.00"),
+                                            QStringLiteral("Gel Pen"),
+                                            QStringLiteral("9608"),
+                                            QStringLiteral("1 25.00 25.00 12% 3.00"),
+                                            QStringLiteral("Taxable Amount: ₹ 225.00"),
+                                            QStringLiteral("CGST: ₹ 19.50"),
+                                            QStringLiteral("SGST: ₹ 19.50"),
+                                            QStringLiteral("TOTAL: ₹ 264.00"),
+                                            c.paidText,
+                                            c.dueText})
+                EXPECT_TRUE(text.contains(expected))
+                    << expected.toStdString() << "\nin: " << text.toStdString();
+        }
+    }
+}
+
+// A sale that names no place of supply (written elsewhere) shows the seller's registered state,
+// never a fixed one; a walk-in bill shows no customer lines.
+TEST_F(ReceiptDocumentTest, PlaceOfSupplyFallsBackToTheRegistrationsState) {
+    PosProvider pos;
+    pos.addToCart(pen, pen.batches.first());
+    const std::optional<Sale> sale = pos.submitSale(QStringLiteral("INR"), QStringLiteral("₹"));
+    ASSERT_TRUE(sale.has_value());
+    PosTestData::db().execute(QStringLiteral("UPDATE sales SET place_of_supply_state_code = NULL, "
+                                             "place_of_supply_state_name = NULL WHERE id = ?"),
+                              {*sale->id});
+    const SaleReceipt receipt = SaleReceiptRepository().receiptFor(*sale->id, QString());
+    EXPECT_EQ(receipt.placeOfSupply, QStringLiteral("27 - Maharashtra"));
+    // Without a signed-in business name the registration names the seller.
+    EXPECT_EQ(receipt.sellerName, QStringLiteral("Registered Seller"));
+    const QString html = ReceiptDocument(receipt, QStringLiteral("₹")).html(ReceiptDocument::Paper::Roll80mm);
+    EXPECT_FALSE(html.contains(QStringLiteral("Customer")));
+    EXPECT_EQ(receipt.lines.size(), 1);
+
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("missing/folder/receipt.pdf")));
+    QString error;
+    EXPECT_FALSE(
+        ReceiptDocument(receipt, QStringLiteral("₹")).print(printer, ReceiptDocument::Paper::A4, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The file could not be written: "))) << error.toStdString();
+}
