@@ -50,8 +50,7 @@ TEST(ContainsMatcherTest, MatchesExactlyWhatSqliteLikeMatches) {
         const QString text = QString::fromUtf16(c.text);
         const QString search = QString::fromUtf16(c.search);
         const QString pattern = QLatin1Char('%') + search.trimmed() + QLatin1Char('%');
-        const bool sqlite =
-            db.queryValue(QStringLiteral("SELECT ? LIKE ?"), {text, pattern}).integer() == 1;
+        const bool sqlite = db.queryValue(QStringLiteral("SELECT ? LIKE ?"), {text, pattern}).integer() == 1;
         SCOPED_TRACE(text.toStdString() + " / " + search.toStdString());
         EXPECT_EQ(sqlite, c.matches);
         EXPECT_EQ(ContainsMatcher(search).matches(text), c.matches);

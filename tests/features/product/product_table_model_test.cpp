@@ -48,11 +48,19 @@ TEST_F(ProductTableModelTest, SearchAndCategoryGiveTheRowsOfTheCatalogueQuery) {
     QAbstractItemModelTester tester(provider.tableModel(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
 
-    const QString searches[] = {
-        QString(), QStringLiteral("soap"), QStringLiteral(" SOAP "), QStringLiteral("oap_"),
-        QStringLiteral("100%"), QStringLiteral("1006"), QStringLiteral("34"), QStringLiteral("éclair"),
-        QStringLiteral("Éc"), QStringLiteral("s%p"), QStringLiteral("nothing"), QStringLiteral("_"),
-        QStringLiteral("%")};
+    const QString searches[] = {QString(),
+                                QStringLiteral("soap"),
+                                QStringLiteral(" SOAP "),
+                                QStringLiteral("oap_"),
+                                QStringLiteral("100%"),
+                                QStringLiteral("1006"),
+                                QStringLiteral("34"),
+                                QStringLiteral("éclair"),
+                                QStringLiteral("Éc"),
+                                QStringLiteral("s%p"),
+                                QStringLiteral("nothing"),
+                                QStringLiteral("_"),
+                                QStringLiteral("%")};
     const std::optional<QString> categories[] = {std::nullopt, QStringLiteral("Grains"),
                                                  QStringLiteral(" Bath "), QStringLiteral("  ")};
     const ProductRepository repository;
@@ -70,7 +78,8 @@ TEST_F(ProductTableModelTest, SearchAndCategoryGiveTheRowsOfTheCatalogueQuery) {
 }
 
 TEST_F(ProductTableModelTest, CellsShowTheSaleBatchStockAndPricesWithTheirRoles) {
-    const Product twoBatches = add(QStringLiteral("MILK"), QStringLiteral("Milk"), std::nullopt, std::nullopt, 0);
+    const Product twoBatches =
+        add(QStringLiteral("MILK"), QStringLiteral("Milk"), std::nullopt, std::nullopt, 0);
     CatalogueFixture::addBatch(twoBatches, QStringLiteral("M-EARLY"), 4, QStringLiteral("2027-01-01"));
     add(QStringLiteral("SALT"), QStringLiteral("Salt"), QStringLiteral("Kitchen"), QStringLiteral("2501"));
     ProductProvider provider;
@@ -125,7 +134,8 @@ TEST_F(ProductTableModelTest, RefreshUpdatesTheSoldRowsInPlaceAndDropsGoneProduc
                   search.isEmpty() ? QStringLiteral("7") : QStringLiteral("4"));
         // Dal was not refreshed: it shows what was loaded.
         if (search.isEmpty()) {
-            EXPECT_EQ(cell(model, model->rowOfId(*dal.id), ProductTableModel::StockColumn), QStringLiteral("10"));
+            EXPECT_EQ(cell(model, model->rowOfId(*dal.id), ProductTableModel::StockColumn),
+                      QStringLiteral("10"));
         }
     }
 

@@ -160,7 +160,8 @@ QList<Product> ProductRepository::getByIds(const QStringList& productIds) const 
     SqlConditions conditions;
     conditions.addIfGiven(
         QStringLiteral("id IN (SELECT value FROM json_each(?))"),
-        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(productIds)).toJson(QJsonDocument::Compact)));
+        QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(productIds)).toJson(QJsonDocument::Compact)));
     return read(std::move(conditions), true);
 }
 

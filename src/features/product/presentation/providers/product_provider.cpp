@@ -56,7 +56,8 @@ void ProductProvider::applyFilter() {
 }
 
 bool ProductProvider::isNarrowed() const {
-    return (_selectedCategory && !_selectedCategory->trimmed().isEmpty()) || !searchQuery().trimmed().isEmpty();
+    return (_selectedCategory && !_selectedCategory->trimmed().isEmpty()) ||
+           !searchQuery().trimmed().isEmpty();
 }
 
 void ProductProvider::refreshProducts(const QStringList& productIds) {
