@@ -8,15 +8,13 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/snack_bar.h"
-#include "features/dashboard/presentation/pages/dashboard_page.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "features/sync/presentation/providers/sync_provider.h"
 #include "navigation/app_sidebar.h"
-#include "navigation/drawer_item.h"
 #include "navigation/global_key_handlers.h"
+#include "navigation/route_pages.h"
 #include "navigation/shell_footer_bar.h"
 #include "navigation/state_holder_registry.h"
-#include "pages/not_built_page.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -36,27 +34,25 @@
 namespace {
 using Role = AppTheme::ColorRole;
 
-QString sidebarLabel(const QString& route) {
-    for (const DrawerItem& item : DrawerItem::all()) {
-        if (item.route == route)
-            return item.label;
-    }
-    return route;
-}
-
 bool isInside(const QWidget* widget, const QWidget* ancestor) {
     return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
 }
 
-// The page's controls that take the keyboard focus, in reading order (top to bottom, then left to
-// right), which is also the order keyboard traversal follows inside the page.
-QWidget* firstControlInReadingOrder(QWidget* page) {
+bool takesFocus(const QWidget* widget, const QWidget* page) {
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(page) && widget->isEnabled();
+}
+
+// The control the page named as its first focus target (its focus proxy), else its first control
+// that takes the keyboard focus in reading order (top to bottom, then left to right), which is also
+// the order keyboard traversal follows inside the page.
+QWidget* firstFocusTarget(QWidget* page) {
+    if (QWidget* named = page->focusProxy(); named && takesFocus(named, page))
+        return named;
     QList<QWidget*> controls;
     for (QWidget* child : page->findChildren<QWidget*>()) {
         // A plain scroll area only frames the page's content; it is no control of its own.
         const bool frameOnly = child->metaObject() == &QScrollArea::staticMetaObject;
-        if (!frameOnly && (child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(page) &&
-            child->isEnabled())
+        if (!frameOnly && takesFocus(child, page))
             controls.append(child);
     }
     if (controls.isEmpty())
@@ -120,19 +116,6 @@ QString AppShell::pageTitle(const QString& route) {
         {QStringLiteral("/settings"), QStringLiteral("Settings")},
     };
     return titles.value(route, QStringLiteral("Retailer"));
-}
-
-QWidget* AppShell::buildPageForRoute(const QString& route) {
-    static const QStringList screens = {
-        QStringLiteral("/products"),  QStringLiteral("/categories"),   QStringLiteral("/units"),
-        QStringLiteral("/godowns"),   QStringLiteral("/inventory"),    QStringLiteral("/pos"),
-        QStringLiteral("/sales"),     QStringLiteral("/purchases"),    QStringLiteral("/customers"),
-        QStringLiteral("/suppliers"), QStringLiteral("/ledger"),       QStringLiteral("/dues"),
-        QStringLiteral("/reports"),   QStringLiteral("/partnerships"), QStringLiteral("/settings"),
-    };
-    if (screens.contains(route))
-        return new NotBuiltPage(sidebarLabel(route));
-    return new DashboardPage;
 }
 
 AppSidebar* AppShell::sidebar() const {
@@ -232,19 +215,18 @@ void AppShell::rebuild() {
     _themeToggle->setToolTip(dark ? QStringLiteral("Switch to Light Mode")
                                   : QStringLiteral("Switch to Dark Mode"));
 
-    // Page: a new one whenever the route or the layout changes.
-    const QString key =
-        (narrow ? QStringLiteral("mobile_page_focus_scope_") : QStringLiteral("desktop_page_focus_scope_")) +
-        route;
-    if (key != _pageKey) {
+    // Page: a new one whenever the route changes. A change of layout keeps it, with any dialog over it
+    // and the input typed there; the page relayouts itself.
+    _layoutNarrow = narrow;
+    if (!_page || route != _pageRoute) {
         const bool focusWasInPage = isInside(QApplication::focusWidget(), _pageArea);
         if (_page) {
             _pageArea->removeWidget(_page);
             _page->hide();
             _page->deleteLater();
         }
-        _pageKey = key;
-        _page = buildPageForRoute(route);
+        _pageRoute = route;
+        _page = RoutePages::build(route);
         _pageArea->addWidget(_page);
         _pageArea->setCurrentWidget(_page);
         if (focusWasInPage || !QApplication::focusWidget())
@@ -333,9 +315,8 @@ void AppShell::placeBody() {
 
 void AppShell::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Crossing the narrow/wide width changes the layout; the page key holds the layout.
-    const QString layoutPrefix = isNarrow() ? QStringLiteral("mobile_") : QStringLiteral("desktop_");
-    if (!_pageKey.startsWith(layoutPrefix))
+    // Crossing the narrow/wide width changes the sidebar and the footer bar.
+    if (_layoutNarrow != isNarrow())
         rebuild();
 }
 
@@ -344,7 +325,7 @@ void AppShell::showEvent(QShowEvent* event) {
     if (_firstShowDone)
         return;
     _firstShowDone = true;
-    if (!_pageKey.startsWith(isNarrow() ? QStringLiteral("mobile_") : QStringLiteral("desktop_")))
+    if (_layoutNarrow != isNarrow())
         rebuild();
     QTimer::singleShot(0, this, &AppShell::checkForUpdatesSilently);
 }
@@ -379,7 +360,7 @@ void AppShell::focusActivePagePrimaryComponent() {
                 return;
             if (isInside(QApplication::focusWidget(), self->_page))
                 return;
-            if (QWidget* first = firstControlInReadingOrder(self->_page))
+            if (QWidget* first = firstFocusTarget(self->_page))
                 first->setFocus(Qt::TabFocusReason);
         });
     });

@@ -21,8 +21,9 @@ class ShortcutProvider;
 
 // The frame of the signed-in program: a header bar, the sidebar (docked on wide windows, an overlay
 // on narrow ones), the page of the current route and, on narrow windows, a footer bar. The page
-// follows NavigationProvider's route; a page is made anew whenever the route or the layout changes.
-// While the shell exists it carries the global handler of the keyboard commands.
+// follows NavigationProvider's route; a page (from RoutePages) is made anew whenever the route
+// changes and kept across the narrow/wide switch. While the shell exists it carries the global handler
+// of the keyboard commands, which, like every global key handler, rests while a dialog or popup is open.
 class AppShell : public QWidget {
     Q_OBJECT
 public:
@@ -34,14 +35,12 @@ public:
 
     // The header title of a route ("Retailer" for routes the title table does not name).
     static QString pageTitle(const QString& route);
-    // A new page for the route; the dashboard for a route the shell does not know.
-    static QWidget* buildPageForRoute(const QString& route);
 
     // The shell's navigate operation: changes the route, closes the sidebar on a narrow window and
     // moves the focus into the page.
     void navigate(const QString& route);
     // After the next frame: the focus moves into the page area; one frame later, when nothing inside
-    // the page holds it, onto the page's first control in reading order.
+    // the page holds it, onto the page's focus proxy, or else its first control in reading order.
     void focusActivePagePrimaryComponent();
     void checkForUpdatesSilently();
 
@@ -76,7 +75,8 @@ private:
     QWidget* _body;
     QStackedWidget* _pageArea;
     QPointer<QWidget> _page;
-    QString _pageKey;
+    QString _pageRoute;
+    bool _layoutNarrow = false;
     QPointer<AppSidebar> _sidebar;
     QPointer<QWidget> _scrim;
     QPointer<ShellFooterBar> _footer;

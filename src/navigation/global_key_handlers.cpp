@@ -59,9 +59,13 @@ bool GlobalKeyHandlers::focusIsEditableText() {
     return false;
 }
 
+bool GlobalKeyHandlers::dialogOrPopupOpen() {
+    return QApplication::activeModalWidget() || QApplication::activePopupWidget();
+}
+
 bool GlobalKeyHandlers::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || _handlers.isEmpty() ||
-        !isFirstDelivery(watched))
+        !isFirstDelivery(watched) || dialogOrPopupOpen())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     bool consumed = false;

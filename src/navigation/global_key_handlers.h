@@ -11,7 +11,9 @@ class QWidget;
 // The window's list of global key handlers. Every handler sees each key event before the focused
 // control does, in the order the handlers were added; the event is consumed (it never reaches the
 // control) when at least one handler returns true. The shell adds its command handler while it is
-// shown, and the point-of-sale page its checkout keys.
+// shown, and the point-of-sale page its checkout keys. No handler runs while a modal dialog or a popup
+// (a menu, a combo box's list, a completer) is open: the keys belong to it, so no command acts behind
+// it.
 class GlobalKeyHandlers : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +29,8 @@ public:
     // Whether the control holding the keyboard focus takes typed text (line and text edits, spin
     // boxes, editable combo boxes), so plain letters must reach it.
     static bool focusIsEditableText();
+    // Whether a modal dialog or a popup is open (the handlers rest meanwhile).
+    static bool dialogOrPopupOpen();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

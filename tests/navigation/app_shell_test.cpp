@@ -6,11 +6,15 @@
 #include "features/dashboard/presentation/pages/dashboard_page.h"
 #include "navigation/app_sidebar.h"
 #include "navigation/global_key_handlers.h"
+#include "navigation/route_pages.h"
 #include "navigation/shell_fixture.h"
 #include "navigation/shell_footer_bar.h"
 #include "pages/not_built_page.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -41,7 +45,7 @@ protected:
 struct RouteCase {
     const char* route;
     const char* title;
-    const char* page; // "dashboard" or the placeholder's screen name
+    const char* page; // "dashboard", or the placeholder's screen name while the route has no page
 };
 } // namespace
 
@@ -69,6 +73,8 @@ TEST_F(AppShellTest, EachRouteShowsItsPageUnderItsTitle) {
         EXPECT_EQ(title(shell), QString::fromUtf8(c.title));
         if (QByteArray(c.page) == "dashboard") {
             EXPECT_NE(qobject_cast<DashboardPage*>(shell.currentPage()), nullptr);
+        } else if (RoutePages::hasPage(QString::fromUtf8(c.route))) {
+            EXPECT_EQ(qobject_cast<NotBuiltPage*>(shell.currentPage()), nullptr);
         } else {
             auto* placeholder = qobject_cast<NotBuiltPage*>(shell.currentPage());
             ASSERT_NE(placeholder, nullptr);
@@ -98,7 +104,58 @@ TEST_F(AppShellTest, LayoutSwitchesBetween767And768) {
     EXPECT_TRUE(footer(shell)->isVisible());
     ASSERT_NE(scrim(shell), nullptr);
     EXPECT_EQ(shell.currentPage()->mapTo(&shell, QPoint(0, 0)).x(), 0);
-    EXPECT_NE(shell.currentPage(), widePage); // the page is made anew for the other layout
+    EXPECT_EQ(shell.currentPage(), widePage); // the page is kept and relayouts itself
+}
+
+TEST_F(AppShellTest, ShortcutsRestWhileADialogOrPopupIsOpenAndTheLayoutSwitchKeepsTheDialog) {
+    navigation().navigateTo(QStringLiteral("/units"));
+    AppShell shell;
+    showActive(shell, 1280);
+    QPointer<QWidget> page = shell.currentPage();
+    QPointer<QDialog> dialog = new QDialog(page);
+    auto* field = new QLineEdit(dialog);
+    dialog->open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    field->setFocus();
+    settle();
+    QTest::keyClicks(field, QStringLiteral("Rice 5kg"));
+
+    press(Qt::Key_D, Qt::ControlModifier);      // the dashboard
+    press(Qt::Key_B, Qt::ControlModifier);      // the sidebar
+    press(Qt::Key_Return, Qt::ControlModifier); // the point-of-sale page's checkout
+    press(Qt::Key_F2);
+    EXPECT_EQ(navigation().currentRoute(), QStringLiteral("/units"));
+    EXPECT_TRUE(settings().sidebarOpen());
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_EQ(field->text(), QStringLiteral("Rice 5kg"));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    // Narrow and wide again: the page and its dialog stay, with what was typed.
+    for (const int width : {700, 1280}) {
+        shell.resize(width, 700);
+        settle();
+        EXPECT_EQ(shell.currentPage(), page.data()) << width;
+        ASSERT_FALSE(dialog.isNull()) << width;
+        EXPECT_TRUE(dialog->isVisible()) << width;
+        EXPECT_EQ(field->text(), QStringLiteral("Rice 5kg")) << width;
+    }
+    dialog->reject();
+    settle();
+
+    // A popup menu takes the keys the same way; once it is gone, they work again.
+    QMenu menu;
+    menu.addAction(QStringLiteral("Edit"));
+    menu.popup(shell.mapToGlobal(QPoint(300, 300)));
+    settle();
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    QTest::keyClick(&menu, Qt::Key_B, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(settings().sidebarOpen());
+    menu.close();
+    settle();
+    QTest::keyClick(&shell, Qt::Key_D, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(navigation().currentRoute(), QStringLiteral("/"));
 }
 
 TEST_F(AppShellTest, NarrowWindowClosesTheSidebarOnNavigationAndOnATapBeside) {
@@ -240,6 +297,31 @@ TEST_F(AppShellTest, QuickSearchMovesTheFocusOntoThePagesFirstControl) {
     upper->show();
     shell.findChild<QToolButton*>(QStringLiteral("shell_theme_toggle"))->setFocus();
     settle();
+    press(Qt::Key_F2);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), upper);
+}
+
+TEST_F(AppShellTest, QuickSearchFocusesTheTargetThePageNamed) {
+    navigation().navigateTo(QStringLiteral("/units"));
+    AppShell shell;
+    showActive(shell, 1280);
+    auto* upper = new QLineEdit(shell.currentPage());
+    upper->move(10, 20);
+    auto* named = new QLineEdit(shell.currentPage());
+    named->move(10, 200);
+    upper->show();
+    named->show();
+    shell.currentPage()->setFocusProxy(named);
+    shell.findChild<QToolButton*>(QStringLiteral("shell_theme_toggle"))->setFocus();
+    settle();
+    press(Qt::Key_F2);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), named);
+
+    // A named target that cannot take the focus now leaves it to the reading order.
+    named->setEnabled(false);
+    shell.findChild<QToolButton*>(QStringLiteral("shell_theme_toggle"))->setFocus();
     press(Qt::Key_F2);
     settle();
     EXPECT_EQ(QApplication::focusWidget(), upper);

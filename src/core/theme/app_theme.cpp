@@ -67,6 +67,8 @@ AppTheme::AppTheme(bool dark) : _dark(dark) {
         {Role::error, argb(0xFFEF4444)},
         {Role::onError, white},
         {Role::errorContainer, pick(0xFFFEF2F2, 0xFF7F1D1D)},
+        {Role::success, pick(0xFF16A34A, 0xFF4ADE80)},
+        {Role::warning, pick(0xFFD97706, 0xFFFBBF24)},
         {Role::pageBackground, pick(0xFFF7F9FC, 0xFF0F172A)},
         {Role::divider, pick(0xFFE2E8F0, 0xFF334155)},
         {Role::hint, pick(0xFF94A3B8, 0xFF64748B)},
@@ -145,6 +147,24 @@ void AppTheme::apply(QApplication& app, ThemeMode mode) {
     QEvent changed(QEvent::ApplicationPaletteChange);
     for (QWidget* widget : QApplication::allWidgets())
         QCoreApplication::sendEvent(widget, &changed);
+}
+
+QColor AppTheme::toneColor(CellTone tone) const {
+    switch (tone) {
+    case CellTone::muted:
+        return color(Role::secondary);
+    case CellTone::primary:
+        return color(Role::primary);
+    case CellTone::success:
+        return color(Role::success);
+    case CellTone::warning:
+        return color(Role::warning);
+    case CellTone::error:
+        return color(Role::error);
+    case CellTone::plain:
+        break;
+    }
+    return color(Role::onSurface);
 }
 
 QString AppTheme::css(const QColor& color, qreal opacity) {
@@ -244,7 +264,26 @@ QToolTip { background: %4; color: %3; border: none; padding: 6px 8px; }
 QMenu { background: %3; color: %4; border: 1px solid %5; }
 QMenu::item:selected { background: %8; }
 )")
-        .arg(primary, onPrimary, surface, onSurface, outline, secondary, hint, container, button)
-        .arg(css(color(Role::primary).lighter(110)), css(color(Role::primary).darker(115)),
-             css(color(Role::primary), 0.45), arrowImage(color(Role::secondary)));
+               .arg(primary, onPrimary, surface, onSurface, outline, secondary, hint, container, button)
+               .arg(css(color(Role::primary).lighter(110)), css(color(Role::primary).darker(115)),
+                    css(color(Role::primary), 0.45), arrowImage(color(Role::secondary))) +
+           kitStyleSheet();
+}
+
+// The shared list and form pieces of core/widgets.
+QString AppTheme::kitStyleSheet() const {
+    return QStringLiteral(R"(
+DataTable { background: %1; border: 1px solid %2; border-radius: 12px; }
+DataTable::item { border: none; border-bottom: 1px solid %2; }
+DataTable::item:hover { background: %3; }
+DataTable::item:selected { background: %4; }
+DataTable QHeaderView::section { padding: 0 12px; font-weight: 600; }
+CardListView { background: transparent; border: none; }
+CardListView::item, CardListView::item:selected, CardListView::item:hover { background: transparent; border: none; }
+NumberField[invalid="true"], NumberField[invalid="true"]:focus { border-color: %5; }
+NumberField[compact="true"] { padding: 6px 4px; }
+NumberField[compact="true"]:focus { padding: 5px 3px; }
+)")
+        .arg(css(color(Role::surface)), css(color(Role::outline)), css(color(Role::surfaceContainerLow)),
+             css(color(Role::primaryContainer)), css(color(Role::error)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/enums/theme_mode.h"
+#include "core/models/cell_tone.h"
 
 #include <QColor>
 #include <QFont>
@@ -33,6 +34,8 @@ public:
         error,
         onError,
         errorContainer,
+        success,
+        warning,
         pageBackground,
         divider,
         hint,
@@ -85,6 +88,8 @@ public:
 
     bool isDark() const { return _dark; }
     QColor color(ColorRole role) const { return _colors.value(role); }
+    // The text colour of a model's cell tone (plain is the normal text colour).
+    QColor toneColor(CellTone tone) const;
     TextStyle textStyle(TextRole role) const { return _textStyles.value(role); }
     QPalette palette() const;
     QString styleSheet() const;
@@ -96,6 +101,7 @@ public:
 
 private:
     explicit AppTheme(bool dark);
+    QString kitStyleSheet() const;
 
     bool _dark;
     QMap<ColorRole, QColor> _colors;

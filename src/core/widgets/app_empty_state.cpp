@@ -38,6 +38,16 @@ AppEmptyState::AppEmptyState(const QString& icon, const QString& title, const QS
     applyTheme(AppTheme::of(parent));
 }
 
+void AppEmptyState::setTexts(const QString& title, const QString& subtitle) {
+    _title->setText(title);
+    _subtitle->setText(subtitle);
+    _subtitle->setVisible(!subtitle.isEmpty());
+}
+
+QString AppEmptyState::title() const {
+    return _title->text();
+}
+
 void AppEmptyState::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (AppTheme::followsChange(event, _dark))

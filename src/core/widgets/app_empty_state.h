@@ -13,6 +13,9 @@ public:
     AppEmptyState(const QString& icon, const QString& title, const QString& subtitle,
                   QWidget* parent = nullptr);
 
+    void setTexts(const QString& title, const QString& subtitle);
+    QString title() const;
+
 protected:
     void changeEvent(QEvent* event) override;
 

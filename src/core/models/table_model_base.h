@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/models/cell_tone.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The base of every list screen's table model: one row per record, the roles every view and delegate
+// reads, and the id of each row, so a view can keep its current row across a reload.
+//
+// Roles: Qt::DisplayRole is the formatted text, SortRole the raw value to sort by, Qt::TextAlignmentRole
+// puts numeric columns on the right, IdRole is the row's id (QString), RowRole the row itself (a
+// QVariant holding the record type), StateRole the CellTone its cell is coloured by.
+class TableModelBase : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role {
+        SortRole = Qt::UserRole + 1,
+        IdRole,
+        RowRole,
+        StateRole,
+    };
+
+    struct Column {
+        QString title;
+        bool numeric = false; // right-aligned
+    };
+
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The row holding the record with this id, or -1.
+    int rowOfId(const QString& id) const;
+    virtual QString idAt(int row) const = 0;
+
+protected:
+    TableModelBase(QList<Column> columns, QObject* parent);
+
+    // The role-independent part of data(): alignment and the id; nothing for other roles.
+    QVariant commonData(const QModelIndex& index, int role) const;
+    // Rebuilds the id lookup; call after the rows changed.
+    void reindex();
+
+private:
+    QList<Column> _columns;
+    QHash<QString, int> _rowOfId;
+};
+
+// A table model over a list of `Row` records. A subclass gives the columns and the cell values;
+// the list is replaced with one reset (a reload), or changed a line at a time with inserts, changes
+// and removals (a list held in memory, such as a cart), so views keep their current row.
+template <class Row> class RowTableModel : public TableModelBase {
+public:
+    using IdOf = std::function<QString(const Row&)>;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(_rows.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+            return {};
+        const Row& row = _rows.at(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            return display(row, index.column());
+        case SortRole:
+            return sortValue(row, index.column());
+        case StateRole:
+            return QVariant::fromValue(tone(row, index.column()));
+        case RowRole:
+            return QVariant::fromValue(row);
+        default:
+            return commonData(index, role);
+        }
+    }
+
+    QString idAt(int row) const override {
+        return row >= 0 && row < _rows.size() ? _idOf(_rows.at(row)) : QString();
+    }
+
+    const QList<Row>& rows() const { return _rows; }
+    const Row& rowAt(int row) const { return _rows.at(row); }
+
+    // A reload: one model reset.
+    void setRows(QList<Row> rows) {
+        beginResetModel();
+        _rows = std::move(rows);
+        reindex();
+        endResetModel();
+    }
+    void insertRowAt(int row, Row value) {
+        beginInsertRows(QModelIndex(), row, row);
+        _rows.insert(row, std::move(value));
+        reindex();
+        endInsertRows();
+    }
+    void replaceRowAt(int row, Row value) {
+        _rows[row] = std::move(value);
+        reindex();
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+    void removeRowAt(int row) {
+        beginRemoveRows(QModelIndex(), row, row);
+        _rows.removeAt(row);
+        reindex();
+        endRemoveRows();
+    }
+
+protected:
+    RowTableModel(QList<Column> columns, IdOf idOf, QObject* parent = nullptr)
+        : TableModelBase(std::move(columns), parent), _idOf(std::move(idOf)) {}
+
+    // The formatted text of a cell.
+    virtual QVariant display(const Row& row, int column) const = 0;
+    // The raw value a cell sorts by; its display text unless overridden.
+    virtual QVariant sortValue(const Row& row, int column) const { return display(row, column); }
+    virtual CellTone tone(const Row& row, int column) const {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        return CellTone::plain;
+    }
+
+private:
+    IdOf _idOf;
+    QList<Row> _rows;
+};

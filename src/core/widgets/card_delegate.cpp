@@ -1,0 +1,246 @@
+#include "core/widgets/card_delegate.h"
+
+#include "core/models/table_model_base.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_icons.h"
+#include "core/widgets/badge_delegate.h"
+#include "core/widgets/card_list_view.h"
+#include "core/widgets/cell_delegate.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+using Role = AppTheme::ColorRole;
+using Text = AppTheme::TextRole;
+
+constexpr int footHeight = 40;
+constexpr int detailGap = 9;
+
+QString textAt(const QModelIndex& index, int column) {
+    return column < 0 ? QString() : index.siblingAtColumn(column).data(Qt::DisplayRole).toString();
+}
+
+CellTone toneAt(const QModelIndex& index, int column) {
+    return column < 0 ? CellTone::plain
+                      : index.siblingAtColumn(column).data(TableModelBase::StateRole).value<CellTone>();
+}
+
+QString titleOf(const QModelIndex& index, int column) {
+    return index.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+// One "Label: value" line, the value in its tone.
+void paintLine(QPainter* painter, const QRect& rect, const QModelIndex& index, int column,
+               const AppTheme& theme) {
+    const QFont font = theme.textStyle(Text::bodySmall).font();
+    const QFontMetrics metrics(font);
+    const QString label = titleOf(index, column) + QStringLiteral(": ");
+    const int labelWidth = qMin(rect.width() / 2, metrics.horizontalAdvance(label));
+    painter->setFont(font);
+    painter->setPen(theme.color(Role::secondary));
+    painter->drawText(QRect(rect.left(), rect.top(), labelWidth, rect.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      metrics.elidedText(label, Qt::ElideRight, labelWidth));
+    const QRect value = rect.adjusted(labelWidth, 0, 0, 0);
+    painter->setPen(theme.toneColor(toneAt(index, column)));
+    painter->drawText(value, Qt::AlignLeft | Qt::AlignVCenter,
+                      metrics.elidedText(textAt(index, column), Qt::ElideRight, value.width()));
+}
+
+void paintPanel(QPainter* painter, const QRect& rect, const QStyleOptionViewItem& option,
+                const AppTheme& theme) {
+    const bool current = option.state & QStyle::State_HasFocus || option.state & QStyle::State_Selected;
+    const bool hover = option.state & QStyle::State_MouseOver;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(theme.color(hover ? Role::surfaceContainerLow : Role::surface));
+    painter->setPen(QPen(theme.color(current ? Role::primary : Role::outline), current ? 2 : 1));
+    painter->drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 12, 12);
+}
+} // namespace
+
+CardDelegate::CardDelegate(CardLayout layout, CardListView* view)
+    : QStyledItemDelegate(view), _layout(std::move(layout)), _view(view) {}
+
+void CardDelegate::setActions(QList<RowAction> actions) {
+    _actions = std::move(actions);
+}
+
+bool CardDelegate::hasFoot() const {
+    return !_actions.isEmpty() || _view->isExpandable();
+}
+
+QList<QRect> CardDelegate::actionRects(const QRect& rect) const {
+    if (_view->isTileMode() || _actions.isEmpty())
+        return {};
+    const QRect foot(rect.left() + padding - 8, rect.bottom() - footHeight - 4,
+                     rect.width() - 2 * padding + 16, footHeight);
+    return RowActionStrip::rects(foot, static_cast<int>(_actions.size()), Qt::AlignRight);
+}
+
+QSize CardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    Q_UNUSED(option);
+    if (_view->isTileMode())
+        return _view->tileSize();
+    int height = 2 * padding + 22;
+    if (_layout.subtitle >= 0 || _layout.badge >= 0)
+        height += lineHeight + 2;
+    height += static_cast<int>(_layout.lines.size()) * lineHeight;
+    if (_view->isExpanded(index.data(TableModelBase::IdRole).toString()) && !_layout.details.isEmpty())
+        height += detailGap + static_cast<int>(_layout.details.size()) * lineHeight;
+    if (hasFoot())
+        height += footHeight - 8;
+    return {200, height};
+}
+
+void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    painter->save();
+    if (_view->isTileMode())
+        paintTile(painter, option, index);
+    else
+        paintCard(painter, option, index);
+    painter->restore();
+}
+
+void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const AppTheme theme = AppTheme::current();
+    paintPanel(painter, option.rect, option, theme);
+    const QRect inner = option.rect.adjusted(padding, padding, -padding, -padding);
+
+    // Title and trailing figure.
+    const QFont titleFont = theme.textStyle(Text::titleSmall).font();
+    const QFontMetrics titleMetrics(titleFont);
+    const QString trailing = textAt(index, _layout.trailing);
+    const int trailingWidth =
+        trailing.isEmpty() ? 0 : qMin(inner.width() / 2, titleMetrics.horizontalAdvance(trailing));
+    QRect row(inner.left(), inner.top(), inner.width(), 22);
+    painter->setFont(titleFont);
+    painter->setPen(theme.color(Role::onSurface));
+    painter->drawText(row.adjusted(0, 0, -(trailingWidth + 8), 0), Qt::AlignLeft | Qt::AlignVCenter,
+                      titleMetrics.elidedText(textAt(index, _layout.title), Qt::ElideRight,
+                                              row.width() - trailingWidth - 8));
+    if (!trailing.isEmpty()) {
+        painter->setPen(theme.toneColor(toneAt(index, _layout.trailing)));
+        painter->drawText(row, Qt::AlignRight | Qt::AlignVCenter,
+                          titleMetrics.elidedText(trailing, Qt::ElideRight, trailingWidth));
+    }
+    int top = row.bottom() + 1;
+
+    // Subtitle and badge.
+    if (_layout.subtitle >= 0 || _layout.badge >= 0) {
+        row = QRect(inner.left(), top + 2, inner.width(), lineHeight);
+        const QFont badgeFont = theme.textStyle(Text::labelSmall).font();
+        const QString badge = textAt(index, _layout.badge);
+        const int badgeWidth = badge.isEmpty() ? 0 : QFontMetrics(badgeFont).horizontalAdvance(badge) + 20;
+        const QFont font = theme.textStyle(Text::bodySmall).font();
+        painter->setFont(font);
+        painter->setPen(theme.color(Role::secondary));
+        painter->drawText(row.adjusted(0, 0, -(badgeWidth + 8), 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(font).elidedText(textAt(index, _layout.subtitle), Qt::ElideRight,
+                                                        row.width() - badgeWidth - 8));
+        const CellTone tone = toneAt(index, _layout.badge);
+        BadgeDelegate::paintBadge(painter, row, Qt::AlignRight, badge,
+                                  theme.toneColor(tone == CellTone::plain ? CellTone::muted : tone),
+                                  badgeFont);
+        top = row.bottom() + 1;
+    }
+
+    for (int column : _layout.lines) {
+        paintLine(painter, QRect(inner.left(), top, inner.width(), lineHeight), index, column, theme);
+        top += lineHeight;
+    }
+
+    const QString id = index.data(TableModelBase::IdRole).toString();
+    if (_view->isExpanded(id) && !_layout.details.isEmpty()) {
+        top += detailGap / 2;
+        painter->setPen(theme.color(Role::divider));
+        painter->drawLine(inner.left(), top, inner.right(), top);
+        top += detailGap - detailGap / 2;
+        for (int column : _layout.details) {
+            paintLine(painter, QRect(inner.left(), top, inner.width(), lineHeight), index, column, theme);
+            top += lineHeight;
+        }
+    }
+
+    if (_view->isExpandable() && !_layout.details.isEmpty()) {
+        const QRect chevron(inner.left(), option.rect.bottom() - footHeight + 4, 24, 24);
+        const QString glyph =
+            _view->isExpanded(id) ? QStringLiteral("expand_less") : QStringLiteral("expand_more");
+        AppIcons::icon(glyph, theme.color(Role::secondary), 24).paint(painter, chevron);
+    }
+    const QPoint hover = _view->viewport()->mapFromGlobal(QCursor::pos());
+    RowActionStrip::paint(painter, _actions, actionRects(option.rect), hover, theme);
+}
+
+void CardDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const AppTheme theme = AppTheme::current();
+    paintPanel(painter, option.rect, option, theme);
+    const QRect inner = option.rect.adjusted(12, 12, -12, -12);
+    const QFont badgeFont = theme.textStyle(Text::labelSmall).font();
+    int top = inner.top();
+    const QString badge = textAt(index, _layout.badge);
+    if (!badge.isEmpty()) {
+        const CellTone tone = toneAt(index, _layout.badge);
+        BadgeDelegate::paintBadge(painter, QRect(inner.left(), top, inner.width(), 22), Qt::AlignRight, badge,
+                                  theme.toneColor(tone == CellTone::plain ? CellTone::muted : tone),
+                                  badgeFont);
+        top += 26;
+    }
+    const QFont titleFont = theme.textStyle(Text::titleSmall).font();
+    const QFontMetrics titleMetrics(titleFont);
+    painter->setFont(titleFont);
+    painter->setPen(theme.color(Role::onSurface));
+    for (const QString& line :
+         CellDelegate::fitLines(textAt(index, _layout.title), titleFont, inner.width())) {
+        painter->drawText(QRect(inner.left(), top, inner.width(), titleMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, line);
+        top += titleMetrics.height();
+    }
+    const QFont small = theme.textStyle(Text::bodySmall).font();
+    const QString subtitle = textAt(index, _layout.subtitle);
+    if (!subtitle.isEmpty()) {
+        painter->setFont(small);
+        painter->setPen(theme.color(Role::secondary));
+        painter->drawText(QRect(inner.left(), top + 2, inner.width(), lineHeight),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(small).elidedText(subtitle, Qt::ElideRight, inner.width()));
+    }
+    const QString trailing = textAt(index, _layout.trailing);
+    if (!trailing.isEmpty()) {
+        const QFont strong = theme.textStyle(Text::titleMedium).font();
+        painter->setFont(strong);
+        const CellTone tone = toneAt(index, _layout.trailing);
+        painter->setPen(theme.toneColor(tone == CellTone::plain ? CellTone::primary : tone));
+        painter->drawText(QRect(inner.left(), inner.bottom() - 22, inner.width(), 22),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(strong).elidedText(trailing, Qt::ElideRight, inner.width()));
+    }
+}
+
+bool CardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const QList<QRect> rects = actionRects(option.rect);
+    const int hit = RowActionStrip::hit(rects, mouse->position().toPoint());
+    if (hit < 0) {
+        // A click (press and release on the same card) elsewhere on an expandable card toggles it.
+        if (type == QEvent::MouseButtonRelease && _view->isExpandable()) {
+            const QString id = index.data(TableModelBase::IdRole).toString();
+            _view->setExpanded(id, !_view->isExpanded(id));
+        }
+        return false;
+    }
+    if (type == QEvent::MouseButtonRelease)
+        emit actionTriggered(_actions.at(hit).key, index.data(TableModelBase::IdRole).toString());
+    return true;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/widgets/row_action.h"
+
+#include <QStyledItemDelegate>
+
+class CardListView;
+
+// Which columns of a table model give the parts of a card (-1: none). `lines` show as
+// "Column title: value" under the subtitle; `details` only while the card is expanded.
+struct CardLayout {
+    int title = 0;
+    int subtitle = -1;
+    int trailing = -1; // right of the title, in the cell's tone (an amount, a stock figure)
+    int badge = -1;    // a status pill right of the subtitle
+    QList<int> lines;
+    QList<int> details;
+};
+
+// Paints a model row as a card of a CardListView (a rounded panel: title and trailing figure, subtitle
+// and badge, lines, the details when expanded, and a foot with the expand chevron and the row
+// actions), or as a grid tile in the view's tile mode (title on two lines, subtitle, badge, trailing
+// figure at the foot). Colours come from the theme; text is plain.
+class CardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int padding = 16;
+    static constexpr int lineHeight = 20;
+
+    CardDelegate(CardLayout layout, CardListView* view);
+
+    void setActions(QList<RowAction> actions);
+    const CardLayout& layout() const { return _layout; }
+
+    // Where the foot's actions are drawn for a card at `rect` (empty in tile mode).
+    QList<QRect> actionRects(const QRect& rect) const;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+signals:
+    void actionTriggered(const QString& key, const QString& rowId);
+
+private:
+    bool hasFoot() const;
+    void paintCard(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void paintTile(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+    CardLayout _layout;
+    CardListView* _view;
+    QList<RowAction> _actions;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// The default cell painter of a DataTable: the display text in the model's alignment, wrapped onto
+// at most two lines and cut with an ellipsis after that, coloured by the cell's tone (StateRole,
+// from the theme). Text is always plain; a cut cell shows its whole text as its tooltip. Delegates
+// take the application's theme (AppTheme::current()): a view styled with a transparent background
+// carries no brightness in its palette.
+class CellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit CellDelegate(QObject* parent = nullptr);
+
+    // The lines `text` takes in `width` pixels: at most two, the second cut with an ellipsis (then
+    // `cut` is set).
+    static QStringList fitLines(const QString& text, const QFont& font, int width, bool* cut = nullptr);
+    // The model's alignment of the cell (left and centred vertically when it gives none).
+    static Qt::Alignment alignmentOf(const QModelIndex& index);
+    // Horizontal padding inside a cell.
+    static constexpr int padding = 12;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+protected:
+    // Draws the row's background (hover, current row) as the style sheet gives it, without text.
+    static void paintBackground(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index);
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QWidget>
+
+class AppEmptyState;
+class AppLoadingState;
+class QAbstractItemView;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+// The frame of a list screen, built once: a header (title, search, buttons), an optional KPI area,
+// and under them one of four states in a stack: the content, the empty state, the error (its text
+// and "Retry") or the loading state. The content is a wide view and, optionally, a narrow one on the
+// same model (a DataTable and a CardListView): below 900 pixels of the frame's width the narrow one
+// shows, with the same current row. Switching states or layouts never rebuilds a view.
+class ListPageFrame : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int narrowWidth = 900;
+    enum class State { content, empty, error, loading };
+
+    explicit ListPageFrame(QWidget* parent = nullptr);
+
+    // The frame takes ownership of what it is given.
+    void setHeader(QWidget* header);
+    void setKpiArea(QWidget* area);
+    void setViews(QWidget* wide, QWidget* narrow = nullptr);
+    void setEmptyTexts(const QString& title, const QString& subtitle);
+
+    void setState(State state);
+    State state() const { return _state; }
+    // Shows the error state with this text (plain).
+    void showError(const QString& message);
+    QString errorText() const;
+
+    bool isNarrow() const { return _narrow; }
+    // The view shown for the current width.
+    QWidget* currentView() const;
+    QWidget* wideView() const { return _wide; }
+    QWidget* narrowView() const { return _narrowView; }
+    AppEmptyState* emptyState() const { return _empty; }
+    QPushButton* retryButton() const { return _retry; }
+
+signals:
+    void retryRequested();
+    void narrowChanged(bool narrow);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyWidth(int width);
+    void showView();
+
+    QVBoxLayout* _layout;
+    QWidget* _header = nullptr;
+    QWidget* _kpis = nullptr;
+    QStackedWidget* _states;
+    QStackedWidget* _views;
+    QWidget* _wide = nullptr;
+    QWidget* _narrowView = nullptr;
+    AppEmptyState* _empty;
+    QWidget* _error;
+    QLabel* _errorText;
+    QPushButton* _retry;
+    AppLoadingState* _loading;
+    State _state = State::content;
+    bool _narrow = false;
+};

@@ -1,0 +1,38 @@
+#include "navigation/route_pages.h"
+
+#include "features/dashboard/presentation/pages/dashboard_page.h"
+#include "navigation/drawer_item.h"
+#include "pages/not_built_page.h"
+
+#include <QHash>
+#include <QString>
+
+namespace {
+using Factory = QWidget* (*)();
+
+template <class Page> QWidget* make() {
+    return new Page;
+}
+
+const QHash<QString, Factory>& factories() {
+    // One line per screen: {QStringLiteral("/route"), make<ItsPage>},
+    static const QHash<QString, Factory> table = {
+        {QStringLiteral("/"), make<DashboardPage>},
+    };
+    return table;
+}
+} // namespace
+
+QWidget* RoutePages::build(const QString& route) {
+    if (const Factory factory = factories().value(route))
+        return factory();
+    for (const DrawerItem& item : DrawerItem::all()) {
+        if (item.route == route)
+            return new NotBuiltPage(item.label);
+    }
+    return new DashboardPage;
+}
+
+bool RoutePages::hasPage(const QString& route) {
+    return factories().contains(route);
+}

@@ -1,0 +1,432 @@
+#include "core/models/table_model_base.h"
+#include "core/theme/app_theme.h"
+#include "core/utils/number_format.h"
+#include "core/widgets/app_empty_state.h"
+#include "core/widgets/badge_delegate.h"
+#include "core/widgets/card_delegate.h"
+#include "core/widgets/card_list_view.h"
+#include "core/widgets/cell_delegate.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/kpi_card.h"
+#include "core/widgets/kpi_grid.h"
+#include "core/widgets/list_page_frame.h"
+#include "core/widgets/row_actions_delegate.h"
+#include "core/widgets/search_field.h"
+#include "core/widgets/weighted_header_view.h"
+#include "support/platform_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+struct Stocked {
+    QString id;
+    QString name;
+    QString sku;
+    double stock = 0;
+    double price = 0;
+};
+
+enum Column { name, sku, stock, price, status, actions };
+
+// A products-like model, as a screen's model would be written on the base.
+class StockedModel : public RowTableModel<Stocked> {
+public:
+    StockedModel()
+        : RowTableModel<Stocked>({{"Name"}, {"SKU"}, {"Stock", true}, {"Price", true}, {"Status"}, {""}},
+                                 [](const Stocked& row) { return row.id; }) {}
+
+protected:
+    QVariant display(const Stocked& row, int column) const override {
+        switch (column) {
+        case name:
+            return row.name;
+        case sku:
+            return row.sku;
+        case stock:
+            return NumberFormat::decimal(row.stock);
+        case price:
+            return QStringLiteral("₹ ") + NumberFormat::money(row.price);
+        case status:
+            return row.stock == 0  ? QStringLiteral("Out of stock")
+                   : row.stock < 5 ? QStringLiteral("Low")
+                                   : QStringLiteral("In stock");
+        default:
+            return {};
+        }
+    }
+    CellTone tone(const Stocked& row, int column) const override {
+        if (column == stock || column == status)
+            return row.stock == 0 ? CellTone::error : row.stock < 5 ? CellTone::warning : CellTone::success;
+        return CellTone::plain;
+    }
+};
+
+QList<Stocked> catalogue(int count) {
+    static const char* names[] = {
+        "Basmati Rice 5kg",
+        "Toor Dal 1kg",
+        "<b>Sunflower Oil</b> 1L",
+        "Whole Wheat Atta 10kg Family Pack with a very long descriptive name that goes on",
+        "Sugar 1kg",
+        "Tea Leaves 250g"};
+    QList<Stocked> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append({QStringLiteral("p-%1").arg(i), QString::fromUtf8(names[i % 6]),
+                     QStringLiteral("SKU-%1").arg(1000 + i), double((i * 7) % 12), 45.5 + i * 10});
+    return rows;
+}
+
+const QList<RowAction> editAndBatch = {
+    {QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Edit")},
+    {QStringLiteral("batch"), QStringLiteral("add_box"), QStringLiteral("Add batch"), CellTone::primary},
+    {QStringLiteral("deactivate"), QStringLiteral("block"), QStringLiteral("Deactivate"), CellTone::error},
+};
+
+class ListViewsTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        AppTheme::apply(*qApp, ThemeMode::light);
+        model.setRows(catalogue(30));
+    }
+    void TearDown() override {
+        AppTheme::apply(*qApp, ThemeMode::light);
+        PlatformFixture::TearDown();
+    }
+    static void showActive(QWidget& widget, int width, int height) {
+        widget.resize(width, height);
+        widget.show();
+        widget.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
+        QApplication::processEvents();
+    }
+    std::unique_ptr<DataTable> table() {
+        auto view = std::make_unique<DataTable>();
+        view->setModel(&model);
+        view->setColumnWeights({3, 2, 1, 1, 1});
+        view->setItemDelegateForColumn(status, new BadgeDelegate(view.get()));
+        view->setActionsColumn(actions, new RowActionsDelegate(editAndBatch));
+        return view;
+    }
+    CardLayout cardLayout() const {
+        CardLayout layout;
+        layout.title = name;
+        layout.subtitle = sku;
+        layout.trailing = price;
+        layout.badge = status;
+        layout.lines = {stock};
+        layout.details = {sku, price};
+        return layout;
+    }
+
+    StockedModel model;
+};
+} // namespace
+
+TEST_F(ListViewsTest, DataTableSharesTheWidthByWeightAroundAFixedActionsColumn) {
+    auto view = table();
+    showActive(*view, 1002, 500);
+    const int actionsWidth = RowActionStrip::widthFor(3);
+    EXPECT_EQ(view->horizontalHeader()->sectionSize(actions), actionsWidth);
+    const int spare = view->viewport()->width() - actionsWidth;
+    int total = 0;
+    for (int column = name; column <= status; ++column)
+        total += view->horizontalHeader()->sectionSize(column);
+    EXPECT_EQ(total, spare) << "the weighted columns fill the rest exactly";
+    EXPECT_NEAR(view->horizontalHeader()->sectionSize(name), spare * 3 / 8, 1);
+    EXPECT_NEAR(view->horizontalHeader()->sectionSize(sku), spare * 2 / 8, 1);
+    EXPECT_EQ(view->horizontalHeader()->height(), WeightedHeaderView::height);
+    EXPECT_EQ(view->rowHeight(0), DataTable::standardRowHeight);
+
+    view->resize(700, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(view->horizontalHeader()->sectionSize(actions), actionsWidth);
+    EXPECT_NEAR(view->horizontalHeader()->sectionSize(name),
+                (view->viewport()->width() - actionsWidth) * 3 / 8, 1);
+}
+
+TEST_F(ListViewsTest, DataTableKeepsItsCurrentRowByIdAcrossAReload) {
+    auto view = table();
+    showActive(*view, 1000, 300);
+    view->setFocus();
+    ASSERT_TRUE(view->setCurrentId(QStringLiteral("p-20")));
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->currentIndex())))
+        << "the current row is scrolled into view";
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    EXPECT_EQ(view->currentId(), QStringLiteral("p-21"));
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(view->currentIndex().row(), {}));
+
+    // A reload that puts rows before it: the same record stays current, at its new row.
+    QList<Stocked> reloaded = catalogue(30);
+    reloaded.prepend(
+        {QStringLiteral("new-1"), QStringLiteral("Ghee 500ml"), QStringLiteral("SKU-1"), 3, 320});
+    reloaded.prepend({QStringLiteral("new-2"), QStringLiteral("Salt 1kg"), QStringLiteral("SKU-2"), 9, 20});
+    model.setRows(reloaded);
+    EXPECT_EQ(view->currentId(), QStringLiteral("p-21"));
+    EXPECT_EQ(view->currentIndex().row(), 23);
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(23, {}));
+
+    // A reload without it: no current row.
+    model.setRows(catalogue(10));
+    EXPECT_EQ(view->currentId(), QString());
+}
+
+TEST_F(ListViewsTest, RowActionClickAndEnterReportTheRowsId) {
+    auto view = table();
+    showActive(*view, 1000, 400);
+    auto* delegate = static_cast<RowActionsDelegate*>(view->itemDelegateForColumn(actions));
+    QSignalSpy triggered(delegate, &RowActionsDelegate::triggered);
+    QSignalSpy activated(view.get(), &DataTable::rowActivated);
+    const QModelIndex cell = model.index(2, actions);
+    const QList<QRect> rects = delegate->rectsIn(view->visualRect(cell), cell);
+    ASSERT_EQ(rects.size(), 3);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rects.at(1).center());
+    ASSERT_EQ(triggered.size(), 1);
+    EXPECT_EQ(triggered.at(0).at(0).toString(), QStringLiteral("batch"));
+    EXPECT_EQ(triggered.at(0).at(1).toString(), QStringLiteral("p-2"));
+
+    // A row may hide an action; the others close up.
+    delegate->setShownIf([](const QModelIndex& index, const QString& key) {
+        return key != QLatin1String("deactivate") || index.row() != 2;
+    });
+    EXPECT_EQ(delegate->rectsIn(view->visualRect(cell), cell).size(), 2);
+
+    view->setFocus();
+    view->setCurrentId(QStringLiteral("p-4"));
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    ASSERT_EQ(activated.size(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toString(), QStringLiteral("p-4"));
+    // A double click is a press and release, then the double-click press and a release.
+    const QPoint second = view->visualRect(model.index(1, name)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second);
+    ASSERT_EQ(activated.size(), 2);
+    EXPECT_EQ(activated.at(1).at(0).toString(), QStringLiteral("p-1"));
+}
+
+TEST_F(ListViewsTest, CellsWrapOntoTwoLinesAndCutTheRest) {
+    const QFont font = QApplication::font();
+    const QFontMetrics metrics(font);
+    bool cut = true;
+    EXPECT_EQ(CellDelegate::fitLines(QStringLiteral("<b>Rice</b>"), font, 400, &cut),
+              QStringList{"<b>Rice</b>"});
+    EXPECT_FALSE(cut);
+    const QString two = QStringLiteral("Whole Wheat Atta Family Pack");
+    const int width = metrics.horizontalAdvance(QStringLiteral("Whole Wheat Atta ")) + 2;
+    EXPECT_EQ(CellDelegate::fitLines(two, font, width, &cut),
+              (QStringList{"Whole Wheat Atta", "Family Pack"}));
+    EXPECT_FALSE(cut);
+    const QStringList three =
+        CellDelegate::fitLines(two + QStringLiteral(" with extra long words"), font, width, &cut);
+    ASSERT_EQ(three.size(), 2);
+    EXPECT_TRUE(three.at(1).endsWith(QChar(0x2026)));
+    EXPECT_LE(metrics.horizontalAdvance(three.at(1)), width);
+    EXPECT_TRUE(cut);
+}
+
+TEST_F(ListViewsTest, CardsExpandByIdAndKeepItAcrossAReload) {
+    CardListView cards(cardLayout());
+    cards.setModel(&model);
+    cards.setExpandable(true);
+    cards.setActions(editAndBatch);
+    showActive(cards, 420, 600);
+    QSignalSpy expanded(&cards, &CardListView::expandedChanged);
+    QSignalSpy action(&cards, &CardListView::actionTriggered);
+    const int collapsed = cards.visualRect(model.index(1, 0)).height();
+    QTest::mouseClick(cards.viewport(), Qt::LeftButton, {},
+                      cards.visualRect(model.index(1, 0)).topLeft() + QPoint(60, 20));
+    QApplication::processEvents();
+    EXPECT_TRUE(cards.isExpanded(QStringLiteral("p-1")));
+    EXPECT_EQ(cards.visualRect(model.index(1, 0)).height(), collapsed + 9 + 2 * CardDelegate::lineHeight);
+    EXPECT_EQ(expanded.size(), 1);
+
+    // A click on an action reports it and toggles nothing.
+    const QList<QRect> rects = cards.cardDelegate()->actionRects(cards.visualRect(model.index(0, 0)));
+    ASSERT_EQ(rects.size(), 3);
+    QTest::mouseClick(cards.viewport(), Qt::LeftButton, {}, rects.at(0).center());
+    ASSERT_EQ(action.size(), 1);
+    EXPECT_EQ(action.at(0).at(0).toString(), QStringLiteral("edit"));
+    EXPECT_EQ(action.at(0).at(1).toString(), QStringLiteral("p-0"));
+    EXPECT_FALSE(cards.isExpanded(QStringLiteral("p-0")));
+
+    // Reloaded in another order: the same record is still expanded and current.
+    QList<Stocked> reversed = catalogue(30);
+    std::reverse(reversed.begin(), reversed.end());
+    model.setRows(reversed);
+    QApplication::processEvents();
+    EXPECT_EQ(cards.currentId(), QStringLiteral("p-1"));
+    EXPECT_TRUE(cards.isExpanded(QStringLiteral("p-1")));
+    EXPECT_EQ(cards.visualRect(model.index(28, 0)).height(), collapsed + 9 + 2 * CardDelegate::lineHeight);
+
+    cards.setFocus();
+    QTest::keyClick(&cards, Qt::Key_Space);
+    EXPECT_FALSE(cards.isExpanded(QStringLiteral("p-1")));
+    cards.setExpanded(QStringLiteral("p-3"), true);
+    cards.setExpanded(QStringLiteral("p-4"), true);
+    cards.collapseAll();
+    EXPECT_FALSE(cards.isExpanded(QStringLiteral("p-3")));
+    EXPECT_FALSE(cards.isExpanded(QStringLiteral("p-4")));
+}
+
+TEST_F(ListViewsTest, TileGridFitsAsManyColumnsAsTheWidthHolds) {
+    CardListView tiles(cardLayout());
+    tiles.setModel(&model);
+    tiles.setTileGrid(200, 0.8, 12);
+    const struct {
+        int width;
+        int columns;
+    } cases[] = {{212, 1}, {213, 2}, {424, 2}, {425, 3}, {1000, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(tiles.tileColumnsFor(c.width), c.columns) << c.width;
+
+    showActive(tiles, 900, 600);
+    QSignalSpy activated(&tiles, &CardListView::rowActivated);
+    const int columns = tiles.tileColumnsFor(tiles.viewport()->width());
+    const QRect first = tiles.visualRect(model.index(0, 0));
+    const QRect second = tiles.visualRect(model.index(1, 0));
+    const QRect below = tiles.visualRect(model.index(columns, 0));
+    EXPECT_EQ(first.top(), second.top());
+    EXPECT_GT(below.top(), first.bottom());
+    EXPECT_EQ(below.left(), first.left());
+    EXPECT_EQ(first.height(), qRound(first.width() / 0.8));
+
+    // The arrow keys walk the grid; Enter activates.
+    tiles.setFocus();
+    tiles.setCurrentId(QStringLiteral("p-0"));
+    QTest::keyClick(&tiles, Qt::Key_Right);
+    QTest::keyClick(&tiles, Qt::Key_Down);
+    EXPECT_EQ(tiles.currentIndex().row(), 1 + columns);
+    QTest::keyClick(&tiles, Qt::Key_Return);
+    ASSERT_EQ(activated.size(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toString(), QStringLiteral("p-%1").arg(1 + columns));
+}
+
+TEST_F(ListViewsTest, ListPageFrameSwitchesStatesAndViewsOnOneModel) {
+    ListPageFrame frame;
+    auto view = table();
+    auto* wide = view.release();
+    auto* narrow = new CardListView(cardLayout());
+    narrow->setModel(&model);
+    frame.setViews(wide, narrow);
+    QSignalSpy narrowed(&frame, &ListPageFrame::narrowChanged);
+    QSignalSpy retried(&frame, &ListPageFrame::retryRequested);
+    showActive(frame, 1000, 600);
+    EXPECT_FALSE(frame.isNarrow());
+    EXPECT_TRUE(wide->isVisible());
+    wide->setFocus();
+    wide->setCurrentId(QStringLiteral("p-7"));
+
+    frame.resize(899, 600);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.isNarrow());
+    EXPECT_EQ(frame.currentView(), narrow);
+    EXPECT_TRUE(narrow->isVisible());
+    EXPECT_FALSE(wide->isVisible());
+    EXPECT_EQ(narrow->currentId(), QStringLiteral("p-7")) << "the other view takes the current row over";
+    EXPECT_TRUE(narrow->hasFocus());
+    frame.resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.isNarrow());
+    EXPECT_EQ(narrowed.size(), 2);
+
+    frame.setEmptyTexts(QStringLiteral("No products found"), QStringLiteral("Try another search"));
+    frame.setState(ListPageFrame::State::empty);
+    EXPECT_TRUE(frame.emptyState()->isVisible());
+    EXPECT_EQ(frame.emptyState()->title(), QStringLiteral("No products found"));
+    frame.showError(QStringLiteral("<b>Failed</b> to load products"));
+    EXPECT_EQ(frame.state(), ListPageFrame::State::error);
+    EXPECT_FALSE(wide->isVisible());
+    auto* error = frame.findChild<QLabel*>(QStringLiteral("list_page_error"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(error->isVisible());
+    QTest::mouseClick(frame.retryButton(), Qt::LeftButton);
+    EXPECT_EQ(retried.size(), 1);
+    frame.setState(ListPageFrame::State::content);
+    EXPECT_TRUE(wide->isVisible());
+    EXPECT_EQ(wide->currentId(), QStringLiteral("p-7"));
+}
+
+namespace {
+// A list screen put together from the kit, as a feature page would.
+std::unique_ptr<ListPageFrame> sampleListPage(StockedModel& model, const CardLayout& layout) {
+    auto frame = std::make_unique<ListPageFrame>();
+    frame->setAutoFillBackground(true);
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(QStringLiteral("Products"));
+    title->setFont(AppTheme::current().textStyle(AppTheme::TextRole::headlineMedium).font());
+    row->addWidget(title);
+    row->addStretch();
+    auto* search = new SearchField(QStringLiteral("Search products..."));
+    search->setText(QStringLiteral("rice"));
+    search->setFixedWidth(260);
+    row->addWidget(search);
+    row->addWidget(new QPushButton(QStringLiteral("Add Product")));
+    frame->setHeader(header);
+    auto* kpis = new KpiGrid;
+    kpis->addCard(new KpiCard("Products", "30", "inventory_2",
+                              AppTheme::current().color(AppTheme::ColorRole::primary)));
+    kpis->addCard(new KpiCard("Out of stock", "5", "error_outline",
+                              AppTheme::current().color(AppTheme::ColorRole::error)));
+    frame->setKpiArea(kpis);
+    auto* table = new DataTable;
+    table->setModel(&model);
+    table->setColumnWeights({3, 2, 1, 1, 1});
+    table->setItemDelegateForColumn(status, new BadgeDelegate(table));
+    table->setActionsColumn(actions, new RowActionsDelegate(editAndBatch));
+    auto* cards = new CardListView(layout);
+    cards->setModel(&model);
+    cards->setExpandable(true);
+    cards->setActions(editAndBatch);
+    frame->setViews(table, cards);
+    table->setCurrentId(QStringLiteral("p-2"));
+    cards->setExpanded(QStringLiteral("p-1"), true);
+    return frame;
+}
+} // namespace
+
+TEST_F(ListViewsTest, ScreenshotsOfAListPageInBothThemesAndWidths) {
+    const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    const struct {
+        ThemeMode theme;
+        int width;
+        const char* file;
+    } shots[] = {{ThemeMode::light, 1200, "kit_list_wide_light.png"},
+                 {ThemeMode::dark, 1200, "kit_list_wide_dark.png"},
+                 {ThemeMode::light, 560, "kit_list_narrow_light.png"},
+                 {ThemeMode::dark, 560, "kit_list_narrow_dark.png"}};
+    for (const auto& shot : shots) {
+        AppTheme::apply(*qApp, shot.theme);
+        auto page = sampleListPage(model, cardLayout());
+        showActive(*page, shot.width, shot.width < ListPageFrame::narrowWidth ? 1100 : 760);
+        QApplication::processEvents();
+        EXPECT_EQ(page->isNarrow(), shot.width < ListPageFrame::narrowWidth);
+        EXPECT_TRUE(page->grab().save(folder + QLatin1Char('/') + QString::fromUtf8(shot.file))) << shot.file;
+    }
+}
+
+TEST_F(ListViewsTest, ModelTesterPassesOnTheViewsReloads) {
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto view = table();
+    CardListView cards(cardLayout());
+    cards.setModel(&model);
+    view->setCurrentId(QStringLiteral("p-3"));
+    model.setRows(catalogue(5));
+    model.insertRowAt(1, {QStringLiteral("x"), QStringLiteral("X"), QStringLiteral("S"), 0, 1});
+    model.removeRowAt(0);
+    EXPECT_EQ(view->currentId(), QStringLiteral("p-3"));
+}
