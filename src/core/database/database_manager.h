@@ -10,7 +10,7 @@ class SqlConnection;
 // Owns the one open database handle of the process and the current business id.
 class DatabaseManager {
 public:
-    static constexpr int kSchemaVersion = 9;
+    static constexpr int kSchemaVersion = 10;
 
     // Makes a non-blank id current (closing the open file when the id changes) and returns the handle.
     static std::shared_ptr<SqlConnection> open(const std::optional<QString>& businessId);
@@ -27,6 +27,6 @@ public:
 private:
     static std::shared_ptr<SqlConnection> _initDatabase();
     static void _onConfigure(SqlConnection& db);
-    // Creates or upgrades the schema to version 9 in one exclusive transaction.
+    // Creates or upgrades the schema to version 10 in one exclusive transaction.
     static void _prepareSchema(SqlConnection& db);
 };

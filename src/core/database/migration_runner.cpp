@@ -143,6 +143,8 @@ void MigrationRunner::onUpgrade(SqlConnection& db, int oldVersion, int newVersio
         migrateToV8Condition(db);
     if (oldVersion < 9)
         migrateToV9Phones(db);
+    if (oldVersion < 10)
+        migrateToV10Conflicts(db);
 }
 
 void MigrationRunner::migrateToV2(SqlConnection& db) {
@@ -198,4 +200,8 @@ void MigrationRunner::migrateToV9Phones(SqlConnection& db) {
     withTransaction(db, [](SqlConnection& c) {
         addColumns(c, "partner_transfers", {"donor_business_phone TEXT", "receiver_business_phone TEXT"});
     });
+}
+
+void MigrationRunner::migrateToV10Conflicts(SqlConnection& db) {
+    withTransaction(db, [](SqlConnection& c) { createTables(c, {QStringLiteral("sync_conflicts")}); });
 }

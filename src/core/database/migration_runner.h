@@ -18,4 +18,5 @@ private:
     static void migrateToV7Transfers(SqlConnection& db);
     static void migrateToV8Condition(SqlConnection& db);
     static void migrateToV9Phones(SqlConnection& db);
+    static void migrateToV10Conflicts(SqlConnection& db);
 };

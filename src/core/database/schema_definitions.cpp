@@ -499,6 +499,13 @@ const TableDefinition kTables[] = {
                   "value TEXT NOT NULL, "
                   "updated_at INTEGER NOT NULL"
                   ")"},
+    {"sync_conflicts", "CREATE TABLE IF NOT EXISTS sync_conflicts ("
+                       "table_name TEXT NOT NULL, "
+                       "row_id TEXT NOT NULL, "
+                       "reason TEXT NOT NULL, "
+                       "set_aside_at INTEGER NOT NULL, "
+                       "PRIMARY KEY (table_name, row_id)"
+                       ")"},
 };
 
 const char* const kIndexes[] = {

@@ -11,6 +11,9 @@ public:
 
     QString message() const { return _message; }
     int code() const { return _code; }
+    // A UNIQUE, NOT NULL, FOREIGN KEY or CHECK constraint refused the statement; SQLite rolled back that
+    // statement only, and the transaction goes on.
+    bool isConstraintViolation() const;
 
 private:
     QString _message;

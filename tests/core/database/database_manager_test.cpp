@@ -61,7 +61,7 @@ TEST_F(DatabaseManagerTest, OpensLazilyWithForeignKeysAndCurrentVersion) {
     auto db = AppDatabase::instance().database();
     EXPECT_EQ(db->path(), supportFile(QStringLiteral("retailer.db")));
     EXPECT_EQ(db->queryValue(QStringLiteral("PRAGMA foreign_keys")).integer(), 1);
-    EXPECT_EQ(userVersion(*db), 9);
+    EXPECT_EQ(userVersion(*db), 10);
     EXPECT_EQ(AppDatabase::instance().database(), db);
 }
 
@@ -89,10 +89,10 @@ TEST_F(DatabaseManagerTest, SwitchWithoutAnyBusinessUsesTheDefaultFile) {
               supportFile(QStringLiteral("retailer.db")));
 }
 
-TEST_F(DatabaseManagerTest, HigherStoredVersionIsOpenedUnchangedAtVersionNine) {
+TEST_F(DatabaseManagerTest, HigherStoredVersionIsOpenedUnchangedAtTheCurrentVersion) {
     makeFile(supportFile(QStringLiteral("retailer_biz_12.db")), 12);
     auto db = AppDatabase::instance().switchBusiness(QStringLiteral("12"));
-    EXPECT_EQ(userVersion(*db), 9);
+    EXPECT_EQ(userVersion(*db), 10);
     EXPECT_EQ(db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")).size(), 1);
     EXPECT_EQ(db->queryValue(QStringLiteral("SELECT x FROM marker")).integer(), 1);
 }

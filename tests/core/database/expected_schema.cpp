@@ -148,6 +148,8 @@ const TableColumns kTables[] = {
      "payload TEXT nn | created_at INTEGER nn | status TEXT nn ='PENDING' | "
      "attempt_count INTEGER nn =0 | last_attempt_at INTEGER | last_error TEXT"},
     {"sync_meta", "key TEXT pk | value TEXT nn | updated_at INTEGER nn"},
+    {"sync_conflicts",
+     "table_name TEXT nn pk | row_id TEXT nn pk | reason TEXT nn | set_aside_at INTEGER nn"},
 };
 
 struct Reference {

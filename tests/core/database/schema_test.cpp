@@ -29,7 +29,7 @@ protected:
 
 TEST_F(SchemaTest, NewFileHasEveryTableColumnByColumnWithItsReferences) {
     auto db = AppDatabase::instance().database();
-    EXPECT_EQ(db->queryValue(QStringLiteral("PRAGMA user_version")).integer(), 9);
+    EXPECT_EQ(db->queryValue(QStringLiteral("PRAGMA user_version")).integer(), 10);
     ASSERT_EQ(strings(ExpectedSchema::actualTableNames(*db)), strings(ExpectedSchema::tableNames()));
     for (const QString& table : ExpectedSchema::tableNames())
         EXPECT_EQ(strings(ExpectedSchema::actualColumns(*db, table)), strings(ExpectedSchema::columns(table)))
@@ -133,7 +133,7 @@ TEST_F(SchemaTest, SeedAddsNothingOnceAnySlabIsPresent) {
     }
     auto db = AppDatabase::instance().database();
     EXPECT_EQ(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM gst_tax_rates")).integer(), 1);
-    EXPECT_EQ(ExpectedSchema::actualTableNames(*db).size(), 22);
+    EXPECT_EQ(ExpectedSchema::actualTableNames(*db).size(), 23);
 
     db->execute(QStringLiteral("UPDATE gst_tax_rates SET is_active = 1"));
     withTransaction(*db, [](SqlConnection& c) { GstTaxRatesSeeder::seed(c); });

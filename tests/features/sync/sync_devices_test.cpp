@@ -4,7 +4,9 @@
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "core/services/session_service.h"
+#include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
+#include "features/sync/presentation/providers/sync_provider.h"
 #include "features/sync/services/sync_service.h"
 #include "support/catalogue_fixture.h"
 #include "support/devcloud_runner.h"
@@ -131,7 +133,7 @@ TEST_F(SyncDevicesTest, AChangeOnOneDeviceReachesTheOtherWithItsStockRebuiltAndN
     EXPECT_EQ(count(*otherShop.db(), "SELECT COUNT(*) FROM products"), 0);
 }
 
-TEST_F(SyncDevicesTest, PagesOfFiveHundredUntilHasMoreEndsAndAFailingThirdPageKeepsTheFirstTwo) {
+TEST_F(SyncDevicesTest, PagesOfFiveHundredUntilHasMoreEndsAndRowsTheFileCannotTakeAreSetAside) {
     shopA.activate();
     writeUnits(*shopA.db(), 1100);
     for (int i = 0; i < 3; ++i) // 500, 500, 100
@@ -142,27 +144,55 @@ TEST_F(SyncDevicesTest, PagesOfFiveHundredUntilHasMoreEndsAndAFailingThirdPageKe
     ASSERT_TRUE(pulled.success) << pulled.message.toStdString();
     EXPECT_EQ(pulled.message.toStdString(), "Successfully pulled and merged 1100 records from cloud.");
     EXPECT_EQ(count(*shopB.db(), "SELECT COUNT(*) FROM units"), 1100);
-    const qint64 allMerged = SyncService::instance().getLastServerCursor();
-    EXPECT_EQ(allMerged, *pulled.serverCursor);
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), *pulled.serverCursor);
+    const QString localSale = "SELECT * FROM sales WHERE id = 'L1'";
+    shopB.db()->execute("INSERT INTO sales (id, invoice_number, sale_date, total_amount, base_amount, "
+                        "tax_amount) VALUES ('L1', 'INV-OLD-0001', '2026-01-01', 5, 5, 0)");
+    const QList<RowMap> localBefore = shopB.db()->query(localSale);
 
-    // A's next change carries a product the receiving file cannot take (it has no name or SKU).
+    // A's next push carries rows B cannot take: a product without a name, a sale whose number B
+    // already holds for a sale of its own (an old file's number), and that sale's line.
     shopA.activate();
     withTransaction(*shopA.db(), [](SqlConnection& tx) {
-        SyncOutboxRepository::instance().recordMutation(
-            tx, "UPDATE", RowMap{{"id", "BROKEN"}, {"gst_rate", 5.0}}, "BROKEN", "products");
+        auto& outbox = SyncOutboxRepository::instance();
+        outbox.recordMutation(tx, "INSERT", RowMap{{"id", "P9"}, {"name", SqlValue()}, {"sku", "X-9"}}, "P9",
+                              "products");
+        outbox.recordMutation(tx, "INSERT",
+                              RowMap{{"id", "S9"},
+                                     {"invoice_number", "INV-OLD-0001"},
+                                     {"sale_date", "2026-01-02"},
+                                     {"total_amount", 9.0},
+                                     {"base_amount", 9.0},
+                                     {"tax_amount", 0.0}},
+                              "S9", "sales");
+        outbox.recordMutation(
+            tx, "INSERT",
+            RowMap{
+                {"id", "I9"}, {"sale_id", "S9"}, {"quantity", 1.0}, {"unit_price", 9.0}, {"subtotal", 9.0}},
+            "I9", "sale_items");
     });
+    writeUnits(*shopA.db(), 1, 5000);
     ASSERT_TRUE(push().success);
+    const qint64 head = *push().serverCursor;
 
-    ASSERT_TRUE(shopC.signIn(email).success);
-    const SyncResult failed = pull();
-    EXPECT_FALSE(failed.success);
-    EXPECT_TRUE(failed.message.startsWith("Pull error: ")) << failed.message.toStdString();
-    EXPECT_EQ(count(*shopC.db(), "SELECT COUNT(*) FROM units"), 1000);
-    const qint64 kept = SyncService::instance().getLastServerCursor();
-    EXPECT_GT(kept, 0);
-    EXPECT_LT(kept, allMerged);
-    EXPECT_FALSE(pull().success); // the next pull starts after the second page and meets the same row
-    EXPECT_EQ(SyncService::instance().getLastServerCursor(), kept);
+    shopB.activate();
+    SyncProvider status;
+    ASSERT_TRUE(QCoro::waitFor(status.pullFromCloud(nullptr))) << status.errorMessage()->toStdString();
+    EXPECT_EQ(count(*shopB.db(), "SELECT COUNT(*) FROM units WHERE id = 'U05000'"), 1);
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), head);
+    QStringList reasons;
+    for (const SyncConflict& conflict : SyncConflictRepository::instance().conflicts())
+        reasons.append(conflict.table + " " + conflict.rowId + ": " + conflict.reason);
+    EXPECT_EQ(reasons, (QStringList{"products P9: NOT NULL constraint failed: products.name",
+                                    "sale_items I9: Its sales row S9 could not be applied.",
+                                    "sales S9: UNIQUE constraint failed: sales.invoice_number"}));
+    EXPECT_EQ(status.conflictCount(), 3);
+    EXPECT_EQ(status.conflictMessage(), "3 changes from the cloud could not be applied.");
+    EXPECT_EQ(shopB.db()->query(localSale), localBefore);
+    EXPECT_EQ(count(*shopB.db(), "SELECT COUNT(*) FROM sales"), 1);
+    const SyncResult next = pull();
+    EXPECT_TRUE(next.success) << next.message.toStdString();
+    EXPECT_EQ(next.message.toStdString(), "Local database is already synchronized with cloud.");
 }
 
 TEST_F(SyncDevicesTest, AFileThatHeldDataBeforeItsFirstSyncReachesTheOtherDeviceWhole) {

@@ -1,12 +1,17 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
+#include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/data/sync_meta_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
 #include "features/sync/services/sync_merge_engine.h"
 #include "support/platform_fixture.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 QJsonObject page(const char* json) {
@@ -215,30 +220,74 @@ TEST_F(SyncMergeEngineTest, TablesMergeInReferenceOrderAndThePageStoresItsCursor
     EXPECT_EQ(SyncMetaRepository::instance().getLastPullCursor(), 42);
 }
 
-TEST_F(SyncMergeEngineTest, AFailingRowRollsTheWholePageBackWithItsCursor) {
+// Rows this file cannot take are set aside with their reason, and so are the rows that refer to them;
+// the rest of the page is applied and the cursor moves on. Nothing local changes to make room.
+TEST_F(SyncMergeEngineTest, RowsTheFileCannotTakeAreSetAsideAndTheRestOfThePageApplies) {
+    addProduct("P1", "SKU-1");
+    addBatch("B1", "P1", 10);
+    db->execute("INSERT INTO sales (id, invoice_number, sale_date, total_amount, base_amount, tax_amount) "
+                "VALUES ('L1', 'INV-KPX-0000001', '2026-01-01', 5, 5, 0)");
+    const auto localRows = [&] {
+        return db->query("SELECT * FROM products WHERE id = 'P1'") +
+               db->query("SELECT * FROM product_batches WHERE id = 'B1'") +
+               db->query("SELECT * FROM sales WHERE id = 'L1'");
+    };
+    const QList<RowMap> localBefore = localRows();
+    clock.setNow(QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+    const SyncMergeSummary summary = merge(R"({
+        "units": [{"id": "U1", "name": "Piece", "abbreviation": "pc"}],
+        "products": [{"id": "P2", "name": null, "sku": "SKU-2"},
+                     {"id": "P3", "name": "Other tea", "sku": "SKU-1"},
+                     {"id": "P4", "name": "Coffee", "sku": "SKU-4"}],
+        "sales": [{"id": "S1", "invoice_number": "INV-KPX-0000001", "sale_date": "2026-01-02", "total_amount": 7, "base_amount": 7, "tax_amount": 0},
+                  {"id": "S2", "invoice_number": "INV-ABC-0000001", "sale_date": "2026-01-02", "total_amount": 9, "base_amount": 9, "tax_amount": 0}],
+        "sale_items": [{"id": "I1", "sale_id": "S1", "product_id": "P1", "quantity": 1, "unit_price": 7, "subtotal": 7},
+                       {"id": "I2", "sale_id": "S2", "product_id": "P4", "quantity": 1, "unit_price": 9, "subtotal": 9},
+                       {"id": "I3", "sale_id": "S2", "product_id": "GONE", "quantity": 1, "unit_price": 9, "subtotal": 9},
+                       {"id": "I4", "sale_id": "S2", "product_id": "P2", "quantity": 1, "unit_price": 9, "subtotal": 9}]})",
+                                           9);
+    const QList<SyncMergeSummary::SkippedRow> expected{
+        {"products", "P2", "NOT NULL constraint failed: products.name"},
+        {"products", "P3", "UNIQUE constraint failed: products.sku"},
+        {"sales", "S1", "UNIQUE constraint failed: sales.invoice_number"},
+        {"sale_items", "I1", "Its sales row S1 could not be applied."},
+        {"sale_items", "I3", "FOREIGN KEY constraint failed"},
+        {"sale_items", "I4", "Its products row P2 could not be applied."}};
+    EXPECT_EQ(summary.skippedRows(), expected);
+    QList<SyncConflict> listed;
+    for (const auto& row : expected)
+        listed.append({row.table, row.id, row.reason, clock.nowMs()});
+    std::sort(listed.begin(), listed.end(), [](const SyncConflict& a, const SyncConflict& b) {
+        return std::tie(a.table, a.rowId) < std::tie(b.table, b.rowId);
+    });
+    EXPECT_EQ(SyncConflictRepository::instance().conflicts(), listed);
+    EXPECT_EQ(summary.counts("products"), (SyncTableCounts{1, 0, 0}));
+    EXPECT_EQ(summary.counts("sale_items"), (SyncTableCounts{1, 0, 0}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM units"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sales WHERE id = 'S2'"), 1);
+    EXPECT_EQ(localRows(), localBefore);
+    EXPECT_EQ(SyncMetaRepository::instance().getLastPullCursor(), 9);
+
+    // A later page brings versions the file can take: they apply and leave the list.
+    const SyncMergeSummary fixed = merge(R"({
+        "products": [{"id": "P2", "name": "Green tea", "sku": "SKU-2"}],
+        "sales": [{"id": "S1", "invoice_number": "INV-ABC-0000002", "sale_date": "2026-01-02", "total_amount": 7, "base_amount": 7, "tax_amount": 0}]})",
+                                         10);
+    EXPECT_TRUE(fixed.skippedRows().isEmpty());
+    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P2'").text(), "Green tea");
+    EXPECT_EQ(SyncConflictRepository::instance().count(), 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sync_conflicts WHERE row_id IN ('P2', 'S1')"), 0);
+}
+
+TEST_F(SyncMergeEngineTest, AnyOtherDatabaseErrorRollsTheWholePageBackWithItsCursor) {
     SyncMetaRepository::instance().setLastPullCursor(5);
+    db->execute("DROP TABLE gst_adjustments");
     EXPECT_THROW(merge(R"({"units": [{"id": "U1", "name": "Piece", "abbreviation": "pc"}],
-                           "products": [{"id": "P1", "sku": "S1"}]})",
+                           "gst_adjustments": [{"id": "A1", "adjustment_type": "ITC_REVERSAL"}]})",
                        9),
                  SqlError);
     EXPECT_EQ(count("SELECT COUNT(*) FROM units"), 0);
     EXPECT_EQ(SyncMetaRepository::instance().getLastPullCursor(), 5);
-}
-
-TEST_F(SyncMergeEngineTest, RowClashingOnAUniqueColumnIsReportedAndNothingLocalIsDeleted) {
-    addProduct("P1", "SKU-1");
-    addBatch("B1", "P1", 10);
-    const SyncMergeSummary summary = merge(R"({
-        "categories": [{"id": "C1", "name": "Drinks"}],
-        "products": [{"id": "P2", "name": "Other tea", "sku": "SKU-1"},
-                     {"id": "P1", "name": "Renamed", "sku": "SKU-1"},
-                     {"id": "P3", "name": "Coffee", "sku": "SKU-3"}]})");
-    EXPECT_EQ(summary.skippedRows(), (QList<SyncMergeSummary::SkippedRow>{{"products", "P2"}}));
-    EXPECT_EQ(summary.counts("products"), (SyncTableCounts{1, 1, 0}));
-    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P1'").text(), "Renamed");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM products WHERE id = 'P2'"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM product_batches WHERE product_id = 'P1'"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM categories"), 1);
 }
 
 namespace {

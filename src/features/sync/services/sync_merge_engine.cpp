@@ -1,11 +1,13 @@
 #include "features/sync/services/sync_merge_engine.h"
 
 #include "core/database/sql_connection.h"
+#include "core/database/sql_error.h"
 #include "core/database/sql_transaction.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/utils/id_generator.h"
 #include "core/utils/json_text.h"
+#include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/data/sync_meta_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
@@ -13,6 +15,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 const QString kProductBatches = QStringLiteral("product_batches");
@@ -34,8 +37,8 @@ struct Column {
 // What the merge needs to know of one local table, read once per table and page.
 struct TableShape {
     QList<Column> columns;
-    // Column sets of the table's unique constraints other than the primary key.
-    QList<QStringList> uniqueKeys;
+    // Each column that refers to another table, with that table.
+    QList<QPair<QString, QString>> references;
     bool hasDeletedAt = false;
 };
 
@@ -61,17 +64,10 @@ TableShape readShape(SqlConnection& db, const QString& table) {
         if (name == kDeletedAt)
             shape.hasDeletedAt = true;
     }
-    for (const RowMap& index : db.query(QStringLiteral("SELECT * FROM pragma_index_list(?)"), {table})) {
-        if (index.value(QStringLiteral("unique")).toInteger() != 1 ||
-            index.value(QStringLiteral("origin")).toText() == QLatin1String("pk"))
-            continue;
-        QStringList key;
-        for (const RowMap& part : db.query(QStringLiteral("SELECT name FROM pragma_index_info(?)"),
-                                           {index.value(QStringLiteral("name")).toText()}))
-            key.append(part.value(QStringLiteral("name")).toText());
-        if (!key.isEmpty())
-            shape.uniqueKeys.append(key);
-    }
+    for (const RowMap& reference :
+         db.query(QStringLiteral("SELECT \"from\", \"table\" FROM pragma_foreign_key_list(?)"), {table}))
+        shape.references.append({reference.value(QStringLiteral("from")).toText(),
+                                 reference.value(QStringLiteral("table")).toText()});
     return shape;
 }
 
@@ -136,29 +132,19 @@ RowMap buildRow(const QJsonObject& element, const QString& id, const TableShape&
     return row;
 }
 
-// A row that would take a unique value (a SKU, an invoice number, a name) held by a different local
-// row. Writing it would either fail the page or, with REPLACE, delete that other row.
-bool clashesWithAnotherRow(SqlConnection& tx, const QString& table, const TableShape& shape,
-                           const RowMap& row, const QString& id) {
-    for (const QStringList& key : shape.uniqueKeys) {
-        QStringList conditions;
-        QList<SqlValue> values;
-        for (const QString& column : key) {
-            const SqlValue value = row.value(column);
-            if (!row.contains(column) || value.isNull())
-                break;
-            conditions.append(sqlQuoteIdentifier(column) + QStringLiteral(" = ?"));
-            values.append(value);
-        }
-        if (conditions.size() != key.size())
+// The reason to set a pulled row aside because a row it refers to was set aside; none when no parent was.
+std::optional<QString> setAsideParent(const TableShape& shape, const RowMap& row,
+                                      const QSet<QString>& setAside) {
+    if (setAside.isEmpty())
+        return std::nullopt;
+    for (const auto& [column, parent] : shape.references) {
+        const SqlValue value = row.value(column);
+        if (!row.contains(column) || value.isNull())
             continue;
-        values.append(id);
-        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND id <> ? LIMIT 1")
-                                .arg(sqlQuoteIdentifier(table), conditions.join(QStringLiteral(" AND ")));
-        if (!tx.queryValue(sql, values).isNull())
-            return true;
+        if (setAside.contains(SyncConflictRepository::keyOf(parent, value.toText())))
+            return QStringLiteral("Its %1 row %2 could not be applied.").arg(parent, value.toText());
     }
-    return false;
+    return std::nullopt;
 }
 
 double stockEffect(const RowMap& movement) {
@@ -246,6 +232,14 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
     TouchedBatches touched;
     QList<RejectedTransfer> rejected;
     const qint64 now = Platform::clock().nowMs();
+    auto& conflicts = SyncConflictRepository::instance();
+    QSet<QString> setAside = conflicts.keys(tx);
+    const auto setRowAside = [&](const QString& table, const QString& id, const QString& reason) {
+        qWarning().noquote() << "SyncMergeEngine: pulled row" << table << id << "set aside:" << reason;
+        conflicts.setAside(tx, {table, id, reason, now});
+        setAside.insert(SyncConflictRepository::keyOf(table, id));
+        summary.addSkipped(table, id, reason);
+    };
 
     for (const QString& table : mergeOrder()) {
         const QJsonValue rowsValue = cloudUpdates.value(table);
@@ -277,40 +271,51 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
             const bool exists = !found.isEmpty();
             if (!exists && isDeletion)
                 continue;
-            if (!isDeletion && clashesWithAnotherRow(tx, table, shape, row, id)) {
-                qWarning().noquote() << "SyncMergeEngine: pulled row" << table << id
-                                     << "not applied: it clashes with another local row on a unique column";
-                summary.addSkipped(table, id);
-                continue;
+            if (!isDeletion) {
+                if (const std::optional<QString> parent = setAsideParent(shape, row, setAside)) {
+                    setRowAside(table, id, *parent);
+                    continue;
+                }
             }
 
-            if (!exists) {
-                if (isBatches) {
-                    const double opening = row.value(QStringLiteral("opening_stock")).toDouble(0.0);
-                    row.set(QStringLiteral("opening_stock"), opening);
-                    row.set(QStringLiteral("current_stock"), opening);
-                    touched.add(id);
+            // Plain INSERT and UPDATE: a row that clashes on a unique value, lacks a NOT NULL value or
+            // refers to a row this file lacks is refused by SQLite, which undoes only that statement.
+            // Nothing local is deleted or overwritten to make room for it.
+            try {
+                if (!exists) {
+                    if (isBatches) {
+                        const double opening = row.value(QStringLiteral("opening_stock")).toDouble(0.0);
+                        row.set(QStringLiteral("opening_stock"), opening);
+                        row.set(QStringLiteral("current_stock"), opening);
+                    }
+                    tx.insert(table, row);
+                } else if (isDeletion) {
+                    const SqlValue builtDeleted = row.value(kDeletedAt);
+                    const SqlValue builtUpdated = row.value(kUpdatedAt);
+                    const RowMap change{{kDeletedAt, builtDeleted.isNull() ? SqlValue(now) : builtDeleted},
+                                        {kUpdatedAt, builtUpdated.isNull() ? SqlValue(now) : builtUpdated}};
+                    tx.update(table, change, QStringLiteral("id = ?"), {id});
+                } else {
+                    if (isBatches)
+                        row.remove(QStringLiteral("current_stock"));
+                    tx.update(table, row, QStringLiteral("id = ?"), {id});
                 }
-                // The id is free and no unique value clashes, so a plain insert can replace nothing.
-                tx.insert(table, row);
-                ++counts.inserted;
-            } else if (isDeletion) {
-                const SqlValue builtDeleted = row.value(kDeletedAt);
-                const SqlValue builtUpdated = row.value(kUpdatedAt);
-                const RowMap change{{kDeletedAt, builtDeleted.isNull() ? SqlValue(now) : builtDeleted},
-                                    {kUpdatedAt, builtUpdated.isNull() ? SqlValue(now) : builtUpdated}};
-                tx.update(table, change, QStringLiteral("id = ?"), {id});
-                if (isBatches)
-                    touched.add(id);
-                ++counts.deleted;
-            } else {
-                if (isBatches) {
-                    row.remove(QStringLiteral("current_stock"));
-                    touched.add(id);
-                }
-                tx.update(table, row, QStringLiteral("id = ?"), {id});
-                ++counts.updated;
+            } catch (const SqlError& error) {
+                if (!error.isConstraintViolation())
+                    throw;
+                setRowAside(table, id, error.message());
+                continue;
             }
+            if (setAside.remove(SyncConflictRepository::keyOf(table, id)))
+                conflicts.resolve(tx, table, id);
+            if (!exists)
+                ++counts.inserted;
+            else if (isDeletion)
+                ++counts.deleted;
+            else
+                ++counts.updated;
+            if (isBatches)
+                touched.add(id);
 
             if (isMovements) {
                 // A movement that moved to another batch changes the stock of both.

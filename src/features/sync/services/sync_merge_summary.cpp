@@ -10,8 +10,8 @@ void SyncMergeSummary::add(const QString& table, const SyncTableCounts& counts) 
     _tables.append({table, counts});
 }
 
-void SyncMergeSummary::addSkipped(const QString& table, const QString& id) {
-    _skipped.append({table, id});
+void SyncMergeSummary::addSkipped(const QString& table, const QString& id, const QString& reason) {
+    _skipped.append({table, id, reason});
 }
 
 void SyncMergeSummary::merge(const SyncMergeSummary& other) {

@@ -7,18 +7,19 @@
 #include <QString>
 
 // The outcome of merging pulled rows: counts per table in the order the tables were first seen, and the
-// rows that were not applied because they clash with a different local row on a unique column.
+// rows that were set aside because this file could not take them (see SyncConflictRepository).
 class SyncMergeSummary {
 public:
     struct SkippedRow {
         QString table;
         QString id;
+        QString reason;
         bool operator==(const SkippedRow&) const = default;
     };
 
     // Adds to the table's counts, creating its entry (also for all-zero counts).
     void add(const QString& table, const SyncTableCounts& counts);
-    void addSkipped(const QString& table, const QString& id);
+    void addSkipped(const QString& table, const QString& id, const QString& reason);
     // Sums another page into this one.
     void merge(const SyncMergeSummary& other);
 

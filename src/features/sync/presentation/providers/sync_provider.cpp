@@ -1,9 +1,13 @@
 #include "features/sync/presentation/providers/sync_provider.h"
 
+#include "core/database/sql_error.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/providers/business_data_hub.h"
+#include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/services/sync_service.h"
+
+#include <QDebug>
 
 #include <exception>
 
@@ -13,7 +17,26 @@ SyncProvider::SyncProvider(QObject* parent) : QObject(parent) {
 
 void SyncProvider::_loadLastSync() {
     _lastSyncTimestamp = SyncService::instance().getLastSyncTimestamp();
+    _loadConflictCount();
     emit changed();
+}
+
+void SyncProvider::_loadConflictCount() {
+    try {
+        _conflictCount = SyncConflictRepository::instance().count();
+    } catch (const SqlError& error) {
+        // Without a readable business file there is nothing set aside to report.
+        qWarning().noquote() << "SyncProvider: cannot count the sync conflicts:" << error.message();
+        _conflictCount = 0;
+    }
+}
+
+std::optional<QString> SyncProvider::conflictMessage() const {
+    if (_conflictCount <= 0)
+        return std::nullopt;
+    if (_conflictCount == 1)
+        return QStringLiteral("1 change from the cloud could not be applied.");
+    return QStringLiteral("%1 changes from the cloud could not be applied.").arg(_conflictCount);
 }
 
 QCoro::Task<bool> SyncProvider::pullFromCloud(QPointer<QObject> context) {
@@ -44,6 +67,7 @@ QCoro::Task<bool> SyncProvider::run(Direction direction, QPointer<QObject> conte
             co_return false;
         _lastResult = result;
         _isSyncing = false;
+        _loadConflictCount();
         if (result.success) {
             _lastSyncTimestamp = result.serverTimestamp.value_or(Platform::clock().nowSeconds());
             _statusMessage = result.message;

@@ -20,6 +20,10 @@ public:
     const std::optional<QString>& errorMessage() const { return _errorMessage; }
     qint64 lastSyncTimestamp() const { return _lastSyncTimestamp; }
     const std::optional<SyncResult>& lastResult() const { return _lastResult; }
+    // Pulled changes of the current business file that are set aside as sync conflicts, as of the last
+    // attempt (or the construction), and the sentence the sync status shows for them (none for 0).
+    int conflictCount() const { return _conflictCount; }
+    std::optional<QString> conflictMessage() const;
 
     // `context` is the view that asked; the reload after the pull runs only while it still exists.
     QCoro::Task<bool> pullFromCloud(QPointer<QObject> context);
@@ -33,10 +37,12 @@ private:
     enum class Direction { Pull, Push };
     QCoro::Task<bool> run(Direction direction, QPointer<QObject> context);
     void _loadLastSync();
+    void _loadConflictCount();
 
     bool _isSyncing = false;
     std::optional<QString> _statusMessage;
     std::optional<QString> _errorMessage;
     qint64 _lastSyncTimestamp = 0;
     std::optional<SyncResult> _lastResult;
+    int _conflictCount = 0;
 };
