@@ -12,7 +12,8 @@ public:
     using Pairs = QList<QPair<QString, QJsonValue>>;
 
     // Compact JSON object text with the keys in the given order. Nested arrays and objects are written
-    // by Qt's own writer.
+    // by Qt's own writer. A number that is not finite (infinite or NaN), at any depth, is refused with
+    // std::invalid_argument naming its key: JSON has no such numbers, and null would stand in for it.
     static QString object(const Pairs& pairs);
     static QString value(const QJsonValue& value);
 };
