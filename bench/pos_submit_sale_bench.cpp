@@ -7,6 +7,7 @@
 #include "core/platform/platform.h"
 #include "features/pos/data/pos_repository.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -276,5 +277,6 @@ static void BM_QuickCheckBusyShopFile(benchmark::State& state) {
         SqlConnection db(path);
         benchmark::DoNotOptimize(db.queryValue(QStringLiteral("PRAGMA quick_check")));
     }
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(path).size()) / (1024 * 1024);
 }
 BENCHMARK(BM_QuickCheckBusyShopFile)->Unit(benchmark::kMillisecond)->UseRealTime();

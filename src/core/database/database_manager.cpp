@@ -1,14 +1,25 @@
 #include "core/database/database_manager.h"
 
+#include "core/database/business_file_error.h"
 #include "core/database/database_initializer.h"
 #include "core/database/database_path_resolver.h"
 #include "core/database/migration_runner.h"
 #include "core/database/schema_bootstrapper.h"
+#include "core/database/schema_definitions.h"
 #include "core/database/sql_connection.h"
+#include "core/database/sql_error.h"
 #include "core/database/sql_transaction.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
+#include "core/platform/private_files.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
 
 namespace {
 std::shared_ptr<SqlConnection> g_handle;
@@ -17,6 +28,12 @@ std::optional<QString> g_businessId;
 int storedVersion(SqlConnection& db) {
     return static_cast<int>(db.queryValue(QStringLiteral("PRAGMA user_version")).toInteger(0));
 }
+
+bool isDamage(const SqlError& error) {
+    const int primary = error.code() & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 } // namespace
 
 std::shared_ptr<SqlConnection> DatabaseManager::open(const std::optional<QString>& businessId) {
@@ -45,6 +62,23 @@ void DatabaseManager::close() {
     g_handle.reset();
 }
 
+QString DatabaseManager::setAsideDamagedFile(const QString& path) {
+    const QFileInfo file(path);
+    const QString stamp = Platform::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString kept = file.dir().filePath(file.completeBaseName() + QStringLiteral(".damaged-") + stamp +
+                                             QStringLiteral(".db"));
+    if (QFileInfo::exists(kept) || !QFile::rename(path, kept))
+        throw StoreRefusal(
+            QStringLiteral(
+                "The damaged business file %1 could not be set aside, so no fresh copy was started.")
+                .arg(path));
+    // A journal belongs to its file: it goes along under the matching name.
+    for (const QString suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFileInfo::exists(path + suffix))
+            QFile::rename(path + suffix, kept + suffix);
+    return kept;
+}
+
 std::optional<QString> DatabaseManager::currentBusinessId() {
     return g_businessId;
 }
@@ -66,9 +100,19 @@ std::shared_ptr<SqlConnection> DatabaseManager::_initDatabase() {
     qInfo().noquote() << "SQLite DB: " + path +
                              " (Business ID: " + g_businessId.value_or(QStringLiteral("default")) + ")";
 
+    // Made the owner's alone before SQLite first writes to it; SQLite gives its journal the same mode.
+    PrivateFiles::createFile(path);
     auto db = std::make_shared<SqlConnection>(path);
     try {
-        _onConfigure(*db);
+        try {
+            _onConfigure(*db);
+            _checkFile(*db);
+        } catch (const SqlError& error) {
+            // The first statement reads the file's schema: a damaged one can fail any of them.
+            if (isDamage(error))
+                throw BusinessFileError(BusinessFileError::Kind::damaged, path);
+            throw;
+        }
         _prepareSchema(*db);
     } catch (...) {
         db->close();
@@ -82,6 +126,29 @@ void DatabaseManager::_onConfigure(SqlConnection& db) {
     // The catalogue and the stock log are read whole on every load and search; with SQLite's 2 MB
     // default they are read from the file again each time. 64 MB holds a large shop's file.
     db.executeScript(QStringLiteral("PRAGMA cache_size = -65536"));
+}
+
+void DatabaseManager::_checkFile(SqlConnection& db) {
+    // quick_check reads every page of the file (a busy shop's in well under a second) and changes
+    // nothing; a damaged file is refused before the schema step could write to it.
+    const QString verdict = db.queryValue(QStringLiteral("PRAGMA quick_check")).toText();
+    if (verdict != QLatin1String("ok")) {
+        qWarning().noquote() << "Integrity check of " + db.path() + ": " + verdict;
+        throw BusinessFileError(BusinessFileError::Kind::damaged, db.path());
+    }
+
+    // A new file is empty and at version 0. Anything else must hold at least one of the program's
+    // tables, or the schema step would build ours inside another program's file (or mark it as ours).
+    const QStringList ours = SchemaDefinitions::tableNames();
+    bool anyTable = false;
+    bool anyOurs = false;
+    db.forEachRow(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {},
+                  [&](const RowMap& row) {
+                      anyTable = true;
+                      anyOurs = anyOurs || ours.contains(row.value(QStringLiteral("name")).toText());
+                  });
+    if (!anyOurs && (anyTable || storedVersion(db) != 0))
+        throw BusinessFileError(BusinessFileError::Kind::foreign, db.path());
 }
 
 void DatabaseManager::_prepareSchema(SqlConnection& db) {

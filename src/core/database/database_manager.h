@@ -18,6 +18,11 @@ public:
     static std::shared_ptr<SqlConnection> database();
     static void close();
 
+    // Renames a damaged business file (and its journal) to "<name>.damaged-<yyyyMMdd-HHmmss>.db" beside
+    // it, so the business can start again from the cloud while the damaged file stays for recovery.
+    // Answers the new path; throws StoreRefusal when the file cannot be renamed.
+    static QString setAsideDamagedFile(const QString& path);
+
     static std::optional<QString> currentBusinessId();
     static std::shared_ptr<SqlConnection> openHandle();
 
@@ -27,6 +32,9 @@ public:
 private:
     static std::shared_ptr<SqlConnection> _initDatabase();
     static void _onConfigure(SqlConnection& db);
+    // Refuses, with BusinessFileError and before anything is written, a file that fails SQLite's
+    // integrity check or is some other program's.
+    static void _checkFile(SqlConnection& db);
     // Creates or upgrades the schema to version 10 in one exclusive transaction.
     static void _prepareSchema(SqlConnection& db);
 };

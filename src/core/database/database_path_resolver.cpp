@@ -4,6 +4,7 @@
 #include "core/database/sql_connection.h"
 #include "core/platform/folders.h"
 #include "core/platform/platform.h"
+#include "core/platform/private_files.h"
 
 #include <QDebug>
 #include <QDir>
@@ -56,16 +57,18 @@ QString DatabasePathResolver::resolveAndPrepareFolder() {
         const QString target = QDir(folder).filePath(kLegacyName);
         const QString legacy = QDir(fallback).filePath(kLegacyName);
         if (!QFileInfo::exists(target) && QFileInfo::exists(legacy)) {
-            if (!QDir().mkpath(folder))
+            if (!PrivateFiles::makeFolder(folder))
                 qWarning().noquote() << "Legacy DB migration skipped: cannot create " + folder;
             else if (!QFile::copy(legacy, target))
                 qWarning().noquote() << "Legacy DB migration skipped: cannot copy " + legacy;
+            else if (!QFile::setPermissions(target, PrivateFiles::kFile))
+                qWarning().noquote() << "Legacy DB migration note: cannot make " + target + " private";
             else
                 qInfo().noquote() << "Migrated legacy SQLite DB from " + legacy + " to " + target;
         }
     }
 
-    if (!QDir(folder).exists() && !QDir().mkpath(folder))
+    if (!PrivateFiles::makeFolder(folder))
         qWarning().noquote() << "Directory create verification note: cannot create " + folder;
     return folder;
 }

@@ -23,6 +23,8 @@ SqlConnection::SqlConnection(const QString& path) : _path(path) {
         throw SqlError(message, rc);
     }
     sqlite3_extended_result_codes(_db, 1);
+    // Another connection's write (a second window, a backup tool) is waited for, not failed at once.
+    sqlite3_busy_timeout(_db, kBusyTimeoutMs);
 }
 
 SqlConnection::~SqlConnection() {

@@ -18,6 +18,9 @@ enum class SqlConflict { None, Replace, Ignore, Abort, Fail, Rollback };
 // value is bound. Table and column names passed to insert/update come from fixed lists in the code.
 class SqlConnection {
 public:
+    // How long a statement waits for another connection's lock before failing with "database is locked".
+    static constexpr int kBusyTimeoutMs = 5000;
+
     // Opens (creating when missing) the file read-write. Throws SqlError.
     explicit SqlConnection(const QString& path);
     ~SqlConnection();

@@ -1,7 +1,8 @@
 #include "core/platform/json_file_preferences_store.h"
 
+#include "core/platform/private_files.h"
+
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -45,13 +46,15 @@ QStringList JsonFilePreferencesStore::keys() const {
 }
 
 void JsonFilePreferencesStore::save() {
-    QDir().mkpath(QFileInfo(_filePath).absolutePath());
+    // The file holds the sealed sign-in: it and a folder made for it are the owner's alone.
+    PrivateFiles::makeFolder(QFileInfo(_filePath).absolutePath());
     QSaveFile file(_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         _lastWriteError = file.errorString();
         qWarning().noquote() << "Preferences: cannot write" << _filePath << _lastWriteError;
         return;
     }
+    file.setPermissions(PrivateFiles::kFile);
     file.write(QJsonDocument(_values).toJson(QJsonDocument::Indented));
     if (!file.commit()) {
         _lastWriteError = file.errorString();

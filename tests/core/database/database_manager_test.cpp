@@ -89,11 +89,25 @@ TEST_F(DatabaseManagerTest, SwitchWithoutAnyBusinessUsesTheDefaultFile) {
               supportFile(QStringLiteral("retailer.db")));
 }
 
+// A file of a later version of the program (its tables, and one more): no schema statement runs.
+// A higher version without the program's tables is another program's file (business_file_test).
 TEST_F(DatabaseManagerTest, HigherStoredVersionIsOpenedUnchangedAtTheCurrentVersion) {
-    makeFile(supportFile(QStringLiteral("retailer_biz_12.db")), 12);
+    const QString path = supportFile(QStringLiteral("retailer_biz_12.db"));
+    AppDatabase::instance().switchBusiness(QStringLiteral("12"));
+    AppDatabase::instance().close();
+    makeFile(path, 12);
+    const auto tables = [](SqlConnection& db) {
+        return db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+            .size();
+    };
+    qsizetype before = 0;
+    {
+        SqlConnection raw(path);
+        before = tables(raw);
+    }
     auto db = AppDatabase::instance().switchBusiness(QStringLiteral("12"));
     EXPECT_EQ(userVersion(*db), 10);
-    EXPECT_EQ(db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")).size(), 1);
+    EXPECT_EQ(tables(*db), before);
     EXPECT_EQ(db->queryValue(QStringLiteral("SELECT x FROM marker")).integer(), 1);
 }
 

@@ -1,3 +1,5 @@
+#include "core/database/database_manager.h"
+#include "core/database/sql_connection.h"
 #include "core/enums/theme_mode.h"
 #include "core/platform/platform.h"
 #include "core/services/auth_service.h"
@@ -16,6 +18,8 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -189,4 +193,46 @@ TEST_F(AuthPagesTest, LoginScreenshotsInBothThemes) {
         EXPECT_TRUE(page.grab().save(QDir(folder).filePath(name)));
     }
     AppTheme::apply(*qApp, ThemeMode::light);
+}
+
+// A sign-in that finds the business file damaged says so and offers the fresh copy; the button signs
+// in again with the typed credentials and keeps the damaged file under a new name.
+TEST_F(AuthPagesTest, DamagedBusinessFileOffersAFreshCopyFromTheCloud) {
+    const QString email = uniqueEmail();
+    ASSERT_TRUE(QCoro::waitFor(auth->registerBusiness(
+        RegistrationRequest{QString(), QStringLiteral("Anand Stores"), email, QStringLiteral("Anand"),
+                            QStringLiteral("secret-pass-1"), QString(), QString()})));
+    const QString path = DatabaseManager::openHandle()->path();
+    QCoro::waitFor(auth->logout());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+
+    LoginPage page(*auth);
+    page.resize(900, 900);
+    page.show();
+    EXPECT_FALSE(page.freshCopyButton()->isVisible());
+    type(page.emailField(), email);
+    type(page.passwordField(), QStringLiteral("secret-pass-1"));
+    press(page.signInButton());
+    ASSERT_TRUE(waitFor([&] { return auth->damagedFile().has_value(); }));
+    QTest::qWait(50);
+    EXPECT_TRUE(page.freshCopyButton()->isVisible());
+    EXPECT_TRUE(page.errorBox()->isVisible());
+    const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(page.grab().save(QDir(folder).filePath(QStringLiteral("login_damaged_file.png"))));
+
+    QSignalSpy signedIn(&page, &LoginPage::signedIn);
+    press(page.freshCopyButton());
+    ASSERT_TRUE(waitFor([&] { return signedIn.count() == 1; }))
+        << auth->errorMessage().value_or("").toStdString();
+    EXPECT_FALSE(page.freshCopyButton()->isVisible());
+    const QStringList kept =
+        QFileInfo(path).dir().entryList({QFileInfo(path).completeBaseName() + ".damaged-*.db"});
+    ASSERT_EQ(kept.size(), 1);
+    QFile keptFile(QFileInfo(path).dir().filePath(kept.first()));
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), QByteArray(8192, 'x'));
 }

@@ -8,15 +8,20 @@
 #include "core/services/session_service.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/sync/services/sync_scheduler.h"
+#include "features/sync/services/sync_service.h"
+#include "support/catalogue_fixture.h"
 #include "support/devcloud_runner.h"
 #include "support/fake_timer_service.h"
 #include "support/platform_fixture.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 // Sign-in state against a real devcloud on loopback; the scheduler runs on fake timers so nothing
@@ -207,4 +212,61 @@ TEST_F(AuthProviderTest, BusinessChangeClearsAndReloadsTheStateHolders) {
     calls.clear();
     QCoro::waitFor(auth.logout());
     EXPECT_EQ(calls, (QStringList{"clear"}));
+}
+
+// A damaged business file found at sign-in: the sign-in ends with the file's sentence and leaves no
+// token behind; the fresh copy keeps the damaged file under a new name and fills a new file from the
+// cloud.
+TEST_F(AuthProviderTest, ADamagedFileIsKeptAsideAndTheBusinessComesBackFromTheCloud) {
+    AuthProvider auth;
+    QCoreApplication::processEvents();
+    const QString email = uniqueEmail();
+    ASSERT_TRUE(QCoro::waitFor(auth.registerBusiness(storeFor(email))));
+    const QString path = DatabaseManager::openHandle()->path();
+    for (int i = 0; i < 40; ++i)
+        CatalogueFixture::product(QStringLiteral("SKU-%1").arg(i));
+    ASSERT_TRUE(QCoro::waitFor(SyncService::instance().pushToCloud()).success);
+    QCoro::waitFor(auth.logout());
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype page = 4096;
+    const qsizetype middle = (bytes.size() / page / 2) * page;
+    for (qsizetype i = middle; i < middle + page; ++i)
+        bytes[i] = static_cast<char>(0x5A ^ (i & 0xFF));
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    EXPECT_FALSE(QCoro::waitFor(auth.login(email, password)));
+    EXPECT_EQ(auth.status(), AuthStatus::unauthenticated);
+    ASSERT_TRUE(auth.errorMessage().has_value());
+    EXPECT_TRUE(
+        auth.errorMessage()->startsWith(QStringLiteral("The business file %1 is damaged.").arg(path)));
+    EXPECT_EQ(auth.damagedFile(), path);
+    EXPECT_FALSE(AuthService::instance().isAuthenticated());
+    EXPECT_FALSE(SessionService::instance().getActiveSession().has_value());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    file.close();
+
+    clock.setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30, 5)));
+    ASSERT_TRUE(QCoro::waitFor(auth.startFreshCopy(email, password)));
+    EXPECT_EQ(auth.status(), AuthStatus::authenticated);
+    EXPECT_FALSE(auth.damagedFile().has_value());
+    const QString kept = QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() +
+                                                        QStringLiteral(".damaged-20260315-103005.db"));
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), bytes);
+    EXPECT_EQ(DatabaseManager::openHandle()->path(), path);
+    qint64 products = 0;
+    for (int i = 0; i < 200 && products < 40; ++i) {
+        QTest::qWait(50);
+        products = DatabaseManager::openHandle()
+                       ->queryValue(QStringLiteral("SELECT COUNT(*) FROM products"))
+                       .toInteger();
+    }
+    EXPECT_EQ(products, 40);
 }

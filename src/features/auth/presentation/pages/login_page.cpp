@@ -39,6 +39,10 @@ LoginPage::LoginPage(AuthProvider& auth, QWidget* parent) : QWidget(parent), _au
 
     _errorBox = new AuthErrorBox(this);
     column->addWidget(_errorBox);
+    _freshCopy = new QPushButton(QStringLiteral("Start a fresh copy from the cloud"), this);
+    _freshCopy->setToolTip(QStringLiteral("Keeps the damaged file under a new name and signs in again; "
+                                          "the business is then copied from the cloud into a new file."));
+    column->addWidget(_freshCopy, 0, Qt::AlignHCenter);
 
     auto* card = new QFrame(this);
     card->setProperty("card", true);
@@ -64,9 +68,12 @@ LoginPage::LoginPage(AuthProvider& auth, QWidget* parent) : QWidget(parent), _au
     column->addWidget(new PoweredByFooter(this));
     column->addStretch();
 
-    connect(_signIn, &QPushButton::clicked, this, [this] { [[maybe_unused]] auto run = _handleLogin(); });
+    connect(_signIn, &QPushButton::clicked, this,
+            [this] { [[maybe_unused]] auto run = _handleLogin(false); });
     for (QWidget* editor : {_email->editor(), _password->editor()})
         connect(static_cast<QLineEdit*>(editor), &QLineEdit::returnPressed, _signIn, &QPushButton::click);
+    connect(_freshCopy, &QPushButton::clicked, this,
+            [this] { [[maybe_unused]] auto run = _handleLogin(true); });
     connect(registerRow, &AuthLinkRow::activated, this, &LoginPage::registerRequested);
     connect(&_auth, &AuthProvider::changed, this, &LoginPage::render);
     render();
@@ -75,6 +82,8 @@ LoginPage::LoginPage(AuthProvider& auth, QWidget* parent) : QWidget(parent), _au
 void LoginPage::render() {
     _errorBox->setMessage(_auth.errorMessage());
     _signIn->setBusy(_auth.status() == AuthStatus::authenticating);
+    _freshCopy->setVisible(_auth.damagedFile().has_value());
+    _freshCopy->setEnabled(_auth.status() != AuthStatus::authenticating);
 }
 
 bool LoginPage::validate() {
@@ -90,14 +99,14 @@ bool LoginPage::validate() {
     return _email->error().isEmpty() && _password->error().isEmpty();
 }
 
-QCoro::Task<> LoginPage::_handleLogin() {
+QCoro::Task<> LoginPage::_handleLogin(bool freshCopy) {
     if (_signIn->isBusy() || !validate())
         co_return;
     QPointer<LoginPage> self(this);
     // Arguments are made before the await: GCC 12 mishandles temporaries inside a co_await expression.
     const QString email = _email->text().trimmed();
     const QString password = _password->text();
-    auto login = _auth.login(email, password);
+    auto login = freshCopy ? _auth.startFreshCopy(email, password) : _auth.login(email, password);
     const bool ok = co_await std::move(login);
     if (self && ok)
         emit signedIn();

@@ -7,6 +7,7 @@ class AuthErrorBox;
 class AuthProvider;
 class BusyButton;
 class FormTextField;
+class QPushButton;
 
 // The sign-in screen: e-mail and password, the reason the last attempt or session ended, and the way
 // to the registration page.
@@ -19,6 +20,8 @@ public:
     FormTextField* passwordField() const { return _password; }
     BusyButton* signInButton() const { return _signIn; }
     AuthErrorBox* errorBox() const { return _errorBox; }
+    // Shown while the business file found at sign-in is damaged.
+    QPushButton* freshCopyButton() const { return _freshCopy; }
 
 signals:
     void registerRequested();
@@ -26,7 +29,8 @@ signals:
     void signedIn();
 
 private:
-    QCoro::Task<> _handleLogin();
+    // Signs in with the typed e-mail and password; `freshCopy` first sets the damaged file aside.
+    QCoro::Task<> _handleLogin(bool freshCopy);
     bool validate();
     void render();
 
@@ -35,4 +39,5 @@ private:
     FormTextField* _email;
     FormTextField* _password;
     BusyButton* _signIn;
+    QPushButton* _freshCopy;
 };

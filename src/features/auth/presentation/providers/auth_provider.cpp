@@ -1,6 +1,8 @@
 #include "features/auth/presentation/providers/auth_provider.h"
 
 #include "core/database/app_database.h"
+#include "core/database/business_file_error.h"
+#include "core/database/database_manager.h"
 #include "core/models/user_session.h"
 #include "core/providers/business_data_hub.h"
 #include "core/services/auth_service.h"
@@ -26,6 +28,15 @@ QString jsonText(const QJsonValue& value) {
 
 void startFirstPull() {
     [[maybe_unused]] auto pull = SyncService::instance().checkAndTriggerLoginInitialYearPull();
+}
+
+// A fresh copy of a business whose file was damaged: everything the cloud holds, from the start.
+QCoro::Task<> pullEverything() {
+    auto pull = SyncService::instance().pullFromCloud(0, 0);
+    const SyncResult result = co_await std::move(pull);
+    if (!result.success)
+        qWarning().noquote() << "AuthProvider: the fresh copy from the cloud failed: " + result.message;
+    BusinessDataHub::instance().announceBusinessChanged();
 }
 } // namespace
 
@@ -75,7 +86,7 @@ QCoro::Task<> AuthProvider::checkAuth() {
         qWarning().noquote() << "AuthProvider: restoring the session failed: " + QString::fromUtf8(e.what());
         _user.reset();
         _status = AuthStatus::unauthenticated;
-        _errorMessage = QStringLiteral("Could not open the shop's data: ") + QString::fromUtf8(e.what());
+        _errorMessage = QStringLiteral("Could not open the shop's data: ") + openFailure(e, QString());
         notify();
         co_return;
     }
@@ -138,9 +149,24 @@ QCoro::Task<bool> AuthProvider::completeSignIn(AuthResult result, QString refuse
         notify();
         co_return false;
     }
+    std::optional<QString> failure;
     try {
         SyncScheduler::instance().dispose();
         AppDatabase::instance().switchBusiness(businessId);
+    } catch (const std::exception& e) {
+        failure = openFailure(e, QStringLiteral("Connection error: "));
+    }
+    if (failure) {
+        // The cloud took the sign-in but this computer cannot open the shop's file: end it as a
+        // refused sign-in ends, with no token or session left behind.
+        co_await AuthService::instance().logout();
+        _user.reset();
+        _errorMessage = *failure;
+        _status = AuthStatus::unauthenticated;
+        notify();
+        co_return false;
+    }
+    try {
         co_await SyncScheduler::instance().initialize();
     } catch (const std::exception& e) {
         _user.reset();
@@ -150,12 +176,44 @@ QCoro::Task<bool> AuthProvider::completeSignIn(AuthResult result, QString refuse
         co_return false;
     }
     _user = user;
+    _damagedFile.reset();
     BusinessDataHub::instance().announceBusinessChanged();
     _status = AuthStatus::authenticated;
     _errorMessage.reset();
     notify();
-    startFirstPull();
+    if (std::exchange(_pullEverything, false)) [[maybe_unused]]
+        auto pull = pullEverything();
+    else
+        startFirstPull();
     co_return true;
+}
+
+QCoro::Task<bool> AuthProvider::startFreshCopy(QString email, QString password) {
+    if (_damagedFile) {
+        try {
+            const QString kept = DatabaseManager::setAsideDamagedFile(*_damagedFile);
+            qInfo().noquote() << "AuthProvider: the damaged business file is kept as " + kept;
+        } catch (const std::exception& e) {
+            _errorMessage = QString::fromUtf8(e.what());
+            notify();
+            co_return false;
+        }
+        _damagedFile.reset();
+        _pullEverything = true;
+    }
+    auto signIn = login(std::move(email), std::move(password));
+    const bool signedIn = co_await std::move(signIn);
+    _pullEverything = false;
+    co_return signedIn;
+}
+
+QString AuthProvider::openFailure(const std::exception& error, const QString& prefix) {
+    if (const auto* refused = dynamic_cast<const BusinessFileError*>(&error)) {
+        if (refused->kind() == BusinessFileError::Kind::damaged)
+            _damagedFile = refused->path();
+        return refused->message();
+    }
+    return prefix + QString::fromUtf8(error.what());
 }
 
 QCoro::Task<> AuthProvider::logout() {

@@ -30,10 +30,15 @@ public:
     AuthStatus status() const { return _status; }
     const std::optional<QJsonObject>& user() const { return _user; }
     const std::optional<QString>& errorMessage() const { return _errorMessage; }
+    // The business file that the last sign-in or restore found damaged; none once a fresh copy began.
+    const std::optional<QString>& damagedFile() const { return _damagedFile; }
 
     QCoro::Task<> checkAuth();
     QCoro::Task<bool> login(QString email, QString password);
     QCoro::Task<bool> registerBusiness(RegistrationRequest request);
+    // Sets the damaged business file aside under a new name (it is never deleted) and signs in again:
+    // the new, empty file is then filled with everything the cloud holds for the business.
+    QCoro::Task<bool> startFreshCopy(QString email, QString password);
     QCoro::Task<> logout();
     QCoro::Task<AuthResult> updateProfile(QString name, std::optional<QString> phone);
     QCoro::Task<AuthResult> updatePassword(QString currentPassword, QString newPassword,
@@ -59,10 +64,16 @@ private:
     void forceSignOut(const QString& reason);
     void notify();
     QString userText(const char* member, const QString& fallback) const;
+    // The sentence for a business file that could not be opened, `prefix` and the error's text for
+    // anything but a refused file; notes a damaged one.
+    QString openFailure(const std::exception& error, const QString& prefix);
 
     AuthStatus _status = AuthStatus::initial;
     std::optional<QJsonObject> _user;
     std::optional<QString> _errorMessage;
+    std::optional<QString> _damagedFile;
+    // The next successful sign-in pulls the whole business into its new file.
+    bool _pullEverything = false;
     bool _disposed = false;
     QMetaObject::Connection _unauthorizedConnection;
     QMetaObject::Connection _tamperConnection;

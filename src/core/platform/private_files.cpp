@@ -1,0 +1,19 @@
+#include "core/platform/private_files.h"
+
+#include <QDir>
+#include <QFile>
+
+bool PrivateFiles::makeFolder(const QString& folder) {
+    if (QDir(folder).exists())
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile::setPermissions(folder, kFolder);
+    return true;
+}
+
+void PrivateFiles::createFile(const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        file.setPermissions(kFile);
+}
