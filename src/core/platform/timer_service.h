@@ -18,4 +18,10 @@ public:
     virtual ~TimerService() = default;
     virtual std::unique_ptr<PlatformTimer> start(qint64 intervalMs, bool repeating,
                                                  std::function<void()> callback) = 0;
+    // A one-shot timer that never fires before its interval has passed, for limits the user is told
+    // of ("after 15 seconds"). start() may fire up to 5 % early to save wake-ups; a fake fires exactly
+    // and needs nothing more.
+    virtual std::unique_ptr<PlatformTimer> startPrecise(qint64 intervalMs, std::function<void()> callback) {
+        return start(intervalMs, false, std::move(callback));
+    }
 };

@@ -6,13 +6,11 @@
 #include "core/platform/timer_service.h"
 #include "core/services/api_error.h"
 #include "core/services/auth_service.h"
+#include "core/services/http_exchange.h"
 #include "core/services/secure_storage_service.h"
 
-#include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 
 #include <memory>
@@ -113,35 +111,29 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path, std::opt
     const QString baseUrl = getBaseUrl();
     const QUrl url(baseUrl + path);
     requireSafeTarget(url, baseUrl);
-    QNetworkRequest request(url);
-    for (const auto& [name, value] : _headers())
-        request.setRawHeader(name, value);
-    // A redirect would carry the bearer header to wherever it points; the answer is returned as received.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-    // A fresh manager per request: no connection or cookie is carried from one request to the next.
-    // The coroutine resumes inside the reply's own finished signal, so manager and reply may only be
-    // deleted later, from the event loop.
-    const std::unique_ptr<QNetworkAccessManager, DeleteLater> manager(new QNetworkAccessManager);
-    QNetworkReply* reply =
-        body ? manager->sendCustomRequest(request, verb, *body) : manager->sendCustomRequest(request, verb);
+    // A connection of its own for every request, and exactly one attempt: a request the server may
+    // have carried out is never sent again (a push would be stored twice). A redirect is returned as
+    // received, never followed with the bearer header. The coroutine resumes from the exchange's own
+    // signal, so it may only be deleted later, from the event loop.
+    const std::unique_ptr<HttpExchange, DeleteLater> exchange(new HttpExchange(verb, url, _headers(), body));
     bool timedOut = false;
-    // The limit covers the whole answer, not just silence on the line.
+    // The limit covers the whole answer, not just silence on the line, and never ends it early.
     const std::unique_ptr<PlatformTimer> limit =
-        Platform::timers().start(timeLimitSeconds * 1000, false, [reply, &timedOut] {
+        Platform::timers().startPrecise(timeLimitSeconds * 1000, [&exchange, &timedOut] {
             timedOut = true;
-            reply->abort();
+            exchange->abort(QStringLiteral("timed out"));
         });
-    co_await reply;
+    exchange->start();
+    co_await qCoro(exchange.get(), &HttpExchange::finished);
 
     if (timedOut)
         throw ApiError(
             ApiError::Kind::Timeout,
             QStringLiteral("Request to %1 timed out after %2 seconds.").arg(path).arg(timeLimitSeconds));
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw ApiError(ApiError::Kind::Transport, reply->errorString());
-    ApiResponse response(status.toInt(), reply->rawHeaderPairs(), reply->readAll());
+    if (const std::optional<QString> error = exchange->error())
+        throw ApiError(ApiError::Kind::Transport, *error);
+    ApiResponse response(exchange->statusCode(), exchange->headers(), exchange->body());
     _handleResponseStatus(path, response);
     co_return response;
 }

@@ -8,11 +8,14 @@
 #include "core/services/session_service.h"
 #include "scripted_http_server.h"
 #include "support/fake_timer_service.h"
+#include "support/trickle_http_server.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTest>
 
 namespace {
 QList<QByteArray> headerNames(const ScriptedHttpServer::Request& request) {
@@ -183,6 +186,67 @@ TEST_F(ApiClientTest, TheTimeLimitCoversTheWholeAnswer) {
     EXPECT_TRUE(failure->isTimeout());
     EXPECT_EQ(failure->message(), QStringLiteral("Request to %1 timed out after 15 seconds.").arg(path));
     Platform::setTimers(nullptr);
+}
+
+// The real timer: the limit is told to the user as 15 seconds, so it must not end a request sooner.
+TEST_F(ApiClientTest, TheTimeLimitFiresAtFifteenSecondsNotBefore) {
+    server.setReply({200, "application/json", {}, true});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const std::optional<ApiError> failure = awaitFailure(client.get(QStringLiteral("/slow")));
+    const qint64 waited = elapsed.elapsed();
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->isTimeout());
+    EXPECT_GE(waited, 15000);
+    EXPECT_LT(waited, 16000);
+}
+
+// One attempt per request: a connection that drops after the request went out fails it, and the
+// request is not sent a second time (the server may have carried it out).
+TEST_F(ApiClientTest, ADroppedConnectionFailsTheRequestWithoutSendingItAgain) {
+    server.setReply({200, "application/json", {}, false, true});
+    for (const QByteArray& verb : {QByteArray("POST"), QByteArray("GET")}) {
+        const qsizetype before = server.requests().size();
+        const std::optional<ApiError> failure = awaitFailure(
+            verb == "POST" ? client.post(QStringLiteral("/sync/push"), ApiBody(QJsonObject{{"a", 1}}))
+                           : client.get(QStringLiteral("/sync/pull?from_cursor=1")));
+        ASSERT_TRUE(failure) << verb.constData();
+        EXPECT_EQ(failure->kind(), ApiError::Kind::Transport);
+        EXPECT_EQ(failure->message(),
+                  QStringLiteral("The connection was closed before the whole answer arrived."));
+        QTest::qWait(200);
+        EXPECT_EQ(server.requests().size(), before + 1) << verb.constData();
+    }
+}
+
+// Answers of every framing are read whole: by length, in chunks, or up to the end of the connection.
+TEST_F(ApiClientTest, AnswersAreReadWholeByLengthInChunksOrToTheEndOfTheConnection) {
+    const QList<QPair<QByteArray, const char*>> cases{
+        {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Created\r\nContent-Length: 4\r\n\r\nabcdEXTRA", "length"},
+        {"HTTP/1.1 201 Created\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n2;x=1\r\ncd\r\n0\r\n\r\n",
+         "chunks"},
+        {"HTTP/1.1 201 Created\r\nContent-Type: text/plain\r\n\r\nabcd", "to the end"},
+    };
+    for (const auto& [raw, name] : cases) {
+        TrickleHttpServer trickle;
+        useBaseUrl(trickle.baseUrl());
+        QCoro::Task<ApiResponse> request = client.get(QStringLiteral("/x"));
+        ASSERT_TRUE(trickle.waitForRequest()) << name;
+        trickle.sendBody(raw);
+        trickle.closeConnection();
+        const ApiResponse response = await(std::move(request));
+        EXPECT_EQ(response.statusCode(), 201) << name;
+        EXPECT_EQ(response.body(), "abcd") << name;
+    }
+    // A length that the connection does not deliver is a failure, not a short answer.
+    TrickleHttpServer trickle;
+    useBaseUrl(trickle.baseUrl());
+    QCoro::Task<ApiResponse> request = client.get(QStringLiteral("/x"));
+    ASSERT_TRUE(trickle.waitForRequest());
+    trickle.sendHead(200, 10);
+    trickle.sendBody("abc");
+    trickle.closeConnection();
+    EXPECT_TRUE(awaitFailure(std::move(request)));
 }
 
 TEST_F(ApiClientTest, ARefusedConnectionIsATransportFailure) {

@@ -54,6 +54,10 @@ void ScriptedHttpServer::onReadyRead(QTcpSocket* socket) {
     _requests.append(request);
     if (_reply.silent)
         return;
+    if (_reply.drop) {
+        socket->disconnectFromHost();
+        return;
+    }
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(_reply.status) + " Scripted\r\n";
     if (!_reply.contentType.isEmpty())
         answer += "Content-Type: " + _reply.contentType + "\r\n";

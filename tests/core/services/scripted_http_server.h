@@ -20,6 +20,8 @@ public:
         QByteArray body;
         // Accept the request and never answer.
         bool silent = false;
+        // Read the request, then close the connection without answering.
+        bool drop = false;
     };
     struct Request {
         QByteArray method;

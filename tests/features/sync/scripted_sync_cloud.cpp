@@ -43,6 +43,10 @@ void ScriptedSyncCloud::onReadyRead(QTcpSocket* socket) {
     const Reply reply = _replies.isEmpty()    ? Reply{404, "", "text/plain"}
                         : _replies.size() > 1 ? _replies.takeFirst()
                                               : _replies.first();
+    if (reply.drop) {
+        socket->disconnectFromHost();
+        return;
+    }
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
     answer += "Content-Type: " + reply.contentType + "\r\n";
     answer += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +

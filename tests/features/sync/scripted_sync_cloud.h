@@ -18,6 +18,8 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
+        // Read the request, then close the connection without answering.
+        bool drop = false;
     };
     struct Request {
         QByteArray method;

@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 #include <QJsonDocument>
+#include <QTest>
 #include <QUrlQuery>
 
 namespace {
@@ -186,6 +187,19 @@ TEST_F(SyncServiceTest, AFailedPushLeavesItsRowsPendingWithTheErrorAndTheAttempt
     EXPECT_TRUE(offline.message.startsWith("Push error: ")) << offline.message.toStdString();
     EXPECT_EQ(outboxRows().first()["last_error"].text(), offline.message);
     EXPECT_EQ(outboxRows().first()["attempt_count"].integer(), attempts + 1);
+
+    // A connection that drops after the request went out fails that push; nothing is sent again.
+    preferences.setString(ApiClient::baseUrlKey, cloud.baseUrl());
+    cloud.script({{200, {}, "application/json", true}});
+    const SyncResult dropped = push();
+    EXPECT_EQ(dropped.message.toStdString(),
+              "Push error: The connection was closed before the whole answer arrived.");
+    QTest::qWait(300);
+    EXPECT_EQ(cloud.requests().size(), 1);
+    for (const RowMap& row : outboxRows()) {
+        EXPECT_EQ(row["status"].text(), "PENDING");
+        EXPECT_EQ(row["attempt_count"].integer(), attempts + 2);
+    }
     EXPECT_EQ(SyncService::instance().getLastPushTimestamp(), 0);
 }
 
