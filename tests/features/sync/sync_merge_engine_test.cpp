@@ -270,11 +270,15 @@ TEST_F(SyncMergeEngineTest, RowsTheFileCannotTakeAreSetAsideAndTheRestOfThePageA
 
     // A later page brings versions the file can take: they apply and leave the list.
     const SyncMergeSummary fixed = merge(R"({
-        "products": [{"id": "P2", "name": "Green tea", "sku": "SKU-2"}],
+        "products": [{"id": "P2", "name": "Green tea", "sku": "SKU-2"}, {"id": "P1", "name": "Renamed", "sku": "SKU-1"}],
         "sales": [{"id": "S1", "invoice_number": "INV-ABC-0000002", "sale_date": "2026-01-02", "total_amount": 7, "base_amount": 7, "tax_amount": 0}]})",
                                          10);
     EXPECT_TRUE(fixed.skippedRows().isEmpty());
     EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P2'").text(), "Green tea");
+    // A known row keeping its own unique value is no clash.
+    EXPECT_EQ(fixed.counts("products"), (SyncTableCounts{1, 1, 0}));
+    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P1'").text(), "Renamed");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM product_batches WHERE product_id = 'P1'"), 1);
     EXPECT_EQ(SyncConflictRepository::instance().count(), 4);
     EXPECT_EQ(count("SELECT COUNT(*) FROM sync_conflicts WHERE row_id IN ('P2', 'S1')"), 0);
 }
