@@ -193,6 +193,8 @@ TEST_F(SyncDevicesTest, PagesOfFiveHundredUntilHasMoreEndsAndRowsTheFileCannotTa
     const SyncResult next = pull();
     EXPECT_TRUE(next.success) << next.message.toStdString();
     EXPECT_EQ(next.message.toStdString(), "Local database is already synchronized with cloud.");
+    // A sync status made later (the settings page opened again) reads the list as it stands.
+    EXPECT_EQ(SyncProvider().conflictCount(), 3);
 }
 
 TEST_F(SyncDevicesTest, AFileThatHeldDataBeforeItsFirstSyncReachesTheOtherDeviceWhole) {

@@ -4,6 +4,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/providers/business_data_hub.h"
+#include "core/services/auth_service.h"
 #include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/services/sync_service.h"
 
@@ -22,6 +23,11 @@ void SyncProvider::_loadLastSync() {
 }
 
 void SyncProvider::_loadConflictCount() {
+    // Signed out, no business file is the user's: none is opened just to count.
+    if (!AuthService::instance().isAuthenticated()) {
+        _conflictCount = 0;
+        return;
+    }
     try {
         _conflictCount = SyncConflictRepository::instance().count();
     } catch (const SqlError& error) {
