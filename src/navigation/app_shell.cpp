@@ -192,17 +192,8 @@ void AppShell::rebuild() {
     _sidebarToggle->setToolTip(open ? QStringLiteral("Close sidebar") : QStringLiteral("Open sidebar"));
     auto titleStyle = theme.textStyle(AppTheme::TextRole::titleLarge);
     titleStyle.weight = 700;
-    if (_title->fullText() != pageTitle(route)) {
-        // The elided label keeps the text it was made with.
-        auto* row = static_cast<QHBoxLayout*>(_title->parentWidget()->layout());
-        auto* title = new ElidedLabel(pageTitle(route), _title->parentWidget());
-        title->setObjectName(QStringLiteral("shell_title"));
-        delete row->replaceWidget(_title, title);
-        _title->setObjectName(QString());
-        _title->hide();
-        _title->deleteLater();
-        _title = title;
-    }
+    if (_title->fullText() != pageTitle(route))
+        _title->setFullText(pageTitle(route));
     _title->setFont(titleStyle.font());
     _title->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(onSurface)));

@@ -167,6 +167,24 @@ QColor AppTheme::toneColor(CellTone tone) const {
     return color(Role::onSurface);
 }
 
+QString AppTheme::toneName(CellTone tone) {
+    switch (tone) {
+    case CellTone::muted:
+        return QStringLiteral("muted");
+    case CellTone::primary:
+        return QStringLiteral("primary");
+    case CellTone::success:
+        return QStringLiteral("success");
+    case CellTone::warning:
+        return QStringLiteral("warning");
+    case CellTone::error:
+        return QStringLiteral("error");
+    case CellTone::plain:
+        break;
+    }
+    return QStringLiteral("plain");
+}
+
 QString AppTheme::css(const QColor& color, qreal opacity) {
     return QStringLiteral("rgba(%1, %2, %3, %4)")
         .arg(color.red())
@@ -284,6 +302,31 @@ NumberField[invalid="true"], NumberField[invalid="true"]:focus { border-color: %
 NumberField[compact="true"] { padding: 6px 4px; }
 NumberField[compact="true"]:focus { padding: 5px 3px; }
 )")
-        .arg(css(color(Role::surface)), css(color(Role::outline)), css(color(Role::surfaceContainerLow)),
-             css(color(Role::primaryContainer)), css(color(Role::error)));
+               .arg(css(color(Role::surface)), css(color(Role::outline)),
+                    css(color(Role::surfaceContainerLow)), css(color(Role::primaryContainer)),
+                    css(color(Role::error))) +
+           QStringLiteral(R"(
+QLabel#tab_badge { background: %3; color: white; border-radius: 8px; padding: 1px 7px; font-size: %4; font-weight: 700; }
+QLabel#amount_label, QLabel#amount_value { color: %1; background: transparent; }
+QLabel#amount_label[amountStyle="muted"], QLabel#amount_value[amountStyle="muted"] { color: %2; }
+QLabel#amount_label[amountStyle="total"], QLabel#amount_value[amountStyle="total"] { font-size: %5; font-weight: 700; }
+QFrame#amount_divider { background: %6; border: none; }
+)")
+               .arg(css(color(Role::onSurface)), css(color(Role::secondary)), css(color(Role::error)),
+                    pt(10.5), pt(17), css(color(Role::divider))) +
+           toneStyleSheet();
+}
+
+// The rules of every tone: toned amounts.
+QString AppTheme::toneStyleSheet() const {
+    QString sheet;
+    for (const CellTone tone :
+         {CellTone::muted, CellTone::primary, CellTone::success, CellTone::warning, CellTone::error}) {
+        const QColor value = toneColor(tone);
+        sheet += QStringLiteral(R"(
+QLabel#amount_value[tone="%1"] { color: %2; }
+)")
+                     .arg(toneName(tone), css(value));
+    }
+    return sheet;
 }

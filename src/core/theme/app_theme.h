@@ -90,6 +90,8 @@ public:
     QColor color(ColorRole role) const { return _colors.value(role); }
     // The text colour of a model's cell tone (plain is the normal text colour).
     QColor toneColor(CellTone tone) const;
+    // The name of a tone in the style sheet's selectors ([tone="error"]).
+    static QString toneName(CellTone tone);
     TextStyle textStyle(TextRole role) const { return _textStyles.value(role); }
     QPalette palette() const;
     QString styleSheet() const;
@@ -102,6 +104,7 @@ public:
 private:
     explicit AppTheme(bool dark);
     QString kitStyleSheet() const;
+    QString toneStyleSheet() const;
 
     bool _dark;
     QMap<ColorRole, QColor> _colors;

@@ -2,10 +2,16 @@
 
 #include <QFontMetrics>
 
-ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent), _fullText(text) {
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setToolTip(text);
+    setFullText(text);
+}
+
+void ElidedLabel::setFullText(const QString& text) {
+    _fullText = text;
+    setToolTip(text.isEmpty() ? QString()
+                              : QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>"));
     updateElision();
 }
 

@@ -42,8 +42,9 @@ TEST(NumberInputTest, ReadsPlainDecimalsAndRefusesEverythingElse) {
     for (const auto& c : cases) {
         const std::optional<double> read = NumberInput::parse(QString::fromUtf8(c.text));
         EXPECT_EQ(read, c.value) << c.text;
-        if (read)
+        if (read) {
             EXPECT_FALSE(std::signbit(*read) && *read == 0) << c.text << " reads as -0";
+        }
     }
 }
 

@@ -66,8 +66,9 @@ TEST_F(InputFieldsTest, NumberFieldTakesOnlyStrictNumbers) {
         EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(field->value(), c.value);
         EXPECT_EQ(field->property("invalid").toBool(), !field->text().isEmpty() && !c.value);
-        if (!edited.isEmpty())
+        if (!edited.isEmpty()) {
             EXPECT_EQ(edited.last().at(0).value<std::optional<double>>(), c.value);
+        }
     }
 }
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/widgets/responsive_dialog.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class BusyButton;
+class NoticeBox;
+class QPushButton;
+
+// The dialog of every form, on ResponsiveDialog: the caller's fields, a refusal box above them,
+// "Cancel" and a save button that shows progress. Save runs the check, then the submit; a refusal
+// (the submit's text) shows inside the dialog, which stays open with everything typed; success closes
+// it (accepted). Enter in a field moves to the next one and saves from the last; Escape or Cancel
+// asks first when something was typed, and does nothing while saving. A click outside never closes
+// it. Open it with open() and Qt::WA_DeleteOnClose.
+class FormDialog : public ResponsiveDialog {
+    Q_OBJECT
+public:
+    // A refusal to show, or nothing when the submit succeeded.
+    using Submit = std::function<std::optional<QString>()>;
+    using AsyncSubmit = std::function<QCoro::Task<std::optional<QString>>()>;
+
+    FormDialog(const QString& title, QWidget* form, const QString& saveLabel, qreal maxWidth,
+               QWidget* parent = nullptr);
+
+    // Runs on Save before the submit: sets the fields' own error lines and returns false to stay.
+    void setCheck(std::function<bool()> check) { _check = std::move(check); }
+    void setSubmit(Submit submit) { _submit = std::move(submit); }
+    // A submit that waits (a network call); the dialog may be gone when it returns.
+    void setAsyncSubmit(AsyncSubmit submit) { _asyncSubmit = std::move(submit); }
+
+    bool isDirty() const { return _dirty; }
+    // The fields count as untouched again (after filling them with setValue, say).
+    void markClean() { _dirty = false; }
+    bool isBusy() const;
+    // The refusal shown ("" when none) and the box that shows it.
+    QString refusal() const;
+    NoticeBox* refusalBox() const { return _refusal; }
+    BusyButton* saveButton() const { return _save; }
+    QPushButton* cancelButton() const { return _cancel; }
+
+public slots:
+    void save();
+    // Cancel and Escape: asks before dropping typed input; does nothing while saving.
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void watchEdits();
+    void finish(const std::optional<QString>& refusal);
+    void showRefusal(const QString& refusal);
+    QCoro::Task<> runAsync();
+    QCoro::Task<> askBeforeDiscarding();
+    // The form's controls that take the focus, in focus order.
+    QList<QWidget*> fields() const;
+
+    QWidget* _form;
+    NoticeBox* _refusal;
+    QPushButton* _cancel;
+    BusyButton* _save;
+    std::function<bool()> _check;
+    Submit _submit;
+    AsyncSubmit _asyncSubmit;
+    bool _dirty = false;
+    bool _asking = false;
+    bool _watching = false;
+};

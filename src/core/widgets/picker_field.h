@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include <functional>
+#include <optional>
+
+class QCompleter;
+class QStandardItemModel;
+class QAbstractItemView;
+
+// A searchable choice of one record among many (a customer, a supplier, a product): typing lists
+// the matches the lookup gives, at most `limit` of them, in a popup; Enter or a click chooses. The
+// lookup is the caller's own query (a repository's search with a LIMIT), never a screen's filtered
+// list, so another screen's search cannot narrow it. Leaving the field without choosing shows the
+// chosen record again.
+class PickerField : public QLineEdit {
+    Q_OBJECT
+public:
+    struct Choice {
+        QString id;
+        QString label;
+        QString detail; // shown after the label in the popup (a phone number, a SKU)
+    };
+    using Lookup = std::function<QList<Choice>(const QString& text, int limit)>;
+
+    explicit PickerField(Lookup lookup, QWidget* parent = nullptr);
+
+    void setLimit(int limit) { _limit = limit; }
+    int limit() const { return _limit; }
+    // Emits nothing.
+    void setChoice(const std::optional<Choice>& choice);
+    const std::optional<Choice>& choice() const { return _choice; }
+    QAbstractItemView* popup() const;
+    // The matches listed now.
+    int matchCount() const;
+
+signals:
+    // After the user chose a record, or cleared the field ("" then).
+    void chosen(const QString& id);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void search(const QString& text);
+    void pick(int row);
+    void showChoice();
+
+    Lookup _lookup;
+    int _limit = 20;
+    QStandardItemModel* _matches;
+    QCompleter* _completer;
+    QList<Choice> _listed;
+    std::optional<Choice> _choice;
+};

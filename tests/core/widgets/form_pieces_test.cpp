@@ -1,0 +1,351 @@
+#include "core/theme/app_theme.h"
+#include "core/widgets/amount_rows.h"
+#include "core/widgets/app_confirm_dialog.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/form_dialog.h"
+#include "core/widgets/notice_box.h"
+#include "core/widgets/picker_field.h"
+#include "core/widgets/segmented_toggle.h"
+#include "core/widgets/tab_bar_with_counts.h"
+#include "support/platform_fixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorotimer.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+class FormPiecesTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        AppTheme::apply(*qApp, ThemeMode::light);
+        host = std::make_unique<QWidget>();
+        host->resize(1000, 760);
+        host->show();
+        host->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    }
+    void TearDown() override {
+        host.reset();
+        AppTheme::apply(*qApp, ThemeMode::light);
+        PlatformFixture::TearDown();
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A customer form of two lines, in a dialog over the host window, opened and active.
+    FormDialog* openForm() {
+        auto* form = new QWidget;
+        auto* layout = new QFormLayout(form);
+        name = new QLineEdit;
+        name->setObjectName("name");
+        phone = new QLineEdit;
+        phone->setObjectName("phone");
+        layout->addRow("Name", name);
+        layout->addRow("Phone", phone);
+        auto* dialog = new FormDialog("Add Customer", form, "Save Customer", 480, host.get());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        name->setFocus();
+        settle();
+        return dialog;
+    }
+    static void press(int key) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        settle();
+    }
+
+    std::unique_ptr<QWidget> host;
+    QLineEdit* name = nullptr;
+    QLineEdit* phone = nullptr;
+};
+} // namespace
+
+TEST_F(FormPiecesTest, ARefusalShowsInsideAndTheDialogKeepsWhatWasTyped) {
+    QPointer<FormDialog> dialog = openForm();
+    QStringList refusals = {"Exception: A customer with this phone already exists.", ""};
+    int checks = 0;
+    int submits = 0;
+    dialog->setCheck([&] {
+        ++checks;
+        return !name->text().isEmpty();
+    });
+    dialog->setSubmit([&]() -> std::optional<QString> {
+        const QString refusal = refusals.at(submits++);
+        return refusal.isEmpty() ? std::nullopt : std::optional<QString>(refusal);
+    });
+    QSignalSpy accepted(dialog.data(), &QDialog::accepted);
+
+    // Enter on an empty form: the check refuses, nothing is submitted.
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(submits, 0);
+
+    // Typed, Enter moves to the phone, Enter there saves: refused, still open with the input.
+    name->setFocus();
+    QTest::keyClicks(name, "Asha <b>Traders</b>");
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), phone);
+    QTest::keyClicks(phone, "9876543210");
+    press(Qt::Key_Return);
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->refusal(), refusals.at(0));
+    auto* refusalBox = dialog->refusalBox();
+    ASSERT_NE(refusalBox, nullptr);
+    EXPECT_TRUE(refusalBox->isVisible());
+    EXPECT_EQ(refusalBox->textLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(name->text(), "Asha <b>Traders</b>");
+    EXPECT_EQ(phone->text(), "9876543210");
+    EXPECT_EQ(accepted.size(), 0);
+
+    // Saved the second time: the refusal goes and the dialog closes, accepted.
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(accepted.size(), 1);
+    EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(FormPiecesTest, EscapeAsksBeforeDroppingTypedInputAndClosesAnUntouchedForm) {
+    QPointer<FormDialog> untouched = openForm();
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(untouched.isNull()) << "nothing typed: closed at once";
+
+    QPointer<FormDialog> dialog = openForm();
+    QTest::keyClicks(name, "Ravi");
+    press(Qt::Key_Escape);
+    auto* confirm = qobject_cast<AppConfirmDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(confirm, nullptr) << "asked first";
+    ASSERT_FALSE(dialog.isNull());
+    // "Cancel" in the question: back to the form with its text.
+    auto buttons = confirm->findChildren<QPushButton*>();
+    auto cancel =
+        std::find_if(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->text() == "Cancel"; });
+    ASSERT_NE(cancel, buttons.end());
+    QTest::mouseClick(*cancel, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(name->text(), "Ravi");
+
+    // Cancel of the form, then "Discard": gone.
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    settle();
+    confirm = qobject_cast<AppConfirmDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(confirm, nullptr);
+    buttons = confirm->findChildren<QPushButton*>();
+    auto discard =
+        std::find_if(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->text() == "Discard"; });
+    ASSERT_NE(discard, buttons.end());
+    QTest::mouseClick(*discard, Qt::LeftButton);
+    for (int i = 0; i < 5 && !dialog.isNull(); ++i)
+        settle();
+    EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(FormPiecesTest, AWaitingSaveIsBusyAndCannotBeCancelled) {
+    QPointer<FormDialog> dialog = openForm();
+    bool answered = false;
+    dialog->setAsyncSubmit([&]() -> QCoro::Task<std::optional<QString>> {
+        QCoro::Task<> sleeping = QCoro::sleepFor(std::chrono::milliseconds(80));
+        co_await sleeping;
+        answered = true;
+        co_return std::nullopt;
+    });
+    QTest::keyClicks(name, "Meena");
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->isBusy());
+    EXPECT_FALSE(dialog->cancelButton()->isEnabled());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(qobject_cast<AppConfirmDialog*>(QApplication::activeModalWidget()), nullptr);
+    ASSERT_FALSE(dialog.isNull());
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton); // a second press does nothing
+    for (int i = 0; i < 100 && !dialog.isNull(); ++i) {
+        QTest::qWait(5);
+        settle();
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(FormPiecesTest, PickerFieldListsAtMostItsLimitAndChoosesByKey) {
+    QStringList asked;
+    auto* picker = new PickerField([&](const QString& text, int limit) {
+        asked.append(QStringLiteral("%1/%2").arg(text).arg(limit));
+        QList<PickerField::Choice> all;
+        for (int i = 0; i < 30; ++i)
+            all.append(
+                {QStringLiteral("c-%1").arg(i), QStringLiteral("Customer %1 %2").arg(text).arg(i), "98765"});
+        return all;
+    });
+    picker->setLimit(5);
+    auto* layout = new QVBoxLayout(host.get());
+    layout->addWidget(picker);
+    auto* other = new QLineEdit;
+    layout->addWidget(other);
+    settle();
+    picker->setFocus();
+    settle();
+    QSignalSpy chosen(picker, &PickerField::chosen);
+
+    QTest::keyClicks(picker, "ra");
+    EXPECT_EQ(asked.last(), "ra/5");
+    EXPECT_EQ(picker->matchCount(), 5);
+    ASSERT_TRUE(picker->popup()->isVisible());
+    QTest::keyClick(picker->popup(), Qt::Key_Down);
+    QTest::keyClick(picker->popup(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), "c-1");
+    EXPECT_EQ(picker->text(), "Customer ra 1");
+    EXPECT_FALSE(picker->popup()->isVisible());
+
+    // Typing without choosing, then leaving: the chosen customer shows again.
+    QTest::keyClicks(picker, "x");
+    QTest::keyClick(picker->popup(), Qt::Key_Escape);
+    host->activateWindow(); // the offscreen platform leaves the window inactive after a popup
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    EXPECT_EQ(QApplication::focusWidget(), picker);
+    other->setFocus();
+    settle();
+    EXPECT_EQ(picker->text(), "Customer ra 1");
+    EXPECT_EQ(picker->choice()->id, "c-1");
+
+    // Cleared: no customer.
+    picker->setFocus();
+    picker->selectAll();
+    QTest::keyClick(picker, Qt::Key_Backspace);
+    settle();
+    EXPECT_FALSE(picker->choice().has_value());
+    EXPECT_EQ(chosen.last().at(0).toString(), QString());
+}
+
+TEST_F(FormPiecesTest, AmountRowsAndTabCountsAreSetInPlace) {
+    AmountRows rows;
+    rows.addRow("subtotal", "Subtotal");
+    rows.addRow("round", "Round Off", AmountRows::Style::muted, true);
+    rows.addDivider();
+    rows.addRow("total", "Total", AmountRows::Style::total);
+    rows.setAmount("subtotal", 1249.6);
+    rows.setAmount("round", 0.4);
+    rows.setAmount("total", 1250);
+    EXPECT_EQ(rows.amountText("subtotal"), "₹ 1249.60");
+    EXPECT_EQ(rows.amountText("round"), "+₹ 0.40");
+    rows.setAmount("round", -0.4);
+    EXPECT_EQ(rows.amountText("round"), "₹ -0.40");
+    rows.setAmount("round", 0);
+    EXPECT_EQ(rows.amountText("round"), "₹ 0.00");
+    rows.setCurrencySymbol("$");
+    EXPECT_EQ(rows.amountText("total"), "$ 1250.00");
+    rows.setLabel("subtotal", "<b>Items</b>");
+    for (const QLabel* label : rows.findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+
+    auto* tabs = new TabBarWithCounts;
+    tabs->addKeyedTab("catalogue", "Catalogue");
+    tabs->addKeyedTab("cart", "Cart");
+    tabs->setCount("cart", 3);
+    tabs->setBadge("cart", "New");
+    auto* layout = new QVBoxLayout(host.get());
+    layout->addWidget(tabs);
+    layout->addStretch();
+    settle();
+    EXPECT_EQ(tabs->tabText(1), "Cart (3)");
+    EXPECT_EQ(tabs->badge("cart"), "New");
+    QSignalSpy tab(tabs, &TabBarWithCounts::currentKeyChanged);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_EQ(tab.size(), 1);
+    EXPECT_EQ(tab.at(0).at(0).toString(), "cart");
+    EXPECT_EQ(tabs->currentKey(), "cart");
+    tabs->setCount("cart", -1);
+    tabs->setBadge("cart", "");
+    EXPECT_EQ(tabs->tabText(1), "Cart");
+}
+
+TEST_F(FormPiecesTest, ElidedLabelShowsStoredTextPlainlyTooltipIncluded) {
+    ElidedLabel label("<img src=x><b>Rice</b>");
+    label.resize(60, 20);
+    label.show();
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    EXPECT_EQ(label.toolTip(), "<qt>&lt;img src=x&gt;&lt;b&gt;Rice&lt;/b&gt;</qt>");
+    label.setFullText("Toor & Dal");
+    EXPECT_EQ(label.fullText(), "Toor & Dal");
+    EXPECT_EQ(label.toolTip(), "<qt>Toor &amp; Dal</qt>");
+    label.resize(400, 20);
+    EXPECT_EQ(label.text(), "Toor & Dal");
+}
+
+TEST_F(FormPiecesTest, ScreenshotsOfAFormDialogInBothThemes) {
+    const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, theme);
+        auto* form = new QWidget;
+        auto* column = new QVBoxLayout(form);
+        auto* tabs = new TabBarWithCounts;
+        tabs->addKeyedTab("details", "Details");
+        tabs->addKeyedTab("held", "Held Sales");
+        tabs->setCount("held", 2);
+        tabs->setBadge("held", "New");
+        column->addWidget(tabs);
+        auto* mode = new SegmentedToggle({"Cash", "UPI", "Credit"});
+        mode->setCurrentIndex(1);
+        column->addWidget(mode);
+        auto* picker = new PickerField({});
+        picker->setPlaceholderText("Walk-in Customer");
+        column->addWidget(picker);
+        auto* notice = new NoticeBox;
+        notice->setAccent(AppTheme::current().color(AppTheme::ColorRole::primary));
+        notice->setIcon("info");
+        notice->setText("Batch B-102 expires first and is chosen.");
+        notice->setTag("FEFO");
+        column->addWidget(notice);
+        auto* rows = new AmountRows;
+        rows->addRow("subtotal", "Subtotal");
+        rows->addRow("tax", "GST", AmountRows::Style::muted);
+        rows->addRow("round", "Round Off", AmountRows::Style::muted, true);
+        rows->addDivider();
+        rows->addRow("total", "Total", AmountRows::Style::total);
+        rows->addRow("due", "Due");
+        rows->setAmount("subtotal", 1190.4);
+        rows->setAmount("tax", 59.2);
+        rows->setAmount("round", 0.4);
+        rows->setAmount("total", 1250);
+        rows->setAmount("due", 250);
+        rows->setTone("due", CellTone::error);
+        column->addWidget(rows);
+        QPointer<FormDialog> dialog = new FormDialog("Checkout", form, "Complete Sale", 480, host.get());
+        dialog->setSubmit(
+            [] { return std::optional<QString>("Exception: Stock of Toor Dal 1kg is short by 2."); });
+        dialog->open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        dialog->save();
+        settle();
+        const char* file = theme == ThemeMode::dark ? "kit_form_dark.png" : "kit_form_light.png";
+        EXPECT_TRUE(dialog->grab().save(folder + "/" + file));
+        dialog->markClean();
+        dialog->reject();
+        settle();
+        delete dialog.data();
+    }
+}
