@@ -1,9 +1,13 @@
+#include "bench_folders.h"
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
-#include "core/platform/folders.h"
 #include "core/platform/platform.h"
+#include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+#include "navigation/state_holder_registry.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -11,23 +15,27 @@
 namespace {
 constexpr int kLines = 300000;
 
-class LedgerBenchFolders : public Folders {
-public:
-    explicit LedgerBenchFolders(const QString& root) : _root(root) {}
-    QString applicationSupport() const override { return _root; }
-    QString documents() const override { return _root; }
-    QString temporary() const override { return _root; }
-    QString defaultDatabases() const override { return _root; }
-
-private:
-    QString _root;
-};
-
 // 300,000 ledger lines: two per sale over about 300 days and four accounts, written in one statement
 // (the lines' writers are measured elsewhere; here only reading them counts).
 LedgerProvider& ledger() {
+    // The page's widgets need an application; offscreen, so the benchmark runs without a display.
+    static int argc = 1;
+    static char name[] = "retail_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    Q_UNUSED(app);
+    static StateHolderRegistry registry;
+    static bool registered = [] {
+        registry.add<SettingsProvider>();
+        registry.add<LedgerProvider>();
+        return true;
+    }();
+    Q_UNUSED(registered);
     static QTemporaryDir dir;
-    static LedgerBenchFolders folders(dir.path());
+    static BenchFolders folders(dir.path());
     static LedgerProvider* provider = [] {
         Platform::setFolders(&folders);
         AppDatabase::instance().database()->execute(
@@ -44,7 +52,7 @@ LedgerProvider& ledger() {
                 "CASE WHEN i % 2 = 0 THEN 100.5 ELSE 0 END, CASE WHEN i % 2 = 1 THEN 100.5 ELSE 0 END, "
                 "100.5, "
                 "'INR', '₹', 'sale', NULL, 1700000000000 + i * 1000, 1700000000000 + i * 1000 FROM n"));
-        return new LedgerProvider;
+        return &registry.get<LedgerProvider>();
     }();
     return *provider;
 }
@@ -74,4 +82,23 @@ void BM_LedgerSearchKeystroke300kLines(benchmark::State& state) {
     provider.setSearchQuery(QString());
 }
 BENCHMARK(BM_LedgerSearchKeystroke300kLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Opening the screen: the page is built on the loaded lines, shown, and its first frame painted.
+void BM_LedgerPageFirstFrame300kLines(benchmark::State& state) {
+    LedgerProvider& provider = ledger();
+    provider.setAccountFilter(QStringLiteral("all"));
+    provider.setSearchQuery(QString());
+    for (auto _ : state) {
+        LedgerPage page;
+        page.resize(1400, 900);
+        page.show();
+        benchmark::DoNotOptimize(page.grab());
+        state.PauseTiming();
+        page.hide();
+        // The reload the page asks for after its first frame is not part of the frame.
+        QCoreApplication::removePostedEvents(&page);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(provider.linesModel()->rowCount());
+}
+BENCHMARK(BM_LedgerPageFirstFrame300kLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace

@@ -1,6 +1,8 @@
 #include "navigation/route_pages.h"
 
 #include "features/dashboard/presentation/pages/dashboard_page.h"
+#include "features/dues/presentation/pages/dues_page.h"
+#include "features/ledger/presentation/pages/ledger_page.h"
 #include "navigation/drawer_item.h"
 #include "pages/not_built_page.h"
 
@@ -18,6 +20,8 @@ const QHash<QString, Factory>& factories() {
     // One line per screen: {QStringLiteral("/route"), make<ItsPage>},
     static const QHash<QString, Factory> table = {
         {QStringLiteral("/"), make<DashboardPage>},
+        {QStringLiteral("/dues"), make<DuesPage>},
+        {QStringLiteral("/ledger"), make<LedgerPage>},
     };
     return table;
 }

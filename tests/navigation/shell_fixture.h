@@ -3,6 +3,8 @@
 #include "core/providers/navigation_provider.h"
 #include "core/providers/shortcut_provider.h"
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
+#include "features/dues/presentation/providers/dues_provider.h"
+#include "features/ledger/presentation/providers/ledger_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "navigation/state_holder_registry.h"
 #include "support/platform_fixture.h"
@@ -12,7 +14,7 @@
 
 #include <memory>
 
-// The state holders the shell and the dashboard look up, in a registry of the test's own, over the
+// The state holders the shell and its pages look up, in a registry of the test's own, over the
 // fake seams.
 class ShellFixture : public PlatformFixture {
 protected:
@@ -23,6 +25,8 @@ protected:
         registry->add<SettingsProvider>();
         registry->add<ShortcutProvider>();
         registry->add<DashboardProvider>();
+        registry->add<DuesProvider>();
+        registry->add<LedgerProvider>();
     }
     void TearDown() override {
         registry.reset();

@@ -48,6 +48,14 @@ QString AppEmptyState::title() const {
     return _title->text();
 }
 
+void AppEmptyState::setIcon(const QString& icon) {
+    _icon->setText(icon);
+}
+
+QString AppEmptyState::icon() const {
+    return _icon->text();
+}
+
 void AppEmptyState::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (AppTheme::followsChange(event, _dark))

@@ -15,6 +15,8 @@ public:
 
     void setTexts(const QString& title, const QString& subtitle);
     QString title() const;
+    void setIcon(const QString& icon);
+    QString icon() const;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -30,7 +30,7 @@ void BadgeDelegate::paintBadge(QPainter* painter, const QRect& area, Qt::Alignme
     painter->setFont(font);
     painter->setPen(color);
     painter->drawText(pill.adjusted(10, 0, -10, 0), Qt::AlignCenter | Qt::TextSingleLine,
-                      metrics.elidedText(text, Qt::ElideRight, pill.width() - 20));
+                      elide(metrics, text, pill.width() - 20));
     painter->restore();
 }
 

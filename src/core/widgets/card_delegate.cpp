@@ -41,12 +41,11 @@ void paintLine(QPainter* painter, const QRect& rect, const QModelIndex& index, i
     painter->setFont(font);
     painter->setPen(theme.color(Role::secondary));
     painter->drawText(QRect(rect.left(), rect.top(), labelWidth, rect.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      metrics.elidedText(label, Qt::ElideRight, labelWidth));
+                      Qt::AlignLeft | Qt::AlignVCenter, CellDelegate::elide(metrics, label, labelWidth));
     const QRect value = rect.adjusted(labelWidth, 0, 0, 0);
     painter->setPen(theme.toneColor(toneAt(index, column)));
     painter->drawText(value, Qt::AlignLeft | Qt::AlignVCenter,
-                      metrics.elidedText(textAt(index, column), Qt::ElideRight, value.width()));
+                      CellDelegate::elide(metrics, textAt(index, column), value.width()));
 }
 
 void paintPanel(QPainter* painter, const QRect& rect, const QStyleOptionViewItem& option,

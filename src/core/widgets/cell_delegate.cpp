@@ -21,6 +21,10 @@ Qt::Alignment CellDelegate::alignmentOf(const QModelIndex& index) {
     return alignment ? alignment : (Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+QString CellDelegate::elide(const QFontMetrics& metrics, const QString& text, int width) {
+    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
+}
+
 QStringList CellDelegate::fitLines(const QString& text, const QFont& font, int width, bool* cut) {
     const QFontMetrics metrics(font);
     QString flat = text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QStyledItemDelegate>
 
 // The default cell painter of a DataTable: the display text in the model's alignment, wrapped onto
@@ -15,6 +16,9 @@ public:
     // The lines `text` takes in `width` pixels: at most two, the second cut with an ellipsis (then
     // `cut` is set).
     static QStringList fitLines(const QString& text, const QFont& font, int width, bool* cut = nullptr);
+    // `text` whole when its advance fits `width`, else cut with an ellipsis. (QFontMetrics::elidedText
+    // alone cuts text that fits when the font has letter spacing.)
+    static QString elide(const QFontMetrics& metrics, const QString& text, int width);
     // The model's alignment of the cell (left and centred vertically when it gives none).
     static Qt::Alignment alignmentOf(const QModelIndex& index);
     // Horizontal padding inside a cell.

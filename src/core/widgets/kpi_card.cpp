@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/avatar.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/fit_text_label.h"
 
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr int kBadgeSize = 44;
-constexpr int kBadgeIconSize = 24;
 } // namespace
 
 KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon, const QColor& color,
@@ -23,8 +23,7 @@ KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon
 KpiCard::KpiCard(Layout layout, const QString& title, const QString& value, const QString& icon,
                  const QColor& color, const QString& subtitle, QWidget* parent)
     : QFrame(parent), _layout(layout), _accent(color), _shadow(new QGraphicsDropShadowEffect(this)),
-      _title(new ElidedLabel(title, this)), _value(new FitTextLabel(value, this)),
-      _icon(AppIcons::label(icon, layout == Layout::badge ? kBadgeIconSize : 20, color, this)) {
+      _title(new ElidedLabel(title, this)), _value(new FitTextLabel(value, this)) {
     setObjectName(QStringLiteral("kpiCard"));
     _shadow->setBlurRadius(10);
     _shadow->setOffset(0, 2);
@@ -33,7 +32,8 @@ KpiCard::KpiCard(Layout layout, const QString& title, const QString& value, cons
     auto* column = new QVBoxLayout;
     _textColumn = column;
     if (layout == Layout::badge) {
-        _icon->setFixedSize(kBadgeSize, kBadgeSize);
+        _badge = new Avatar(kBadgeSize, this);
+        _badge->setLook({Avatar::Shape::circle, icon, {}, {}, {}});
         _title->setFont(AppTheme::TextStyle{12, 700, 0, 0, {}}.font());
         _value->setFont(AppTheme::TextStyle{20, 700, 0, 0, {}}.font());
         column->setSpacing(2);
@@ -42,9 +42,10 @@ KpiCard::KpiCard(Layout layout, const QString& title, const QString& value, cons
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 12, 14, 12);
         row->setSpacing(12);
-        row->addWidget(_icon, 0, Qt::AlignVCenter);
+        row->addWidget(_badge, 0, Qt::AlignVCenter);
         row->addLayout(column, 1);
     } else {
+        _icon = AppIcons::label(icon, 20, color, this);
         _title->setFont(AppTheme::TextStyle{12, 700, 0, 0, color}.font());
         auto* header = new QHBoxLayout;
         header->setSpacing(6);
@@ -76,15 +77,22 @@ void KpiCard::setSubtitle(const QString& subtitle) {
         auto* column = static_cast<QVBoxLayout*>(_textColumn);
         // Under the value, above the stacked layout's closing stretch.
         column->insertWidget(column->indexOf(_value) + 1, _subtitle);
-        applyTheme(AppTheme::of(this));
+        applyTheme(_dark ? AppTheme::dark() : AppTheme::light());
     }
     _subtitle->setText(subtitle);
 }
 
 void KpiCard::setAccent(const QString& icon, const QColor& color) {
     _accent = color;
-    _icon->setText(icon);
-    applyTheme(AppTheme::of(this));
+    if (_badge) {
+        Avatar::Look look = _badge->look();
+        look.icon = icon;
+        _badge->setLook(look);
+    } else {
+        _icon->setText(icon);
+    }
+    // In the look the card was last drawn in; a change of theme reaches it through changeEvent.
+    applyTheme(_dark ? AppTheme::dark() : AppTheme::light());
 }
 
 void KpiCard::changeEvent(QEvent* event) {
@@ -100,9 +108,10 @@ void KpiCard::applyTheme(const AppTheme& theme) {
         setStyleSheet(
             QStringLiteral("#kpiCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
                 .arg(AppTheme::css(_accent, theme.isDark() ? 0.16 : 0.07), AppTheme::css(_accent, 0.30)));
-        _icon->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px;")
-                                 .arg(AppTheme::css(_accent), AppTheme::css(_accent, 0.16))
-                                 .arg(kBadgeSize / 2));
+        Avatar::Look look = _badge->look();
+        look.background = QColor(_accent.red(), _accent.green(), _accent.blue(), 40);
+        look.foreground = _accent;
+        _badge->setLook(look);
         _title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(hint)));
     } else {
         setStyleSheet(

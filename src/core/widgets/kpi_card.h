@@ -4,6 +4,7 @@
 #include <QFrame>
 
 class AppTheme;
+class Avatar;
 class ElidedLabel;
 class QGraphicsDropShadowEffect;
 class FitTextLabel;
@@ -29,7 +30,9 @@ public:
     FitTextLabel* valueLabel() const { return _value; }
     // Nothing while no subtitle was given.
     QLabel* subtitleLabel() const { return _subtitle; }
+    // The icon: a label in the stacked layout, nothing in the badge layout, which has badge().
     QLabel* iconLabel() const { return _icon; }
+    Avatar* badge() const { return _badge; }
     QColor accent() const { return _accent; }
 
     void setValue(const QString& value);
@@ -49,7 +52,8 @@ private:
     QGraphicsDropShadowEffect* _shadow;
     ElidedLabel* _title;
     FitTextLabel* _value;
-    QLabel* _icon;
+    QLabel* _icon = nullptr;
+    Avatar* _badge = nullptr;
     QLabel* _subtitle = nullptr;
     QLayout* _textColumn = nullptr;
 };

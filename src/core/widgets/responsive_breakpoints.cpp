@@ -1,7 +1,13 @@
 #include "core/widgets/responsive_breakpoints.h"
 
+#include <QDialog>
 #include <QWidget>
 
 bool ResponsiveBreakpoints::isPhone(const QWidget* context) {
-    return context && isPhoneWidth(context->window()->width());
+    if (!context)
+        return false;
+    const QWidget* window = context->window();
+    while (qobject_cast<const QDialog*>(window) && window->parentWidget())
+        window = window->parentWidget()->window();
+    return isPhoneWidth(window->width());
 }

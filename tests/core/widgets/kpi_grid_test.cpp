@@ -1,4 +1,5 @@
 #include "core/theme/app_theme.h"
+#include "core/widgets/avatar.h"
 #include "core/widgets/fit_text_label.h"
 #include "core/widgets/kpi_card.h"
 #include "core/widgets/kpi_grid.h"
@@ -92,19 +93,22 @@ TEST_F(KpiGridTest, BadgeCardIsSetInPlaceAndFollowsTheTheme) {
                               QColor(0xFF2563EB), QString(), &page);
     EXPECT_EQ(card.subtitleLabel(), nullptr);
     FitTextLabel* value = card.valueLabel();
-    QLabel* icon = card.iconLabel();
+    Avatar* badge = card.badge();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(card.iconLabel(), nullptr);
 
     card.setValue("(₹ 150.00)");
     card.setSubtitle("Net Payable Position");
     card.setAccent("trending_down", QColor(0xFFDC2626));
     // The same widgets, set in place.
     EXPECT_EQ(card.valueLabel(), value);
-    EXPECT_EQ(card.iconLabel(), icon);
+    EXPECT_EQ(card.badge(), badge);
     EXPECT_EQ(value->text(), "(₹ 150.00)");
     ASSERT_NE(card.subtitleLabel(), nullptr);
     EXPECT_EQ(card.subtitleLabel()->text(), "Net Payable Position");
     EXPECT_EQ(card.subtitleLabel()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(icon->text(), "trending_down");
+    EXPECT_EQ(badge->look().icon, "trending_down");
+    EXPECT_EQ(badge->look().foreground, QColor(0xFFDC2626));
     EXPECT_EQ(card.accent(), QColor(0xFFDC2626));
     EXPECT_TRUE(card.styleSheet().contains(AppTheme::css(QColor(0xFFDC2626), 0.07)))
         << "tinted with the accent";

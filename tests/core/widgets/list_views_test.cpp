@@ -430,3 +430,13 @@ TEST_F(ListViewsTest, ModelTesterPassesOnTheViewsReloads) {
     model.removeRowAt(0);
     EXPECT_EQ(view->currentId(), QStringLiteral("p-3"));
 }
+
+TEST(CellDelegateElideTest, TextThatFitsIsNeverCutEvenWithLetterSpacing) {
+    QFont font = QApplication::font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    const QFontMetrics metrics(font);
+    const QString text = QStringLiteral("PARTIAL");
+    const int width = metrics.horizontalAdvance(text);
+    EXPECT_EQ(CellDelegate::elide(metrics, text, width), text);
+    EXPECT_TRUE(CellDelegate::elide(metrics, text, width / 2).endsWith(QChar(0x2026)));
+}

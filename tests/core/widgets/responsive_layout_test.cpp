@@ -2,6 +2,7 @@
 #include "core/widgets/responsive_dialog.h"
 #include "core/widgets/responsive_row_column.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,19 @@ TEST(ResponsiveBreakpointsTest, PhoneBelowSixHundred) {
     EXPECT_TRUE(ResponsiveBreakpoints::isPhone(child));
     window.resize(600, 300);
     EXPECT_FALSE(ResponsiveBreakpoints::isPhone(child));
+
+    // A narrow dialog is judged by the window it was opened over.
+    window.resize(1280, 800);
+    QDialog dialog(&window);
+    dialog.resize(480, 600);
+    auto* field = new QWidget(&dialog);
+    EXPECT_FALSE(ResponsiveBreakpoints::isPhone(field));
+    window.resize(420, 800);
+    EXPECT_TRUE(ResponsiveBreakpoints::isPhone(field));
+    QDialog alone;
+    alone.resize(480, 600);
+    EXPECT_TRUE(ResponsiveBreakpoints::isPhone(new QWidget(&alone)))
+        << "without a window behind it, its own width";
 }
 
 TEST(ResponsiveRowColumnTest, RowSharesTheWidthByFlexesWithOneAsTheDefault) {

@@ -24,6 +24,9 @@ CustomerDueItem customerDue(const QString& id, const QString& invoice, const std
 QVariant cell(const DuesTableModel& model, int row, int column, int role = Qt::DisplayRole) {
     return model.data(model.index(row, column), role);
 }
+CellTone toneOf(const DuesTableModel& model, int row, int column) {
+    return cell(model, row, column, TableModelBase::StateRole).value<CellTone>();
+}
 } // namespace
 
 TEST(DuesTableModelTest, CustomerRowsReadByRole) {
@@ -35,7 +38,6 @@ TEST(DuesTableModelTest, CustomerRowsReadByRole) {
                            customerDue("S3", "INV-3", std::nullopt, "weird")});
     EXPECT_EQ(reset.count(), 1) << "a load is one reset";
     ASSERT_EQ(model.rowCount(), 3);
-    EXPECT_EQ(model.columnCount(), 8);
 
     const QStringList headers{"Invoice #", "Date",        "Customer", "Total",
                               "Paid",      "Due Balance", "Status",   "Action"};
@@ -49,25 +51,28 @@ TEST(DuesTableModelTest, CustomerRowsReadByRole) {
         << "no grouping, a blank after the symbol";
     EXPECT_EQ(cell(model, 0, DuesTableModel::paid).toString(), "₹ 234.50");
     EXPECT_EQ(cell(model, 0, DuesTableModel::due).toString(), "₹ 1000.00");
-    EXPECT_DOUBLE_EQ(cell(model, 0, DuesTableModel::due, DuesTableModel::SortRole).toDouble(), 1000);
-    EXPECT_EQ(cell(model, 0, DuesTableModel::action).toString(), "Collect");
-    EXPECT_EQ(cell(model, 2, DuesTableModel::invoice, DuesTableModel::IdRole).toString(), "S3");
-    EXPECT_EQ(model.rowOf("S2"), 1);
-    EXPECT_EQ(model.rowOf("nope"), -1);
+    EXPECT_EQ(toneOf(model, 0, DuesTableModel::due), CellTone::error) << "a customer's due is red";
+    EXPECT_DOUBLE_EQ(cell(model, 0, DuesTableModel::due, TableModelBase::SortRole).toDouble(), 1000);
+    EXPECT_EQ(cell(model, 2, DuesTableModel::invoice, TableModelBase::IdRole).toString(), "S3");
+    EXPECT_EQ(model.rowOfId("S2"), 1);
+    EXPECT_EQ(model.rowOfId("nope"), -1);
     EXPECT_EQ(cell(model, 0, DuesTableModel::total, Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignRight | Qt::AlignVCenter);
 
     // Status chips: the stored status lower-cased, anything unknown reads as unpaid.
     const QStringList labels{"PARTIAL", "PAID", "UNPAID"};
-    const QStringList states{"partial", "paid", "unpaid"};
+    const CellTone tones[] = {CellTone::warning, CellTone::success, CellTone::error};
     for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(cell(model, r, DuesTableModel::status).toString(), labels[r]);
-        EXPECT_EQ(cell(model, r, DuesTableModel::status, DuesTableModel::StateRole).toString(), states[r]);
+        EXPECT_EQ(toneOf(model, r, DuesTableModel::status), tones[r]);
     }
-    // The phone as a second line only when there is one.
-    EXPECT_EQ(cell(model, 0, DuesTableModel::party, DuesTableModel::SecondLineRole).toString(), "9800000000");
-    EXPECT_FALSE(cell(model, 1, DuesTableModel::party, DuesTableModel::SecondLineRole).isValid());
-    EXPECT_FALSE(cell(model, 2, DuesTableModel::party, DuesTableModel::SecondLineRole).isValid());
+    // The phone only when there is one: the table's second line and the card's line.
+    EXPECT_EQ(cell(model, 0, DuesTableModel::party, DuesTableModel::PhoneRole).toString(), "9800000000");
+    EXPECT_FALSE(cell(model, 1, DuesTableModel::party, DuesTableModel::PhoneRole).isValid());
+    EXPECT_FALSE(cell(model, 2, DuesTableModel::party, DuesTableModel::PhoneRole).isValid());
+    EXPECT_EQ(cell(model, 0, DuesTableModel::partyLine).toString(),
+              "Customer: Asha <b>Stores</b> • Phone: 9800000000");
+    EXPECT_EQ(cell(model, 1, DuesTableModel::partyLine).toString(), "Customer: Asha <b>Stores</b>");
 
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     model.setCurrencySymbol("$");
@@ -88,8 +93,9 @@ TEST(DuesTableModelTest, SupplierRowsNameTheirOwnColumns) {
     EXPECT_EQ(model.headerData(DuesTableModel::party, Qt::Horizontal).toString(), "Supplier");
     EXPECT_EQ(model.headerData(DuesTableModel::due, Qt::Horizontal).toString(), "Due to Vendor");
     EXPECT_EQ(cell(model, 0, DuesTableModel::party).toString(), "Unknown Supplier");
-    EXPECT_EQ(cell(model, 0, DuesTableModel::action).toString(), "Pay Due");
-    EXPECT_EQ(cell(model, 0, DuesTableModel::invoice, DuesTableModel::IdRole).toString(), "P1");
+    EXPECT_EQ(cell(model, 0, DuesTableModel::partyLine).toString(), "Supplier: Unknown Supplier");
+    EXPECT_EQ(toneOf(model, 0, DuesTableModel::due), CellTone::warning) << "what the shop owes is orange";
+    EXPECT_EQ(cell(model, 0, DuesTableModel::invoice, TableModelBase::IdRole).toString(), "P1");
     model.setSupplierDues({});
     EXPECT_EQ(model.rowCount(), 0);
 }

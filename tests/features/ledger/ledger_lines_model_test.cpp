@@ -9,6 +9,9 @@ namespace {
 QVariant cell(const LedgerLinesModel& model, int row, int column, int role = Qt::DisplayRole) {
     return model.data(model.index(row, column), role);
 }
+CellTone toneOf(const LedgerLinesModel& model, int row, int column) {
+    return cell(model, row, column, TableModelBase::StateRole).value<CellTone>();
+}
 } // namespace
 
 TEST(LedgerLinesModelTest, LinesReadByRoleWithTheSideAndSignOfEachAmount) {
@@ -20,21 +23,25 @@ TEST(LedgerLinesModelTest, LinesReadByRoleWithTheSideAndSignOfEachAmount) {
         LedgerEntry{"2026-03-14", "JV-20260314-0001", "Cash Account", "Owner drawing", 0, 25, -25, "L2"},
         LedgerEntry{"2026-03-14", "JV-2", "General Expenses", "Both sides", 40, 100, -60, "L3"},
     });
-    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(reset.count(), 1) << "a load is one reset";
     ASSERT_EQ(model.rowCount(), 3);
-    ASSERT_EQ(model.columnCount(), 7);
     const QStringList headers{"DATE",  "REFERENCE", "ACCOUNT",      "DESCRIPTION",
                               "DEBIT", "CREDIT",    "NET (DR - CR)"};
     for (int c = 0; c < headers.size(); ++c)
         EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), headers[c]);
 
     struct Expected {
-        QString date, debit, credit, net, debitState, creditState, netState;
+        QString date, debit, credit, net, cardAmount;
+        CellTone debitTone, creditTone, netTone;
     };
     const Expected rows[] = {
-        {"2026-03-14", "₹ 150.00", "-", "₹ 150.00", "debit", "none", "none"},
-        {"2026-03-14", "-", "₹ 25.00", "₹ -25.00", "none", "credit", "negative"},
-        {"2026-03-14", "₹ 40.00", "₹ 100.00", "₹ -60.00", "debit", "credit", "negative"},
+        {"2026-03-14", "₹ 150.00", "-", "₹ 150.00", "+ ₹ 150.00", CellTone::success, CellTone::muted,
+         CellTone::plain},
+        {"2026-03-14", "-", "₹ 25.00", "₹ -25.00", "- ₹ 25.00", CellTone::muted, CellTone::error,
+         CellTone::error},
+        // Both sides: the card shows the debit only.
+        {"2026-03-14", "₹ 40.00", "₹ 100.00", "₹ -60.00", "+ ₹ 40.00", CellTone::success, CellTone::error,
+         CellTone::error},
     };
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);
@@ -43,22 +50,26 @@ TEST(LedgerLinesModelTest, LinesReadByRoleWithTheSideAndSignOfEachAmount) {
         EXPECT_EQ(cell(model, r, LedgerLinesModel::debit).toString(), e.debit);
         EXPECT_EQ(cell(model, r, LedgerLinesModel::credit).toString(), e.credit);
         EXPECT_EQ(cell(model, r, LedgerLinesModel::net).toString(), e.net);
-        EXPECT_EQ(cell(model, r, LedgerLinesModel::debit, LedgerLinesModel::StateRole).toString(),
-                  e.debitState);
-        EXPECT_EQ(cell(model, r, LedgerLinesModel::credit, LedgerLinesModel::StateRole).toString(),
-                  e.creditState);
-        EXPECT_EQ(cell(model, r, LedgerLinesModel::net, LedgerLinesModel::StateRole).toString(), e.netState);
+        EXPECT_EQ(cell(model, r, LedgerLinesModel::cardAmount).toString(), e.cardAmount);
+        EXPECT_EQ(toneOf(model, r, LedgerLinesModel::debit), e.debitTone);
+        EXPECT_EQ(toneOf(model, r, LedgerLinesModel::credit), e.creditTone);
+        EXPECT_EQ(toneOf(model, r, LedgerLinesModel::net), e.netTone);
     }
-    // A date longer than ten characters is cut in the cell and whole in the tooltip.
+    // A date longer than ten characters is cut in the table and whole on the card and in the tooltip.
     EXPECT_EQ(cell(model, 0, LedgerLinesModel::date, Qt::ToolTipRole).toString(), "2026-03-14T10:30:00");
     EXPECT_FALSE(cell(model, 1, LedgerLinesModel::date, Qt::ToolTipRole).isValid());
+    EXPECT_EQ(cell(model, 0, LedgerLinesModel::cardLine).toString(),
+              "Ref: INV-1 • Credit sale • 2026-03-14T10:30:00");
     EXPECT_EQ(cell(model, 1, LedgerLinesModel::reference).toString(), "JV-20260314-0001");
-    EXPECT_EQ(cell(model, 1, LedgerLinesModel::account, LedgerLinesModel::IdRole).toString(), "L2");
-    EXPECT_DOUBLE_EQ(cell(model, 2, LedgerLinesModel::net, LedgerLinesModel::SortRole).toDouble(), -60);
+    EXPECT_EQ(cell(model, 1, LedgerLinesModel::account, TableModelBase::IdRole).toString(), "L2");
+    EXPECT_EQ(model.rowOfId("L3"), 2);
+    EXPECT_DOUBLE_EQ(cell(model, 2, LedgerLinesModel::net, TableModelBase::SortRole).toDouble(), -60);
     EXPECT_EQ(cell(model, 0, LedgerLinesModel::net, Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignRight | Qt::AlignVCenter);
 
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     model.setCurrencySymbol("€");
+    EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(cell(model, 1, LedgerLinesModel::credit).toString(), "€ 25.00");
     model.setEntries({});
     EXPECT_EQ(model.rowCount(), 0);

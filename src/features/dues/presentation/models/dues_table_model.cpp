@@ -2,49 +2,60 @@
 
 #include "core/utils/number_format.h"
 
-#include <utility>
+namespace {
+QList<TableModelBase::Column> columnsFor(DuesTableModel::Side side) {
+    const bool customer = side == DuesTableModel::Side::customer;
+    return {
+        {customer ? QStringLiteral("Invoice #") : QStringLiteral("Purchase #")},
+        {QStringLiteral("Date")},
+        {customer ? QStringLiteral("Customer") : QStringLiteral("Supplier")},
+        {QStringLiteral("Total"), true},
+        {QStringLiteral("Paid"), true},
+        {customer ? QStringLiteral("Due Balance") : QStringLiteral("Due to Vendor"), true},
+        {QStringLiteral("Status")},
+        {QStringLiteral("Action")},
+        {customer ? QStringLiteral("Customer") : QStringLiteral("Supplier")},
+    };
+}
+} // namespace
 
-DuesTableModel::DuesTableModel(Side side, QObject* parent) : QAbstractTableModel(parent), _side(side) {}
+DuesTableModel::DuesTableModel(Side side, QObject* parent)
+    : RowTableModel<DueRow>(
+          columnsFor(side), [](const DueRow& row) { return row.billId; }, parent),
+      _side(side) {}
 
 void DuesTableModel::setCustomerDues(const QList<CustomerDueItem>& items) {
-    QList<Row> rows;
+    QList<DueRow> rows;
     rows.reserve(items.size());
     for (const CustomerDueItem& item : items)
-        rows.append(Row{item.sale_id, item.invoice_number, item.sale_date, item.customer_name,
-                        item.customer_phone, item.total_amount, item.paid_amount, item.due_amount,
-                        item.payment_status.toLower()});
-    replaceRows(std::move(rows));
+        rows.append(DueRow{item.sale_id, item.invoice_number, item.sale_date, item.customer_name,
+                           item.customer_phone, item.total_amount, item.paid_amount, item.due_amount,
+                           item.payment_status});
+    setRows(std::move(rows));
 }
 
 void DuesTableModel::setSupplierDues(const QList<SupplierDueItem>& items) {
-    QList<Row> rows;
+    QList<DueRow> rows;
     rows.reserve(items.size());
     for (const SupplierDueItem& item : items)
-        rows.append(Row{item.purchase_id, item.invoice_number, item.purchase_date, item.supplier_name,
-                        item.supplier_phone, item.total_amount, item.paid_amount, item.due_amount,
-                        item.payment_status.toLower()});
-    replaceRows(std::move(rows));
-}
-
-void DuesTableModel::replaceRows(QList<Row> rows) {
-    beginResetModel();
-    _rows = std::move(rows);
-    endResetModel();
+        rows.append(DueRow{item.purchase_id, item.invoice_number, item.purchase_date, item.supplier_name,
+                           item.supplier_phone, item.total_amount, item.paid_amount, item.due_amount,
+                           item.payment_status});
+    setRows(std::move(rows));
 }
 
 void DuesTableModel::setCurrencySymbol(const QString& symbol) {
     if (symbol == _symbol)
         return;
     _symbol = symbol;
-    if (!_rows.isEmpty())
-        emit dataChanged(index(0, total), index(int(_rows.size()) - 1, due), {Qt::DisplayRole});
+    if (rowCount() > 0)
+        emit dataChanged(index(0, total), index(rowCount() - 1, due), {Qt::DisplayRole});
 }
 
-int DuesTableModel::rowOf(const QString& billId) const {
-    for (int i = 0; i < _rows.size(); ++i)
-        if (_rows.at(i).billId == billId)
-            return i;
-    return -1;
+std::optional<QString> DuesTableModel::phoneOf(const DueRow& row) {
+    if (row.partyPhone && !row.partyPhone->isEmpty())
+        return row.partyPhone;
+    return std::nullopt;
 }
 
 QString DuesTableModel::statusLabel(const QString& status) {
@@ -60,91 +71,75 @@ QString DuesTableModel::money(double amount) const {
     return _symbol + QLatin1Char(' ') + NumberFormat::money(amount);
 }
 
-int DuesTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(_rows.size());
-}
-
-int DuesTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : columnCount_;
-}
-
 QVariant DuesTableModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Row& row = _rows.at(index.row());
-    const int column = index.column();
-    switch (role) {
-    case Qt::DisplayRole:
-        switch (column) {
-        case invoice:
-            return row.invoiceNumber;
-        case date:
-            return row.date;
-        case party:
-            return row.partyName;
-        case total:
-            return money(row.total);
-        case paid:
-            return money(row.paid);
-        case due:
-            return money(row.due);
-        case status:
-            return statusLabel(row.status);
-        case action:
-            return _side == Side::customer ? QStringLiteral("Collect") : QStringLiteral("Pay Due");
-        default:
+    if (role == PhoneRole) {
+        if (index.column() != party || !checkIndex(index, CheckIndexOption::IndexIsValid))
             return {};
-        }
-    case SortRole:
-        switch (column) {
-        case total:
-            return row.total;
-        case paid:
-            return row.paid;
-        case due:
-            return row.due;
-        default:
-            return data(index, Qt::DisplayRole);
-        }
-    case Qt::TextAlignmentRole:
-        if (column == total || column == paid || column == due)
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    case IdRole:
-        return row.billId;
-    case StateRole:
-        return column == status ? QVariant(statusLabel(row.status).toLower()) : QVariant();
-    case SecondLineRole:
-        if (column == party && row.partyPhone && !row.partyPhone->isEmpty())
-            return *row.partyPhone;
-        return {};
+        const auto phone = phoneOf(rowAt(index.row()));
+        return phone ? QVariant(*phone) : QVariant();
+    }
+    return RowTableModel<DueRow>::data(index, role);
+}
+
+QVariant DuesTableModel::display(const DueRow& row, int column) const {
+    const bool customer = _side == Side::customer;
+    switch (column) {
+    case invoice:
+        return row.invoiceNumber;
+    case date:
+        return row.date;
+    case party:
+        return row.partyName;
+    case total:
+        return money(row.total);
+    case paid:
+        return money(row.paid);
+    case due:
+        return money(row.due);
+    case status:
+        return statusLabel(row.status);
+    case action:
+        return customer ? QStringLiteral("Collect") : QStringLiteral("Pay Due");
+    case partyLine: {
+        QString line =
+            (customer ? QStringLiteral("Customer: ") : QStringLiteral("Supplier: ")) + row.partyName;
+        if (const auto phone = phoneOf(row))
+            line += QStringLiteral(" • Phone: ") + *phone;
+        return line;
+    }
     default:
         return {};
     }
 }
 
-QVariant DuesTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    const bool customer = _side == Side::customer;
-    switch (section) {
-    case invoice:
-        return customer ? QStringLiteral("Invoice #") : QStringLiteral("Purchase #");
-    case date:
-        return QStringLiteral("Date");
-    case party:
-        return customer ? QStringLiteral("Customer") : QStringLiteral("Supplier");
+QVariant DuesTableModel::sortValue(const DueRow& row, int column) const {
+    switch (column) {
     case total:
-        return QStringLiteral("Total");
+        return row.total;
     case paid:
-        return QStringLiteral("Paid");
+        return row.paid;
     case due:
-        return customer ? QStringLiteral("Due Balance") : QStringLiteral("Due to Vendor");
-    case status:
-        return QStringLiteral("Status");
-    case action:
-        return QStringLiteral("Action");
+        return row.due;
     default:
-        return {};
+        return display(row, column);
+    }
+}
+
+CellTone DuesTableModel::tone(const DueRow& row, int column) const {
+    switch (column) {
+    case date:
+        return CellTone::muted;
+    case due:
+        return _side == Side::customer ? CellTone::error : CellTone::warning;
+    case status: {
+        const QString label = statusLabel(row.status);
+        if (label == QStringLiteral("PAID"))
+            return CellTone::success;
+        return label == QStringLiteral("PARTIAL") ? CellTone::warning : CellTone::error;
+    }
+    case action:
+        return _side == Side::customer ? CellTone::success : CellTone::warning;
+    default:
+        return CellTone::plain;
     }
 }

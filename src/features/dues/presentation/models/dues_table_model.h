@@ -1,45 +1,38 @@
 #pragma once
 
+#include "core/models/table_model_base.h"
 #include "features/dues/data/customer_due_item.h"
 #include "features/dues/data/supplier_due_item.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
+// One open due, whichever side it is on.
+struct DueRow {
+    QString billId;
+    QString invoiceNumber;
+    QString date;
+    QString partyName;
+    std::optional<QString> partyPhone;
+    double total = 0;
+    double paid = 0;
+    double due = 0;
+    // As stored; the status chip reads it lower-cased.
+    QString status;
+};
+
 // The open dues of one side (customers or suppliers) as the dues screen lists them: one row per bill,
-// in the order loaded. The same rows feed the wide table and the narrow cards.
-class DuesTableModel : public QAbstractTableModel {
+// in the order loaded, for the wide table and the narrow cards alike. The last column is the card's
+// second line ("Customer: " + name, and " • Phone: " + phone when there is one); the table hides it.
+class DuesTableModel : public RowTableModel<DueRow> {
     Q_OBJECT
 public:
     enum class Side { customer, supplier };
-    enum Column { invoice, date, party, total, paid, due, status, action, columnCount_ };
-    enum Role {
-        // The bill's id, on every column.
-        IdRole = Qt::UserRole + 1,
-        // Raw value to sort by: texts, or the amount as a double.
-        SortRole,
-        // The status column: "paid", "partial" or "unpaid".
-        StateRole,
-        // The party column: the phone, when there is one.
-        SecondLineRole,
-    };
-
-    // One due, whichever side it is on.
-    struct Row {
-        QString billId;
-        QString invoiceNumber;
-        QString date;
-        QString partyName;
-        std::optional<QString> partyPhone;
-        double total = 0;
-        double paid = 0;
-        double due = 0;
-        // Lower-cased: "paid", "partial" or "unpaid" (anything else reads as "unpaid").
-        QString status;
-    };
+    enum Column { invoice, date, party, total, paid, due, status, action, partyLine, columnCount_ };
+    // The party column: the phone, when there is one (the table's second line of the cell).
+    static constexpr int PhoneRole = StateRole + 1;
 
     explicit DuesTableModel(Side side, QObject* parent = nullptr);
 
@@ -49,23 +42,22 @@ public:
     // Money is this symbol, a blank and two decimals.
     void setCurrencySymbol(const QString& symbol);
     QString currencySymbol() const { return _symbol; }
-
-    const Row& rowAt(int row) const { return _rows.at(row); }
-    // The row of a bill, or -1.
-    int rowOf(const QString& billId) const;
+    // The phone, when the bill's party has one that is not empty.
+    static std::optional<QString> phoneOf(const DueRow& row);
     // "PAID", "PARTIAL" or "UNPAID".
     static QString statusLabel(const QString& status);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
+    // Adds PhoneRole to the base's roles.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+protected:
+    QVariant display(const DueRow& row, int column) const override;
+    QVariant sortValue(const DueRow& row, int column) const override;
+    CellTone tone(const DueRow& row, int column) const override;
 
 private:
-    void replaceRows(QList<Row> rows);
     QString money(double amount) const;
 
     Side _side;
     QString _symbol = QStringLiteral("₹");
-    QList<Row> _rows;
 };

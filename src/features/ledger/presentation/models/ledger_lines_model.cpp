@@ -2,114 +2,106 @@
 
 #include "core/utils/number_format.h"
 
-LedgerLinesModel::LedgerLinesModel(QObject* parent) : QAbstractTableModel(parent) {}
+LedgerLinesModel::LedgerLinesModel(QObject* parent)
+    : RowTableModel<LedgerEntry>(
+          {
+              {QStringLiteral("DATE")},
+              {QStringLiteral("REFERENCE")},
+              {QStringLiteral("ACCOUNT")},
+              {QStringLiteral("DESCRIPTION")},
+              {QStringLiteral("DEBIT"), true},
+              {QStringLiteral("CREDIT"), true},
+              {QStringLiteral("NET (DR - CR)"), true},
+              {QStringLiteral("AMOUNT"), true},
+              {QStringLiteral("DETAILS")},
+          },
+          [](const LedgerEntry& entry) { return entry.id; }, parent) {}
 
 void LedgerLinesModel::setEntries(const QList<LedgerEntry>& entries) {
-    beginResetModel();
-    _entries = entries;
-    endResetModel();
+    setRows(entries);
 }
 
 void LedgerLinesModel::setCurrencySymbol(const QString& symbol) {
     if (symbol == _symbol)
         return;
     _symbol = symbol;
-    if (!_entries.isEmpty())
-        emit dataChanged(index(0, debit), index(int(_entries.size()) - 1, net), {Qt::DisplayRole});
+    if (rowCount() > 0)
+        emit dataChanged(index(0, debit), index(rowCount() - 1, cardAmount), {Qt::DisplayRole});
 }
 
 QString LedgerLinesModel::money(double amount) const {
     return _symbol + QLatin1Char(' ') + NumberFormat::money(amount);
 }
 
-int LedgerLinesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(_entries.size());
-}
-
-int LedgerLinesModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : columnCount_;
-}
-
 QVariant LedgerLinesModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const LedgerEntry& entry = _entries.at(index.row());
-    const int column = index.column();
-    const double lineNet = entry.debit - entry.credit;
-    switch (role) {
-    case Qt::DisplayRole:
-        switch (column) {
-        case date:
-            return entry.date.left(10);
-        case reference:
-            return entry.reference;
-        case account:
-            return entry.account;
-        case description:
-            return entry.description;
-        case debit:
-            return entry.debit > 0 ? money(entry.debit) : QStringLiteral("-");
-        case credit:
-            return entry.credit > 0 ? money(entry.credit) : QStringLiteral("-");
-        case net:
-            return money(lineNet);
-        default:
+    if (role == Qt::ToolTipRole) {
+        if (index.column() != date || !checkIndex(index, CheckIndexOption::IndexIsValid))
             return {};
-        }
-    case Qt::ToolTipRole:
-        // The whole date, where the table shows only its first ten characters.
-        return column == date && entry.date.size() > 10 ? QVariant(entry.date) : QVariant();
-    case SortRole:
-        switch (column) {
-        case debit:
-            return entry.debit;
-        case credit:
-            return entry.credit;
-        case net:
-            return lineNet;
-        case date:
-            return entry.date;
-        default:
-            return data(index, Qt::DisplayRole);
-        }
-    case Qt::TextAlignmentRole:
-        if (column == debit || column == credit || column == net)
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    case IdRole:
-        return entry.id;
-    case StateRole:
-        if (column == debit)
-            return entry.debit > 0 ? QStringLiteral("debit") : QStringLiteral("none");
-        if (column == credit)
-            return entry.credit > 0 ? QStringLiteral("credit") : QStringLiteral("none");
-        if (column == net)
-            return lineNet < 0 ? QStringLiteral("negative") : QStringLiteral("none");
-        return {};
+        const QString whole = rowAt(index.row()).date;
+        return whole.size() > 10 ? QVariant(whole) : QVariant();
+    }
+    return RowTableModel<LedgerEntry>::data(index, role);
+}
+
+QVariant LedgerLinesModel::display(const LedgerEntry& entry, int column) const {
+    switch (column) {
+    case date:
+        return entry.date.left(10);
+    case reference:
+        return entry.reference;
+    case account:
+        return entry.account;
+    case description:
+        return entry.description;
+    case debit:
+        return entry.debit > 0 ? money(entry.debit) : QStringLiteral("-");
+    case credit:
+        return entry.credit > 0 ? money(entry.credit) : QStringLiteral("-");
+    case net:
+        return money(entry.debit - entry.credit);
+    case cardAmount:
+        return entry.debit > 0 ? QStringLiteral("+ ") + money(entry.debit)
+                               : QStringLiteral("- ") + money(entry.credit);
+    case cardLine:
+        return QStringLiteral("Ref: ") + entry.reference + QStringLiteral(" • ") + entry.description +
+               QStringLiteral(" • ") + entry.date;
     default:
         return {};
     }
 }
 
-QVariant LedgerLinesModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case date:
-        return QStringLiteral("DATE");
-    case reference:
-        return QStringLiteral("REFERENCE");
-    case account:
-        return QStringLiteral("ACCOUNT");
-    case description:
-        return QStringLiteral("DESCRIPTION");
+QVariant LedgerLinesModel::sortValue(const LedgerEntry& entry, int column) const {
+    switch (column) {
     case debit:
-        return QStringLiteral("DEBIT");
+        return entry.debit;
     case credit:
-        return QStringLiteral("CREDIT");
+        return entry.credit;
     case net:
-        return QStringLiteral("NET (DR - CR)");
+        return entry.debit - entry.credit;
+    case cardAmount:
+        return entry.debit > 0 ? entry.debit : -entry.credit;
+    case date:
+        return entry.date;
     default:
-        return {};
+        return display(entry, column);
+    }
+}
+
+CellTone LedgerLinesModel::tone(const LedgerEntry& entry, int column) const {
+    switch (column) {
+    case date:
+        return CellTone::muted;
+    case debit:
+        return entry.debit > 0 ? CellTone::success : CellTone::muted;
+    case credit:
+        return entry.credit > 0 ? CellTone::error : CellTone::muted;
+    case net:
+        return entry.debit - entry.credit < 0 ? CellTone::error : CellTone::plain;
+    case cardAmount:
+        return entry.debit > 0 ? CellTone::success : CellTone::error;
+    case cardLine:
+        return CellTone::muted;
+    default:
+        return CellTone::plain;
     }
 }

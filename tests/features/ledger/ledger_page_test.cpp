@@ -1,0 +1,279 @@
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/card_list_view.h"
+#include "core/widgets/chip.h"
+#include "core/widgets/chip_row.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/date_field.h"
+#include "core/widgets/fit_text_label.h"
+#include "core/widgets/form_dropdown_field.h"
+#include "core/widgets/form_text_field.h"
+#include "core/widgets/kpi_card.h"
+#include "core/widgets/list_page_frame.h"
+#include "core/widgets/number_field.h"
+#include "core/widgets/search_field.h"
+#include "features/ledger/presentation/dialogs/journal_entry_dialog.h"
+#include "features/ledger/presentation/models/ledger_lines_model.h"
+#include "features/ledger/presentation/pages/ledger_page.h"
+#include "features/ledger/presentation/providers/ledger_provider.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+#include "navigation/state_holder_registry.h"
+#include "support/platform_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+class LedgerPageTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        clock.setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+        registry = std::make_unique<StateHolderRegistry>();
+        registry->add<SettingsProvider>();
+        registry->add<LedgerProvider>();
+        db = AppDatabase::instance().database();
+    }
+    void TearDown() override {
+        page.reset();
+        registry.reset();
+        AppTheme::apply(*qApp, ThemeMode::light);
+        PlatformFixture::TearDown();
+    }
+
+    void showPage(int width) {
+        page = std::make_unique<LedgerPage>();
+        page->resize(width, 900);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        settle();
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(1);
+        }
+    }
+
+    JournalEntryDialog* openVoucher() {
+        QTest::mouseClick(page->postVoucherButton(), Qt::LeftButton);
+        settle();
+        auto* dialog = page->findChild<JournalEntryDialog*>();
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+
+    // Picks an account in a drop-down with the keyboard, as the user does.
+    static void choose(FormDropdownField* field, const QString& account) {
+        QComboBox* combo = field->comboBox();
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < combo->count() && field->currentValue().toString() != account; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        EXPECT_EQ(field->currentValue().toString(), account);
+    }
+
+    static void retype(QWidget* editor, const QString& text) {
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, text);
+    }
+
+    qint64 lineCount() {
+        return db->queryValue(QStringLiteral("SELECT COUNT(*) FROM ledger_entries")).toInteger();
+    }
+
+    void shoot(QWidget* widget, const QString& name) {
+        const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(widget->grab().save(folder + "/" + name + ".png")) << name.toStdString();
+    }
+
+    std::unique_ptr<StateHolderRegistry> registry;
+    std::unique_ptr<LedgerPage> page;
+    std::shared_ptr<SqlConnection> db;
+};
+} // namespace
+
+TEST_F(LedgerPageTest, ABalancedVoucherIsPostedWithTheKeyboardAndShowsBothLinesAndTheTotals) {
+    showPage(1400);
+    EXPECT_EQ(page->frame()->state(), ListPageFrame::State::empty);
+    EXPECT_EQ(page->debitsCard()->valueLabel()->text(), "₹ 0.00");
+    page->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), page->searchField());
+
+    JournalEntryDialog* dialog = openVoucher();
+    ASSERT_NE(dialog, nullptr);
+    // The dialog offers the day's next voucher number, today and the usual accounts.
+    EXPECT_EQ(dialog->referenceField()->text(), "JV-20260315-0001");
+    EXPECT_EQ(dialog->dateField()->isoText(), "2026-03-15");
+    EXPECT_EQ(dialog->debitAccountField()->currentValue().toString(), "Cash Account");
+    EXPECT_EQ(dialog->creditAccountField()->currentValue().toString(), "Capital Account");
+    EXPECT_EQ(dialog->debitAccountField()->count(), 8);
+
+    // Enter moves on from the reference, the date and the narration.
+    QWidget* reference = dialog->referenceField()->editor();
+    reference->setFocus();
+    QTest::keyClick(reference, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->dateField()->editor());
+    choose(dialog->debitAccountField(), "General Expenses");
+    choose(dialog->creditAccountField(), "Cash Account");
+    QWidget* narration = dialog->descriptionField()->editor();
+    narration->setFocus();
+    QTest::keyClicks(narration, "  Shop rent for March ");
+    QTest::keyClick(narration, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->amountField());
+    QTest::keyClicks(dialog->amountField(), "2500.50");
+    // Enter in the amount posts, once.
+    QTest::keyClick(dialog->amountField(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(page->findChild<JournalEntryDialog*>());
+
+    const QList<RowMap> lines = db->query(QStringLiteral("SELECT * FROM ledger_entries ORDER BY rowid"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0]["account"].text(), "General Expenses");
+    EXPECT_DOUBLE_EQ(lines[0]["debit"].toDouble(), 2500.5);
+    EXPECT_EQ(lines[1]["account"].text(), "Cash Account");
+    EXPECT_DOUBLE_EQ(lines[1]["credit"].toDouble(), 2500.5);
+    for (const RowMap& line : lines) {
+        EXPECT_EQ(line["reference"].text(), "JV-20260315-0001");
+        EXPECT_EQ(line["date"].text(), "2026-03-15");
+        EXPECT_EQ(line["description"].text(), "Shop rent for March");
+        EXPECT_EQ(line["reference_type"].text(), "journal_voucher");
+    }
+    EXPECT_EQ(
+        db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sync_outbox WHERE table_name = 'ledger_entries'"))
+            .toInteger(),
+        2);
+
+    EXPECT_EQ(page->frame()->state(), ListPageFrame::State::content);
+    EXPECT_EQ(page->table()->model()->rowCount(), 2);
+    EXPECT_EQ(page->debitsCard()->valueLabel()->text(), "₹ 2500.50");
+    EXPECT_EQ(page->creditsCard()->valueLabel()->text(), "₹ 2500.50");
+    EXPECT_EQ(page->netCard()->valueLabel()->text(), "₹ 0.00");
+
+    // One chip per account; a chip filters the lines and the totals.
+    ASSERT_NE(page->accountChips()->chip("Cash Account"), nullptr);
+    QTest::mouseClick(page->accountChips()->chip("Cash Account"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(page->table()->model()->rowCount(), 1);
+    EXPECT_TRUE(page->accountChips()->chip("Cash Account")->isChecked());
+    EXPECT_EQ(page->debitsCard()->valueLabel()->text(), "₹ 0.00");
+    EXPECT_EQ(page->netCard()->valueLabel()->text(), "₹ -2500.50");
+    const QModelIndex net = page->table()->model()->index(0, LedgerLinesModel::net);
+    EXPECT_EQ(net.data().toString(), "₹ -2500.50");
+    QTest::mouseClick(page->accountChips()->chip("all"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(page->table()->model()->rowCount(), 2);
+
+    // The search narrows the lines at every keystroke, and keeps the focus while the list reloads.
+    QApplication::setActiveWindow(page.get());
+    page->searchField()->setFocus();
+    ASSERT_TRUE(page->searchField()->hasFocus());
+    QTest::keyClicks(page->searchField(), "rent");
+    settle();
+    EXPECT_EQ(page->table()->model()->rowCount(), 2);
+    QTest::keyClicks(page->searchField(), "x");
+    settle();
+    EXPECT_EQ(page->frame()->state(), ListPageFrame::State::empty);
+    EXPECT_EQ(page->searchField()->text(), "rentx");
+    EXPECT_TRUE(page->searchField()->hasFocus());
+}
+
+TEST_F(LedgerPageTest, RefusedVouchersStayOpenWithWhatWasTypedAndWriteNothing) {
+    showPage(1400);
+    JournalEntryDialog* dialog = openVoucher();
+    ASSERT_NE(dialog, nullptr);
+
+    // Nothing typed yet: the narration and the amount are asked for.
+    QTest::mouseClick(dialog->postButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->descriptionField()->error(), "Enter narration / description");
+    EXPECT_EQ(dialog->amountBox()->error(), "Enter valid positive amount");
+
+    // Letters, signs and exponents cannot be typed; zero is refused.
+    dialog->amountField()->setFocus();
+    QTest::keyClicks(dialog->amountField(), "-1e5abc");
+    EXPECT_EQ(dialog->amountField()->text(), "15");
+    retype(dialog->amountField(), "0");
+    QTest::keyClicks(dialog->descriptionField()->editor(), "Owner capital");
+    retype(dialog->referenceField()->editor(), "   ");
+    choose(dialog->creditAccountField(), "Cash Account");
+    QTest::mouseClick(dialog->postButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->referenceField()->error(), "Reference required");
+    EXPECT_EQ(dialog->creditAccountField()->error(), "Debit and credit accounts must be different");
+    EXPECT_EQ(dialog->amountBox()->error(), "Enter valid positive amount");
+    EXPECT_EQ(dialog->descriptionField()->error(), "");
+    EXPECT_EQ(lineCount(), 0);
+
+    // A failure of the file shows inside the dialog, which keeps every value.
+    retype(dialog->referenceField()->editor(), "CAP-1");
+    choose(dialog->creditAccountField(), "Capital Account");
+    retype(dialog->amountField(), "5000");
+    db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ledger_entries "
+                               "BEGIN SELECT RAISE(ABORT, 'ledger unavailable'); END"));
+    QTest::mouseClick(dialog->postButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->refusalLabel()->text(), "Failed to post journal entry: ledger unavailable");
+    EXPECT_EQ(dialog->referenceField()->text(), "CAP-1");
+    EXPECT_EQ(dialog->descriptionField()->text(), "Owner capital");
+    EXPECT_EQ(dialog->amountField()->text(), "5000");
+    EXPECT_EQ(lineCount(), 0);
+
+    db->execute(QStringLiteral("DROP TRIGGER refuse"));
+    QTest::mouseClick(dialog->postButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(page->findChild<JournalEntryDialog*>());
+    EXPECT_EQ(lineCount(), 2);
+}
+
+TEST_F(LedgerPageTest, CardsBelowNineHundredAndTheScreenshotsAreTaken) {
+    LedgerProvider& ledger = registry->get<LedgerProvider>();
+    ASSERT_TRUE(ledger.postJournalEntry(
+        JournalVoucher{"2026-03-14", "", "Cash Account", "Capital Account", "Opening capital", 50000}, "₹"));
+    clock.advanceSeconds(1);
+    ASSERT_TRUE(ledger.postJournalEntry(
+        JournalVoucher{"2026-03-15", "RENT-3", "General Expenses", "Bank Account", "March rent", 12000},
+        "₹"));
+
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*qApp, dark ? ThemeMode::dark : ThemeMode::light);
+        const QString theme = dark ? "dark" : "light";
+        showPage(1400);
+        EXPECT_FALSE(page->frame()->isNarrow());
+        EXPECT_TRUE(page->table()->isVisible());
+        shoot(page.get(), "ledger_page_wide_" + theme);
+        JournalEntryDialog* dialog = openVoucher();
+        ASSERT_NE(dialog, nullptr);
+        shoot(dialog, "journal_entry_dialog_" + theme);
+        dialog->reject();
+        settle();
+
+        page->resize(899, 1000);
+        settle();
+        EXPECT_TRUE(page->frame()->isNarrow());
+        EXPECT_TRUE(page->cards()->isVisible());
+        EXPECT_FALSE(page->table()->isVisible());
+        page->resize(720, 1000);
+        settle();
+        shoot(page.get(), "ledger_page_narrow_" + theme);
+        page.reset();
+    }
+}
