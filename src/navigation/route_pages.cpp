@@ -3,6 +3,7 @@
 #include "features/dashboard/presentation/pages/dashboard_page.h"
 #include "features/dues/presentation/pages/dues_page.h"
 #include "features/ledger/presentation/pages/ledger_page.h"
+#include "features/pos/presentation/pages/pos_page.h"
 #include "navigation/drawer_item.h"
 #include "pages/not_built_page.h"
 
@@ -22,6 +23,7 @@ const QHash<QString, Factory>& factories() {
         {QStringLiteral("/"), make<DashboardPage>},
         {QStringLiteral("/dues"), make<DuesPage>},
         {QStringLiteral("/ledger"), make<LedgerPage>},
+        {QStringLiteral("/pos"), make<PosPage>},
     };
     return table;
 }

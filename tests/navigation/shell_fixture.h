@@ -4,7 +4,11 @@
 #include "core/providers/shortcut_provider.h"
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
 #include "features/dues/presentation/providers/dues_provider.h"
+#include "features/inventory/presentation/providers/inventory_provider.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
+#include "features/pos/presentation/providers/pos_provider.h"
+#include "features/product/presentation/providers/product_provider.h"
+#include "features/sales/presentation/providers/sales_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "navigation/state_holder_registry.h"
 #include "support/platform_fixture.h"
@@ -26,6 +30,11 @@ protected:
         registry->add<ShortcutProvider>();
         registry->add<DashboardProvider>();
         registry->add<DuesProvider>();
+        // The POS screen's, made when "/pos" is first shown.
+        registry->add<ProductProvider>();
+        registry->add<PosProvider>();
+        registry->add<SalesProvider>();
+        registry->add<InventoryProvider>();
         registry->add<LedgerProvider>();
     }
     void TearDown() override {

@@ -100,6 +100,14 @@ public:
         reindex();
         endInsertRows();
     }
+    // Several rows changed in place (their ids kept): one dataChanged per row, one reindex.
+    void replaceRows(const QList<int>& rows, const QList<Row>& values) {
+        for (qsizetype i = 0; i < rows.size() && i < values.size(); ++i)
+            _rows[rows.at(i)] = values.at(i);
+        reindex();
+        for (const int row : rows)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
     void replaceRowAt(int row, Row value) {
         _rows[row] = std::move(value);
         reindex();

@@ -419,15 +419,16 @@ TEST_F(PosProviderTest, CartModelInsertsChangesAndRemovesSingleRows) {
     pos.addToCart(pen, batchOf(pen));
     EXPECT_EQ(inserts.count(), 2);
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_EQ(model->data(model->index(0), PosCartModel::QuantityRole).toInt(), 2);
-    EXPECT_EQ(model->data(model->index(0), PosCartModel::LineTotalTextRole).toString(),
+    EXPECT_EQ(model->data(model->index(0, 0), PosCartModel::QuantityRole).toInt(), 2);
+    EXPECT_EQ(model->data(model->index(0, 0), PosCartModel::LineTotalTextRole).toString(),
               QStringLiteral("₹ 200.00"));
-    EXPECT_EQ(model->data(model->index(1), PosCartModel::ProductNameRole).toString(), QStringLiteral("Clip"));
+    EXPECT_EQ(model->data(model->index(1, 0), PosCartModel::ProductNameRole).toString(),
+              QStringLiteral("Clip"));
 
     // A switch to another batch keeps the line in its place.
     pos.switchItemBatch(pen, *batchOf(pen).id, otherBatch(batchOf(pen), QStringLiteral("PEN-2")));
     EXPECT_EQ(lineSummary(pos), (QStringList{"Pen/PEN-2x2", "Clip/B-Clipx1"}));
-    EXPECT_EQ(model->data(model->index(0), PosCartModel::BatchNumberRole).toString(),
+    EXPECT_EQ(model->data(model->index(0, 0), PosCartModel::BatchNumberRole).toString(),
               QStringLiteral("PEN-2"));
 
     pos.updateQuantity(*clip.id, *batchOf(clip).id, -1);

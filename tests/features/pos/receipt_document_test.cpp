@@ -1,14 +1,23 @@
 #include "core/database/sql_connection.h"
+#include "core/widgets/segmented_toggle.h"
+#include "core/widgets/snack_bar.h"
 #include "features/pos/data/sale_receipt_repository.h"
+#include "features/pos/presentation/dialogs/receipt_dialog.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "features/pos/presentation/widgets/receipt_document.h"
 #include "pos_test_data.h"
 #include "support/platform_fixture.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 // The text of a printed PDF as a reader extracts it, blanks collapsed.
@@ -32,7 +41,7 @@ protected:
                 "UPDATE gst_registrations SET gstin = '27AAPFU0939F1ZV', state_name = 'Maharashtra', "
                 "address = '12 Market Road, Pune', pincode = '411001' WHERE id = ?"),
             {registration});
-        tea = PosTestData::addProduct({"Assam Tea <b>500g</b>", 18, 0, "TAXABLE", "0902", 100, 70});
+        tea = PosTestData::addProduct({"Tea <b>1kg</b>", 18, 0, "TAXABLE", "0902", 100, 70});
         pen = PosTestData::addProduct({"Gel Pen", 12, 0, "TAXABLE", "9608", 25, 15});
     }
 
@@ -99,7 +108,7 @@ TEST_F(ReceiptDocumentTest, PrintedInvoiceHoldsTheSellerEveryLineAndTotalPaidAnd
                                             QStringLiteral("Customer GSTIN: 27AABCU9603R1ZM"),
                                             QStringLiteral("Place of Supply: 27 - Maharashtra"),
                                             QStringLiteral("Payment Mode: ") + c.method.toUpper(),
-                                            QStringLiteral("Assam Tea <b>500g</b>"),
+                                            QStringLiteral("Tea <b>1kg</b>"),
                                             QStringLiteral("0902"),
                                             QStringLiteral("2 100.00 200.00 18% 36.00"),
                                             QStringLiteral("Gel Pen"),
@@ -142,4 +151,33 @@ TEST_F(ReceiptDocumentTest, PlaceOfSupplyFallsBackToTheRegistrationsState) {
     EXPECT_FALSE(
         ReceiptDocument(receipt, QStringLiteral("₹")).print(printer, ReceiptDocument::Paper::A4, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("The file could not be written: "))) << error.toStdString();
+}
+
+// "Save as PDF" asks where, writes the invoice there on the chosen paper and says so.
+TEST_F(ReceiptDocumentTest, DialogSavesTheInvoiceAsPdfWhereTheCashierSays) {
+    const SaleReceipt receipt = sell(QStringLiteral("cash"), std::nullopt);
+    ReceiptDialog dialog(receipt, QStringLiteral("₹"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.windowTitle(), ReceiptDialog::title);
+    EXPECT_TRUE(dialog.suggestedPdfPath().endsWith(receipt.sale.invoiceNumber + QStringLiteral(".pdf")));
+    QTest::mouseClick(dialog.findChild<SegmentedToggle*>(QStringLiteral("receipt_paper"))->button(1),
+                      Qt::LeftButton);
+    EXPECT_EQ(dialog.paper(), ReceiptDocument::Paper::A4);
+
+    const QString path = dir.filePath(QStringLiteral("invoice.pdf"));
+    QTimer::singleShot(0, [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(files, nullptr);
+        files->selectFile(path);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("receipt_save_pdf")), Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(path));
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("GSTIN: 27AAPFU0939F1ZV"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Invoice #: ") + receipt.sale.invoiceNumber))
+        << text.toStdString();
+    ASSERT_NE(SnackBar::current(&dialog), nullptr);
+    EXPECT_TRUE(SnackBar::current(&dialog)->message().startsWith(QStringLiteral("Receipt saved as ")));
 }

@@ -97,8 +97,12 @@ TEST_F(ProductTableModelTest, CellsShowTheSaleBatchStockAndPricesWithTheirRoles)
     EXPECT_EQ(cell(model, 0, ProductTableModel::StockColumn), QStringLiteral("10"));
     EXPECT_EQ(cell(model, 0, ProductTableModel::SalePriceColumn), QStringLiteral("Rs 100.00"));
     EXPECT_FALSE(model->data(model->index(0, 0), ProductTableModel::OutOfStockRole).toBool());
-    EXPECT_EQ(model->data(model->index(0, ProductTableModel::StockColumn), Qt::TextAlignmentRole).toInt(),
-              int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(model->data(model->index(0, ProductTableModel::StockColumn), Qt::TextAlignmentRole)
+                  .value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(model->data(model->index(0, ProductTableModel::StockColumn), ProductTableModel::StateRole)
+                  .value<CellTone>(),
+              CellTone::success);
 
     // Row 1: Milk, the empty primary batch and a dated one in stock: the till sells the dated one.
     EXPECT_EQ(cell(model, 1, ProductTableModel::CategoryColumn), QStringLiteral("General"));

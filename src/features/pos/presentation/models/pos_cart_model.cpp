@@ -2,75 +2,63 @@
 
 #include "core/utils/number_format.h"
 
-PosCartModel::PosCartModel(QObject* parent) : QAbstractListModel(parent) {}
+PosCartModel::PosCartModel(QObject* parent)
+    : RowTableModel<PosCartItem>(
+          {{QStringLiteral("Product")},
+           {QStringLiteral("Batch")},
+           {QStringLiteral("Qty"), true},
+           {QStringLiteral("Unit Price"), true},
+           {QStringLiteral("Total"), true}},
+          [](const PosCartItem& item) { return keyOf(item.productId(), item.batchId()); }, parent) {}
 
-int PosCartModel::rowOf(const QString& productId, const QString& batchId) const {
-    for (int row = 0; row < _items.size(); ++row)
-        if (_items.at(row).productId() == productId && _items.at(row).batchId() == batchId)
-            return row;
-    return -1;
-}
-
-void PosCartModel::append(const PosCartItem& item) {
-    insert(int(_items.size()), item);
-}
-
-void PosCartModel::insert(int row, const PosCartItem& item) {
-    row = std::clamp(row, 0, int(_items.size()));
-    beginInsertRows({}, row, row);
-    _items.insert(row, item);
-    endInsertRows();
+QString PosCartModel::keyOf(const QString& productId, const QString& batchId) {
+    return productId + QLatin1Char('\n') + batchId;
 }
 
 void PosCartModel::setQuantity(int row, int quantity) {
-    if (row < 0 || row >= _items.size() || _items.at(row).quantity == quantity)
+    if (row < 0 || row >= rows().size() || rowAt(row).quantity == quantity)
         return;
-    _items[row].quantity = quantity;
-    emit dataChanged(index(row), index(row), {QuantityRole, LineTotalTextRole, Qt::DisplayRole});
-}
-
-void PosCartModel::remove(int row) {
-    if (row < 0 || row >= _items.size())
-        return;
-    beginRemoveRows({}, row, row);
-    _items.removeAt(row);
-    endRemoveRows();
-}
-
-void PosCartModel::setItems(const QList<PosCartItem>& items) {
-    beginResetModel();
-    _items = items;
-    endResetModel();
+    PosCartItem item = rowAt(row);
+    item.quantity = quantity;
+    replaceRowAt(row, item);
 }
 
 void PosCartModel::setCurrencySymbol(const QString& symbol) {
     if (symbol == _currencySymbol)
         return;
     _currencySymbol = symbol;
-    if (!_items.isEmpty())
-        emit dataChanged(index(0), index(int(_items.size()) - 1), {UnitPriceTextRole, LineTotalTextRole});
+    if (!rows().isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
 }
 
 QString PosCartModel::money(double value) const {
     return _currencySymbol + QLatin1Char(' ') + NumberFormat::money(value);
 }
 
-int PosCartModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(_items.size());
+QVariant PosCartModel::display(const PosCartItem& item, int column) const {
+    switch (column) {
+    case ProductColumn:
+        return item.product.name;
+    case BatchColumn:
+        return item.batch.batchNumber;
+    case QuantityColumn:
+        return QString::number(item.quantity);
+    case UnitPriceColumn:
+        return money(item.batch.sellingPrice);
+    case LineTotalColumn:
+        return money(item.itemTotal());
+    default:
+        return {};
+    }
 }
 
 QVariant PosCartModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= _items.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const PosCartItem& item = _items.at(index.row());
+    const PosCartItem& item = rowAt(index.row());
     switch (role) {
-    case Qt::DisplayRole:
     case ProductNameRole:
         return item.product.name;
-    case ProductIdRole:
-        return item.productId();
-    case BatchIdRole:
-        return item.batchId();
     case BatchNumberRole:
         return item.batch.batchNumber;
     case QuantityRole:
@@ -81,20 +69,21 @@ QVariant PosCartModel::data(const QModelIndex& index, int role) const {
         return money(item.itemTotal());
     case BatchCountRole:
         return int(item.product.batches.size());
+    case BatchStockTextRole:
+        return NumberFormat::fixed(item.batch.currentStock, 0);
     default:
-        return {};
+        return RowTableModel<PosCartItem>::data(index, role);
     }
 }
 
 QHash<int, QByteArray> PosCartModel::roleNames() const {
-    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
-    names.insert(ProductIdRole, "productId");
-    names.insert(BatchIdRole, "batchId");
+    QHash<int, QByteArray> names = RowTableModel<PosCartItem>::roleNames();
     names.insert(ProductNameRole, "productName");
     names.insert(BatchNumberRole, "batchNumber");
     names.insert(QuantityRole, "quantity");
     names.insert(UnitPriceTextRole, "unitPrice");
     names.insert(LineTotalTextRole, "lineTotal");
     names.insert(BatchCountRole, "batchCount");
+    names.insert(BatchStockTextRole, "batchStock");
     return names;
 }

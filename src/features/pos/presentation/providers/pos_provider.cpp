@@ -22,9 +22,8 @@ PosProvider::PosProvider(QObject* parent) : QObject(parent) {
     _summary = GstCalculationService::calculateInvoiceSummary({});
 }
 
-SupplyType PosProvider::previewSupplyType() const {
-    const std::optional<QString> customerStateCode =
-        _selectedCustomer ? _selectedCustomer->stateCode : std::nullopt;
+SupplyType PosProvider::previewSupplyType(const std::optional<Customer>& customer) const {
+    const std::optional<QString> customerStateCode = customer ? customer->stateCode : std::nullopt;
     QString sellerStateCode = PosRepository::defaultSellerStateCode;
     try {
         sellerStateCode = _repository.sellerStateCode();
@@ -40,19 +39,29 @@ void PosProvider::recalculate() {
     recalculatePaidAmount();
 }
 
+GstInvoiceSummaryResult PosProvider::summaryFor(const QList<PosCartItem>& items,
+                                                const std::optional<Customer>& customer,
+                                                double discount) const {
+    if (items.isEmpty())
+        return GstCalculationService::calculateInvoiceSummary({});
+    const SupplyType supplyType = previewSupplyType(customer);
+    QList<GstLineCalculationResult> lines;
+    lines.reserve(items.size());
+    for (const PosCartItem& item : items)
+        lines.append(item.calculateGst(supplyType));
+    const DiscountType discountType = discount > 0 ? DiscountType::fixedAmount : DiscountType::none;
+    return GstCalculationService::calculateInvoiceSummary(lines, discountType, discount, true);
+}
+
 void PosProvider::computeSummary() {
-    const QList<PosCartItem>& items = _cart.items();
-    if (items.isEmpty()) {
-        _summary = GstCalculationService::calculateInvoiceSummary({});
-    } else {
-        const SupplyType supplyType = previewSupplyType();
-        QList<GstLineCalculationResult> lines;
-        lines.reserve(items.size());
-        for (const PosCartItem& item : items)
-            lines.append(item.calculateGst(supplyType));
-        const DiscountType discountType = _discount > 0 ? DiscountType::fixedAmount : DiscountType::none;
-        _summary = GstCalculationService::calculateInvoiceSummary(lines, discountType, _discount, true);
-    }
+    _summary = summaryFor(_cart.items(), _selectedCustomer, _discount);
+}
+
+double PosProvider::heldSaleTotal(int index) const {
+    if (index < 0 || index >= _heldSales.size())
+        return 0;
+    const HeldSale& held = _heldSales.at(index);
+    return summaryFor(held.lines, held.customer, held.discount).grandTotal;
 }
 
 double PosProvider::dueAmount() const {

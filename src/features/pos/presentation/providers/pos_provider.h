@@ -52,6 +52,8 @@ public:
     double roundOff() const { return _summary.roundOff; }
     // The part of the total not paid now; the whole total on credit.
     double dueAmount() const;
+    // The payable total of a held bill as it would be billed now (its discount and customer applied).
+    double heldSaleTotal(int index) const;
 
     // A batch without stock is not added (false, nothing changes); otherwise there is no stock limit.
     bool addToCart(const Product& product, const ProductBatch& batch);
@@ -90,7 +92,9 @@ private:
     void recalculatePaidAmount();
     void resetBill();
     void dropBusinessData();
-    SupplyType previewSupplyType() const;
+    SupplyType previewSupplyType(const std::optional<Customer>& customer) const;
+    GstInvoiceSummaryResult summaryFor(const QList<PosCartItem>& items,
+                                       const std::optional<Customer>& customer, double discount) const;
 
     PosCartModel _cart;
     GstInvoiceSummaryResult _summary;

@@ -2,46 +2,36 @@
 
 #include "core/utils/number_format.h"
 
-ProductTableModel::ProductTableModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-void ProductTableModel::setProducts(const QList<Product>& products) {
-    beginResetModel();
-    _products = products;
-    endResetModel();
+namespace {
+QList<TableModelBase::Column> productColumns() {
+    QList<TableModelBase::Column> columns(ProductTableModel::ColumnCount);
+    columns[ProductTableModel::NameColumn] = {QStringLiteral("Product Name")};
+    columns[ProductTableModel::SkuColumn] = {QStringLiteral("SKU")};
+    columns[ProductTableModel::CategoryColumn] = {QStringLiteral("Category")};
+    columns[ProductTableModel::HsnColumn] = {QStringLiteral("HSN")};
+    columns[ProductTableModel::GstRateColumn] = {QStringLiteral("GST Rate"), true};
+    columns[ProductTableModel::SaleBatchColumn] = {QStringLiteral("Batch")};
+    columns[ProductTableModel::StockColumn] = {QStringLiteral("Stock"), true};
+    columns[ProductTableModel::SalePriceColumn] = {QStringLiteral("Price"), true};
+    columns[ProductTableModel::PriceColumn] = {QStringLiteral("Price"), true};
+    columns[ProductTableModel::BatchCountColumn] = {QStringLiteral("Batches")};
+    columns[ProductTableModel::ActionsColumn] = {QStringLiteral("Actions")};
+    columns[ProductTableModel::ProductSkuColumn] = {QStringLiteral("Product / SKU")};
+    columns[ProductTableModel::SaleActionColumn] = {QStringLiteral("Action")};
+    return columns;
 }
+} // namespace
 
-void ProductTableModel::updateRows(const QList<Product>& products, const QList<int>& rows) {
-    if (products.size() != _products.size()) {
-        setProducts(products);
-        return;
-    }
-    _products = products;
-    for (const int row : rows)
-        if (row >= 0 && row < _products.size())
-            emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
-}
+ProductTableModel::ProductTableModel(QObject* parent)
+    : RowTableModel<Product>(
+          productColumns(), [](const Product& product) { return product.id.value_or(QString()); }, parent) {}
 
 void ProductTableModel::setCurrencySymbol(const QString& symbol) {
     if (symbol == _currencySymbol)
         return;
     _currencySymbol = symbol;
-    if (!_products.isEmpty())
+    if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::DisplayRole});
-}
-
-int ProductTableModel::rowOfId(const QString& productId) const {
-    for (int row = 0; row < _products.size(); ++row)
-        if (_products.at(row).id.value_or(QString()) == productId)
-            return row;
-    return -1;
-}
-
-int ProductTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(_products.size());
-}
-
-int ProductTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QString ProductTableModel::price(double value) const {
@@ -51,6 +41,7 @@ QString ProductTableModel::price(double value) const {
 QVariant ProductTableModel::display(const Product& product, int column) const {
     switch (column) {
     case NameColumn:
+    case ProductSkuColumn:
         return product.name;
     case SkuColumn:
         return product.sku;
@@ -76,6 +67,9 @@ QVariant ProductTableModel::display(const Product& product, int column) const {
     }
     case BatchCountColumn:
         return QString::number(product.batches.size());
+    case SaleActionColumn:
+        return product.batches.size() < 2 ? QStringLiteral("+ Add")
+                                          : QStringLiteral("Batches (%1)").arg(product.batches.size());
     default:
         return QString();
     }
@@ -102,63 +96,22 @@ QVariant ProductTableModel::sortValue(const Product& product, int column) const 
     }
 }
 
-QVariant ProductTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= _products.size() || index.column() >= ColumnCount)
-        return {};
-    const Product& product = _products.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-        return display(product, index.column());
-    case Qt::TextAlignmentRole:
-        switch (index.column()) {
-        case GstRateColumn:
-        case StockColumn:
-        case SalePriceColumn:
-        case PriceColumn:
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        case BatchCountColumn:
-        case ActionsColumn:
-            return int(Qt::AlignCenter);
-        default:
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
-        }
-    case IdRole:
-        return product.id.value_or(QString());
-    case SortRole:
-        return sortValue(product, index.column());
-    case OutOfStockRole:
-        return product.totalStock() <= 0;
-    default:
-        return {};
-    }
+CellTone ProductTableModel::tone(const Product& product, int column) const {
+    if (column == StockColumn)
+        return product.totalStock() > 0 ? CellTone::success : CellTone::error;
+    if (column == SkuColumn)
+        return CellTone::muted;
+    return CellTone::plain;
 }
 
-QVariant ProductTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case NameColumn:
-        return QStringLiteral("Product Name");
-    case SkuColumn:
-        return QStringLiteral("SKU");
-    case CategoryColumn:
-        return QStringLiteral("Category");
-    case HsnColumn:
-        return QStringLiteral("HSN");
-    case GstRateColumn:
-        return QStringLiteral("GST Rate");
-    case SaleBatchColumn:
-        return QStringLiteral("Batch");
-    case StockColumn:
-        return QStringLiteral("Stock");
-    case SalePriceColumn:
-    case PriceColumn:
-        return QStringLiteral("Price");
-    case BatchCountColumn:
-        return QStringLiteral("Batches");
-    case ActionsColumn:
-        return QStringLiteral("Actions");
-    default:
+QVariant ProductTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    }
+    if (role == OutOfStockRole)
+        return rowAt(index.row()).totalStock() <= 0;
+    if (role == Qt::TextAlignmentRole &&
+        (index.column() == BatchCountColumn || index.column() == ActionsColumn ||
+         index.column() == SaleActionColumn))
+        return QVariant::fromValue(Qt::AlignCenter);
+    return RowTableModel<Product>::data(index, role);
 }

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/models/product.h"
+#include "core/models/table_model_base.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <QString>
 
 // The catalogue as rows for the views of every screen that lists products (the POS catalogue table
 // and grid, the products screen): one row per product of ProductProvider's filtered list, in its
 // order. Each view shows the columns it needs. Owned and kept current by ProductProvider.
-class ProductTableModel : public QAbstractTableModel {
+class ProductTableModel : public RowTableModel<Product> {
     Q_OBJECT
 
 public:
@@ -28,42 +28,39 @@ public:
         BatchCountColumn,
         // Left empty: the view's delegate draws the row's actions.
         ActionsColumn,
+        // The POS catalogue's: the name (its delegate adds the SKU) and the add button's label,
+        // "+ Add" or "Batches (n)".
+        ProductSkuColumn,
+        SaleActionColumn,
         ColumnCount
     };
     enum Role {
-        // The product id as text.
-        IdRole = Qt::UserRole + 1,
-        // The raw value a column sorts by.
-        SortRole,
-        // StockColumn (and every column of the row): true when the product has no stock to sell.
-        OutOfStockRole,
+        // Every column of the row: true when the product has no stock to sell.
+        OutOfStockRole = StateRole + 1,
     };
 
     explicit ProductTableModel(QObject* parent = nullptr);
 
-    // A model reset; callers keep their current row by id (rowOfId).
-    void setProducts(const QList<Product>& products);
-    // The same list with new values in `rows` (a sale's stock): one dataChanged per row, no reset.
-    void updateRows(const QList<Product>& products, const QList<int>& rows);
+    // A model reset; views keep their current row by id.
+    void setProducts(const QList<Product>& products) { setRows(products); }
+    // The same products with new values in `rows` (a sale's stock): one dataChanged per row, no reset.
+    void updateRows(const QList<int>& rows, const QList<Product>& products) { replaceRows(rows, products); }
     // Shown before every price ("₹"); a change repaints the price columns.
     void setCurrencySymbol(const QString& symbol);
     const QString& currencySymbol() const { return _currencySymbol; }
 
-    const QList<Product>& products() const { return _products; }
-    const Product& productAt(int row) const { return _products.at(row); }
-    // -1 when the product is not listed.
-    int rowOfId(const QString& productId) const;
+    const QList<Product>& products() const { return rows(); }
+    const Product& productAt(int row) const { return rowAt(row); }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+protected:
+    QVariant display(const Product& product, int column) const override;
+    QVariant sortValue(const Product& product, int column) const override;
+    CellTone tone(const Product& product, int column) const override;
 
 private:
     QString price(double value) const;
-    QVariant display(const Product& product, int column) const;
-    QVariant sortValue(const Product& product, int column) const;
 
-    QList<Product> _products;
     QString _currencySymbol = QStringLiteral("₹");
 };

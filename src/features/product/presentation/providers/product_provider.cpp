@@ -93,20 +93,17 @@ void ProductProvider::refreshProducts(const QStringList& productIds) {
         }
         // Rows stay where they are: a sale changes stock, not the order of the list.
         QList<int> rows;
-        if (!isNarrowed()) {
+        QList<Product> values;
+        if (!isNarrowed())
             _products = _loaded;
-            for (qsizetype row = 0; row < _products.size(); ++row)
-                if (asked.contains(_products.at(row).id.value_or(QString())))
-                    rows.append(int(row));
-        } else {
-            for (qsizetype row = 0; row < _products.size(); ++row) {
-                if (const Product* product = freshFor(_products.at(row))) {
-                    _products[row] = *product;
-                    rows.append(int(row));
-                }
+        for (qsizetype row = 0; row < _products.size(); ++row) {
+            if (const Product* product = freshFor(_products.at(row))) {
+                _products[row] = *product;
+                rows.append(int(row));
+                values.append(*product);
             }
         }
-        _tableModel.updateRows(_products, rows);
+        _tableModel.updateRows(rows, values);
     });
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/widgets/responsive_dialog.h"
+
+class PosHeldSalesModel;
+class PosProvider;
+class QListView;
+class QStackedWidget;
+
+// "Held Sales": the parked bills, each with "Resume" (which brings it back into the cart in place of
+// the bill there and closes) and "Discard" (which drops it and leaves the dialog open); "No held
+// sales" once none is left.
+class PosHeldSalesDialog : public ResponsiveDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int width = 400;
+
+    PosHeldSalesDialog(PosProvider& pos, const QString& currencySymbol, QWidget* parent = nullptr);
+
+    QListView* list() const { return _list; }
+    PosHeldSalesModel* model() const { return _model; }
+    void resume(int row);
+    void discard(int row);
+
+private:
+    void refresh();
+
+    PosProvider& _pos;
+    PosHeldSalesModel* _model;
+    QStackedWidget* _stack;
+    QListView* _list;
+};

@@ -1,0 +1,162 @@
+#include "features/pos/presentation/dialogs/receipt_dialog.h"
+
+#include "core/platform/folders.h"
+#include "core/platform/platform.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_icons.h"
+#include "core/widgets/segmented_toggle.h"
+#include "core/widgets/snack_bar.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtMath>
+
+namespace {
+constexpr int kContentWidth = 440;
+
+// Built before the dialog exists (the frame takes them in its constructor), so they are found by name.
+QWidget* titleRow() {
+    const AppTheme theme = AppTheme::current();
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* heading = new QLabel(ReceiptDialog::title, row);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setFont(theme.textStyle(AppTheme::TextRole::titleLarge).font());
+    layout->addWidget(heading, 1);
+    auto* close = new QToolButton(row);
+    close->setObjectName(QStringLiteral("receipt_close_x"));
+    close->setAutoRaise(true);
+    close->setIcon(AppIcons::icon(QStringLiteral("close"), theme.color(AppTheme::ColorRole::onSurface), 20));
+    close->setToolTip(QStringLiteral("Close"));
+    layout->addWidget(close);
+    return row;
+}
+
+// The paper choice over the receipt as it will print.
+QWidget* receiptContent() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* paper = new SegmentedToggle({QStringLiteral("80 mm roll"), QStringLiteral("A4")}, content);
+    paper->setObjectName(QStringLiteral("receipt_paper"));
+    paper->setCurrentIndex(0);
+    column->addWidget(paper);
+    auto* view = new QTextBrowser(content);
+    view->setObjectName(QStringLiteral("receipt_view"));
+    column->addWidget(view);
+    return content;
+}
+
+QWidget* actionBar() {
+    const QColor text = AppTheme::current().color(AppTheme::ColorRole::onSurface);
+    auto* bar = new QWidget;
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* save = new QPushButton(AppIcons::icon(QStringLiteral("picture_as_pdf"), text, 18),
+                                 QStringLiteral("Save as PDF"), bar);
+    save->setObjectName(QStringLiteral("receipt_save_pdf"));
+    layout->addWidget(save);
+    auto* print = new QPushButton(AppIcons::icon(QStringLiteral("print"), text, 18),
+                                  QStringLiteral("Print Receipt"), bar);
+    print->setObjectName(QStringLiteral("receipt_print"));
+    layout->addWidget(print);
+    auto* close = new QPushButton(QStringLiteral("Close"), bar);
+    close->setObjectName(QStringLiteral("receipt_close"));
+    close->setDefault(true);
+    layout->addWidget(close);
+    return bar;
+}
+} // namespace
+
+ReceiptDialog::ReceiptDialog(const SaleReceipt& receipt, const QString& currencySymbol, QWidget* parent)
+    : ResponsiveDialog(titleRow(), receiptContent(), {actionBar()}, kContentWidth, parent), _receipt(receipt),
+      _document(receipt, currencySymbol), _view(findChild<QTextBrowser*>(QStringLiteral("receipt_view"))),
+      _paper(findChild<SegmentedToggle*>(QStringLiteral("receipt_paper"))) {
+    connect(_paper, &SegmentedToggle::indexPressed, _paper, &SegmentedToggle::setCurrentIndex);
+    setWindowTitle(title);
+    _view->setOpenLinks(false);
+    _view->setFrameShape(QFrame::NoFrame);
+    _view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The paper in white, as it will print, in either theme.
+    QPalette paperPalette = _view->palette();
+    paperPalette.setColor(QPalette::Base, Qt::white);
+    paperPalette.setColor(QPalette::Text, Qt::black);
+    _view->setPalette(paperPalette);
+    _document.build(*_view->document(), ReceiptDocument::Paper::Roll80mm);
+    _view->document()->setDocumentMargin(12);
+    _view->document()->setTextWidth(kContentWidth - 8);
+    _view->setFixedHeight(qCeil(_view->document()->size().height()) + 4);
+
+    connect(findChild<QToolButton*>(QStringLiteral("receipt_close_x")), &QToolButton::clicked, this,
+            &QDialog::reject);
+    connect(findChild<QPushButton*>(QStringLiteral("receipt_close")), &QPushButton::clicked, this,
+            &QDialog::accept);
+    connect(findChild<QPushButton*>(QStringLiteral("receipt_print")), &QPushButton::clicked, this,
+            &ReceiptDialog::printReceipt);
+    connect(findChild<QPushButton*>(QStringLiteral("receipt_save_pdf")), &QPushButton::clicked, this,
+            &ReceiptDialog::saveAsPdf);
+}
+
+ReceiptDocument::Paper ReceiptDialog::paper() const {
+    return _paper->currentIndex() == 1 ? ReceiptDocument::Paper::A4 : ReceiptDocument::Paper::Roll80mm;
+}
+
+void ReceiptDialog::setPaper(ReceiptDocument::Paper paper) {
+    _paper->setCurrentIndex(paper == ReceiptDocument::Paper::A4 ? 1 : 0);
+}
+
+bool ReceiptDialog::printOn(QPrinter& printer) {
+    QString error;
+    if (!_document.print(printer, paper(), &error)) {
+        SnackBar::show(this, QStringLiteral("Printing failed: ") + error, SnackBar::Kind::failure, 4000);
+        return false;
+    }
+    const QString message =
+        printer.outputFormat() == QPrinter::PdfFormat
+            ? QStringLiteral("Receipt saved as ") + QDir::toNativeSeparators(printer.outputFileName())
+            : QStringLiteral("Receipt sent to the printer");
+    SnackBar::show(this, message, SnackBar::Kind::success, 3000);
+    return true;
+}
+
+QString ReceiptDialog::suggestedPdfPath() const {
+    const QString name =
+        _receipt.sale.invoiceNumber.isEmpty() ? QStringLiteral("receipt") : _receipt.sale.invoiceNumber;
+    return QDir(Platform::folders().documents()).filePath(name + QStringLiteral(".pdf"));
+}
+
+void ReceiptDialog::printReceipt() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Print Receipt"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printOn(printer);
+}
+
+void ReceiptDialog::saveAsPdf() {
+    QFileDialog dialog(this, QStringLiteral("Save as PDF"), suggestedPdfPath(),
+                       QStringLiteral("PDF files (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(suggestedPdfPath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dialog.selectedFiles().first());
+    printOn(printer);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/widgets/responsive_dialog.h"
+#include "features/pos/presentation/widgets/receipt_document.h"
+
+class QPrinter;
+class QPushButton;
+class QTextBrowser;
+class SegmentedToggle;
+
+// The receipt of one sale, opened as a modal dialog after the checkout: the GST tax invoice as it will
+// print, the choice of paper (80 mm roll or A4), "Print Receipt" through the system print dialog,
+// "Save as PDF" without a printer, and "Close". A print that fails says so.
+class ReceiptDialog : public ResponsiveDialog {
+    Q_OBJECT
+
+public:
+    static inline const QString title = QStringLiteral("GST Tax Invoice Receipt");
+
+    // `currencySymbol` is the sale's own symbol when it has one, else the one chosen in the settings.
+    ReceiptDialog(const SaleReceipt& receipt, const QString& currencySymbol, QWidget* parent = nullptr);
+
+    const SaleReceipt& receipt() const { return _receipt; }
+    ReceiptDocument::Paper paper() const;
+    void setPaper(ReceiptDocument::Paper paper);
+    // Prints on a printer that is set up already (the print dialog's, or a PDF file); the outcome is
+    // shown in a snack bar over the dialog.
+    bool printOn(QPrinter& printer);
+    // The PDF file name "Save as PDF" proposes: the invoice number in the documents folder.
+    QString suggestedPdfPath() const;
+
+private:
+    void printReceipt();
+    void saveAsPdf();
+
+    SaleReceipt _receipt;
+    ReceiptDocument _document;
+    QTextBrowser* _view;
+    SegmentedToggle* _paper;
+};

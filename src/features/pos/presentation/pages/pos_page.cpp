@@ -1,0 +1,271 @@
+#include "features/pos/presentation/pages/pos_page.h"
+
+#include "core/models/shortcut_command.h"
+#include "core/providers/shortcut_provider.h"
+#include "core/theme/app_theme.h"
+#include "core/utils/number_format.h"
+#include "core/widgets/app_icons.h"
+#include "core/widgets/search_field.h"
+#include "core/widgets/snack_bar.h"
+#include "features/auth/presentation/providers/auth_provider.h"
+#include "features/inventory/presentation/providers/inventory_provider.h"
+#include "features/ledger/presentation/providers/ledger_provider.h"
+#include "features/pos/data/sale_receipt_repository.h"
+#include "features/pos/presentation/dialogs/receipt_dialog.h"
+#include "features/pos/presentation/providers/pos_provider.h"
+#include "features/pos/presentation/widgets/pos_cart_panel.h"
+#include "features/pos/presentation/widgets/pos_catalog_desktop_table.h"
+#include "features/pos/presentation/widgets/pos_catalog_grid.h"
+#include "features/pos/presentation/widgets/pos_colors.h"
+#include "features/product/presentation/providers/product_provider.h"
+#include "features/sales/presentation/providers/sales_provider.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+#include "navigation/global_key_handlers.h"
+#include "navigation/state_holder_registry.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+PosPage::PosPage(QWidget* parent)
+    : QWidget(parent), _pos(StateHolderRegistry::current().get<PosProvider>()),
+      _products(StateHolderRegistry::current().get<ProductProvider>()),
+      _settings(StateHolderRegistry::current().get<SettingsProvider>()),
+      _shortcuts(StateHolderRegistry::current().get<ShortcutProvider>()) {
+    setObjectName(QStringLiteral("pos_page"));
+    const AppTheme theme = AppTheme::of(this);
+
+    _table = new PosCatalogDesktopTable(_products, _pos, this);
+    _grid = new PosCatalogGrid(_products, _pos, this);
+    _cart = new PosCartPanel(
+        _pos, [this] { handleCheckout(); }, this);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    _layouts = new QStackedWidget(this);
+    root->addWidget(_layouts);
+
+    // Wide: catalogue (3 parts), a one-pixel divider, the cart (2 parts).
+    _wideView = new QWidget(_layouts);
+    auto* row = new QHBoxLayout(_wideView);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(_table, 3);
+    auto* divider = new QFrame(_wideView);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFixedWidth(1);
+    divider->setStyleSheet(QStringLiteral("background: %1; border: none;")
+                               .arg(theme.color(AppTheme::ColorRole::divider).name()));
+    row->addWidget(divider);
+    _cartSlotWide = new QWidget(_wideView);
+    auto* slot = new QVBoxLayout(_cartSlotWide);
+    slot->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(_cartSlotWide, 2);
+    _layouts->addWidget(_wideView);
+
+    // Narrow: tabs, then the grid or the cart, and the bar that leads to the cart.
+    _narrowView = new QWidget(_layouts);
+    auto* column = new QVBoxLayout(_narrowView);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    _tabs = new QTabBar(_narrowView);
+    _tabs->setObjectName(QStringLiteral("pos_tabs"));
+    _tabs->setExpanding(true);
+    _tabs->setUsesScrollButtons(false);
+    _tabs->addTab(AppIcons::icon(QStringLiteral("grid_view"), theme.color(AppTheme::ColorRole::primary), 18),
+                  QStringLiteral("Product Catalog"));
+    _tabs->addTab(
+        AppIcons::icon(QStringLiteral("shopping_cart"), theme.color(AppTheme::ColorRole::primary), 18),
+        QStringLiteral("Cart (0)"));
+    column->addWidget(_tabs);
+    _narrowStack = new QStackedWidget(_narrowView);
+    _narrowStack->addWidget(_grid);
+    column->addWidget(_narrowStack, 1);
+    _bottomBar = new QFrame(_narrowView);
+    _bottomBar->setObjectName(QStringLiteral("pos_bottom_bar"));
+    _bottomBar->setStyleSheet(QStringLiteral("#pos_bottom_bar { background: %1; border-top: 1px solid %2; }")
+                                  .arg(theme.color(AppTheme::ColorRole::surfaceContainer).name(),
+                                       theme.color(AppTheme::ColorRole::divider).name()));
+    auto* bar = new QHBoxLayout(_bottomBar);
+    bar->setContentsMargins(16, 8, 16, 8);
+    _bottomCount = new QLabel(_bottomBar);
+    _bottomCount->setTextFormat(Qt::PlainText);
+    _bottomCount->setStyleSheet(
+        QStringLiteral("color: %1;").arg(theme.color(AppTheme::ColorRole::hint).name()));
+    bar->addWidget(_bottomCount);
+    _bottomTotal = new QLabel(_bottomBar);
+    _bottomTotal->setTextFormat(Qt::PlainText);
+    QFont totalFont = theme.textStyle(AppTheme::TextRole::titleMedium).font();
+    totalFont.setBold(true);
+    _bottomTotal->setFont(totalFont);
+    _bottomTotal->setStyleSheet(QStringLiteral("color: %1;").arg(PosColors::accent().name()));
+    bar->addWidget(_bottomTotal, 1);
+    auto* viewCart = new QPushButton(AppIcons::icon(QStringLiteral("shopping_bag"), Qt::white, 18),
+                                     QStringLiteral("View Cart && Pay"), _bottomBar);
+    viewCart->setObjectName(QStringLiteral("pos_view_cart"));
+    viewCart->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; "
+                                           "padding: 8px 14px; font-weight: 600; }")
+                                .arg(PosColors::success().name()));
+    connect(viewCart, &QPushButton::clicked, this, [this] { _tabs->setCurrentIndex(1); });
+    bar->addWidget(viewCart);
+    column->addWidget(_bottomBar);
+    _layouts->addWidget(_narrowView);
+
+    connect(_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        _narrowStack->setCurrentIndex(index);
+        refresh();
+    });
+    connect(&_pos, &PosProvider::changed, this, &PosPage::refresh);
+    connect(&_settings, &SettingsProvider::changed, this, &PosPage::refresh);
+
+    _keyHandlerId =
+        GlobalKeyHandlers::instance().add([this](QKeyEvent* event) { return handlePosKeyEvent(event); });
+    setFocusProxy(_table->searchField());
+    applyLayout();
+    refresh();
+}
+
+PosPage::~PosPage() {
+    GlobalKeyHandlers::instance().remove(_keyHandlerId);
+}
+
+QString PosPage::currencySymbol() const {
+    return SettingsProvider::resolveCurrencySymbol(_settings.currencyOption());
+}
+
+void PosPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyLayout();
+}
+
+void PosPage::applyLayout() {
+    const bool wide = width() >= wideWidth;
+    const bool first = _cart->parentWidget() != _cartSlotWide && _narrowStack->indexOf(_cart) < 0;
+    if (wide == _wide && !first)
+        return;
+    _wide = wide;
+    // The same cart panel moves between the two layouts; nothing is rebuilt.
+    if (wide) {
+        _narrowStack->removeWidget(_cart);
+        _cartSlotWide->layout()->addWidget(_cart);
+        _layouts->setCurrentWidget(_wideView);
+    } else {
+        _cartSlotWide->layout()->removeWidget(_cart);
+        _narrowStack->addWidget(_cart);
+        _narrowStack->setCurrentIndex(_tabs->currentIndex());
+        _layouts->setCurrentWidget(_narrowView);
+    }
+    _cart->show();
+    refresh();
+}
+
+void PosPage::refresh() {
+    const QString symbol = currencySymbol();
+    _cart->setCurrencySymbol(symbol);
+    _products.tableModel()->setCurrencySymbol(symbol);
+    const int lines = int(_pos.cartItems().size());
+    _tabs->setTabText(1, QStringLiteral("Cart (%1)").arg(lines));
+    _bottomBar->setVisible(!_wide && _tabs->currentIndex() == 0 && lines > 0);
+    _bottomCount->setText(QString::number(lines) + QStringLiteral(" items"));
+    _bottomTotal->setText(symbol + QLatin1Char(' ') + NumberFormat::money(_pos.netTotal()));
+}
+
+bool PosPage::handlePosKeyEvent(QKeyEvent* event) {
+    if (event->type() != QEvent::KeyPress || event->isAutoRepeat())
+        return false;
+    // Not shown, or something stands above the screen: the keys are not the screen's.
+    if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    if (_checkoutRunning || _pos.isSubmitting())
+        return true;
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    bool checkout = key == Qt::Key_F12 || ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                                           (modifiers & (Qt::ControlModifier | Qt::MetaModifier)));
+    if (!checkout) {
+        try {
+            for (const ShortcutCommand& command : _shortcuts.commands())
+                if (command.id() == QLatin1String("action_checkout") && command.matches(key, modifiers))
+                    checkout = true;
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "PosPage: cannot read the shortcuts:" << e.what();
+        }
+    }
+    if (!checkout)
+        return false;
+    handleCheckout();
+    return true;
+}
+
+void PosPage::handleCheckout() {
+    if (_checkoutRunning || _pos.isSubmitting())
+        return;
+    QStringList sold;
+    for (const PosCartItem& item : _pos.cartItems())
+        if (item.quantity >= 1 && !sold.contains(item.productId()))
+            sold.append(item.productId());
+    if (sold.isEmpty()) {
+        SnackBar::show(this, noItemsMessage, SnackBar::Kind::failure, 4000);
+        return;
+    }
+    _checkoutRunning = true;
+    struct Reset {
+        PosPage* page;
+        ~Reset() {
+            page->_checkoutRunning = false;
+            page->refresh();
+        }
+    } reset{this};
+
+    const std::optional<Sale> sale = _pos.submitSale(_settings.currencyCode(), currencySymbol());
+    if (!sale) {
+        if (_pos.error())
+            SnackBar::show(this, *_pos.error(), SnackBar::Kind::failure, 4000);
+        return;
+    }
+    _cart->clearDiscount();
+    afterSale(*sale, sold);
+}
+
+void PosPage::afterSale(const Sale& sale, const QStringList& soldProductIds) {
+    // The sale changed the stock of the products sold, nothing else of the catalogue: read those
+    // again, so the receipt does not wait for the whole catalogue.
+    _products.refreshProducts(soldProductIds);
+
+    QString businessName;
+    if (auto* auth = StateHolderRegistry::find<AuthProvider>())
+        businessName = auth->businessName();
+    const QString symbol =
+        sale.currencySymbol && !sale.currencySymbol->isEmpty() ? *sale.currencySymbol : currencySymbol();
+    try {
+        auto* dialog = new ReceiptDialog(
+            SaleReceiptRepository().receiptFor(sale.id.value_or(QString()), businessName), symbol, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    } catch (const std::exception& e) {
+        SnackBar::show(this,
+                       QStringLiteral("The sale was saved, but its receipt cannot be shown: ") +
+                           QString::fromUtf8(e.what()),
+                       SnackBar::Kind::failure, 4000);
+    }
+    emit saleCompleted(sale);
+
+    // The sales history, stock log and ledger reload once the receipt is on screen; each reports its
+    // own failure in its state holder.
+    QTimer::singleShot(0, this, [] {
+        StateHolderRegistry& registry = StateHolderRegistry::current();
+        registry.get<SalesProvider>().loadSales();
+        registry.get<InventoryProvider>().loadMovements();
+        registry.get<LedgerProvider>().loadLedgerData();
+    });
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Paints one batch of the batch chooser as a card: "Batch: …", the FEFO tag on the earliest-expiring
+// batch (tinted, outlined card, darker button), the stock and expiry line in green or red, the price
+// and an "Add to Cart" button, disabled without stock. A click on the button emits addRequested.
+class PosBatchCardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    static inline const QString fefoTag = QStringLiteral("FEFO (Earliest Expiring)");
+    static constexpr int cardHeight = 84;
+
+    explicit PosBatchCardDelegate(QObject* parent = nullptr);
+
+    // Where the card's "Add to Cart" button is drawn for an item at `rect`.
+    static QRect buttonRect(const QRect& rect);
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+signals:
+    void addRequested(int row);
+};

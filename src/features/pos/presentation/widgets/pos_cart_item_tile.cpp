@@ -1,0 +1,196 @@
+#include "features/pos/presentation/widgets/pos_cart_item_tile.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_icons.h"
+#include "features/pos/presentation/models/pos_cart_model.h"
+
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int kPadding = 10;
+constexpr int kButton = 28;
+constexpr int kQuantityWidth = 36;
+constexpr int kTotalWidth = 96;
+
+void drawRoundButton(QPainter* painter, const QRect& rect, const QString& icon, const QColor& color,
+                     bool enabled) {
+    painter->setPen(QPen(enabled ? color : QColor(color.red(), color.green(), color.blue(), 90), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(QRectF(rect).adjusted(1.5, 1.5, -1.5, -1.5));
+    painter->setFont(AppIcons::font(18));
+    painter->drawText(rect, Qt::AlignCenter, icon);
+}
+} // namespace
+
+PosCartItemTile::PosCartItemTile(std::function<bool()> busy, QObject* parent)
+    : QStyledItemDelegate(parent), _busy(std::move(busy)) {}
+
+void PosCartItemTile::setCardForm(bool card) {
+    _card = card;
+}
+
+PosCartItemTile::Parts PosCartItemTile::partsFor(const QRect& rect) const {
+    const QRect r = rect.adjusted(kPadding, 6, -kPadding, -6);
+    Parts parts;
+    if (!_card) {
+        parts.remove = QRect(r.right() - kButton + 1, r.center().y() - kButton / 2, kButton, kButton);
+        parts.total = QRect(parts.remove.left() - 8 - kTotalWidth, r.top(), kTotalWidth, r.height());
+        parts.plus = QRect(parts.total.left() - 8 - kButton, r.center().y() - kButton / 2, kButton, kButton);
+        parts.quantity = QRect(parts.plus.left() - kQuantityWidth, parts.plus.top(), kQuantityWidth, kButton);
+        parts.minus = QRect(parts.quantity.left() - kButton, parts.plus.top(), kButton, kButton);
+        const int textRight = parts.minus.left() - 8;
+        const int half = r.height() / 2;
+        parts.name = QRect(r.left(), r.top(), textRight - r.left(), half);
+        const int batchWidth = qMin(110, (textRight - r.left()) / 2);
+        parts.batch = QRect(r.left(), r.top() + half, batchWidth, half);
+        parts.unitPrice =
+            QRect(parts.batch.right() + 6, r.top() + half, textRight - parts.batch.right() - 6, half);
+        return parts;
+    }
+    const int third = r.height() / 3;
+    parts.total = QRect(r.right() - kTotalWidth + 1, r.top(), kTotalWidth, third);
+    parts.name = QRect(r.left(), r.top(), parts.total.left() - 8 - r.left(), third);
+    parts.batch = QRect(r.left(), r.top() + third, qMin(r.width(), 220), third);
+    const int bottom = r.top() + 2 * third;
+    parts.plus = QRect(r.right() - kButton + 1, bottom + (third - kButton) / 2, kButton, kButton);
+    parts.quantity = QRect(parts.plus.left() - kQuantityWidth, parts.plus.top(), kQuantityWidth, kButton);
+    parts.minus = QRect(parts.quantity.left() - kButton, parts.plus.top(), kButton, kButton);
+    parts.unitPrice = QRect(r.left(), bottom, parts.minus.left() - 8 - r.left(), third);
+    return parts;
+}
+
+QSize PosCartItemTile::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return QSize(option.rect.width(), _card ? cardHeight : rowHeight);
+}
+
+void PosCartItemTile::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+    const AppTheme theme = AppTheme::current();
+    const bool enabled = !(_busy && _busy());
+    const bool current = option.state & QStyle::State_Selected;
+    const QColor onSurface = theme.color(AppTheme::ColorRole::onSurface);
+    const QColor hint = theme.color(AppTheme::ColorRole::hint);
+    const QColor primary = theme.color(AppTheme::ColorRole::primary);
+    const Parts parts = partsFor(option.rect);
+    const bool batchChoice = index.data(PosCartModel::BatchCountRole).toInt() > 1;
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF tile = QRectF(option.rect.adjusted(2, 3, -2, -3)).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor fill = theme.color(AppTheme::ColorRole::surfaceContainerLow);
+    if (current) {
+        fill = primary;
+        fill.setAlphaF(0.10);
+    }
+    painter->setPen(QPen(current ? primary : theme.color(AppTheme::ColorRole::outlineVariant), 1));
+    painter->setBrush(fill);
+    painter->drawRoundedRect(tile, 10, 10);
+
+    QFont bold = theme.textStyle(AppTheme::TextRole::titleSmall).font();
+    bold.setBold(true);
+    const QFont body = theme.textStyle(AppTheme::TextRole::bodySmall).font();
+    const QFontMetrics boldMetrics(bold);
+    const QFontMetrics bodyMetrics(body);
+
+    painter->setFont(bold);
+    painter->setPen(onSurface);
+    painter->drawText(parts.name, Qt::AlignLeft | Qt::AlignVCenter,
+                      boldMetrics.elidedText(index.data(PosCartModel::ProductNameRole).toString(),
+                                             Qt::ElideRight, parts.name.width()));
+    painter->drawText(parts.total, Qt::AlignRight | Qt::AlignVCenter,
+                      index.data(PosCartModel::LineTotalTextRole).toString());
+
+    // The batch: a drop-down when there is a choice, else its number (a chip in the card form).
+    painter->setFont(body);
+    QString batchText = index.data(PosCartModel::BatchNumberRole).toString();
+    QRect batchRect = parts.batch;
+    if (_card) {
+        painter->setPen(hint);
+        const QString label = QStringLiteral("Batch: ");
+        painter->drawText(batchRect, Qt::AlignLeft | Qt::AlignVCenter, label);
+        batchRect.setLeft(batchRect.left() + bodyMetrics.horizontalAdvance(label));
+        if (batchChoice)
+            batchText += QStringLiteral(" (Stock: ") +
+                         index.data(PosCartModel::BatchStockTextRole).toString() + QLatin1Char(')');
+    }
+    const int textWidth =
+        qMin(batchRect.width() - (batchChoice ? 26 : 12), bodyMetrics.horizontalAdvance(batchText));
+    const QRect box(batchRect.left(), batchRect.center().y() - 11, textWidth + (batchChoice ? 30 : 16), 22);
+    painter->setPen(QPen(batchChoice ? theme.color(AppTheme::ColorRole::outline)
+                                     : theme.color(AppTheme::ColorRole::outlineVariant),
+                         1));
+    painter->setBrush(batchChoice ? Qt::NoBrush
+                                  : QBrush(theme.color(AppTheme::ColorRole::surfaceContainerHigh)));
+    painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter->setPen(onSurface);
+    painter->drawText(box.adjusted(8, 0, batchChoice ? -22 : -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                      bodyMetrics.elidedText(batchText, Qt::ElideRight, textWidth));
+    if (batchChoice) {
+        painter->setFont(AppIcons::font(18));
+        painter->drawText(QRect(box.right() - 22, box.top(), 20, box.height()), Qt::AlignCenter,
+                          QStringLiteral("arrow_drop_down"));
+        painter->setFont(body);
+    }
+
+    painter->setPen(hint);
+    const QString unit = (_card ? QStringLiteral("Unit: ") : QStringLiteral("@ ")) +
+                         index.data(PosCartModel::UnitPriceTextRole).toString();
+    QRect unitRect = parts.unitPrice;
+    if (!_card)
+        unitRect.setLeft(box.right() + 8);
+    painter->drawText(unitRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      bodyMetrics.elidedText(unit, Qt::ElideRight, unitRect.width()));
+
+    // − quantity +, and the ×.
+    drawRoundButton(painter, parts.minus, QStringLiteral("remove"), primary, enabled);
+    drawRoundButton(painter, parts.plus, QStringLiteral("add"), primary, enabled);
+    painter->setFont(bold);
+    painter->setPen(onSurface);
+    painter->drawText(parts.quantity, Qt::AlignCenter, index.data(PosCartModel::QuantityRole).toString());
+    if (!parts.remove.isNull()) {
+        const QColor red = theme.color(AppTheme::ColorRole::error);
+        painter->setPen(enabled ? red : QColor(red.red(), red.green(), red.blue(), 90));
+        painter->setFont(AppIcons::font(20));
+        painter->drawText(parts.remove, Qt::AlignCenter, QStringLiteral("close"));
+    }
+    painter->restore();
+}
+
+bool PosCartItemTile::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::MouseButtonRelease)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const QPoint at = mouse->position().toPoint();
+    const Parts parts = partsFor(option.rect);
+    const bool enabled = !(_busy && _busy());
+    const int row = index.row();
+    if (parts.minus.contains(at)) {
+        if (enabled)
+            emit quantityStepped(row, -1);
+        return true;
+    }
+    if (parts.plus.contains(at)) {
+        if (enabled)
+            emit quantityStepped(row, +1);
+        return true;
+    }
+    if (!parts.remove.isNull() && parts.remove.contains(at)) {
+        if (enabled)
+            emit removeRequested(row);
+        return true;
+    }
+    if (parts.batch.contains(at) && index.data(PosCartModel::BatchCountRole).toInt() > 1) {
+        if (enabled) {
+            const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+            const QPoint local(parts.batch.left(), parts.batch.bottom());
+            emit batchChoiceRequested(row, view ? view->viewport()->mapToGlobal(local) : local);
+        }
+        return true;
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+// Paints one cart line (a row of PosCartModel), in the row form of a wide cart panel or the card
+// form of a narrow one, and turns clicks on its parts into signals; no widget per line.
+// Row form: the name over the batch (a drop-down when the product has more than one batch) and
+// "@ " + unit price; −, the quantity, +; the line total; a red ×.
+// Card form: the name with the line total; "Batch: " and the drop-down (entries with their stock) or
+// a chip; "Unit: " + unit price with −, quantity, + on the right; no × (− on one unit removes).
+class PosCartItemTile : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr int rowHeight = 60;
+    static constexpr int cardHeight = 104;
+
+    struct Parts {
+        QRect name;
+        QRect batch;
+        QRect unitPrice;
+        QRect minus;
+        QRect quantity;
+        QRect plus;
+        QRect total;
+        // Empty in the card form.
+        QRect remove;
+    };
+
+    // `busy` answers whether a checkout runs (every action of a line is then off).
+    explicit PosCartItemTile(std::function<bool()> busy, QObject* parent = nullptr);
+
+    void setCardForm(bool card);
+    bool isCardForm() const { return _card; }
+    Parts partsFor(const QRect& rect) const;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+signals:
+    void quantityStepped(int row, int delta);
+    void removeRequested(int row);
+    // The batch drop-down of a line was opened at `globalPos` (its bottom left).
+    void batchChoiceRequested(int row, const QPoint& globalPos);
+
+private:
+    std::function<bool()> _busy;
+    bool _card = false;
+};

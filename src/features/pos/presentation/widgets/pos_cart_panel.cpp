@@ -1,0 +1,529 @@
+#include "features/pos/presentation/widgets/pos_cart_panel.h"
+
+#include "core/models/customer.h"
+#include "core/theme/app_theme.h"
+#include "core/utils/number_format.h"
+#include "core/widgets/app_confirm_dialog.h"
+#include "core/widgets/app_icons.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/fit_text_label.h"
+#include "core/widgets/notice_box.h"
+#include "core/widgets/number_field.h"
+#include "core/widgets/snack_bar.h"
+#include "features/customer/data/customer_repository.h"
+#include "features/pos/presentation/dialogs/pos_held_sales_dialog.h"
+#include "features/pos/presentation/models/pos_cart_model.h"
+#include "features/pos/presentation/providers/pos_provider.h"
+#include "features/pos/presentation/widgets/pos_cart_item_tile.h"
+#include "features/pos/presentation/widgets/pos_colors.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kMargin = 12;
+// The customer choice lists at most this many customers, by name.
+constexpr int kCustomerLimit = 500;
+
+const QStringList kMethods = {QStringLiteral("cash"), QStringLiteral("upi"), QStringLiteral("card"),
+                              QStringLiteral("bank"), QStringLiteral("credit")};
+const QStringList kWideEntries = {QStringLiteral("Cash"), QStringLiteral("UPI / QR"), QStringLiteral("Card"),
+                                  QStringLiteral("Bank Transfer"), QStringLiteral("Credit (AP)")};
+const QStringList kNarrowEntries = {QStringLiteral("Cash"), QStringLiteral("UPI / QR Code"),
+                                    QStringLiteral("Card / POS"), QStringLiteral("Bank Transfer"),
+                                    QStringLiteral("Credit Account")};
+
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* amountLabel(QWidget* parent) {
+    QLabel* label = plainLabel(QString(), parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QToolButton* iconButton(const QString& icon, const QColor& color, const QString& tip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(AppIcons::icon(icon, color, 22));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    return button;
+}
+} // namespace
+
+PosCartPanel::PosCartPanel(PosProvider& pos, std::function<void()> checkout, QWidget* parent)
+    : QWidget(parent), _pos(pos), _checkoutAction(std::move(checkout)) {
+    build();
+    connect(&_pos, &PosProvider::changed, this, &PosCartPanel::refresh);
+    // A part payment typed before the panel was made (another visit of the screen) shows as typed.
+    if (_pos.isPartialPayment() && _pos.paymentMethod() != QLatin1String("credit"))
+        _paid->setText(NumberFormat::money(_pos.paidAmount()));
+    reloadCustomers();
+    refresh();
+}
+
+void PosCartPanel::build() {
+    const AppTheme theme = AppTheme::of(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* body = new QWidget;
+    scroll->setWidget(body);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    column->setSpacing(10);
+
+    // Header.
+    auto* header = new QHBoxLayout;
+    QLabel* title = plainLabel(QStringLiteral("Current Sale Cart"), body);
+    QFont titleFont = theme.textStyle(AppTheme::TextRole::titleMedium).font();
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    header->addWidget(title, 1);
+    _held = new QPushButton(AppIcons::icon(QStringLiteral("pause_circle"), PosColors::warning(), 18),
+                            QString(), body);
+    _held->setObjectName(QStringLiteral("pos_held_sales"));
+    _held->setFlat(true);
+    _held->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(PosColors::warning().name()));
+    connect(_held, &QPushButton::clicked, this, &PosCartPanel::showHeldSalesDialog);
+    header->addWidget(_held);
+    _hold = iconButton(QStringLiteral("pause"), PosColors::accent(), QStringLiteral("Hold Sale"), body);
+    connect(_hold, &QToolButton::clicked, this, &PosCartPanel::holdSale);
+    header->addWidget(_hold);
+    _clear = iconButton(QStringLiteral("delete"), theme.color(AppTheme::ColorRole::error),
+                        QStringLiteral("Clear Cart"), body);
+    connect(_clear, &QToolButton::clicked, this, &PosCartPanel::clearCart);
+    header->addWidget(_clear);
+    column->addLayout(header);
+
+    // Customer.
+    _customerLabel = plainLabel(QString(), body);
+    column->addWidget(_customerLabel);
+    _customer = new QComboBox(body);
+    _customer->setObjectName(QStringLiteral("pos_customer"));
+    _customer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    _customer->setMinimumContentsLength(12);
+    connect(_customer, &QComboBox::activated, this, [this](int index) {
+        const QVariant data = _customer->itemData(index);
+        _pos.setSelectedCustomer(data.isValid() ? std::optional<Customer>(data.value<Customer>())
+                                                : std::nullopt);
+    });
+    column->addWidget(_customer);
+    _customerError = plainLabel(QStringLiteral("Customer required for partial/credit bills"), body);
+    _customerError->setStyleSheet(
+        QStringLiteral("color: %1;").arg(theme.color(AppTheme::ColorRole::error).name()));
+    column->addWidget(_customerError);
+
+    // Lines.
+    _linesStack = new QStackedWidget(body);
+    _lines = new QListView(_linesStack);
+    _lines->setObjectName(QStringLiteral("pos_cart_lines"));
+    _lines->setModel(_pos.cartModel());
+    _tile = new PosCartItemTile([this] { return _pos.isSubmitting(); }, _lines);
+    _lines->setItemDelegate(_tile);
+    _lines->setFrameShape(QFrame::NoFrame);
+    _lines->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _lines->setSelectionMode(QAbstractItemView::SingleSelection);
+    _lines->setMouseTracking(true);
+    _lines->viewport()->setAutoFillBackground(false);
+    _lines->setMinimumHeight(3 * PosCartItemTile::rowHeight);
+    connect(_tile, &PosCartItemTile::quantityStepped, this, [this](int row, int delta) {
+        const PosCartItem& item = _pos.cartItems().at(row);
+        _pos.updateQuantity(item.productId(), item.batchId(), delta);
+    });
+    connect(_tile, &PosCartItemTile::removeRequested, this, [this](int row) {
+        const PosCartItem& item = _pos.cartItems().at(row);
+        _pos.removeFromCart(item.productId(), item.batchId());
+    });
+    connect(_tile, &PosCartItemTile::batchChoiceRequested, this, &PosCartPanel::chooseBatch);
+    // The newest line is the current one, so the cashier sees what was just added.
+    connect(_pos.cartModel(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
+        _lines->setCurrentIndex(_pos.cartModel()->index(first, 0));
+    });
+    auto* empty = plainLabel(QStringLiteral("Cart is empty. Tap products to add."), _linesStack);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setStyleSheet(QStringLiteral("color: %1;").arg(theme.color(AppTheme::ColorRole::hint).name()));
+    _linesStack->addWidget(empty);
+    _linesStack->addWidget(_lines);
+    column->addWidget(_linesStack, 1);
+    auto* divider = new QFrame(body);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setObjectName(QStringLiteral("pos_cart_divider"));
+    column->addWidget(divider);
+
+    // Totals.
+    _totals = new QGridLayout;
+    _totals->setVerticalSpacing(4);
+    const auto addRow = [&](const QString& text, QLabel*& labelOut, QLabel*& amountOut) {
+        const int row = _totals->rowCount();
+        labelOut = plainLabel(text, body);
+        amountOut = amountLabel(body);
+        _totals->addWidget(labelOut, row, 0);
+        _totals->addWidget(amountOut, row, 1);
+    };
+    QLabel* taxableLabel = nullptr;
+    addRow(QStringLiteral("Taxable Amount:"), taxableLabel, _taxable);
+    addRow(QStringLiteral("CGST:"), _cgstLabel, _cgst);
+    addRow(QStringLiteral("SGST:"), _sgstLabel, _sgst);
+    addRow(QStringLiteral("IGST:"), _igstLabel, _igst);
+    addRow(QStringLiteral("Cess:"), _cessLabel, _cess);
+    addRow(QStringLiteral("Round Off:"), _roundOffLabel, _roundOff);
+    column->addLayout(_totals);
+
+    // Payment mode and discount.
+    _paymentBox = new QWidget(body);
+    _paymentGrid = new QGridLayout(_paymentBox);
+    _paymentGrid->setContentsMargins(0, 0, 0, 0);
+    _payment = new QComboBox(_paymentBox);
+    _payment->setObjectName(QStringLiteral("pos_payment_mode"));
+    _payment->addItems(kWideEntries);
+    connect(_payment, &QComboBox::activated, this,
+            [this](int index) { _pos.setPaymentMethod(kMethods.value(index, QStringLiteral("cash"))); });
+    _discount = new NumberField(NumberField::Kind::money, _paymentBox);
+    _discount->setObjectName(QStringLiteral("pos_discount"));
+    _discount->setPlaceholderText(QStringLiteral("Discount"));
+    connect(_discount, &NumberField::edited, this,
+            [this](std::optional<double> value) { _pos.setDiscount(value.value_or(0)); });
+    connect(_discount, &QLineEdit::returnPressed, this, [this] {
+        if (!_pos.cartItems().isEmpty() && !_pos.isSubmitting() && _checkoutAction)
+            _checkoutAction();
+    });
+    column->addWidget(_paymentBox);
+
+    // Net payable.
+    auto* netBox = new QFrame(body);
+    netBox->setObjectName(QStringLiteral("pos_net_box"));
+    QColor tint = PosColors::accent();
+    tint.setAlphaF(0.10);
+    netBox->setStyleSheet(
+        QStringLiteral("#pos_net_box { background: %1; border: 1px solid %2; border-radius: 10px; }")
+            .arg(AppTheme::css(tint), PosColors::accent().name()));
+    auto* netRow = new QHBoxLayout(netBox);
+    netRow->setContentsMargins(12, 8, 12, 8);
+    QLabel* netLabel = plainLabel(QStringLiteral("NET PAYABLE:"), netBox);
+    QFont netLabelFont = theme.textStyle(AppTheme::TextRole::titleSmall).font();
+    netLabelFont.setBold(true);
+    netLabel->setFont(netLabelFont);
+    netRow->addWidget(netLabel);
+    _net = new FitTextLabel(QString(), netBox);
+    _net->setObjectName(QStringLiteral("pos_net_total"));
+    QFont netFont = theme.textStyle(AppTheme::TextRole::headlineSmall).font();
+    netFont.setBold(true);
+    _net->setFont(netFont);
+    _net->setColor(PosColors::accent());
+    netRow->addWidget(_net, 1, Qt::AlignRight);
+    column->addWidget(netBox);
+
+    // Paid amount.
+    _paidRow = new QWidget(body);
+    auto* paidGrid = new QGridLayout(_paidRow);
+    paidGrid->setContentsMargins(0, 0, 0, 0);
+    paidGrid->addWidget(plainLabel(QStringLiteral("Paid Amount"), _paidRow), 0, 0);
+    _paid = new NumberField(NumberField::Kind::money, _paidRow);
+    _paid->setObjectName(QStringLiteral("pos_paid"));
+    connect(_paid, &NumberField::edited, this, [this](std::optional<double> value) {
+        if (_paid->text().trimmed().isEmpty())
+            _pos.setPaidAmount(0);
+        else if (value)
+            _pos.setPaidAmount(*value);
+    });
+    _paid->installEventFilter(this);
+    paidGrid->addWidget(_paid, 1, 0);
+    _fullPaid = new QPushButton(QStringLiteral("Full Paid"), _paidRow);
+    _fullPaid->setObjectName(QStringLiteral("pos_full_paid"));
+    connect(_fullPaid, &QPushButton::clicked, this, [this] {
+        _pos.setIsPartialPayment();
+        const double total = _pos.gstSummary().grandTotal;
+        _paid->setText(total > 0 ? NumberFormat::money(total) : QString());
+    });
+    paidGrid->addWidget(_fullPaid, 1, 1);
+    _paidNote = plainLabel(QString(), _paidRow);
+    _paidNote->setObjectName(QStringLiteral("pos_paid_note"));
+    paidGrid->addWidget(_paidNote, 2, 0, 1, 2);
+    column->addWidget(_paidRow);
+
+    // Due.
+    _dueBox = new NoticeBox(NoticeBox::TextStyle::body, body);
+    _dueBox->setObjectName(QStringLiteral("pos_due_box"));
+    _dueBox->setIcon(QStringLiteral("pending"));
+    _dueBox->setCaption(QStringLiteral("DUE / CREDIT AMOUNT:"));
+    column->addWidget(_dueBox);
+
+    // Checkout.
+    _checkout = new BusyButton(QString(), body);
+    _checkout->setObjectName(QStringLiteral("pos_checkout"));
+    _checkout->setMinimumHeight(44);
+    _checkout->setProgressColor(Qt::white);
+    connect(_checkout, &QPushButton::clicked, this, [this] {
+        if (_checkoutAction)
+            _checkoutAction();
+    });
+    column->addWidget(_checkout);
+    applyWidth();
+}
+
+bool PosCartPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _paid && event->type() == QEvent::FocusOut)
+        syncPaidField();
+    return QWidget::eventFilter(watched, event);
+}
+
+QString PosCartPanel::money(double value) const {
+    return _symbol + QLatin1Char(' ') + NumberFormat::money(value);
+}
+
+void PosCartPanel::setCurrencySymbol(const QString& symbol) {
+    if (symbol == _symbol)
+        return;
+    _symbol = symbol;
+    _discount->setCurrencySymbol(symbol);
+    _paid->setCurrencySymbol(symbol);
+    _pos.cartModel()->setCurrencySymbol(symbol);
+    refresh();
+}
+
+void PosCartPanel::clearDiscount() {
+    _discount->clear();
+}
+
+void PosCartPanel::reloadCustomers() {
+    QList<Customer> customers;
+    try {
+        customers = CustomerRepository().lookup(QString(), kCustomerLimit);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "PosCartPanel: cannot read the customers:" << e.what();
+    }
+    _customer->clear();
+    _customer->addItem(walkInEntry);
+    for (const Customer& customer : std::as_const(customers)) {
+        const QString state = customer.stateName && !customer.stateName->isEmpty() ? *customer.stateName
+                                                                                   : QStringLiteral("Bihar");
+        _customer->addItem(customer.name + QStringLiteral(" (") + state + QLatin1Char(')'),
+                           QVariant::fromValue(customer));
+    }
+    refresh();
+}
+
+void PosCartPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyWidth();
+}
+
+void PosCartPanel::applyWidth() {
+    const bool narrow = width() - 2 * kMargin < narrowWidth;
+    if (narrow == _narrow && _paymentGrid->count() > 0)
+        return;
+    _narrow = narrow;
+    _tile->setCardForm(narrow);
+    _lines->doItemsLayout();
+    const QStringList& entries = narrow ? kNarrowEntries : kWideEntries;
+    for (int i = 0; i < entries.size(); ++i)
+        _payment->setItemText(i, entries.at(i));
+    _paymentGrid->removeWidget(_payment);
+    _paymentGrid->removeWidget(_discount);
+    if (narrow) {
+        _paymentGrid->addWidget(_payment, 0, 0);
+        _paymentGrid->addWidget(_discount, 1, 0);
+    } else {
+        _paymentGrid->addWidget(_payment, 0, 0);
+        _paymentGrid->addWidget(_discount, 0, 1);
+        _paymentGrid->setColumnStretch(0, 1);
+        _paymentGrid->setColumnStretch(1, 1);
+    }
+}
+
+void PosCartPanel::syncPaidField() {
+    if (_paid->hasFocus())
+        return;
+    QString text = _paid->text();
+    if (_pos.paymentMethod() == QLatin1String("credit")) {
+        text = NumberFormat::money(0);
+    } else if (_pos.isPartialPayment()) {
+        if (_pos.paidAmount() == 0 && text != NumberFormat::money(_pos.paidAmount()))
+            text = NumberFormat::money(0);
+    } else {
+        const double total = _pos.gstSummary().grandTotal;
+        text = total > 0 ? NumberFormat::money(total) : QString();
+    }
+    if (text != _paid->text())
+        _paid->setText(text);
+}
+
+void PosCartPanel::refresh() {
+    syncPaidField();
+    const GstInvoiceSummaryResult& summary = _pos.gstSummary();
+    const bool running = _pos.isSubmitting();
+    const bool hasLines = !_pos.cartItems().isEmpty();
+    bool billable = false;
+    for (const PosCartItem& item : _pos.cartItems())
+        billable = billable || item.quantity >= 1;
+    const double due = _pos.dueAmount();
+    const bool hasDue = due > 0.001;
+    const auto& customer = _pos.selectedCustomer();
+    const bool customerMissing = hasDue && (!customer || !customer->id || customer->id->trimmed().isEmpty());
+    const QColor red = AppTheme::of(this).color(AppTheme::ColorRole::error);
+
+    // Header.
+    _held->setVisible(!_pos.heldSales().isEmpty());
+    _held->setText(QStringLiteral("Held (%1)").arg(_pos.heldSales().size()));
+    _hold->setVisible(hasLines);
+    _clear->setVisible(hasLines);
+    _clear->setEnabled(!running);
+
+    // Customer.
+    _customerLabel->setText(customerMissing ? QStringLiteral("Customer (Required for Dues) *")
+                                            : QStringLiteral("Select Customer (Place of Supply)"));
+    _customerError->setVisible(customerMissing);
+    int current = 0;
+    for (int i = 1; customer && i < _customer->count(); ++i)
+        if (_customer->itemData(i).value<Customer>().id == customer->id) {
+            current = i;
+            break;
+        }
+    _customer->setCurrentIndex(current);
+    _customer->setEnabled(!running);
+
+    _linesStack->setCurrentIndex(hasLines ? 1 : 0);
+
+    // Totals.
+    _taxable->setText(money(summary.taxableValue));
+    const bool split = summary.cgstAmount > 0 || summary.sgstAmount > 0;
+    for (QLabel* label : {_cgstLabel, _cgst, _sgstLabel, _sgst})
+        label->setVisible(split);
+    _cgst->setText(money(summary.cgstAmount));
+    _sgst->setText(money(summary.sgstAmount));
+    _igstLabel->setVisible(summary.igstAmount > 0);
+    _igst->setVisible(summary.igstAmount > 0);
+    _igst->setText(money(summary.igstAmount));
+    _cessLabel->setVisible(summary.cessAmount > 0);
+    _cess->setVisible(summary.cessAmount > 0);
+    _cess->setText(money(summary.cessAmount));
+    _roundOffLabel->setVisible(summary.roundOff != 0);
+    _roundOff->setVisible(summary.roundOff != 0);
+    _roundOff->setText((summary.roundOff > 0 ? QStringLiteral("+") : QString()) + money(summary.roundOff));
+
+    // Payment.
+    _payment->setCurrentIndex(std::max(0, int(kMethods.indexOf(_pos.paymentMethod()))));
+    _payment->setEnabled(!running);
+    _discount->setEnabled(!running);
+    _net->setText(money(summary.grandTotal));
+    const bool credit = _pos.paymentMethod() == QLatin1String("credit");
+    _paidRow->setVisible(!credit);
+    _paid->setEnabled(!running);
+    _fullPaid->setEnabled(!running);
+    _paidNote->setText(_pos.isPartialPayment() ? QStringLiteral("Partial payment entered")
+                                               : QStringLiteral("Full payment"));
+
+    // Due.
+    _dueBox->setVisible(hasDue);
+    _dueBox->setAccent(customerMissing ? red : PosColors::warning());
+    QString dueText = money(due);
+    if (customerMissing)
+        dueText += QLatin1Char('\n') + PosProvider::customerRequiredError;
+    _dueBox->setText(dueText);
+    _dueBox->setIcon(customerMissing ? QStringLiteral("error") : QStringLiteral("pending"));
+
+    // Checkout button: the first case that applies.
+    QString icon = QStringLiteral("check_circle");
+    QString label = QStringLiteral("Complete Sale (Ctrl+Enter)");
+    if (running) {
+        label = QStringLiteral("Processing...");
+    } else if (!hasLines) {
+        icon = QStringLiteral("remove_shopping_cart");
+        label = QStringLiteral("No Items in Bill (Add Items First)");
+    } else if (customerMissing) {
+        icon = QStringLiteral("person_add");
+        label = QStringLiteral("Select Customer to Complete");
+    } else if (hasDue) {
+        label = QStringLiteral("Complete Partial Sale (%1 Due)").arg(NumberFormat::money(due));
+    }
+    const bool green = hasLines && !customerMissing;
+    _checkout->setText(label);
+    _checkout->setIcon(running ? QIcon() : AppIcons::icon(icon, green ? Qt::white : red.lighter(200), 20));
+    _checkout->setBusy(running);
+    _checkout->setEnabled(billable && !running);
+    _checkout->setStyleSheet(
+        green ? QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; "
+                               "font-weight: 600; } QPushButton:disabled { color: #e0e0e0; }")
+                    .arg(PosColors::success().name())
+              : QStringLiteral("QPushButton { background: #9e9e9e; color: white; "
+                               "border-radius: 8px; font-weight: 600; }"));
+}
+
+void PosCartPanel::holdSale() {
+    if (_pos.cartItems().isEmpty()) {
+        SnackBar::show(this, QStringLiteral("Cannot hold sale: Cart has no items!"), SnackBar::Kind::failure,
+                       4000);
+        return;
+    }
+    if (_pos.holdCurrentSale())
+        SnackBar::show(this, QStringLiteral("Sale put on hold"), SnackBar::Kind::info, 3000);
+}
+
+void PosCartPanel::clearCart() {
+    if (_pos.isSubmitting())
+        return;
+    if (_pos.cartItems().isEmpty()) {
+        _pos.clearCart();
+        return;
+    }
+    // A long bill is not dropped by one stray click.
+    QPointer<PosCartPanel> self(this);
+    AppConfirmDialog::show(this, QStringLiteral("Clear Cart"),
+                           QStringLiteral("Remove all %1 lines from this bill?").arg(_pos.cartItems().size()),
+                           QStringLiteral("Clear Cart"), AppTheme::of(this).color(AppTheme::ColorRole::error),
+                           [self]() -> QCoro::Task<void> {
+                               if (self && !self->_pos.isSubmitting())
+                                   self->_pos.clearCart();
+                               co_return;
+                           });
+}
+
+void PosCartPanel::chooseBatch(int row, const QPoint& globalPos) {
+    if (row < 0 || row >= _pos.cartItems().size() || _pos.isSubmitting())
+        return;
+    const PosCartItem item = _pos.cartItems().at(row);
+    QMenu menu(this);
+    for (const ProductBatch& batch : item.product.batches) {
+        QString text = batch.batchNumber;
+        if (_narrow)
+            text +=
+                QStringLiteral(" (Stock: ") + NumberFormat::fixed(batch.currentStock, 0) + QLatin1Char(')');
+        QAction* action = menu.addAction(text);
+        action->setCheckable(true);
+        action->setChecked(batch.id == item.batch.id);
+        action->setData(batch.id.value_or(QString()));
+    }
+    QAction* chosen = menu.exec(globalPos);
+    if (!chosen)
+        return;
+    for (const ProductBatch& batch : item.product.batches)
+        if (batch.id.value_or(QString()) == chosen->data().toString() && batch.id != item.batch.id)
+            _pos.switchItemBatch(item.product, item.batchId(), batch);
+}
+
+void PosCartPanel::showHeldSalesDialog() {
+    PosHeldSalesDialog dialog(_pos, _symbol, this);
+    dialog.exec();
+}

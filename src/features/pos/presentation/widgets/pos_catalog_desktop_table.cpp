@@ -1,0 +1,216 @@
+#include "features/pos/presentation/widgets/pos_catalog_desktop_table.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_empty_state.h"
+#include "core/widgets/app_icons.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/search_field.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/weighted_header_view.h"
+#include "features/pos/presentation/dialogs/pos_batch_selector_dialog.h"
+#include "features/pos/presentation/providers/pos_provider.h"
+#include "features/pos/presentation/widgets/pos_catalog_row_delegate.h"
+#include "features/product/presentation/models/product_table_model.h"
+#include "features/product/presentation/providers/product_provider.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kRowHeight = 40;
+// Wide enough for "Batches (12)" in full.
+constexpr int kActionWidth = 112;
+} // namespace
+
+PosCatalogDesktopTable::PosCatalogDesktopTable(ProductProvider& products, PosProvider& pos, QWidget* parent)
+    : QWidget(parent), _products(products), _pos(pos) {
+    const AppTheme theme = AppTheme::of(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+
+    auto* searchRow = new QHBoxLayout;
+    _search = new SearchField(QStringLiteral("Search product by name or SKU... (Press Enter to add)"), this);
+    _search->setObjectName(QStringLiteral("pos_search"));
+    _search->bind(products, SearchField::OnShow::resetHolderQuery);
+    _search->installEventFilter(this);
+    searchRow->addWidget(_search, 1);
+    auto* plate = new QFrame(this);
+    plate->setObjectName(QStringLiteral("pos_enter_hint"));
+    plate->setStyleSheet(QStringLiteral("#pos_enter_hint { border: 1px solid %1; border-radius: 6px; }")
+                             .arg(theme.color(AppTheme::ColorRole::outlineVariant).name()));
+    auto* plateRow = new QHBoxLayout(plate);
+    plateRow->setContentsMargins(8, 4, 8, 4);
+    plateRow->addWidget(AppIcons::label(QStringLiteral("keyboard_return"), 16,
+                                        theme.color(AppTheme::ColorRole::hint), plate));
+    auto* plateText = new QLabel(QStringLiteral("Enter: Add"), plate);
+    plateText->setTextFormat(Qt::PlainText);
+    plateRow->addWidget(plateText);
+    searchRow->addWidget(plate);
+    column->addLayout(searchRow);
+
+    auto* titleRow = new QHBoxLayout;
+    _title = new QLabel(this);
+    _title->setTextFormat(Qt::PlainText);
+    QFont titleFont = theme.textStyle(AppTheme::TextRole::titleMedium).font();
+    titleFont.setBold(true);
+    _title->setFont(titleFont);
+    titleRow->addWidget(_title, 1);
+    auto* keys = new QLabel(QStringLiteral("↑/↓ to Navigate • Enter to select"), this);
+    keys->setTextFormat(Qt::PlainText);
+    keys->setFont(theme.textStyle(AppTheme::TextRole::bodySmall).font());
+    keys->setStyleSheet(QStringLiteral("color: %1;").arg(theme.color(AppTheme::ColorRole::hint).name()));
+    titleRow->addWidget(keys);
+    column->addLayout(titleRow);
+
+    _stack = new QStackedWidget(this);
+    _empty = new AppEmptyState(QStringLiteral("inventory_2"), QStringLiteral("No products found"),
+                               QStringLiteral("Try a different search query or add products."), _stack);
+    _table = new DataTable(_stack);
+    _table->setObjectName(QStringLiteral("pos_catalog_table"));
+    _table->setModel(products.tableModel());
+    for (int c = 0; c < ProductTableModel::ColumnCount; ++c)
+        _table->setColumnHidden(c, true);
+    for (const int c : {ProductTableModel::ProductSkuColumn, ProductTableModel::SaleBatchColumn,
+                        ProductTableModel::StockColumn, ProductTableModel::SalePriceColumn,
+                        ProductTableModel::SaleActionColumn})
+        _table->setColumnHidden(c, false);
+    QList<int> weights(ProductTableModel::ColumnCount, 0);
+    weights[ProductTableModel::ProductSkuColumn] = 4;
+    weights[ProductTableModel::SaleBatchColumn] = 2;
+    weights[ProductTableModel::StockColumn] = 2;
+    weights[ProductTableModel::SalePriceColumn] = 2;
+    _table->setColumnWeights(weights);
+    _table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    auto* names = new PosCatalogRowDelegate(
+        PosCatalogRowDelegate::Part::name, [this] { return _pos.isSubmitting(); }, _table);
+    auto* actions = new PosCatalogRowDelegate(
+        PosCatalogRowDelegate::Part::action, [this] { return _pos.isSubmitting(); }, _table);
+    _table->setItemDelegateForColumn(ProductTableModel::ProductSkuColumn, names);
+    _table->setItemDelegateForColumn(ProductTableModel::SaleActionColumn, actions);
+    _table->weightedHeader()->setFixedColumnWidth(ProductTableModel::SaleActionColumn, kActionWidth);
+    // Product first, the action last, whatever the model's column order.
+    QHeaderView* header = _table->horizontalHeader();
+    header->moveSection(header->visualIndex(ProductTableModel::ProductSkuColumn), 0);
+    header->moveSection(header->visualIndex(ProductTableModel::SaleActionColumn), header->count() - 1);
+    // "+ Add" adds without moving the highlight; a click anywhere else highlights the row and adds.
+    connect(actions, &PosCatalogRowDelegate::actionClicked, this,
+            &PosCatalogDesktopTable::handleSelectProduct);
+    connect(_table, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() != ProductTableModel::SaleActionColumn)
+            handleSelectProduct(index.row());
+    });
+    _stack->addWidget(_empty);
+    _stack->addWidget(_table);
+    column->addWidget(_stack, 1);
+
+    connect(&products, &ProductProvider::changed, this, &PosCatalogDesktopTable::refresh);
+    connect(_search, &QLineEdit::textChanged, this,
+            [this](const QString& text) { setHighlightedRow(text.trimmed().isEmpty() ? -1 : 0); });
+    connect(_search->clearAction(), &QAction::triggered, this, [this] { setHighlightedRow(-1); });
+    setFocusProxy(_search);
+    refresh();
+}
+
+void PosCatalogDesktopTable::refresh() {
+    const int count = _products.tableModel()->rowCount();
+    _title->setText(QStringLiteral("Product Catalog (%1)").arg(count));
+    _stack->setCurrentWidget(count > 0 ? static_cast<QWidget*>(_table) : _empty);
+}
+
+int PosCatalogDesktopTable::highlightedRow() const {
+    const QModelIndex current = _table->currentIndex();
+    return current.isValid() && _table->selectionModel()->isRowSelected(current.row()) ? current.row() : -1;
+}
+
+void PosCatalogDesktopTable::setHighlightedRow(int row) {
+    const int count = _products.tableModel()->rowCount();
+    if (row < 0 || row >= count) {
+        _table->selectionModel()->clear();
+        return;
+    }
+    const QModelIndex index = _products.tableModel()->index(row, ProductTableModel::ProductSkuColumn);
+    _table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    _table->scrollTo(index);
+}
+
+void PosCatalogDesktopTable::handleSelectProduct(int row) {
+    ProductTableModel* model = _products.tableModel();
+    if (row < 0 || row >= model->rowCount())
+        return;
+    const Product product = model->productAt(row);
+    const std::optional<ProductBatch> batch = product.saleBatch();
+    if (product.totalStock() <= 0 || !batch || _pos.isSubmitting())
+        return;
+    if (product.batches.size() < 2) {
+        _pos.addToCart(product, *batch);
+        focusSearch();
+        return;
+    }
+    auto* dialog = new PosBatchSelectorDialog(product, _pos, model->currencySymbol(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, &PosCatalogDesktopTable::focusSearch);
+    dialog->open();
+}
+
+void PosCatalogDesktopTable::onSearchSubmitted() {
+    const int count = _products.tableModel()->rowCount();
+    if (count == 0)
+        return;
+    const int highlighted = highlightedRow();
+    if (!_search->text().trimmed().isEmpty() || highlighted >= 0) {
+        handleSelectProduct(highlighted >= 0 ? std::clamp(highlighted, 0, count - 1) : 0);
+        return;
+    }
+    SnackBar::show(this, nothingToAddMessage, SnackBar::Kind::info, 2000);
+}
+
+bool PosCatalogDesktopTable::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _search && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int count = _products.tableModel()->rowCount();
+        const int highlighted = highlightedRow();
+        switch (key->key()) {
+        case Qt::Key_Down:
+            if (count > 0)
+                setHighlightedRow(highlighted < 0 ? 0 : (highlighted + 1) % count);
+            return true;
+        case Qt::Key_Up:
+            if (count > 0)
+                setHighlightedRow(highlighted <= 0 ? count - 1 : highlighted - 1);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // With Control or Meta the key is the checkout's, which the screen takes first.
+            if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+                return false;
+            onSearchSubmitted();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PosCatalogDesktopTable::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    focusSearch();
+    // Again once the first frame is drawn: the shell places the focus while it shows the page.
+    QTimer::singleShot(0, this, [self = QPointer<PosCatalogDesktopTable>(this)] {
+        if (self && self->isVisible())
+            self->focusSearch();
+    });
+}
+
+void PosCatalogDesktopTable::focusSearch() {
+    if (isVisible())
+        _search->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QWidget>
+
+class AppEmptyState;
+class DataTable;
+class PosProvider;
+class ProductProvider;
+class QLabel;
+class QStackedWidget;
+class SearchField;
+
+// The catalogue of the wide POS screen: a search field that keeps the keyboard focus, the product
+// table and the keyboard road of the cashier: typing narrows the list at once, ↑/↓ move the
+// highlighted row (wrapping round), Enter adds the highlighted row (the first one while nothing is
+// highlighted and text is typed). A product with two or more batches opens the batch chooser; the
+// focus then comes back to the search.
+class PosCatalogDesktopTable : public QWidget {
+    Q_OBJECT
+
+public:
+    static inline const QString nothingToAddMessage =
+        QStringLiteral("Please select or search a product to add to the bill.");
+
+    PosCatalogDesktopTable(ProductProvider& products, PosProvider& pos, QWidget* parent = nullptr);
+
+    SearchField* searchField() const { return _search; }
+    DataTable* table() const { return _table; }
+    QLabel* titleLabel() const { return _title; }
+    // The highlighted row of the listed products, -1 for none.
+    int highlightedRow() const;
+    void setHighlightedRow(int row);
+
+    // Adds the product of `row` (through the batch chooser when it has two or more batches); nothing
+    // without stock, without a batch or while a checkout runs.
+    void handleSelectProduct(int row);
+    // Enter in the search: the highlighted row, else the first one when text is typed, else a hint.
+    void onSearchSubmitted();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    void focusSearch();
+
+    ProductProvider& _products;
+    PosProvider& _pos;
+    SearchField* _search;
+    QLabel* _title;
+    QStackedWidget* _stack;
+    AppEmptyState* _empty;
+    DataTable* _table;
+};

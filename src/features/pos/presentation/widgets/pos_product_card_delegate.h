@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+struct Product;
+
+// Paints a product of the POS grid as a tile: the name on up to two lines, "SKU: …", the batch the
+// till sells from, its price, "Stock: …" in green or red and a full-width button, "Batches (n)" for
+// a product with more than one batch, else "Add". The button is live only with stock, a batch and no
+// checkout running; a click on it emits activated with the row.
+class PosProductCardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    // `busy` answers whether a checkout runs (the buttons are then off).
+    PosProductCardDelegate(std::function<bool()> busy, QObject* parent = nullptr);
+
+    static QString buttonLabel(const Product& product);
+    static bool canAdd(const Product& product);
+    // The button's place in a tile at `rect`.
+    static QRect buttonRect(const QRect& rect);
+
+    // A tile of the grid's size.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+signals:
+    void activated(int row);
+
+private:
+    std::function<bool()> _busy;
+};
