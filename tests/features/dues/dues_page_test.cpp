@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -157,7 +158,7 @@ TEST_F(DuesPageTest, ACreditSaleShowsAtOnceAndIsCollectedInTwoPartsThroughTheDia
     QTest::keyClick(mode, Qt::Key_Down); // "UPI / QR Code"
     EXPECT_EQ(dialog->modeField()->currentValue().toString(), "upi");
     QTest::keyClicks(dialog->remarksField()->editor(), "  UPI ref 4411  ");
-    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(page->findChild<SettleDueDialog*>()) << "the dialog closed on success";
 
@@ -188,7 +189,7 @@ TEST_F(DuesPageTest, ACreditSaleShowsAtOnceAndIsCollectedInTwoPartsThroughTheDia
     typeAmount(dialog, "5");
     QTest::mouseClick(dialog->fullDueButton(), Qt::LeftButton);
     EXPECT_EQ(dialog->amountField()->text(), "60.00");
-    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();
     bill = sale(saleId);
     EXPECT_DOUBLE_EQ(bill["paid_amount"].toDouble(), 100);
@@ -225,10 +226,10 @@ TEST_F(DuesPageTest, ASupplierDueIsPaidFromItsTabAndTheNetCardShowsThePayable) {
     EXPECT_TRUE(page->table(1)->isVisible());
     SettleDueDialog* dialog = clickSettle(1, 0);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->confirmButton()->text(), "Confirm Pay Supplier");
+    EXPECT_EQ(dialog->saveButton()->text(), "Confirm Pay Supplier");
     dialog->modeField()->comboBox()->setFocus();
     QTest::keyClick(dialog->modeField()->comboBox(), Qt::Key_End); // "Bank Transfer"
-    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();
 
     const RowMap paid =
@@ -273,7 +274,7 @@ TEST_F(DuesPageTest, RefusalsShowInsideTheDialogWithTheTypedValuesKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         typeAmount(dialog, c.typed);
-        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         settle();
         ASSERT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->amountBox()->error(), c.message);
@@ -285,18 +286,27 @@ TEST_F(DuesPageTest, RefusalsShowInsideTheDialogWithTheTypedValuesKept) {
     // dialog (another till, a pull), and the store's refusal shows inside the dialog.
     DuesRepository().recordCustomerDuePayment(saleId, 30, QStringLiteral("cash"));
     typeAmount(dialog, "100.01");
-    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->amountBox()->error(), "");
-    EXPECT_TRUE(dialog->refusalLabel()->isVisible());
-    EXPECT_EQ(dialog->refusalLabel()->text(),
+    EXPECT_EQ(dialog->refusal(),
               "Failed to record customer settlement: Invalid argument(s): Settlement amount (100.01) exceeds "
               "remaining due (70.0)");
     EXPECT_EQ(dialog->amountField()->text(), "100.01");
     EXPECT_EQ(dialog->remarksField()->text(), "cheque 12");
-    EXPECT_TRUE(dialog->confirmButton()->isEnabled());
+    EXPECT_TRUE(dialog->saveButton()->isEnabled());
+    // Cancel asks before dropping what was typed.
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(dialog->isVisible());
+    QPushButton* discard = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            if (button->text() == "Discard" && button->isVisible())
+                discard = button;
+    ASSERT_NE(discard, nullptr);
+    QTest::mouseClick(discard, Qt::LeftButton);
     settle();
     EXPECT_FALSE(page->findChild<SettleDueDialog*>());
     EXPECT_DOUBLE_EQ(sale(saleId)["due_amount"].toDouble(), 70);

@@ -199,7 +199,7 @@ TEST_F(LedgerPageTest, RefusedVouchersStayOpenWithWhatWasTypedAndWriteNothing) {
     ASSERT_NE(dialog, nullptr);
 
     // Nothing typed yet: the narration and the amount are asked for.
-    QTest::mouseClick(dialog->postButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->descriptionField()->error(), "Enter narration / description");
@@ -213,7 +213,7 @@ TEST_F(LedgerPageTest, RefusedVouchersStayOpenWithWhatWasTypedAndWriteNothing) {
     QTest::keyClicks(dialog->descriptionField()->editor(), "Owner capital");
     retype(dialog->referenceField()->editor(), "   ");
     choose(dialog->creditAccountField(), "Cash Account");
-    QTest::mouseClick(dialog->postButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->referenceField()->error(), "Reference required");
@@ -228,17 +228,17 @@ TEST_F(LedgerPageTest, RefusedVouchersStayOpenWithWhatWasTypedAndWriteNothing) {
     retype(dialog->amountField(), "5000");
     db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ledger_entries "
                                "BEGIN SELECT RAISE(ABORT, 'ledger unavailable'); END"));
-    QTest::mouseClick(dialog->postButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();
     ASSERT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->refusalLabel()->text(), "Failed to post journal entry: ledger unavailable");
+    EXPECT_EQ(dialog->refusal(), "Failed to post journal entry: ledger unavailable");
     EXPECT_EQ(dialog->referenceField()->text(), "CAP-1");
     EXPECT_EQ(dialog->descriptionField()->text(), "Owner capital");
     EXPECT_EQ(dialog->amountField()->text(), "5000");
     EXPECT_EQ(lineCount(), 0);
 
     db->execute(QStringLiteral("DROP TRIGGER refuse"));
-    QTest::mouseClick(dialog->postButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(page->findChild<JournalEntryDialog*>());
     EXPECT_EQ(lineCount(), 2);

@@ -40,21 +40,6 @@ QLabel* plain(const QString& text, QWidget* parent, int weight = 400, qreal size
     return label;
 }
 
-QWidget* titleOf(bool customer, const QString& invoice, QWidget* parent) {
-    auto* title = new QWidget(parent);
-    auto* row = new QHBoxLayout(title);
-    row->setSpacing(8);
-    row->addWidget(AppIcons::label(customer ? QStringLiteral("payments") : QStringLiteral("outbox"), 24,
-                                   customer ? kGreen : kOrange, title));
-    auto* text = plain((customer ? QStringLiteral("Collect Payment") : QStringLiteral("Pay Supplier")) +
-                           QStringLiteral(" (") + invoice + QLatin1Char(')'),
-                       title);
-    text->setFont(AppTheme::of(parent).textStyle(AppTheme::TextRole::titleLarge).font());
-    text->setWordWrap(true);
-    row->addWidget(text, 1);
-    return title;
-}
-
 // The due as it was when the dialog opened: party, totals and what remains.
 QFrame* summaryOf(bool customer, const DueRow& due, const QString& symbol, QWidget* parent) {
     const AppTheme theme = AppTheme::of(parent);
@@ -92,80 +77,71 @@ QFrame* summaryOf(bool customer, const DueRow& due, const QString& symbol, QWidg
 }
 } // namespace
 
-QString SettleDueDialog::confirmText(bool customer) {
-    return QStringLiteral("Confirm ") +
-           (customer ? QStringLiteral("Collect Payment") : QStringLiteral("Pay Supplier"));
-}
-
-SettleDueDialog::Parts SettleDueDialog::makeParts(bool customer) {
-    return Parts{new QWidget, new QPushButton(QStringLiteral("Cancel")),
-                 new BusyButton(confirmText(customer))};
-}
-
-SettleDueDialog::SettleDueDialog(bool customer, const DueRow& due, const QString& currencySymbol,
-                                 QWidget* parent)
-    : SettleDueDialog(makeParts(customer), customer, due, currencySymbol, parent) {}
-
-SettleDueDialog::SettleDueDialog(Parts parts, bool customer, const DueRow& due, const QString& currencySymbol,
-                                 QWidget* parent)
-    : ResponsiveDialog(titleOf(customer, due.invoiceNumber, parent), parts.content,
-                       {parts.cancel, parts.confirm}, 520, parent),
-      _customer(customer), _due(due), _confirm(parts.confirm), _cancel(parts.cancel) {
-    setObjectName(QStringLiteral("settle_due_dialog"));
-    setWindowTitle(customer ? QStringLiteral("Collect Payment") : QStringLiteral("Pay Supplier"));
-    _cancel->setAutoDefault(false);
-    _cancel->setProperty("variant", "outlined");
-    _confirm->setDefault(true);
-    _confirm->setIcon(AppIcons::icon(QStringLiteral("check_circle"), Qt::white, 18));
-    _confirm->setProperty("variant", customer ? "success" : "warning");
-
-    QWidget* form = parts.content;
+SettleDueDialog::Parts SettleDueDialog::makeParts(bool customer, const DueRow& due,
+                                                  const QString& currencySymbol) {
+    Parts parts{};
+    parts.form = new QWidget;
+    QWidget* form = parts.form;
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     column->addWidget(summaryOf(customer, due, currencySymbol, form));
 
-    _amount = new NumberField(NumberField::Kind::money);
-    _amount->setCurrencySymbol(currencySymbol);
-    _amount->setText(NumberFormat::money(due.due));
-    _amountBox =
-        new FormTextField(QStringLiteral("Settlement Amount *"), QStringLiteral("payments"), _amount, form);
-    _amountBox->setHelperText(QStringLiteral("Partial or full payment"));
-    _fullDue = new QPushButton(QStringLiteral("Full Due"), form);
-    _fullDue->setProperty("variant", "outlined");
-    _fullDue->setAutoDefault(false);
-    connect(_fullDue, &QPushButton::clicked, this,
-            [this] { _amount->setText(NumberFormat::money(_due.due)); });
+    parts.amount = new NumberField(NumberField::Kind::money);
+    parts.amount->setCurrencySymbol(currencySymbol);
+    parts.amount->setText(NumberFormat::money(due.due));
+    parts.amountBox = new FormTextField(QStringLiteral("Settlement Amount *"), QStringLiteral("payments"),
+                                        parts.amount, form);
+    parts.amountBox->setHelperText(QStringLiteral("Partial or full payment"));
+    parts.fullDue = new QPushButton(QStringLiteral("Full Due"), form);
+    parts.fullDue->setProperty("variant", "outlined");
+    // A click, not a stop of Enter on the way through the fields.
+    parts.fullDue->setFocusPolicy(Qt::NoFocus);
     auto* amountRow = new QHBoxLayout;
     amountRow->setSpacing(8);
-    amountRow->addWidget(_amountBox, 1);
-    amountRow->addWidget(_fullDue, 0, Qt::AlignVCenter);
+    amountRow->addWidget(parts.amountBox, 1);
+    amountRow->addWidget(parts.fullDue, 0, Qt::AlignVCenter);
     column->addLayout(amountRow);
 
-    _mode = new FormDropdownField(QStringLiteral("Payment Mode *"), form);
-    _mode->setChoices({{QStringLiteral("Cash"), QStringLiteral("cash")},
-                       {QStringLiteral("UPI / QR Code"), QStringLiteral("upi")},
-                       {QStringLiteral("Card / POS"), QStringLiteral("card")},
-                       {QStringLiteral("Bank Transfer"), QStringLiteral("bank")}},
-                      QStringLiteral("cash"));
-    column->addWidget(_mode);
+    parts.mode = new FormDropdownField(QStringLiteral("Payment Mode *"), form);
+    parts.mode->setChoices({{QStringLiteral("Cash"), QStringLiteral("cash")},
+                            {QStringLiteral("UPI / QR Code"), QStringLiteral("upi")},
+                            {QStringLiteral("Card / POS"), QStringLiteral("card")},
+                            {QStringLiteral("Bank Transfer"), QStringLiteral("bank")}},
+                           QStringLiteral("cash"));
+    column->addWidget(parts.mode);
 
-    _remarks = new FormTextField(QStringLiteral("Remarks / Transaction Note (Optional)"),
-                                 QStringLiteral("notes"), FormTextField::Kind::multiLine, form);
-    _remarks->setPlaceholder(QStringLiteral("e.g. Cheque #, UPI Ref, receipt memo"));
-    column->addWidget(_remarks);
+    parts.remarks = new FormTextField(QStringLiteral("Remarks / Transaction Note (Optional)"),
+                                      QStringLiteral("notes"), FormTextField::Kind::multiLine, form);
+    parts.remarks->setPlaceholder(QStringLiteral("e.g. Cheque #, UPI Ref, receipt memo"));
+    column->addWidget(parts.remarks);
+    return parts;
+}
 
-    _refusal = new QLabel(form);
-    _refusal->setObjectName(QStringLiteral("settle_refusal"));
-    _refusal->setTextFormat(Qt::PlainText);
-    _refusal->setWordWrap(true);
-    _refusal->setStyleSheet(QStringLiteral("color: %1;")
-                                .arg(AppTheme::css(AppTheme::of(parent).color(AppTheme::ColorRole::error))));
-    _refusal->hide();
-    column->addWidget(_refusal);
+SettleDueDialog::SettleDueDialog(bool customer, const DueRow& due, const QString& currencySymbol,
+                                 QWidget* parent)
+    : SettleDueDialog(makeParts(customer, due, currencySymbol), customer, due, parent) {}
 
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(_confirm, &QPushButton::clicked, this, &SettleDueDialog::confirm);
+SettleDueDialog::SettleDueDialog(const Parts& parts, bool customer, const DueRow& due, QWidget* parent)
+    : FormDialog((customer ? QStringLiteral("Collect Payment") : QStringLiteral("Pay Supplier")) +
+                     QStringLiteral(" (") + due.invoiceNumber + QLatin1Char(')'),
+                 parts.form,
+                 QStringLiteral("Confirm ") +
+                     (customer ? QStringLiteral("Collect Payment") : QStringLiteral("Pay Supplier")),
+                 520, parent),
+      _due(due), _amount(parts.amount), _amountBox(parts.amountBox), _fullDue(parts.fullDue),
+      _mode(parts.mode), _remarks(parts.remarks) {
+    setObjectName(QStringLiteral("settle_due_dialog"));
+    saveButton()->setIcon(AppIcons::icon(QStringLiteral("check_circle"), Qt::white, 18));
+    saveButton()->setProperty("variant", customer ? "success" : "warning");
+    connect(_fullDue, &QPushButton::clicked, this,
+            [this] { _amount->setText(NumberFormat::money(_due.due)); });
+    setCheck([this] {
+        const QString error = amountError(_amount->text(), _due.due);
+        _amountBox->setError(error);
+        return error.isEmpty();
+    });
+    setSubmit([this] { return settle(); });
     _amount->setFocus();
     _amount->selectAll();
 }
@@ -182,13 +158,7 @@ QString SettleDueDialog::amountError(const QString& text, double due) {
     return QString();
 }
 
-void SettleDueDialog::confirm() {
-    if (_confirm->isBusy())
-        return;
-    const QString error = amountError(_amount->text(), _due.due);
-    _amountBox->setError(error);
-    if (!error.isEmpty())
-        return;
+std::optional<QString> SettleDueDialog::settle() const {
     Settlement settlement;
     settlement.amount = *NumberInput::parse(_amount->text().trimmed());
     settlement.paymentMethod = _mode->currentValue().toString();
@@ -197,16 +167,5 @@ void SettleDueDialog::confirm() {
     const QString note = _remarks->text().trimmed();
     if (!note.isEmpty())
         settlement.note = note;
-
-    _confirm->setBusy(true);
-    _cancel->setEnabled(false);
-    const std::optional<QString> refusal = _submit ? _submit(settlement) : std::optional<QString>(QString());
-    _confirm->setBusy(false);
-    _cancel->setEnabled(true);
-    if (!refusal) {
-        accept();
-        return;
-    }
-    _refusal->setText(*refusal);
-    _refusal->setVisible(!refusal->isEmpty());
+    return _settle ? _settle(settlement) : std::nullopt;
 }

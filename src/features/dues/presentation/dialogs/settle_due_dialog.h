@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/responsive_dialog.h"
+#include "core/widgets/form_dialog.h"
 #include "features/dues/presentation/models/dues_table_model.h"
 
 #include <QString>
@@ -8,19 +8,17 @@
 #include <functional>
 #include <optional>
 
-class BusyButton;
 class FormDropdownField;
 class FormTextField;
 class NumberField;
-class QLabel;
 class QPushButton;
 
 // Records a payment against one open due: collects from a customer or pays a supplier. Shows the due
 // as it was when opened, takes an amount up to the due (0.01 over is let through; the store settles
-// exactly the due), a payment mode and an optional remark. Confirming hands them to the submit action;
+// exactly the due), a payment mode and an optional remark. Confirming hands them to the settle action;
 // the dialog closes when it succeeds and otherwise stays open with everything as typed and the
-// reason shown inside it. A click outside never closes it.
-class SettleDueDialog : public ResponsiveDialog {
+// reason shown inside it (FormDialog).
+class SettleDueDialog : public FormDialog {
     Q_OBJECT
 public:
     struct Settlement {
@@ -31,12 +29,12 @@ public:
         std::optional<QString> note;
     };
     // Nothing when the settlement was recorded, else the reason it was not.
-    using Submit = std::function<std::optional<QString>(const Settlement&)>;
+    using Settle = std::function<std::optional<QString>(const Settlement&)>;
 
     SettleDueDialog(bool customer, const DueRow& due, const QString& currencySymbol,
                     QWidget* parent = nullptr);
 
-    void setSubmit(Submit submit) { _submit = std::move(submit); }
+    void setSettle(Settle settle) { _settle = std::move(settle); }
 
     // The message the amount check shows under the field; empty when `text` may be settled against
     // `due`.
@@ -47,32 +45,25 @@ public:
     QPushButton* fullDueButton() const { return _fullDue; }
     FormDropdownField* modeField() const { return _mode; }
     FormTextField* remarksField() const { return _remarks; }
-    BusyButton* confirmButton() const { return _confirm; }
-    QPushButton* cancelButton() const { return _cancel; }
-    // The refusal of the last confirm; hidden while there is none.
-    QLabel* refusalLabel() const { return _refusal; }
 
 private:
     struct Parts {
-        QWidget* content;
-        QPushButton* cancel;
-        BusyButton* confirm;
+        QWidget* form;
+        NumberField* amount;
+        FormTextField* amountBox;
+        QPushButton* fullDue;
+        FormDropdownField* mode;
+        FormTextField* remarks;
     };
-    static Parts makeParts(bool customer);
-    static QString confirmText(bool customer);
-    SettleDueDialog(Parts parts, bool customer, const DueRow& due, const QString& currencySymbol,
-                    QWidget* parent);
-    void confirm();
+    static Parts makeParts(bool customer, const DueRow& due, const QString& currencySymbol);
+    SettleDueDialog(const Parts& parts, bool customer, const DueRow& due, QWidget* parent);
+    std::optional<QString> settle() const;
 
-    bool _customer;
     DueRow _due;
-    Submit _submit;
+    Settle _settle;
     NumberField* _amount;
     FormTextField* _amountBox;
     QPushButton* _fullDue;
     FormDropdownField* _mode;
     FormTextField* _remarks;
-    QLabel* _refusal;
-    BusyButton* _confirm;
-    QPushButton* _cancel;
 };

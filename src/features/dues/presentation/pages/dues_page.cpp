@@ -256,7 +256,7 @@ void DuesPage::settle(bool customer, const QString& billId) {
     auto* dialog = new SettleDueDialog(customer, due, _settings.currencySymbol(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<DuesPage> self(this);
-    dialog->setSubmit([self, customer,
+    dialog->setSettle([self, customer,
                        due](const SettleDueDialog::Settlement& settlement) -> std::optional<QString> {
         if (!self)
             return QStringLiteral("The dues screen was closed.");

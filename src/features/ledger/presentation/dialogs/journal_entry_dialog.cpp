@@ -1,9 +1,6 @@
 #include "features/ledger/presentation/dialogs/journal_entry_dialog.h"
 
-#include "core/theme/app_theme.h"
 #include "core/utils/number_input.h"
-#include "core/widgets/app_icons.h"
-#include "core/widgets/busy_button.h"
 #include "core/widgets/date_field.h"
 #include "core/widgets/form_dropdown_field.h"
 #include "core/widgets/form_text_field.h"
@@ -13,28 +10,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-const QColor kBlue(0xFF2563EB);
-
-QWidget* heading(QWidget* parent) {
-    auto* title = new QWidget(parent);
-    auto* row = new QHBoxLayout(title);
-    row->setSpacing(8);
-    row->addWidget(AppIcons::label(QStringLiteral("menu_book"), 24, kBlue, title));
-    auto* text = new QLabel(QStringLiteral("New Journal Entry"), title);
-    text->setTextFormat(Qt::PlainText);
-    text->setFont(AppTheme::of(parent).textStyle(AppTheme::TextRole::titleLarge).font());
-    row->addWidget(text, 1);
-    return title;
-}
-
 QList<FormDropdownField::Choice> accountChoices() {
     QList<FormDropdownField::Choice> choices;
     for (const QString& account : JournalEntryDialog::accounts())
@@ -53,93 +32,59 @@ const QStringList& JournalEntryDialog::accounts() {
     return names;
 }
 
-JournalEntryDialog::Parts JournalEntryDialog::makeParts() {
-    return Parts{new QWidget, new QPushButton(QStringLiteral("Cancel")),
-                 new BusyButton(QStringLiteral("Post Voucher"))};
-}
-
-JournalEntryDialog::JournalEntryDialog(const QString& suggestedReference, const QDate& today,
-                                       const QString& currencySymbol, QWidget* parent)
-    : JournalEntryDialog(makeParts(), suggestedReference, today, currencySymbol, parent) {}
-
-JournalEntryDialog::JournalEntryDialog(Parts parts, const QString& suggestedReference, const QDate& today,
-                                       const QString& currencySymbol, QWidget* parent)
-    : ResponsiveDialog(heading(parent), parts.content, {parts.cancel, parts.post}, 480, parent),
-      _cancel(parts.cancel), _post(parts.post) {
-    setObjectName(QStringLiteral("journal_entry_dialog"));
-    setWindowTitle(QStringLiteral("New Journal Entry"));
-    // Enter moves through the fields; only the amount's Enter posts.
-    _cancel->setAutoDefault(false);
-    _cancel->setProperty("variant", "outlined");
-    _post->setAutoDefault(false);
-
-    QWidget* form = parts.content;
+JournalEntryDialog::Parts JournalEntryDialog::makeParts(const QString& suggestedReference, const QDate& today,
+                                                        const QString& currencySymbol) {
+    Parts parts{};
+    parts.form = new QWidget;
+    QWidget* form = parts.form;
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    _reference = new FormTextField(QStringLiteral("Reference # *"), QStringLiteral("tag"));
-    _reference->setText(suggestedReference);
-    _date = new DateField(QStringLiteral("Date (YYYY-MM-DD) *"));
-    _date->setDate(today);
-    column->addWidget(new ResponsiveRowColumn({_reference, _date}, {}, 12, form));
+    parts.reference = new FormTextField(QStringLiteral("Reference # *"), QStringLiteral("tag"));
+    parts.reference->setText(suggestedReference);
+    parts.date = new DateField(QStringLiteral("Date (YYYY-MM-DD) *"));
+    parts.date->setDate(today);
+    column->addWidget(new ResponsiveRowColumn({parts.reference, parts.date}, {}, 12, form));
 
-    _debitAccount = new FormDropdownField(QStringLiteral("Debit Account (receives) *"), form);
-    _debitAccount->setChoices(accountChoices(), QStringLiteral("Cash Account"));
-    _creditAccount = new FormDropdownField(QStringLiteral("Credit Account (gives) *"), form);
-    _creditAccount->setChoices(accountChoices(), QStringLiteral("Capital Account"));
-    column->addWidget(new ResponsiveRowColumn({_debitAccount, _creditAccount}, {}, 12, form));
+    parts.debitAccount = new FormDropdownField(QStringLiteral("Debit Account (receives) *"));
+    parts.debitAccount->setChoices(accountChoices(), QStringLiteral("Cash Account"));
+    parts.creditAccount = new FormDropdownField(QStringLiteral("Credit Account (gives) *"));
+    parts.creditAccount->setChoices(accountChoices(), QStringLiteral("Capital Account"));
+    column->addWidget(new ResponsiveRowColumn({parts.debitAccount, parts.creditAccount}, {}, 12, form));
 
-    _description = new FormTextField(QStringLiteral("Description / Narration *"), QStringLiteral("notes"),
-                                     FormTextField::Kind::line, form);
-    column->addWidget(_description);
+    parts.description = new FormTextField(QStringLiteral("Description / Narration *"),
+                                          QStringLiteral("notes"), FormTextField::Kind::line, form);
+    column->addWidget(parts.description);
 
-    _amount = new NumberField(NumberField::Kind::money);
-    _amount->setCurrencySymbol(currencySymbol);
-    _amountBox = new FormTextField(QStringLiteral("Amount (") + currencySymbol + QStringLiteral(") *"),
-                                   QStringLiteral("currency_exchange"), _amount, form);
-    _amountBox->setHelperText(QStringLiteral("Debited to the first account and credited to the second"));
-    column->addWidget(_amountBox);
+    parts.amount = new NumberField(NumberField::Kind::money);
+    parts.amount->setCurrencySymbol(currencySymbol);
+    parts.amountBox = new FormTextField(QStringLiteral("Amount (") + currencySymbol + QStringLiteral(") *"),
+                                        QStringLiteral("currency_exchange"), parts.amount, form);
+    parts.amountBox->setHelperText(QStringLiteral("Debited to the first account and credited to the second"));
+    column->addWidget(parts.amountBox);
+    return parts;
+}
 
-    _refusal = new QLabel(form);
-    _refusal->setObjectName(QStringLiteral("journal_refusal"));
-    _refusal->setTextFormat(Qt::PlainText);
-    _refusal->setWordWrap(true);
-    _refusal->setStyleSheet(QStringLiteral("color: %1;")
-                                .arg(AppTheme::css(AppTheme::of(parent).color(AppTheme::ColorRole::error))));
-    _refusal->hide();
-    column->addWidget(_refusal);
+JournalEntryDialog::JournalEntryDialog(const QString& suggestedReference, const QDate& today,
+                                       const QString& currencySymbol, QWidget* parent)
+    : JournalEntryDialog(makeParts(suggestedReference, today, currencySymbol), parent) {}
 
-    for (QObject* editor :
-         {static_cast<QObject*>(_reference->editor()), static_cast<QObject*>(_date->editor()),
-          static_cast<QObject*>(_description->editor()), static_cast<QObject*>(_amount)})
-        editor->installEventFilter(this);
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(_post, &QPushButton::clicked, this, &JournalEntryDialog::submit);
+JournalEntryDialog::JournalEntryDialog(const Parts& parts, QWidget* parent)
+    : FormDialog(QStringLiteral("New Journal Entry"), parts.form, QStringLiteral("Post Voucher"), 480,
+                 parent),
+      _reference(parts.reference), _date(parts.date), _debitAccount(parts.debitAccount),
+      _creditAccount(parts.creditAccount), _description(parts.description), _amount(parts.amount),
+      _amountBox(parts.amountBox) {
+    setObjectName(QStringLiteral("journal_entry_dialog"));
     setTabOrder(_reference->editor(), _date->editor());
     setTabOrder(_date->editor(), _debitAccount->comboBox());
     setTabOrder(_debitAccount->comboBox(), _creditAccount->comboBox());
     setTabOrder(_creditAccount->comboBox(), _description->editor());
     setTabOrder(_description->editor(), _amount);
+    setCheck([this] { return validate(); });
+    setSubmit([this] { return post(); });
     _reference->editor()->setFocus();
-}
-
-bool JournalEntryDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (watched == _amount)
-                submit();
-            else if (watched == _reference->editor())
-                _date->editor()->setFocus(Qt::TabFocusReason);
-            else if (watched == _date->editor())
-                _debitAccount->comboBox()->setFocus(Qt::TabFocusReason);
-            else if (watched == _description->editor())
-                _amount->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return ResponsiveDialog::eventFilter(watched, event);
 }
 
 bool JournalEntryDialog::validate() {
@@ -158,9 +103,7 @@ bool JournalEntryDialog::validate() {
     return ok;
 }
 
-void JournalEntryDialog::submit() {
-    if (_post->isBusy() || !validate())
-        return;
+std::optional<QString> JournalEntryDialog::post() const {
     const JournalVoucher voucher{
         _date->isoText(),
         _reference->text().trimmed(),
@@ -169,15 +112,5 @@ void JournalEntryDialog::submit() {
         _description->text().trimmed(),
         *NumberInput::parse(_amount->text()),
     };
-    _post->setBusy(true);
-    _cancel->setEnabled(false);
-    const std::optional<QString> refusal = _submit ? _submit(voucher) : std::optional<QString>(QString());
-    _post->setBusy(false);
-    _cancel->setEnabled(true);
-    if (!refusal) {
-        accept();
-        return;
-    }
-    _refusal->setText(*refusal);
-    _refusal->setVisible(!refusal->isEmpty());
+    return _postVoucher ? _postVoucher(voucher) : std::nullopt;
 }

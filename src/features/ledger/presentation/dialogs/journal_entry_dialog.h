@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/responsive_dialog.h"
+#include "core/widgets/form_dialog.h"
 #include "features/ledger/data/journal_voucher.h"
 
 #include <QString>
@@ -9,33 +9,30 @@
 #include <functional>
 #include <optional>
 
-class BusyButton;
 class DateField;
 class FormDropdownField;
 class FormTextField;
 class NumberField;
 class QDate;
-class QLabel;
-class QPushButton;
 
 // A manual journal voucher: a reference (a voucher number is offered), the date, the account debited
 // and the account credited, a narration and one amount, which the ledger posts as two lines so the
 // books stay balanced. Checked on submit: a reference, a narration, an amount above 0 and two
-// different accounts. Enter moves to the next field and submits from the amount. The dialog closes
+// different accounts. Enter moves to the next field and posts from the amount. The dialog closes
 // when the post succeeds; otherwise it stays open with everything as typed and the reason shown
-// inside. A click outside never closes it.
-class JournalEntryDialog : public ResponsiveDialog {
+// inside (FormDialog).
+class JournalEntryDialog : public FormDialog {
     Q_OBJECT
 public:
     // Nothing when the voucher was posted, else the reason it was not.
-    using Submit = std::function<std::optional<QString>(const JournalVoucher&)>;
+    using Post = std::function<std::optional<QString>(const JournalVoucher&)>;
 
     static const QStringList& accounts();
 
     JournalEntryDialog(const QString& suggestedReference, const QDate& today, const QString& currencySymbol,
                        QWidget* parent = nullptr);
 
-    void setSubmit(Submit submit) { _submit = std::move(submit); }
+    void setPost(Post post) { _postVoucher = std::move(post); }
 
     FormTextField* referenceField() const { return _reference; }
     DateField* dateField() const { return _date; }
@@ -44,28 +41,26 @@ public:
     FormTextField* descriptionField() const { return _description; }
     NumberField* amountField() const { return _amount; }
     FormTextField* amountBox() const { return _amountBox; }
-    BusyButton* postButton() const { return _post; }
-    QPushButton* cancelButton() const { return _cancel; }
-    // The refusal of the last post; hidden while there is none.
-    QLabel* refusalLabel() const { return _refusal; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Parts {
-        QWidget* content;
-        QPushButton* cancel;
-        BusyButton* post;
+        QWidget* form;
+        FormTextField* reference;
+        DateField* date;
+        FormDropdownField* debitAccount;
+        FormDropdownField* creditAccount;
+        FormTextField* description;
+        NumberField* amount;
+        FormTextField* amountBox;
     };
-    static Parts makeParts();
-    JournalEntryDialog(Parts parts, const QString& suggestedReference, const QDate& today,
-                       const QString& currencySymbol, QWidget* parent);
+    static Parts makeParts(const QString& suggestedReference, const QDate& today,
+                           const QString& currencySymbol);
+    JournalEntryDialog(const Parts& parts, QWidget* parent);
     // The checks of the form; true when every field passed.
     bool validate();
-    void submit();
+    std::optional<QString> post() const;
 
-    Submit _submit;
+    Post _postVoucher;
     FormTextField* _reference;
     DateField* _date;
     FormDropdownField* _debitAccount;
@@ -73,7 +68,4 @@ private:
     FormTextField* _description;
     NumberField* _amount;
     FormTextField* _amountBox;
-    QLabel* _refusal;
-    QPushButton* _cancel;
-    BusyButton* _post;
 };

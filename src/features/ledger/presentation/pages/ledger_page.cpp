@@ -150,7 +150,7 @@ void LedgerPage::openVoucher() {
         new JournalEntryDialog(_ledger.suggestVoucherReference(), Platform::clock().today(), symbol, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<LedgerPage> self(this);
-    dialog->setSubmit([self, symbol](const JournalVoucher& voucher) -> std::optional<QString> {
+    dialog->setPost([self, symbol](const JournalVoucher& voucher) -> std::optional<QString> {
         if (!self)
             return QStringLiteral("The ledger screen was closed.");
         if (self->_ledger.postJournalEntry(voucher, symbol))
