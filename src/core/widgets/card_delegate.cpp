@@ -118,13 +118,13 @@ void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& opti
     QRect row(inner.left(), inner.top(), inner.width(), 22);
     painter->setFont(titleFont);
     painter->setPen(theme.color(Role::onSurface));
-    painter->drawText(row.adjusted(0, 0, -(trailingWidth + 8), 0), Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(textAt(index, _layout.title), Qt::ElideRight,
-                                              row.width() - trailingWidth - 8));
+    painter->drawText(
+        row.adjusted(0, 0, -(trailingWidth + 8), 0), Qt::AlignLeft | Qt::AlignVCenter,
+        CellDelegate::elide(titleMetrics, textAt(index, _layout.title), row.width() - trailingWidth - 8));
     if (!trailing.isEmpty()) {
         painter->setPen(theme.toneColor(toneAt(index, _layout.trailing)));
         painter->drawText(row, Qt::AlignRight | Qt::AlignVCenter,
-                          titleMetrics.elidedText(trailing, Qt::ElideRight, trailingWidth));
+                          CellDelegate::elide(titleMetrics, trailing, trailingWidth));
     }
     int top = row.bottom() + 1;
 
@@ -138,8 +138,8 @@ void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setFont(font);
         painter->setPen(theme.color(Role::secondary));
         painter->drawText(row.adjusted(0, 0, -(badgeWidth + 8), 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(font).elidedText(textAt(index, _layout.subtitle), Qt::ElideRight,
-                                                        row.width() - badgeWidth - 8));
+                          CellDelegate::elide(QFontMetrics(font), textAt(index, _layout.subtitle),
+                                              row.width() - badgeWidth - 8));
         const CellTone tone = toneAt(index, _layout.badge);
         BadgeDelegate::paintBadge(painter, row, Qt::AlignRight, badge,
                                   theme.toneColor(tone == CellTone::plain ? CellTone::muted : tone),
@@ -206,7 +206,7 @@ void CardDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setPen(theme.color(Role::secondary));
         painter->drawText(QRect(inner.left(), top + 2, inner.width(), lineHeight),
                           Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(small).elidedText(subtitle, Qt::ElideRight, inner.width()));
+                          CellDelegate::elide(QFontMetrics(small), subtitle, inner.width()));
     }
     const QString trailing = textAt(index, _layout.trailing);
     if (!trailing.isEmpty()) {
@@ -216,7 +216,7 @@ void CardDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setPen(theme.toneColor(tone == CellTone::plain ? CellTone::primary : tone));
         painter->drawText(QRect(inner.left(), inner.bottom() - 22, inner.width(), 22),
                           Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(strong).elidedText(trailing, Qt::ElideRight, inner.width()));
+                          CellDelegate::elide(QFontMetrics(strong), trailing, inner.width()));
     }
 }
 

@@ -45,7 +45,7 @@ QStringList CellDelegate::fitLines(const QString& text, const QFont& font, int w
     const QString rest = flat.mid(first.textLength()).trimmed();
     if (rest.isEmpty())
         return {head};
-    const QString second = metrics.elidedText(rest, Qt::ElideRight, width);
+    const QString second = elide(metrics, rest, width);
     if (cut)
         *cut = second != rest;
     return {head, second};

@@ -235,6 +235,23 @@ TEST_F(ListViewsTest, CellsWrapOntoTwoLinesAndCutTheRest) {
     EXPECT_TRUE(cut);
 }
 
+TEST_F(ListViewsTest, TextThatFitsIsNeverCutInTheThemesLetterSpacedFonts) {
+    for (const auto role : {AppTheme::TextRole::bodySmall, AppTheme::TextRole::labelMedium,
+                            AppTheme::TextRole::labelSmall, AppTheme::TextRole::titleSmall}) {
+        const QFont font = AppTheme::current().textStyle(role).font();
+        const QFontMetrics metrics(font);
+        for (const QString& text :
+             {QStringLiteral("Stock: "), QStringLiteral("Out of stock"), QStringLiteral("SKU-1002")}) {
+            // The whole-pixel advance can fall a fraction short of the text, where Qt's own elision cuts.
+            const int advance = metrics.horizontalAdvance(text);
+            EXPECT_EQ(CellDelegate::elide(metrics, text, advance), text) << text.toStdString();
+            EXPECT_EQ(CellDelegate::fitLines(text, font, advance), QStringList{text}) << text.toStdString();
+            EXPECT_TRUE(CellDelegate::elide(metrics, text, advance - 8).endsWith(QChar(0x2026)))
+                << text.toStdString();
+        }
+    }
+}
+
 TEST_F(ListViewsTest, CardsExpandByIdAndKeepItAcrossAReload) {
     CardListView cards(cardLayout());
     cards.setModel(&model);
