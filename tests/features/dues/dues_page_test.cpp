@@ -14,6 +14,7 @@
 #include "core/widgets/row_actions_delegate.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/tab_bar_with_counts.h"
 #include "features/dues/data/dues_repository.h"
 #include "features/dues/presentation/dialogs/settle_due_dialog.h"
 #include "features/dues/presentation/models/dues_table_model.h"
@@ -32,7 +33,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>

@@ -15,6 +15,7 @@
 #include "core/widgets/row_actions_delegate.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/tab_bar_with_counts.h"
 #include "core/widgets/weighted_header_view.h"
 #include "features/dues/presentation/dialogs/settle_due_dialog.h"
 #include "features/dues/presentation/models/dues_table_model.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -113,11 +113,11 @@ DuesPage::DuesPage(QWidget* parent)
     // The field shows the search the lists are filtered by, so no filter is ever invisible.
     _search->bind(_dues, SearchField::OnShow::showHolderQuery);
     topColumn->addWidget(_search);
-    _tabs = new QTabBar(top);
-    _tabs->setExpanding(false);
-    _tabs->setDrawBase(true);
-    _tabs->addTab(AppIcons::icon(QStringLiteral("call_received"), kGreen), QString());
-    _tabs->addTab(AppIcons::icon(QStringLiteral("call_made"), kOrange), QString());
+    _tabs = new TabBarWithCounts(top);
+    _tabs->addKeyedTab(QStringLiteral("customers"), QStringLiteral("Customer Dues"));
+    _tabs->addKeyedTab(QStringLiteral("suppliers"), QStringLiteral("Supplier Dues"));
+    _tabs->setTabIcon(0, AppIcons::icon(QStringLiteral("call_received"), kGreen));
+    _tabs->setTabIcon(1, AppIcons::icon(QStringLiteral("call_made"), kOrange));
     topColumn->addWidget(_tabs);
     _frame->setKpiArea(top);
     setFocusProxy(_search);
@@ -226,8 +226,8 @@ void DuesPage::render() {
     // The figures and the tab numbers keep the last load's values while a load runs.
     if (!_dues.isLoading()) {
         renderFigures();
-        _tabs->setTabText(0, QStringLiteral("Customer Dues (%1)").arg(_dues.customerDues().size()));
-        _tabs->setTabText(1, QStringLiteral("Supplier Dues (%1)").arg(_dues.supplierDues().size()));
+        _tabs->setCount(QStringLiteral("customers"), int(_dues.customerDues().size()));
+        _tabs->setCount(QStringLiteral("suppliers"), int(_dues.supplierDues().size()));
     }
     const bool customer = _tabs->currentIndex() != 1;
     if (customer)

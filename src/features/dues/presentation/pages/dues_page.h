@@ -8,10 +8,10 @@ class DuesProvider;
 class KpiCard;
 class ListPageFrame;
 class QStackedWidget;
-class QTabBar;
 class QToolButton;
 class SearchField;
 class SettingsProvider;
+class TabBarWithCounts;
 struct DueRow;
 
 // "/dues": what customers owe and what the shop owes suppliers, with the net of the two, and the open
@@ -30,7 +30,7 @@ public:
     KpiCard* payablesCard() const { return _payables; }
     KpiCard* netCard() const { return _net; }
     SearchField* searchField() const { return _search; }
-    QTabBar* tabBar() const { return _tabs; }
+    TabBarWithCounts* tabBar() const { return _tabs; }
     QToolButton* refreshButton() const { return _refresh; }
     // The table and the cards of a tab (0: customers, 1: suppliers).
     DataTable* table(int tab) const;
@@ -55,7 +55,7 @@ private:
     KpiCard* _payables;
     KpiCard* _net;
     SearchField* _search;
-    QTabBar* _tabs;
+    TabBarWithCounts* _tabs;
     QToolButton* _refresh;
     QStackedWidget* _wide;
     QStackedWidget* _narrow;
