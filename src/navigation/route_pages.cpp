@@ -4,6 +4,7 @@
 #include "features/dues/presentation/pages/dues_page.h"
 #include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/pos/presentation/pages/pos_page.h"
+#include "features/reports/presentation/pages/reports_page.h"
 #include "navigation/drawer_item.h"
 #include "pages/not_built_page.h"
 
@@ -20,10 +21,9 @@ template <class Page> QWidget* make() {
 const QHash<QString, Factory>& factories() {
     // One line per screen: {QStringLiteral("/route"), make<ItsPage>},
     static const QHash<QString, Factory> table = {
-        {QStringLiteral("/"), make<DashboardPage>},
-        {QStringLiteral("/dues"), make<DuesPage>},
-        {QStringLiteral("/ledger"), make<LedgerPage>},
-        {QStringLiteral("/pos"), make<PosPage>},
+        {QStringLiteral("/"), make<DashboardPage>},      {QStringLiteral("/dues"), make<DuesPage>},
+        {QStringLiteral("/ledger"), make<LedgerPage>},   {QStringLiteral("/pos"), make<PosPage>},
+        {QStringLiteral("/reports"), make<ReportsPage>},
     };
     return table;
 }

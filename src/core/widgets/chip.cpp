@@ -4,19 +4,33 @@
 
 #include <QEvent>
 
-Chip::Chip(const QString& text, QWidget* parent) : QPushButton(text, parent), _choice(true) {
+namespace {
+QString withoutMnemonic(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+} // namespace
+
+Chip::Chip(const QString& text, QWidget* parent) : QPushButton(withoutMnemonic(text), parent), _choice(true) {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     applyTheme(AppTheme::of(parent));
 }
 
 Chip::Chip(const QString& text, const QColor& accent, QWidget* parent)
-    : QPushButton(text, parent), _choice(false) {
+    : QPushButton(withoutMnemonic(text), parent), _choice(false) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
                                  " padding: 3px 8px; font-weight: 600; }")
                       .arg(AppTheme::css(accent, 0.12), AppTheme::css(accent)));
+}
+
+void Chip::setLabel(const QString& text) {
+    setText(withoutMnemonic(text));
+}
+
+QString Chip::label() const {
+    return text().replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 void Chip::changeEvent(QEvent* event) {

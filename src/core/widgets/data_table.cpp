@@ -42,6 +42,11 @@ void DataTable::setColumnWeights(const QList<int>& weights) {
         _header->setColumnWeight(column, weights.at(column));
 }
 
+void DataTable::setNaturalWidth(bool natural) {
+    setHorizontalScrollBarPolicy(natural ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    _header->setNaturalWidth(natural);
+}
+
 void DataTable::setActionsColumn(int column, RowActionsDelegate* delegate) {
     delegate->setParent(this);
     setItemDelegateForColumn(column, delegate);

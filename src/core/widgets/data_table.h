@@ -20,6 +20,9 @@ public:
     void setModel(QAbstractItemModel* model) override;
     WeightedHeaderView* weightedHeader() const { return _header; }
     void setColumnWeights(const QList<int>& weights);
+    // Columns as wide as their contents instead of by weight, scrolling sideways when they do not
+    // fit (report tables).
+    void setNaturalWidth(bool natural);
     // Puts the row actions in `column` at the width they need; the delegate becomes the column's.
     void setActionsColumn(int column, RowActionsDelegate* delegate);
 

@@ -1,5 +1,7 @@
 #include "core/widgets/weighted_header_view.h"
 
+#include <QAbstractItemView>
+
 WeightedHeaderView::WeightedHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setFixedHeight(height);
     setSectionResizeMode(QHeaderView::Fixed);
@@ -19,6 +21,11 @@ void WeightedHeaderView::setFixedColumnWidth(int column, int width) {
     fitSections();
 }
 
+void WeightedHeaderView::setNaturalWidth(bool natural) {
+    _natural = natural;
+    fitSections();
+}
+
 void WeightedHeaderView::resizeEvent(QResizeEvent* event) {
     QHeaderView::resizeEvent(event);
     fitSections();
@@ -26,6 +33,26 @@ void WeightedHeaderView::resizeEvent(QResizeEvent* event) {
 
 void WeightedHeaderView::fitSections() {
     const int sections = count();
+    if (_natural) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(parentWidget());
+        QList<int> widths;
+        int total = 0;
+        for (int column = 0; column < sections; ++column) {
+            const int cells = view ? view->sizeHintForColumn(column) : 0;
+            widths.append(qMax(cells, sectionSizeFromContents(column).width()));
+            total += isSectionHidden(column) ? 0 : widths.last();
+        }
+        const int spare = qMax(0, viewport()->width() - total);
+        int given = 0;
+        for (int column = 0; column < sections; ++column) {
+            if (isSectionHidden(column) || total == 0)
+                continue;
+            const int extra = column == sections - 1 ? spare - given : spare * widths[column] / total;
+            given += extra;
+            resizeSection(column, widths[column] + extra);
+        }
+        return;
+    }
     int fixedWidth = 0;
     int weightSum = 0;
     int lastWeighted = -1;

@@ -5,7 +5,8 @@
 
 // The column header of a DataTable: 40 pixels high; fixed-width columns (the row actions) keep their
 // width and the others share what is left in proportion to their weights (1 unless set), following
-// every resize of the table.
+// every resize of the table. In the natural-width mode each column is as wide as its widest cell or
+// title, widened to fill the table when they all fit and left to scroll sideways when they do not.
 class WeightedHeaderView : public QHeaderView {
     Q_OBJECT
 public:
@@ -15,6 +16,8 @@ public:
 
     void setColumnWeight(int column, int weight);
     void setFixedColumnWidth(int column, int width);
+    void setNaturalWidth(bool natural);
+    bool isNaturalWidth() const { return _natural; }
     // Lays the sections out for the current width (done by itself on resizes and model changes).
     void fitSections();
 
@@ -24,4 +27,5 @@ protected:
 private:
     QHash<int, int> _weights;
     QHash<int, int> _fixed;
+    bool _natural = false;
 };

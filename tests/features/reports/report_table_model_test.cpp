@@ -10,7 +10,6 @@
 namespace {
 using Kind = ReportColumn::Kind;
 using Tone = ReportColumn::Tone;
-using CellTone = ReportTableModel::CellTone;
 
 QString display(const ReportTableModel& model, int row, int column) {
     return model.data(model.index(row, column)).toString();
@@ -50,11 +49,11 @@ TEST(ReportTableModelTest, TonesFollowTheFigure) {
         CellTone expected;
     };
     const QList<Case> cases{
-        {Tone::payable, 0.01, CellTone::danger},    {Tone::payable, 0.0, CellTone::success},
-        {Tone::payable, -5.0, CellTone::success},   {Tone::credit, 250.5, CellTone::info},
-        {Tone::credit, 0.0, CellTone::muted},       {Tone::alert, qint64(1), CellTone::danger},
-        {Tone::alert, qint64(0), CellTone::normal}, {Tone::payable, "-", CellTone::normal},
-        {Tone::none, 9.0, CellTone::normal},
+        {Tone::payable, 0.01, CellTone::error},    {Tone::payable, 0.0, CellTone::success},
+        {Tone::payable, -5.0, CellTone::success},  {Tone::credit, 250.5, CellTone::primary},
+        {Tone::credit, 0.0, CellTone::muted},      {Tone::alert, qint64(1), CellTone::error},
+        {Tone::alert, qint64(0), CellTone::plain}, {Tone::payable, "-", CellTone::plain},
+        {Tone::none, 9.0, CellTone::plain},
     };
     for (const Case& c : cases) {
         ReportColumn column{QStringLiteral("c"), QString(), Kind::amount};
@@ -94,10 +93,10 @@ TEST(ReportTableModelTest, TheSummaryByHeadIsTheExportedTableTurned) {
     EXPECT_TRUE(model.data(model.index(4, 1), ReportTableModel::ShadedRole).toBool());
     EXPECT_TRUE(model.data(model.index(4, 1), ReportTableModel::BoldRole).toBool());
     EXPECT_FALSE(model.data(model.index(1, 1), ReportTableModel::ShadedRole).toBool());
-    EXPECT_EQ(model.data(model.index(2, 4), ReportTableModel::ToneRole).value<CellTone>(), CellTone::danger);
-    EXPECT_EQ(model.data(model.index(0, 4), ReportTableModel::ToneRole).value<CellTone>(), CellTone::success);
-    EXPECT_EQ(model.data(model.index(0, 5), ReportTableModel::ToneRole).value<CellTone>(), CellTone::info);
-    EXPECT_EQ(model.data(model.index(1, 5), ReportTableModel::ToneRole).value<CellTone>(), CellTone::muted);
+    EXPECT_EQ(model.data(model.index(2, 4), TableModelBase::StateRole).value<CellTone>(), CellTone::error);
+    EXPECT_EQ(model.data(model.index(0, 4), TableModelBase::StateRole).value<CellTone>(), CellTone::success);
+    EXPECT_EQ(model.data(model.index(0, 5), TableModelBase::StateRole).value<CellTone>(), CellTone::primary);
+    EXPECT_EQ(model.data(model.index(1, 5), TableModelBase::StateRole).value<CellTone>(), CellTone::muted);
     EXPECT_EQ(model.data(model.index(0, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
     EXPECT_EQ(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt() & Qt::AlignLeft, Qt::AlignLeft);
 }
@@ -123,7 +122,7 @@ TEST(ReportTableModelTest, TheDocumentsTotalRowSumsTheCounts) {
                             display(model, 2, 4), display(model, 2, 5), display(model, 2, 6)};
     EXPECT_EQ(total, QStringList({"TOTAL", "-", "-", "12", "2",
                                   QString::number(notes.netIssued() + invoices.netIssued())}));
-    EXPECT_EQ(model.data(model.index(0, 5), ReportTableModel::ToneRole).value<CellTone>(), CellTone::danger);
-    EXPECT_EQ(model.data(model.index(1, 5), ReportTableModel::ToneRole).value<CellTone>(), CellTone::normal);
+    EXPECT_EQ(model.data(model.index(0, 5), TableModelBase::StateRole).value<CellTone>(), CellTone::error);
+    EXPECT_EQ(model.data(model.index(1, 5), TableModelBase::StateRole).value<CellTone>(), CellTone::plain);
     EXPECT_TRUE(model.data(model.index(0, 1), ReportTableModel::MonospaceRole).toBool());
 }

@@ -42,21 +42,21 @@ QString ReportTableModel::cellText(const ReportColumn& column, const ReportCsvCe
                                                  : NumberFormat::decimal(number);
 }
 
-ReportTableModel::CellTone ReportTableModel::cellTone(const ReportColumn& column, const ReportCsvCell& cell) {
+CellTone ReportTableModel::cellTone(const ReportColumn& column, const ReportCsvCell& cell) {
     if (std::holds_alternative<QString>(cell.value()) || std::holds_alternative<std::monostate>(cell.value()))
-        return CellTone::normal;
+        return CellTone::plain;
     const double number = ReportTable::number(cell);
     switch (column.tone) {
     case ReportColumn::Tone::payable:
-        return number > 0 ? CellTone::danger : CellTone::success;
+        return number > 0 ? CellTone::error : CellTone::success;
     case ReportColumn::Tone::credit:
-        return number > 0 ? CellTone::info : CellTone::muted;
+        return number > 0 ? CellTone::primary : CellTone::muted;
     case ReportColumn::Tone::alert:
-        return number >= 1 ? CellTone::danger : CellTone::normal;
+        return number >= 1 ? CellTone::error : CellTone::plain;
     case ReportColumn::Tone::none:
         break;
     }
-    return CellTone::normal;
+    return CellTone::plain;
 }
 
 QVariant ReportTableModel::data(const QModelIndex& index, int role) const {
@@ -74,7 +74,7 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const {
         return column.bold || _table.isShaded(index.row());
     case ShadedRole:
         return _table.isShaded(index.row());
-    case ToneRole:
+    case TableModelBase::StateRole:
         return QVariant::fromValue(cellTone(column, cell));
     case MonospaceRole:
         return column.kind == ReportColumn::Kind::code;

@@ -1,29 +1,27 @@
 #pragma once
 
+#include "core/models/cell_tone.h"
+#include "core/models/table_model_base.h"
 #include "features/reports/presentation/models/report_table.h"
 
 #include <QAbstractTableModel>
 
 // Any report table on screen: the display text by the column's kind (amounts with two decimals,
 // rates with "%", quantities with one decimal), numbers on the right, and the roles a delegate reads
-// to draw bold cells, shaded total rows and toned figures.
+// to draw bold cells, shaded total rows and toned figures (TableModelBase::StateRole, as every table).
 class ReportTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Role {
         // bool: the cell is drawn bold (its column's weight, or a shaded row).
-        BoldRole = Qt::UserRole + 1,
+        BoldRole = TableModelBase::StateRole + 1,
         // bool: the row is a total, drawn on a tint.
         ShadedRole,
-        // CellTone: what the figure says, for the view to colour.
-        ToneRole,
         // bool: a code or number drawn in a fixed-width face.
         MonospaceRole,
         // The cell's raw value: a double, a qint64, a text, or nothing.
         ValueRole,
     };
-    enum class CellTone { normal, danger, success, info, muted };
-    Q_ENUM(CellTone)
 
     explicit ReportTableModel(QObject* parent = nullptr);
 

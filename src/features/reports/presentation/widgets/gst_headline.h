@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include "core/widgets/kpi_grid.h"
+
+class NoticeBox;
+
+// The headline of the GST summary and of GSTR-3B: the tax payable in cash when any is due, else the
+// credit carried forward (or the net position when there is none), with the caption, tag, icon and
+// colour each report gives that position.
+struct GstHeadline {
+    QString icon;
+    QString caption;
+    QString tag;
+    QColor accent;
+    double amount = 0;
+
+    static GstHeadline summary(double totalCashPayable, double totalClosingItc, double netPosition);
+    static GstHeadline gstr3b(double totalCashPayable, double totalClosingItc, double netPosition);
+    static void apply(NoticeBox& box, const GstHeadline& headline);
+
+    // "₹" directly before two decimals: the reports always print rupees.
+    static QString rupees(double amount);
+    // The figure cards of the GST views: four in a row from 700 pixels, else two.
+    static KpiGrid::Policy kpiPolicy();
+};

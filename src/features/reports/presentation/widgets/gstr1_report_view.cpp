@@ -1,0 +1,192 @@
+#include "features/reports/presentation/widgets/gstr1_report_view.h"
+
+#include "core/theme/app_theme.h"
+#include "core/utils/number_format.h"
+#include "core/widgets/app_empty_state.h"
+#include "core/widgets/pull_to_refresh_area.h"
+#include "core/widgets/segmented_toggle.h"
+#include "core/widgets/wrap_row.h"
+#include "features/reports/presentation/models/report_table.h"
+#include "features/reports/presentation/providers/reports_provider.h"
+#include "features/reports/presentation/widgets/gst_headline.h"
+#include "features/reports/presentation/widgets/report_state_stack.h"
+#include "features/reports/presentation/widgets/report_table_view.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+// What a tab shows: its strip label, its banner caption, the columns its banner sums, and its empty
+// state.
+struct Tab {
+    QString label;
+    QString caption;
+    int taxableColumn;
+    QList<int> taxColumns;
+    int totalColumn;
+    QString emptyIcon;
+    QString emptyTitle;
+    QString emptyHint;
+};
+
+// Columns as the tables of ReportTables lay them out; cess is part of every tax sum.
+const QList<Tab>& tabSpecs() {
+    static const QList<Tab> list{
+        {QStringLiteral("B2B Invoices"),
+         QStringLiteral("Total B2B Invoices: "),
+         5,
+         {7, 8, 9, 10},
+         11,
+         QStringLiteral("business"),
+         QStringLiteral("No B2B Invoices Found"),
+         QStringLiteral("No sales to registered customers with GSTIN recorded in this period.")},
+        {QStringLiteral("B2C Summary"),
+         QStringLiteral("Total B2C Categories: "),
+         5,
+         {6, 7, 8, 9},
+         10,
+         QStringLiteral("people_outline"),
+         QStringLiteral("No B2C Supplies Found"),
+         QStringLiteral("No sales to retail or unregistered consumers recorded in this period.")},
+        {QStringLiteral("HSN Summary"),
+         QStringLiteral("Total HSN Groups: "),
+         4,
+         {6, 7, 8, 9},
+         10,
+         QStringLiteral("format_list_bulleted"),
+         QStringLiteral("No HSN Data Found"),
+         QStringLiteral("No line item transactions with HSN recorded in this period.")},
+        {QStringLiteral("Rate-Wise"),
+         QStringLiteral("Total Tax Slabs: "),
+         1,
+         {6},
+         7,
+         QStringLiteral("percent"),
+         QStringLiteral("No Rate Summary Data Found"),
+         QStringLiteral("No sales recorded in this period.")},
+    };
+    return list;
+}
+
+QStringList tabLabels() {
+    QStringList labels;
+    for (const Tab& tab : tabSpecs())
+        labels.append(tab.label);
+    return labels;
+}
+
+int rowCountOf(int tab, const ReportsProvider& reports) {
+    switch (tab) {
+    case ReportsProvider::b2bTab:
+        return int(reports.b2bRows().size());
+    case ReportsProvider::b2cTab:
+        return int(reports.b2cRows().size());
+    case ReportsProvider::hsnTab:
+        return int(reports.hsnRows().size());
+    default:
+        return int(reports.rateWiseRows().size());
+    }
+}
+} // namespace
+
+Gstr1ReportView::Gstr1ReportView(ReportsProvider& reports, QWidget* parent)
+    : QWidget(parent), _reports(reports),
+      _states(new ReportStateStack(QStringLiteral("Generating GSTR-1 Outward Supplies Return..."), QString(),
+                                   QString(), QString(), this)),
+      _tabs(new SegmentedToggle(tabLabels())), _body(new QStackedWidget), _tableArea(new QWidget),
+      _caption(new QLabel), _figures(new QLabel), _table(new ReportTableView(ReportTableView::Height::fill)) {
+    auto* banner = new QFrame;
+    banner->setObjectName(QStringLiteral("gstr1_banner"));
+    banner->setStyleSheet(QStringLiteral("#gstr1_banner { background: rgba(25, 118, 210, 0.08);"
+                                         " border-radius: 10px; } QLabel { color: #0D47A1; }"));
+    _caption->setTextFormat(Qt::PlainText);
+    QFont bold = _caption->font();
+    bold.setBold(true);
+    _caption->setFont(bold);
+    _figures->setTextFormat(Qt::PlainText);
+    auto* bannerRow = new WrapRow(24, 4);
+    bannerRow->addWidget(_caption);
+    bannerRow->addWidget(_figures);
+    auto* bannerLayout = new QVBoxLayout(banner);
+    bannerLayout->setContentsMargins(16, 10, 16, 10);
+    bannerLayout->addWidget(bannerRow);
+
+    auto* area = new QVBoxLayout(_tableArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(12);
+    area->addWidget(banner);
+    area->addWidget(_table, 1);
+    _body->addWidget(_tableArea);
+    for (const Tab& tab : tabSpecs()) {
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 40, 0, 0);
+        auto* empty = new AppEmptyState(tab.emptyIcon, tab.emptyTitle, tab.emptyHint, page);
+        column->addWidget(empty, 0, Qt::AlignTop);
+        column->addStretch();
+        _empties.append(empty);
+        _body->addWidget(page);
+    }
+    _body->addWidget(new QWidget); // an index outside the four tabs shows nothing
+
+    // The table scrolls itself: the strip stays put above it.
+    QVBoxLayout* column = _states->contentColumn();
+    column->addWidget(_tabs);
+    column->addWidget(_body, 1);
+    _states->contentArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_states);
+    connect(_tabs, &SegmentedToggle::indexPressed, this, [this](int index) {
+        if (index != _reports.gstr1TabIndex())
+            _reports.setGstr1TabIndex(index);
+    });
+    connect(_states, &ReportStateStack::refreshRequested, &_reports, &ReportsProvider::loadActiveReport);
+}
+
+AppEmptyState* Gstr1ReportView::shownEmptyState() const {
+    for (AppEmptyState* empty : _empties)
+        if (empty->isVisibleTo(this))
+            return empty;
+    return nullptr;
+}
+
+QString Gstr1ReportView::bannerText(int tabIndex, const ReportsProvider& reports) {
+    const Tab& tab = tabSpecs().value(std::clamp(tabIndex, 0, int(tabSpecs().size()) - 1));
+    const ReportTable table = reports.gstr1Table(tabIndex);
+    double taxable = 0, tax = 0, total = 0;
+    for (const ReportTable::Row& row : table.rows) {
+        taxable += ReportTable::number(row.value(tab.taxableColumn));
+        for (int column : tab.taxColumns)
+            tax += ReportTable::number(row.value(column));
+        total += ReportTable::number(row.value(tab.totalColumn));
+    }
+    return QStringLiteral("Taxable: ") + GstHeadline::rupees(taxable) + QStringLiteral("  |  Tax: ") +
+           GstHeadline::rupees(tax) + QStringLiteral("  |  Total: ") + GstHeadline::rupees(total);
+}
+
+void Gstr1ReportView::refresh() {
+    if (_reports.isLoading())
+        return _states->showLoading();
+    if (_reports.errorMessage())
+        return _states->showError(*_reports.errorMessage());
+    for (int i = 0; i < tabSpecs().size(); ++i)
+        _tabs->setLabel(i, tabSpecs()[i].label + QStringLiteral(" (") +
+                               QString::number(rowCountOf(i, _reports)) + QStringLiteral(")"));
+    const int index = _reports.gstr1TabIndex();
+    _tabs->setCurrentIndex(index);
+    if (index < 0 || index >= tabSpecs().size()) {
+        _body->setCurrentIndex(_body->count() - 1);
+    } else if (rowCountOf(index, _reports) == 0) {
+        _body->setCurrentIndex(1 + index);
+    } else {
+        _caption->setText(tabSpecs()[index].caption + QString::number(rowCountOf(index, _reports)));
+        _figures->setText(bannerText(index, _reports));
+        _table->setTable(_reports.gstr1Table(index));
+        _body->setCurrentWidget(_tableArea);
+    }
+    _states->showContent();
+}
