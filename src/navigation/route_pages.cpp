@@ -20,11 +20,15 @@ template <class Page> QWidget* make() {
 
 const QHash<QString, Factory>& factories() {
     // One line per screen: {QStringLiteral("/route"), make<ItsPage>},
+    // clang-format off
     static const QHash<QString, Factory> table = {
-        {QStringLiteral("/"), make<DashboardPage>},      {QStringLiteral("/dues"), make<DuesPage>},
-        {QStringLiteral("/ledger"), make<LedgerPage>},   {QStringLiteral("/pos"), make<PosPage>},
+        {QStringLiteral("/"), make<DashboardPage>},
+        {QStringLiteral("/dues"), make<DuesPage>},
+        {QStringLiteral("/ledger"), make<LedgerPage>},
+        {QStringLiteral("/pos"), make<PosPage>},
         {QStringLiteral("/reports"), make<ReportsPage>},
     };
+    // clang-format on
     return table;
 }
 } // namespace
