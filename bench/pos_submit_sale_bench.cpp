@@ -1,4 +1,4 @@
-#include "bench_folders.h"
+#include "busy_shop.h"
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
@@ -8,7 +8,6 @@
 #include "features/pos/data/pos_repository.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -20,86 +19,6 @@
 // sales), beside the same rows written straight through sqlite3 with prepared statements: the gap is
 // what the repository, the row maps and the outbox bookkeeping cost.
 namespace {
-constexpr int kProducts = 50000;
-constexpr int kEarlierSales = 100000;
-constexpr int kLines = 10;
-
-QString productId(int i) {
-    return QStringLiteral("P%1").arg(i, 8, 10, QLatin1Char('0'));
-}
-
-QString batchId(int i) {
-    return QStringLiteral("B%1").arg(i, 8, 10, QLatin1Char('0'));
-}
-
-// The big file, built once per run with plain inserts in one transaction.
-struct BigShop {
-    QTemporaryDir dir;
-    std::unique_ptr<BenchFolders> folders;
-    QList<PosCartItem> bill;
-    QString customerId = QStringLiteral("C00000001");
-
-    BigShop() {
-        folders = std::make_unique<BenchFolders>(dir.path());
-        Platform::setFolders(folders.get());
-        SqlConnection& db = *AppDatabase::instance().database();
-        withTransaction(db, [&](SqlConnection& tx) {
-            tx.execute(
-                QStringLiteral("INSERT INTO gst_registrations (id, legal_name, state_code, state_name) "
-                               "VALUES ('R1', 'Seller', '27', 'Maharashtra')"));
-            tx.execute(QStringLiteral("INSERT INTO customers (id, name, phone, state_code, state_name) "
-                                      "VALUES (?, 'Asha Traders', '9800000000', '27', 'Maharashtra')"),
-                       {customerId});
-            const double rates[] = {0, 5, 12, 18, 28};
-            for (int i = 0; i < kProducts; ++i) {
-                tx.execute(
-                    QStringLiteral("INSERT INTO products (id, name, sku, hsn_code, gst_rate, cess_rate, "
-                                   "created_at, updated_at) VALUES (?, ?, ?, '0902', ?, 0, 0, 0)"),
-                    {productId(i), QStringLiteral("Product %1").arg(i), QStringLiteral("SKU%1").arg(i),
-                     rates[i % 5]});
-                tx.execute(
-                    QStringLiteral("INSERT INTO product_batches (id, product_id, batch_number, cost_price, "
-                                   "selling_price, opening_stock, current_stock, created_at, updated_at) "
-                                   "VALUES (?, ?, 'B1', ?, ?, 1e9, 1e9, 0, 0)"),
-                    {batchId(i), productId(i), 10.0 + i % 90, 15.0 + i % 90});
-            }
-            for (int i = 0; i < kEarlierSales; ++i) {
-                const QString day = QDate(2024, 1, 1).addDays(i / 500).toString(QStringLiteral("yyyyMMdd"));
-                const QString number =
-                    QStringLiteral("INV-%1-%2").arg(day).arg(i % 500 + 1, 4, 10, QLatin1Char('0'));
-                const QString saleId = QStringLiteral("S%1").arg(i, 9, 10, QLatin1Char('0'));
-                tx.execute(
-                    QStringLiteral("INSERT INTO sales (id, invoice_number, sale_date, taxable_amount, "
-                                   "total_amount, base_amount, tax_amount, status, created_at, updated_at) "
-                                   "VALUES (?, ?, ?, 100, 118, 100, 18, 'completed', 0, 0)"),
-                    {saleId, number, day});
-                tx.execute(
-                    QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, batch_id, quantity, "
-                                   "unit_price, subtotal) VALUES (?, ?, ?, ?, 1, 100, 100)"),
-                    {QStringLiteral("I%1").arg(i), saleId, productId(i % kProducts), batchId(i % kProducts)});
-                tx.execute(QStringLiteral("INSERT INTO gst_documents (id, document_type, document_number, "
-                                          "document_date, financial_year, source_table, source_id) "
-                                          "VALUES (?, 'TAX_INVOICE', ?, ?, '2024-25', 'sales', ?)"),
-                           {QStringLiteral("D%1").arg(i), number, day, saleId});
-            }
-        });
-        for (int i = 0; i < kLines; ++i) {
-            const int index = i * (kProducts / kLines);
-            const Product product = Product::fromMap(
-                db.query(QStringLiteral("SELECT * FROM products WHERE id = ?"), {productId(index)}).first());
-            const ProductBatch batch = ProductBatch::fromMap(
-                db.query(QStringLiteral("SELECT * FROM product_batches WHERE id = ?"), {batchId(index)})
-                    .first());
-            bill.append(PosCartItem{product.copyWith({batch}), batch, 1 + i % 3});
-        }
-    }
-};
-
-BigShop& bigShop() {
-    static BigShop shop;
-    return shop;
-}
-
 // One prepared statement on the raw connection, stepped once per use.
 class RawStatement {
 public:
@@ -143,7 +62,7 @@ void exec(sqlite3* db, const char* sql) {
 } // namespace
 
 static void BM_PosSubmitSale10Lines(benchmark::State& state) {
-    BigShop& shop = bigShop();
+    BusyShop& shop = BusyShop::instance();
     PosRepository repository;
     for (auto _ : state)
         benchmark::DoNotOptimize(repository.submitSale(shop.bill, QStringLiteral("INR"), QStringLiteral("₹"),
@@ -154,7 +73,7 @@ BENCHMARK(BM_PosSubmitSale10Lines)->Unit(benchmark::kMicrosecond);
 // The same 45 writes (sale, 10 lines, 10 stock updates, 10 movements, document, two ledger rows and
 // 23 outbox rows) in one transaction, with values worked out beforehand.
 static void BM_RawSqliteSameRows10Lines(benchmark::State& state) {
-    BigShop& shop = bigShop();
+    BusyShop& shop = BusyShop::instance();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(AppDatabase::instance().database()->path().toUtf8().constData(), &db,
                         SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -271,7 +190,7 @@ BENCHMARK(BM_RawSqliteSameRows10Lines)->Unit(benchmark::kMicrosecond);
 // The integrity check a business file gets when it is opened, on the same busy shop's file, each
 // time on a new connection (nothing in SQLite's page cache; the system's file cache is warm).
 static void BM_QuickCheckBusyShopFile(benchmark::State& state) {
-    bigShop();
+    BusyShop::instance();
     const QString path = AppDatabase::instance().database()->path();
     for (auto _ : state) {
         SqlConnection db(path);

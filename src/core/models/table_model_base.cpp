@@ -28,6 +28,22 @@ QHash<int, QByteArray> TableModelBase::roleNames() const {
 }
 
 int TableModelBase::rowOfId(const QString& id) const {
+    if (!_indexed && _scans < 4) {
+        ++_scans;
+        const int rows = rowCount();
+        for (int row = 0; row < rows; ++row)
+            if (idAt(row) == id)
+                return row;
+        return -1;
+    }
+    if (!_indexed) {
+        const int rows = rowCount();
+        _rowOfId.reserve(rows);
+        // Backwards, so a repeated id answers its first row, as the scan does.
+        for (int row = rows - 1; row >= 0; --row)
+            _rowOfId.insert(idAt(row), row);
+        _indexed = true;
+    }
     return _rowOfId.value(id, -1);
 }
 
@@ -42,8 +58,6 @@ QVariant TableModelBase::commonData(const QModelIndex& index, int role) const {
 
 void TableModelBase::reindex() {
     _rowOfId.clear();
-    const int rows = rowCount();
-    _rowOfId.reserve(rows);
-    for (int row = 0; row < rows; ++row)
-        _rowOfId.insert(idAt(row), row);
+    _indexed = false;
+    _scans = 0;
 }

@@ -43,12 +43,16 @@ protected:
 
     // The role-independent part of data(): alignment and the id; nothing for other roles.
     QVariant commonData(const QModelIndex& index, int role) const;
-    // Rebuilds the id lookup; call after the rows changed.
+    // Drops the id lookup after the rows changed; it is built again when rowOfId needs it.
     void reindex();
 
 private:
     QList<Column> _columns;
-    QHash<QString, int> _rowOfId;
+    // Built on demand: a list filtered at every keystroke looks up an id or two between changes, which
+    // a scan answers faster than building the lookup of 50,000 rows.
+    mutable QHash<QString, int> _rowOfId;
+    mutable bool _indexed = false;
+    mutable int _scans = 0;
 };
 
 // A table model over a list of `Row` records. A subclass gives the columns and the cell values;

@@ -1,3 +1,4 @@
+#include "features/pos/presentation/models/pos_held_sales_model.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 
 #include "core/database/sql_connection.h"
@@ -444,4 +445,31 @@ TEST_F(PosProviderTest, CartModelInsertsChangesAndRemovesSingleRows) {
     pos.resumeHeldSale(0);
     EXPECT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->items().size(), pos.cartItems().size());
+}
+
+// The held-sales list follows the parked bills; a bill's total is what it would bill now, its
+// discount applied, in the screen's currency.
+TEST_F(PosProviderTest, HeldSalesModelFollowsTheParkedBills) {
+    PosProvider pos;
+    PosHeldSalesModel model(pos);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setCurrencySymbol(QStringLiteral("Rs"));
+    pos.addToCart(pen, batchOf(pen));
+    pos.addToCart(clip, batchOf(clip));
+    pos.setDiscount(20);
+    pos.holdCurrentSale();
+    pos.addToCart(tea, batchOf(tea));
+    pos.setSelectedCustomer(PosTestData::addCustomer(QStringLiteral("Asha"), QStringLiteral("10")));
+    pos.holdCurrentSale();
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0), PosHeldSalesModel::TitleRole).toString(),
+              QStringLiteral("Held #1 (2 items)"));
+    EXPECT_EQ(model.data(model.index(0), PosHeldSalesModel::DetailRole).toString(),
+              QStringLiteral("Customer: Walk-in • Total: Rs 100.00"));
+    EXPECT_EQ(model.data(model.index(1), PosHeldSalesModel::DetailRole).toString(),
+              QStringLiteral("Customer: Asha • Total: Rs 118.00"));
+    pos.deleteHeldSale(0);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0), PosHeldSalesModel::TitleRole).toString(),
+              QStringLiteral("Held #2 (1 items)"));
 }

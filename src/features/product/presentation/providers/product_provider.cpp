@@ -42,15 +42,26 @@ void ProductProvider::applyFilter() {
     if (!isNarrowed()) {
         _products = _loaded;
     } else {
-        QList<Product> narrowed;
-        for (const Product& product : std::as_const(_loaded)) {
+        QList<qsizetype> kept;
+        kept.reserve(_loaded.size());
+        for (qsizetype i = 0; i < _loaded.size(); ++i) {
+            const Product& product = _loaded.at(i);
             if (!category.isEmpty() && product.category != category)
                 continue;
             if (search.matches(product.name) || search.matches(product.sku) ||
                 (product.hsnCode && search.matches(*product.hsnCode)))
-                narrowed.append(product);
+                kept.append(i);
         }
-        _products = std::move(narrowed);
+        // A search that every product matches ("p") shares the loaded list instead of copying it.
+        if (kept.size() == _loaded.size()) {
+            _products = _loaded;
+        } else {
+            QList<Product> narrowed;
+            narrowed.reserve(kept.size());
+            for (const qsizetype i : std::as_const(kept))
+                narrowed.append(_loaded.at(i));
+            _products = std::move(narrowed);
+        }
     }
     _tableModel.setProducts(_products);
 }

@@ -1,0 +1,75 @@
+#include "busy_shop.h"
+
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
+#include "core/models/product.h"
+#include "core/models/product_batch.h"
+#include "core/platform/platform.h"
+
+#include <QDate>
+
+QString BusyShop::productId(int i) {
+    return QStringLiteral("P%1").arg(i, 8, 10, QLatin1Char('0'));
+}
+
+QString BusyShop::batchId(int i) {
+    return QStringLiteral("B%1").arg(i, 8, 10, QLatin1Char('0'));
+}
+
+BusyShop& BusyShop::instance() {
+    static BusyShop shop;
+    return shop;
+}
+
+BusyShop::BusyShop() {
+    folders = std::make_unique<BenchFolders>(dir.path());
+    Platform::setFolders(folders.get());
+    SqlConnection& db = *AppDatabase::instance().database();
+    withTransaction(db, [&](SqlConnection& tx) {
+        tx.execute(QStringLiteral("INSERT INTO gst_registrations (id, legal_name, state_code, state_name) "
+                                  "VALUES ('R1', 'Seller', '27', 'Maharashtra')"));
+        tx.execute(QStringLiteral("INSERT INTO customers (id, name, phone, state_code, state_name) "
+                                  "VALUES (?, 'Asha Traders', '9800000000', '27', 'Maharashtra')"),
+                   {customerId});
+        const double rates[] = {0, 5, 12, 18, 28};
+        for (int i = 0; i < products; ++i) {
+            tx.execute(QStringLiteral("INSERT INTO products (id, name, sku, hsn_code, gst_rate, cess_rate, "
+                                      "created_at, updated_at) VALUES (?, ?, ?, '0902', ?, 0, 0, 0)"),
+                       {productId(i), QStringLiteral("Product %1").arg(i), QStringLiteral("SKU%1").arg(i),
+                        rates[i % 5]});
+            tx.execute(
+                QStringLiteral("INSERT INTO product_batches (id, product_id, batch_number, cost_price, "
+                               "selling_price, opening_stock, current_stock, created_at, updated_at) "
+                               "VALUES (?, ?, 'B1', ?, ?, 1e9, 1e9, 0, 0)"),
+                {batchId(i), productId(i), 10.0 + i % 90, 15.0 + i % 90});
+        }
+        for (int i = 0; i < earlierSales; ++i) {
+            const QString day = QDate(2024, 1, 1).addDays(i / 500).toString(QStringLiteral("yyyyMMdd"));
+            const QString number =
+                QStringLiteral("INV-%1-%2").arg(day).arg(i % 500 + 1, 4, 10, QLatin1Char('0'));
+            const QString saleId = QStringLiteral("S%1").arg(i, 9, 10, QLatin1Char('0'));
+            tx.execute(
+                QStringLiteral("INSERT INTO sales (id, invoice_number, sale_date, taxable_amount, "
+                               "total_amount, base_amount, tax_amount, status, created_at, updated_at) "
+                               "VALUES (?, ?, ?, 100, 118, 100, 18, 'completed', 0, 0)"),
+                {saleId, number, day});
+            tx.execute(
+                QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, batch_id, quantity, "
+                               "unit_price, subtotal) VALUES (?, ?, ?, ?, 1, 100, 100)"),
+                {QStringLiteral("I%1").arg(i), saleId, productId(i % products), batchId(i % products)});
+            tx.execute(QStringLiteral("INSERT INTO gst_documents (id, document_type, document_number, "
+                                      "document_date, financial_year, source_table, source_id) "
+                                      "VALUES (?, 'TAX_INVOICE', ?, ?, '2024-25', 'sales', ?)"),
+                       {QStringLiteral("D%1").arg(i), number, day, saleId});
+        }
+    });
+    for (int i = 0; i < billLines; ++i) {
+        const int index = i * (products / billLines);
+        const Product product = Product::fromMap(
+            db.query(QStringLiteral("SELECT * FROM products WHERE id = ?"), {productId(index)}).first());
+        const ProductBatch batch = ProductBatch::fromMap(
+            db.query(QStringLiteral("SELECT * FROM product_batches WHERE id = ?"), {batchId(index)}).first());
+        bill.append(PosCartItem{product.copyWith({batch}), batch, 1 + i % 3});
+    }
+}

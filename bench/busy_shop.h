@@ -1,0 +1,32 @@
+#pragma once
+
+#include "bench_folders.h"
+#include "features/pos/data/pos_cart_item.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A business file the size of a busy shop's: 50,000 products with one batch each and 100,000 earlier
+// sales with a line and a GST document each, written once per run with plain inserts in one
+// transaction, and a 10-line bill of its products.
+struct BusyShop {
+    static constexpr int products = 50000;
+    static constexpr int earlierSales = 100000;
+    static constexpr int billLines = 10;
+
+    static QString productId(int i);
+    static QString batchId(int i);
+    // Made on the first call; the run's folders point at its temporary folder from then on.
+    static BusyShop& instance();
+
+    QTemporaryDir dir;
+    std::unique_ptr<BenchFolders> folders;
+    QList<PosCartItem> bill;
+    QString customerId = QStringLiteral("C00000001");
+
+private:
+    BusyShop();
+};
