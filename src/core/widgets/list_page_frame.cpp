@@ -72,6 +72,10 @@ void ListPageFrame::setEmptyTexts(const QString& title, const QString& subtitle)
     _empty->setTexts(title, subtitle);
 }
 
+void ListPageFrame::setLoadingText(const QString& message) {
+    _loading->setMessage(message);
+}
+
 void ListPageFrame::setState(State state) {
     _state = state;
     QWidget* shown = _views;

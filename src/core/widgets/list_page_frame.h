@@ -28,6 +28,7 @@ public:
     void setKpiArea(QWidget* area);
     void setViews(QWidget* wide, QWidget* narrow = nullptr);
     void setEmptyTexts(const QString& title, const QString& subtitle);
+    void setLoadingText(const QString& message);
 
     void setState(State state);
     State state() const { return _state; }
@@ -41,6 +42,7 @@ public:
     QWidget* wideView() const { return _wide; }
     QWidget* narrowView() const { return _narrowView; }
     AppEmptyState* emptyState() const { return _empty; }
+    AppLoadingState* loadingState() const { return _loading; }
     QPushButton* retryButton() const { return _retry; }
 
 signals:

@@ -1,6 +1,8 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/app_empty_state.h"
+#include "core/widgets/app_loading_state.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/card_delegate.h"
 #include "core/widgets/card_list_view.h"
@@ -135,6 +137,8 @@ TEST_F(DuesPageTest, ACreditSaleShowsAtOnceAndIsCollectedInTwoPartsThroughTheDia
     showPage(1400);
     EXPECT_EQ(page->tabBar()->tabText(0), "Customer Dues (0)");
     EXPECT_EQ(page->frame()->state(), ListPageFrame::State::empty);
+    EXPECT_EQ(page->frame()->loadingState()->message(), "Loading dues & credit records...");
+    EXPECT_EQ(page->frame()->emptyState()->title(), "No Outstanding Customer Dues");
     page->setFocus();
     EXPECT_EQ(QApplication::focusWidget(), page->searchField()) << "the search is the page's focus target";
 

@@ -165,6 +165,7 @@ DuesPage::DuesPage(QWidget* parent)
     }
     _frame->setViews(_wide, _narrow);
     _frame->emptyState()->setIcon(QStringLiteral("check_circle"));
+    _frame->setLoadingText(QStringLiteral("Loading dues & credit records..."));
     connect(_frame, &ListPageFrame::retryRequested, this, [this] { _dues.loadDues(); });
     connect(_tabs, &QTabBar::currentChanged, this, [this](int tab) {
         _wide->setCurrentIndex(tab);

@@ -98,6 +98,7 @@ LedgerPage::LedgerPage(QWidget* parent)
     _frame->setEmptyTexts(
         QStringLiteral("No financial ledger transactions found"),
         QStringLiteral("Transactions from sales, returns, and journal entries will appear here."));
+    _frame->setLoadingText(QStringLiteral("Loading financial ledgers..."));
     connect(_frame, &ListPageFrame::retryRequested, this, [this] { _ledger.loadLedgerData(); });
 
     connect(&_ledger, &LedgerProvider::changed, this, &LedgerPage::render);
