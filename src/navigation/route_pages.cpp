@@ -1,10 +1,12 @@
 #include "navigation/route_pages.h"
 
+#include "features/customer/presentation/pages/customer_list_page.h"
 #include "features/dashboard/presentation/pages/dashboard_page.h"
 #include "features/dues/presentation/pages/dues_page.h"
 #include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/pos/presentation/pages/pos_page.h"
 #include "features/reports/presentation/pages/reports_page.h"
+#include "features/supplier/presentation/pages/supplier_list_page.h"
 #include "navigation/drawer_item.h"
 #include "pages/not_built_page.h"
 
@@ -27,6 +29,8 @@ const QHash<QString, Factory>& factories() {
         {QStringLiteral("/ledger"), make<LedgerPage>},
         {QStringLiteral("/pos"), make<PosPage>},
         {QStringLiteral("/reports"), make<ReportsPage>},
+        {QStringLiteral("/suppliers"), make<SupplierListPage>},
+        {QStringLiteral("/customers"), make<CustomerListPage>},
     };
     // clang-format on
     return table;

@@ -2,6 +2,7 @@
 
 #include "core/providers/navigation_provider.h"
 #include "core/providers/shortcut_provider.h"
+#include "features/customer/presentation/providers/customer_provider.h"
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
 #include "features/dues/presentation/providers/dues_provider.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
@@ -10,6 +11,7 @@
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/sales/presentation/providers/sales_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
+#include "features/supplier/presentation/providers/supplier_provider.h"
 #include "navigation/state_holder_registry.h"
 #include "support/platform_fixture.h"
 
@@ -36,6 +38,8 @@ protected:
         registry->add<SalesProvider>();
         registry->add<InventoryProvider>();
         registry->add<LedgerProvider>();
+        registry->add<SupplierProvider>();
+        registry->add<CustomerProvider>();
     }
     void TearDown() override {
         registry.reset();

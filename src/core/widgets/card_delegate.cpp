@@ -70,12 +70,27 @@ bool CardDelegate::hasFoot() const {
     return !_actions.isEmpty() || _view->isExpandable();
 }
 
-QList<QRect> CardDelegate::actionRects(const QRect& rect) const {
-    if (_view->isTileMode() || _actions.isEmpty())
+void CardDelegate::setShownIf(std::function<bool(const QModelIndex&, const QString&)> shown) {
+    _shown = std::move(shown);
+}
+
+QList<RowAction> CardDelegate::actionsOf(const QModelIndex& index) const {
+    if (!_shown || !index.isValid())
+        return _actions;
+    QList<RowAction> shown;
+    for (const RowAction& action : _actions)
+        if (_shown(index, action.key))
+            shown.append(action);
+    return shown;
+}
+
+QList<QRect> CardDelegate::actionRects(const QRect& rect, const QModelIndex& index) const {
+    const qsizetype count = actionsOf(index).size();
+    if (_view->isTileMode() || count == 0)
         return {};
     const QRect foot(rect.left() + padding - 8, rect.bottom() - footHeight - 4,
                      rect.width() - 2 * padding + 16, footHeight);
-    return RowActionStrip::rects(foot, static_cast<int>(_actions.size()), Qt::AlignRight);
+    return RowActionStrip::rects(foot, static_cast<int>(count), Qt::AlignRight);
 }
 
 QSize CardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -171,7 +186,7 @@ void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& opti
         AppIcons::icon(glyph, theme.color(Role::secondary), 24).paint(painter, chevron);
     }
     const QPoint hover = _view->viewport()->mapFromGlobal(QCursor::pos());
-    RowActionStrip::paint(painter, _actions, actionRects(option.rect), hover, theme);
+    RowActionStrip::paint(painter, actionsOf(index), actionRects(option.rect, index), hover, theme);
 }
 
 void CardDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem& option,
@@ -229,7 +244,7 @@ bool CardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton)
         return false;
-    const QList<QRect> rects = actionRects(option.rect);
+    const QList<QRect> rects = actionRects(option.rect, index);
     const int hit = RowActionStrip::hit(rects, mouse->position().toPoint());
     if (hit < 0) {
         // A click (press and release on the same card) elsewhere on an expandable card toggles it.
@@ -240,6 +255,6 @@ bool CardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
         return false;
     }
     if (type == QEvent::MouseButtonRelease)
-        emit actionTriggered(_actions.at(hit).key, index.data(TableModelBase::IdRole).toString());
+        emit actionTriggered(actionsOf(index).at(hit).key, index.data(TableModelBase::IdRole).toString());
     return true;
 }

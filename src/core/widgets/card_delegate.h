@@ -4,6 +4,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 class CardListView;
 
 // Which columns of a table model give the parts of a card (-1: none). `lines` show as
@@ -30,10 +32,14 @@ public:
     CardDelegate(CardLayout layout, CardListView* view);
 
     void setActions(QList<RowAction> actions);
+    // Which actions a card shows (all unless set); hidden ones leave no gap.
+    void setShownIf(std::function<bool(const QModelIndex& index, const QString& key)> shown);
+    // The actions the card of `index` shows (all for an invalid index).
+    QList<RowAction> actionsOf(const QModelIndex& index) const;
     const CardLayout& layout() const { return _layout; }
 
-    // Where the foot's actions are drawn for a card at `rect` (empty in tile mode).
-    QList<QRect> actionRects(const QRect& rect) const;
+    // Where the foot's actions are drawn for the card of `index` at `rect` (empty in tile mode).
+    QList<QRect> actionRects(const QRect& rect, const QModelIndex& index = {}) const;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -52,4 +58,5 @@ private:
     CardLayout _layout;
     CardListView* _view;
     QList<RowAction> _actions;
+    std::function<bool(const QModelIndex&, const QString&)> _shown;
 };

@@ -31,7 +31,11 @@ QSize ToggleSwitch::sizeHint() const {
     if (text().isEmpty())
         return {trackWidth + 4, trackHeight + 4};
     const QFontMetrics metrics(font());
-    const int textWidth = std::max(metrics.horizontalAdvance(text()), metrics.horizontalAdvance(_subtitle));
+    // The title is drawn semi-bold: measured so, it is never cut at its own width.
+    QFont title = font();
+    title.setWeight(QFont::DemiBold);
+    const int textWidth =
+        std::max(QFontMetrics(title).horizontalAdvance(text()) + 1, metrics.horizontalAdvance(_subtitle));
     const int lines = _subtitle.isEmpty() ? 1 : 2;
     return {textWidth + gap + trackWidth + 4,
             std::max(trackHeight + 4, lines * metrics.height() + (lines - 1) * 2 + 12)};

@@ -1,0 +1,288 @@
+#include "features/supplier/presentation/dialogs/party_form_dialog.h"
+
+#include "core/enums/indian_state.h"
+#include "core/services/gst_validation_service.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/form_dropdown_field.h"
+#include "core/widgets/form_text_field.h"
+#include "core/widgets/responsive_row_column.h"
+#include "features/supplier/data/party_fields.h"
+#include "features/supplier/presentation/models/party_kind.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace {
+const QString defaultStateCode = QStringLiteral("10");
+
+QLabel* heading(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(AppTheme::current().textStyle(AppTheme::TextRole::titleSmall).font());
+    return label;
+}
+
+FormTextField* textField(const QString& label, const QString& icon, const QString& hint,
+                         Qt::InputMethodHints hints = Qt::ImhNone) {
+    auto* field = new FormTextField(label, icon);
+    field->setPlaceholder(hint);
+    field->lineEdit()->setInputMethodHints(hints);
+    return field;
+}
+
+// The state code a party opens with: its own, read as a state, else Bihar's.
+QString openingStateCode(const std::optional<PartyRow>& party) {
+    if (party) {
+        if (const auto state = IndianState::fromCode(party->stateCode))
+            return state->code();
+    }
+    return defaultStateCode;
+}
+} // namespace
+
+struct PartyFormDialog::Form {
+    QWidget* content = new QWidget;
+    FormTextField* name = nullptr;
+    FormTextField* contact = nullptr;
+    FormTextField* phone = nullptr;
+    FormTextField* email = nullptr;
+    FormTextField* gstin = nullptr;
+    FormTextField* pincode = nullptr;
+    FormTextField* address = nullptr;
+    FormDropdownField* registration = nullptr;
+    FormDropdownField* state = nullptr;
+    QPushButton* cancel = nullptr;
+    BusyButton* submit = nullptr;
+    // The text boxes in the order Enter moves through them.
+    QList<QLineEdit*> order;
+
+    explicit Form(const PartyKind& kind, bool editing) {
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(12);
+        layout->addWidget(heading(kind.firstHeading));
+
+        name = textField(kind.nameLabel, QStringLiteral("business"), kind.nameHint);
+        layout->addWidget(name);
+        phone = textField(kind.phoneLabel, QStringLiteral("phone"), QStringLiteral("e.g. 9876543210"),
+                          Qt::ImhDialableCharactersOnly);
+        email = textField(QStringLiteral("Email Address"), QStringLiteral("email"),
+                          QStringLiteral("e.g. accounts@example.com"), Qt::ImhEmailCharactersOnly);
+        if (kind.hasContactPerson) {
+            contact = textField(QStringLiteral("Contact Person"), QStringLiteral("person"),
+                                QStringLiteral("e.g. Ramesh Gupta"));
+            layout->addWidget(new ResponsiveRowColumn({contact, phone}, {1, 1}));
+            layout->addWidget(email);
+        } else {
+            layout->addWidget(new ResponsiveRowColumn({phone, email}, {1, 1}));
+        }
+
+        auto* divider = new QFrame;
+        divider->setFrameShape(QFrame::HLine);
+        layout->addWidget(divider);
+        layout->addWidget(heading(QStringLiteral("GST & Location Information")));
+
+        registration = new FormDropdownField(QStringLiteral("Registration Type"));
+        QList<FormDropdownField::Choice> types;
+        for (const GstRegistrationType type : GstRegistrationType::values())
+            types.append({type.value(), type.value()});
+        registration->setChoices(types);
+        gstin =
+            textField(kind.gstinLabel, QStringLiteral("receipt_long"), QStringLiteral("e.g. 10ABCDE1234F1Z5"),
+                      Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
+        layout->addWidget(new ResponsiveRowColumn({registration, gstin}, {1, 1}));
+
+        state = new FormDropdownField(kind.stateLabel);
+        QList<FormDropdownField::Choice> states;
+        for (const IndianState s : IndianState::values())
+            states.append({s.code() + QStringLiteral(" - ") + s.stateName(), s.code()});
+        state->setChoices(states, defaultStateCode);
+        pincode = textField(QStringLiteral("Pincode (6 Digits)"), QStringLiteral("pin_drop"),
+                            QStringLiteral("e.g. 800001"), Qt::ImhDigitsOnly);
+        layout->addWidget(new ResponsiveRowColumn({state, pincode}, {3, 2}));
+
+        address = textField(kind.addressLabel, QStringLiteral("location_on"), kind.addressHint);
+        layout->addWidget(address);
+
+        cancel = new QPushButton(QStringLiteral("Cancel"));
+        cancel->setProperty("variant", "text");
+        cancel->setAutoDefault(false);
+        submit = new BusyButton(editing ? kind.updateButton : kind.createButton);
+        submit->setAutoDefault(false);
+
+        order << name->lineEdit();
+        if (contact)
+            order << contact->lineEdit();
+        order << phone->lineEdit() << email->lineEdit() << gstin->lineEdit() << pincode->lineEdit()
+              << address->lineEdit();
+    }
+};
+
+PartyFormDialog::PartyFormDialog(const PartyKind& kind, const std::optional<PartyRow>& party, Submit onSubmit,
+                                 QWidget* parent)
+    : PartyFormDialog(kind, party, std::move(onSubmit), std::make_unique<Form>(kind, party.has_value()),
+                      parent) {}
+
+PartyFormDialog::PartyFormDialog(const PartyKind& kind, const std::optional<PartyRow>& party, Submit onSubmit,
+                                 std::unique_ptr<Form> form, QWidget* parent)
+    : ResponsiveDialog(party ? kind.editTitle : kind.addTitle, form->content, {form->cancel, form->submit},
+                       kind.dialogWidth, parent),
+      _kind(kind), _form(std::move(form)), _onSubmit(std::move(onSubmit)) {
+    setObjectName(QStringLiteral("party_form_dialog"));
+    Form& f = *_form;
+    if (party) {
+        f.name->setText(party->name);
+        if (f.contact)
+            f.contact->setText(party->contactPerson);
+        f.phone->setText(party->phone);
+        f.email->setText(party->email);
+        f.gstin->setText(party->gstin);
+        f.pincode->setText(party->pincode);
+        f.address->setText(party->address);
+    }
+    f.registration->setCurrentValue(party ? party->registrationType.value()
+                                          : kind.newRegistrationType.value());
+    f.state->setCurrentValue(openingStateCode(party));
+
+    for (QLineEdit* line : f.order)
+        line->installEventFilter(this);
+    connect(f.gstin->lineEdit(), &QLineEdit::textEdited, this, &PartyFormDialog::onGstinChanged);
+    connect(f.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(f.submit, &QPushButton::clicked, this, &PartyFormDialog::submit);
+    setFocusProxy(f.name->lineEdit());
+}
+
+PartyFormDialog::~PartyFormDialog() = default;
+
+FormTextField* PartyFormDialog::nameField() const {
+    return _form->name;
+}
+FormTextField* PartyFormDialog::contactField() const {
+    return _form->contact;
+}
+FormTextField* PartyFormDialog::phoneField() const {
+    return _form->phone;
+}
+FormTextField* PartyFormDialog::emailField() const {
+    return _form->email;
+}
+FormTextField* PartyFormDialog::gstinField() const {
+    return _form->gstin;
+}
+FormTextField* PartyFormDialog::pincodeField() const {
+    return _form->pincode;
+}
+FormTextField* PartyFormDialog::addressField() const {
+    return _form->address;
+}
+FormDropdownField* PartyFormDialog::registrationField() const {
+    return _form->registration;
+}
+FormDropdownField* PartyFormDialog::stateField() const {
+    return _form->state;
+}
+BusyButton* PartyFormDialog::submitButton() const {
+    return _form->submit;
+}
+QPushButton* PartyFormDialog::cancelButton() const {
+    return _form->cancel;
+}
+
+bool PartyFormDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const int at = static_cast<int>(_form->order.indexOf(static_cast<QLineEdit*>(watched)));
+            if (at >= 0) {
+                if (at + 1 < _form->order.size())
+                    _form->order.at(at + 1)->setFocus(Qt::TabFocusReason);
+                else
+                    submit();
+                return true;
+            }
+        }
+    }
+    return ResponsiveDialog::eventFilter(watched, event);
+}
+
+void PartyFormDialog::onGstinChanged(const QString& text) {
+    const QString gstin = text.trimmed().toUpper();
+    if (gstin.size() < 2)
+        return;
+    const auto state = IndianState::fromCode(gstin.left(2));
+    if (!state || state->code() == _form->state->currentValue().toString())
+        return;
+    _form->state->setCurrentValue(state->code());
+    if (_kind.gstinRegisters && _form->registration->currentValue().toString() ==
+                                    GstRegistrationType(GstRegistrationType::unregistered).value())
+        _form->registration->setCurrentValue(GstRegistrationType(GstRegistrationType::regular).value());
+}
+
+bool PartyFormDialog::checkFields() {
+    Form& f = *_form;
+    bool ok = f.name->require(_kind.nameRequired);
+    ok = f.phone->require(QStringLiteral("Phone is required")) && ok;
+    const QString gstin = f.gstin->text().trimmed().toUpper();
+    const bool registered = GstRegistrationType::fromString(f.registration->currentValue().toString()) !=
+                            GstRegistrationType::unregistered;
+    if (!gstin.isEmpty())
+        ok = f.gstin->check(GstValidationService::isValidGstin(gstin),
+                            QStringLiteral("Invalid 15-char GSTIN")) &&
+             ok;
+    else
+        ok = f.gstin->check(!registered, QStringLiteral("GSTIN is required for a registered party")) && ok;
+    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
+    const QString pincode = f.pincode->text().trimmed();
+    ok = f.pincode->check(pincode.isEmpty() || sixDigits.match(pincode).hasMatch(),
+                          QStringLiteral("6-digit pincode")) &&
+         ok;
+    return ok;
+}
+
+PartyFields PartyFormDialog::values() const {
+    const Form& f = *_form;
+    PartyFields fields;
+    fields.name = f.name->text().trimmed();
+    fields.phone = f.phone->text().trimmed();
+    // A blank field is sent as an empty text, which the store keeps as nothing: on an edit it clears
+    // the stored value instead of keeping it.
+    if (f.contact)
+        fields.contactPerson = f.contact->text().trimmed();
+    fields.email = f.email->text().trimmed();
+    fields.address = f.address->text().trimmed();
+    fields.gstin = f.gstin->text().trimmed().toUpper();
+    fields.registrationType = GstRegistrationType::fromString(f.registration->currentValue().toString());
+    const QString code = f.state->currentValue().toString();
+    fields.stateCode = code;
+    if (const auto state = IndianState::fromCode(code))
+        fields.stateName = state->stateName();
+    fields.pincode = f.pincode->text().trimmed();
+    return fields;
+}
+
+void PartyFormDialog::submit() {
+    if (_busy || !checkFields())
+        return;
+    _busy = true;
+    _form->submit->setBusy(true);
+    _form->cancel->setEnabled(false);
+    const QPointer<PartyFormDialog> alive(this);
+    const bool saved = _onSubmit(values());
+    if (!alive)
+        return;
+    if (saved) {
+        // Stays busy: the form is done, so a key still on its way saves nothing more.
+        accept();
+        return;
+    }
+    _busy = false;
+    _form->submit->setBusy(false);
+    _form->cancel->setEnabled(true);
+}

@@ -1,0 +1,71 @@
+#include "features/supplier/presentation/models/party_kind.h"
+
+const PartyKind& PartyKind::supplier() {
+    static const PartyKind kind{
+        .isSupplier = true,
+        .hasContactPerson = true,
+        .searchHint = QStringLiteral("Search suppliers by vendor, contact, phone..."),
+        .addButton = QStringLiteral("Add Supplier"),
+        .loadingText = QStringLiteral("Loading suppliers..."),
+        .emptyIcon = QStringLiteral("local_shipping"),
+        .emptyTitle = QStringLiteral("No suppliers found"),
+        .emptyHint = QStringLiteral("Add new suppliers to manage purchases and payables."),
+        .nameColumn = QStringLiteral("SUPPLIER NAME"),
+        .editTip = QStringLiteral("Edit Supplier"),
+        .deactivateTip = QStringLiteral("Deactivate Supplier"),
+        .confirmTitle = QStringLiteral("Deactivate Supplier"),
+        .confirmLead = QStringLiteral("Are you sure you want to deactivate supplier "),
+        .dialogWidth = 540,
+        .addTitle = QStringLiteral("Add New Supplier"),
+        .editTitle = QStringLiteral("Edit Supplier"),
+        .firstHeading = QStringLiteral("Company & Contact Details"),
+        .nameLabel = QStringLiteral("Company / Vendor Name *"),
+        .nameHint = QStringLiteral("e.g. Sharma Traders Pvt Ltd"),
+        .nameRequired = QStringLiteral("Please enter vendor name"),
+        .phoneLabel = QStringLiteral("Phone Number *"),
+        .gstinLabel = QStringLiteral("Supplier GSTIN"),
+        .stateLabel = QStringLiteral("Supplier State *"),
+        .addressLabel = QStringLiteral("Physical / Warehouse Address"),
+        .addressHint = QStringLiteral("e.g. Plot 12, Industrial Area, Patna"),
+        .createButton = QStringLiteral("Create Supplier"),
+        .updateButton = QStringLiteral("Update Supplier"),
+        .newRegistrationType = GstRegistrationType::regular,
+        .gstinRegisters = false,
+    };
+    return kind;
+}
+
+const PartyKind& PartyKind::customer() {
+    static const PartyKind kind{
+        .isSupplier = false,
+        .hasContactPerson = false,
+        .searchHint = QStringLiteral("Search customers by name, phone, email..."),
+        .addButton = QStringLiteral("Add Customer"),
+        .loadingText = QStringLiteral("Loading customers..."),
+        .emptyIcon = QStringLiteral("people"),
+        .emptyTitle = QStringLiteral("No customers found"),
+        .emptyHint = QStringLiteral("Add new customers to track sales and credit ledgers."),
+        .nameColumn = QStringLiteral("CUSTOMER NAME"),
+        .editTip = QStringLiteral("Edit Customer"),
+        .deactivateTip = QStringLiteral("Deactivate Customer"),
+        .confirmTitle = QStringLiteral("Deactivate Customer"),
+        .confirmLead = QStringLiteral("Are you sure you want to deactivate customer "),
+        .dialogWidth = 520,
+        .addTitle = QStringLiteral("Add New Customer"),
+        .editTitle = QStringLiteral("Edit Customer"),
+        .firstHeading = QStringLiteral("Contact Information"),
+        .nameLabel = QStringLiteral("Customer Name / Entity Name *"),
+        .nameHint = QStringLiteral("e.g. Rahul Kumar or Kumar Enterprises"),
+        .nameRequired = QStringLiteral("Please enter customer name"),
+        .phoneLabel = QStringLiteral("Mobile Number *"),
+        .gstinLabel = QStringLiteral("GSTIN (15 Digits)"),
+        .stateLabel = QStringLiteral("State / Place of Supply *"),
+        .addressLabel = QStringLiteral("Physical Address"),
+        .addressHint = QStringLiteral("e.g. Shop 4, Main Market, Patna"),
+        .createButton = QStringLiteral("Create Customer"),
+        .updateButton = QStringLiteral("Update Customer"),
+        .newRegistrationType = GstRegistrationType::unregistered,
+        .gstinRegisters = true,
+    };
+    return kind;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "features/supplier/presentation/pages/party_list_page.h"
+
+// The "/suppliers" screen over SupplierProvider.
+class SupplierListPage : public PartyListPage {
+    Q_OBJECT
+public:
+    explicit SupplierListPage(QWidget* parent = nullptr);
+};
