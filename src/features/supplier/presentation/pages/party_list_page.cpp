@@ -101,6 +101,7 @@ PartyListPage::PartyListPage(const PartyKind& kind, PartyBook book, QWidget* par
     _frame->setHeader(buildHeader());
     _frame->setViews(_table, _cards);
     _frame->setEmptyTexts(kind.emptyTitle, kind.emptyHint);
+    _frame->setLoadingText(kind.loadingText);
     connect(_frame, &ListPageFrame::retryRequested, this, [this] { _book.reload(); });
     connect(_book.holder, &ListStateHolder::changed, this, &PartyListPage::follow);
     setFocusProxy(_search);
