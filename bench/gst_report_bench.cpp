@@ -4,10 +4,12 @@
 // its own to show where the time goes.
 #include "bench_folders.h"
 #include "core/database/app_database.h"
+#include "core/database/derived_tables.h"
 #include "core/database/sql_connection.h"
 #include "core/platform/platform.h"
 #include "features/gst/data/gst_report_repository.h"
 #include "features/reports/presentation/providers/reports_provider.h"
+#include "support/gst_report_reference.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -267,6 +269,12 @@ struct YearFile {
                      "written in %lld ms\n",
                      kInvoices, kLinesPerInvoice, kPurchaseBills, kCreditNotes,
                      static_cast<long long>(timer.elapsed()));
+        // The rows went in behind the program's back, as into a file from before the per-day
+        // summaries: summing the year's days is the one-off fill such a file gets when opened.
+        timer.restart();
+        DerivedTables::prepare(*AppDatabase::instance().database());
+        std::fprintf(stderr, "GST report bench: the year's per-day summaries filled in %lld ms\n",
+                     static_cast<long long>(timer.elapsed()));
     }
 };
 
@@ -323,6 +331,28 @@ static void BM_Gstr3bFullYear(benchmark::State& state) {
     loadReport(state, "gstr3b");
 }
 BENCHMARK(BM_Gstr3bFullYear)->Unit(benchmark::kMillisecond);
+
+// The same two loads the way they were read before: each grouped table by one query over the year's
+// lines, every row through a row map.
+static void BM_Gstr1FullYearToday(benchmark::State& state) {
+    UsingYearFile year;
+    SqlConnection& db = *AppDatabase::instance().database();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GstReportReference::b2b(db, kStart, kEnd));
+        benchmark::DoNotOptimize(GstReportReference::b2c(db, kStart, kEnd));
+        benchmark::DoNotOptimize(GstReportReference::hsn(db, kStart, kEnd));
+        benchmark::DoNotOptimize(GstReportReference::rateWise(db, kStart, kEnd));
+    }
+}
+BENCHMARK(BM_Gstr1FullYearToday)->Unit(benchmark::kMillisecond);
+
+static void BM_Gstr3bFullYearToday(benchmark::State& state) {
+    UsingYearFile year;
+    SqlConnection& db = *AppDatabase::instance().database();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GstReportReference::taxLiability(db, kStart, kEnd));
+}
+BENCHMARK(BM_Gstr3bFullYearToday)->Unit(benchmark::kMillisecond);
 
 static void BM_B2bFullYear(benchmark::State& state) {
     query(state, [](GstReportRepository& r) { return r.getB2bSalesReport(kStart, kEnd); });

@@ -5,6 +5,7 @@
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/platform.h"
 #include "core/services/secure_storage_service.h"
+#include "core/widgets/report_summary_fill_progress.h"
 #include "features/partnership/data/partner_repository.h"
 #include "features/settings/presentation/dialogs/app_update_dialog_presenter.h"
 #include "features/sync/services/sync_scheduler.h"
@@ -59,6 +60,7 @@ extern "C" __attribute__((visibility("default"))) int app_main(int argc, char** 
     });
     SecureStorageService::instance().init();
     DatabaseInitializer::ensureInitialized();
+    ReportSummaryFillProgress::install();
     PartnerRepository::installSyncRestore();
     // The only step that waits: the scheduler reads its counters and starts its timers first.
     QCoro::waitFor(SyncScheduler::instance().initialize());

@@ -3,6 +3,7 @@
 #include "core/database/business_file_error.h"
 #include "core/database/database_initializer.h"
 #include "core/database/database_path_resolver.h"
+#include "core/database/derived_tables.h"
 #include "core/database/migration_runner.h"
 #include "core/database/schema_bootstrapper.h"
 #include "core/database/schema_definitions.h"
@@ -114,6 +115,7 @@ std::shared_ptr<SqlConnection> DatabaseManager::_initDatabase() {
             throw;
         }
         _prepareSchema(*db);
+        DerivedTables::prepare(*db);
     } catch (...) {
         db->close();
         throw;

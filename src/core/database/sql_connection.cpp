@@ -67,6 +67,11 @@ void SqlConnection::forEachRow(const QString& sql, const QList<SqlValue>& values
     statement(sql).forEach(values, onRow);
 }
 
+void SqlConnection::forEachStep(const QString& sql, const QList<SqlValue>& values,
+                                const std::function<void(const SqlStatement&)>& onRow) {
+    statement(sql).forEachStep(values, onRow);
+}
+
 SqlValue SqlConnection::queryValue(const QString& sql, const QList<SqlValue>& values) {
     SqlStatement& stmt = statement(sql);
     stmt.reset();

@@ -37,6 +37,9 @@ public:
     // next row (copy what must outlive the call). onRow must not run the same SQL again.
     void forEachRow(const QString& sql, const QList<SqlValue>& values,
                     const std::function<void(const RowMap&)>& onRow);
+    // The same without a map: the statement is handed over at each row, to be read by position.
+    void forEachStep(const QString& sql, const QList<SqlValue>& values,
+                     const std::function<void(const SqlStatement&)>& onRow);
     // First column of the first row; null when there is no row.
     SqlValue queryValue(const QString& sql, const QList<SqlValue>& values = {});
     // Several statements without parameters (schema scripts).

@@ -119,6 +119,23 @@ SqlValue SqlStatement::column(int index) const {
     }
 }
 
+bool SqlStatement::isNull(int index) const {
+    return sqlite3_column_type(_stmt, index) == SQLITE_NULL;
+}
+
+double SqlStatement::real(int index) const {
+    return sqlite3_column_double(_stmt, index);
+}
+
+qint64 SqlStatement::integer(int index) const {
+    return sqlite3_column_int64(_stmt, index);
+}
+
+QString SqlStatement::text(int index) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, index));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(_stmt, index)) : QString();
+}
+
 RowMap SqlStatement::row() const {
     RowMap map;
     const int count = columnCount();
@@ -188,6 +205,20 @@ void SqlStatement::forEach(const QList<SqlValue>& values, const std::function<vo
                 map.setValueAt(i, column(i));
             onRow(map);
         }
+    } catch (...) {
+        reset();
+        throw;
+    }
+    reset();
+}
+
+void SqlStatement::forEachStep(const QList<SqlValue>& values,
+                               const std::function<void(const SqlStatement&)>& onRow) {
+    reset();
+    bindAll(values);
+    try {
+        while (step())
+            onRow(*this);
     } catch (...) {
         reset();
         throw;

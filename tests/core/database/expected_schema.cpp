@@ -250,8 +250,10 @@ QStringList ExpectedSchema::indexes() {
 
 QStringList ExpectedSchema::actualTableNames(SqlConnection& db) {
     QStringList names;
-    for (const auto& row : db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                   "AND name NOT LIKE 'sqlite_%' ORDER BY rowid")))
+    for (const auto& row :
+         db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                 "AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'derived\\_%' ESCAPE '\\' "
+                                 "ORDER BY rowid")))
         names.append(row.value(QStringLiteral("name")).toText());
     return names;
 }
@@ -300,9 +302,10 @@ QStringList ExpectedSchema::actualReferences(SqlConnection& db) {
 
 QStringList ExpectedSchema::actualIndexes(SqlConnection& db) {
     QStringList lines;
-    for (const auto& row :
-         db.query(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' "
-                                 "AND name NOT LIKE 'sqlite_autoindex_%' ORDER BY rowid"))) {
+    for (const auto& row : db.query(QStringLiteral(
+             "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' "
+             "AND name NOT LIKE 'sqlite_autoindex_%' AND name NOT LIKE 'derived\\_%' ESCAPE '\\' "
+             "ORDER BY rowid"))) {
         const QString name = row.value(QStringLiteral("name")).toText();
         QStringList columns;
         for (const auto& c :

@@ -6,7 +6,8 @@ class SqlConnection;
 
 // The tables, references and indexes a current file must have, written out as data so that a fault
 // in the definitions the program uses cannot hide in the test. Columns read "name TYPE [nn] [=default]
-// [pk]" in declaration order, as PRAGMA table_info reports them.
+// [pk]" in declaration order, as PRAGMA table_info reports them. The actual* readers leave out the
+// program's own derived_ objects, which are not part of the schema.
 class ExpectedSchema {
 public:
     static QStringList tableNames();

@@ -80,7 +80,10 @@ TEST_F(MigrationTest, EveryOldVersionEndsAtNineWithTheTablesAndColumnsItsStepsGi
         SCOPED_TRACE(c.name);
         const QString business = QLatin1String(c.name);
         c.write(fileOf(business));
-        const QString schemaSql = QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name");
+        // The program's own derived objects are made on every opening and are not the schema's.
+        const QString schemaSql =
+            QStringLiteral("SELECT type, name, sql FROM sqlite_master "
+                           "WHERE name NOT LIKE 'derived\\_%' ESCAPE '\\' ORDER BY name");
         const QList<RowMap> schemaBefore = SqlConnection(fileOf(business)).query(schemaSql);
 
         auto db = open(business);

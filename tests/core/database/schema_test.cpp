@@ -1,4 +1,5 @@
 #include "core/database/app_database.h"
+#include "core/database/derived_tables.h"
 #include "core/database/gst_tax_rates_seeder.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
@@ -37,6 +38,15 @@ TEST_F(SchemaTest, NewFileHasEveryTableColumnByColumnWithItsReferences) {
     EXPECT_EQ(strings(ExpectedSchema::actualReferences(*db)), strings(ExpectedSchema::references()));
     EXPECT_EQ(strings(ExpectedSchema::actualUniqueColumns(*db)), strings(ExpectedSchema::uniqueColumns()));
     EXPECT_EQ(strings(ExpectedSchema::actualIndexes(*db)), strings(ExpectedSchema::indexes()));
+    // Beside the schema, and only under their own prefix: the program's derived objects.
+    QStringList derived;
+    for (const auto& row :
+         db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE 'derived\\_%' "
+                                  "ESCAPE '\\' ORDER BY name")))
+        derived.append(row.value(QStringLiteral("name")).toText());
+    QStringList expectedDerived = DerivedTables::objectNames();
+    expectedDerived.sort();
+    EXPECT_EQ(strings(derived), strings(expectedDerived));
 }
 
 TEST_F(SchemaTest, NewFileHoldsTheSevenSlabsWithOneTimestampAndDistinctIds) {

@@ -1,0 +1,205 @@
+#include "core/database/derived_tables.h"
+
+#include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
+
+#include <QDebug>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+struct DerivedObject {
+    const char* type;
+    const char* name;
+    const char* sql;
+};
+
+// Summary columns have no declared type, so each keeps the value and storage class its query gave.
+// A stale day is one whose summaries no longer match its lines.
+const DerivedObject kObjects[] = {
+    {"table", "derived_stale_sale_days",
+     "CREATE TABLE derived_stale_sale_days (sale_date PRIMARY KEY) WITHOUT ROWID"},
+    {"table", "derived_sale_day_b2c",
+     "CREATE TABLE derived_sale_day_b2c (sale_date, place_of_supply_state_name, supply_type, gst_rate, "
+     "invoice_count, gross_amount, total_taxable, total_cgst, total_sgst, total_igst, total_cess, "
+     "total_value)"},
+    {"index", "derived_sale_day_b2c_date",
+     "CREATE INDEX derived_sale_day_b2c_date ON derived_sale_day_b2c(sale_date)"},
+    {"table", "derived_sale_day_hsn",
+     "CREATE TABLE derived_sale_day_hsn (sale_date, hsn_code, gst_rate, product_id, total_qty, "
+     "total_taxable, "
+     "total_cgst, total_sgst, total_igst, total_cess, total_value)"},
+    {"index", "derived_sale_day_hsn_date",
+     "CREATE INDEX derived_sale_day_hsn_date ON derived_sale_day_hsn(sale_date)"},
+    {"table", "derived_sale_day_rates",
+     "CREATE TABLE derived_sale_day_rates (sale_date, gst_rate, total_tax, total_taxable, total_cgst, "
+     "total_sgst, total_igst, total_cess, total_value)"},
+    {"index", "derived_sale_day_rates_date",
+     "CREATE INDEX derived_sale_day_rates_date ON derived_sale_day_rates(sale_date)"},
+    // The B2B table reads registered buyers' live sales in date order.
+    {"index", "derived_sales_b2b",
+     "CREATE INDEX derived_sales_b2b ON sales(sale_date, invoice_number) WHERE deleted_at IS NULL AND "
+     "customer_gstin IS NOT NULL AND TRIM(customer_gstin) != ''"},
+    // A product's change finds the days of its lines.
+    {"index", "derived_sale_items_product",
+     "CREATE INDEX derived_sale_items_product ON sale_items(product_id)"},
+    // A pulled page's stock rebuild reads the movements of the batches it touched.
+    {"index", "derived_inventory_movements_batch",
+     "CREATE INDEX derived_inventory_movements_batch ON inventory_movements(batch_id)"},
+    {"trigger", "derived_sales_insert",
+     "CREATE TRIGGER derived_sales_insert AFTER INSERT ON sales BEGIN "
+     "INSERT OR IGNORE INTO derived_stale_sale_days VALUES (NEW.sale_date); END"},
+    {"trigger", "derived_sales_update",
+     "CREATE TRIGGER derived_sales_update AFTER UPDATE ON sales WHEN OLD.id IS NOT NEW.id OR "
+     "OLD.sale_date IS NOT NEW.sale_date OR OLD.deleted_at IS NOT NEW.deleted_at OR "
+     "OLD.customer_gstin IS NOT NEW.customer_gstin OR "
+     "OLD.place_of_supply_state_name IS NOT NEW.place_of_supply_state_name OR "
+     "OLD.supply_type IS NOT NEW.supply_type BEGIN "
+     "INSERT OR IGNORE INTO derived_stale_sale_days VALUES (OLD.sale_date); "
+     "INSERT OR IGNORE INTO derived_stale_sale_days VALUES (NEW.sale_date); END"},
+    {"trigger", "derived_sales_delete",
+     "CREATE TRIGGER derived_sales_delete AFTER DELETE ON sales BEGIN "
+     "INSERT OR IGNORE INTO derived_stale_sale_days VALUES (OLD.sale_date); END"},
+    {"trigger", "derived_sale_items_insert",
+     "CREATE TRIGGER derived_sale_items_insert AFTER INSERT ON sale_items BEGIN "
+     "INSERT OR IGNORE INTO derived_stale_sale_days SELECT sale_date FROM sales WHERE id = NEW.sale_id; END"},
+    {"trigger", "derived_sale_items_update",
+     "CREATE TRIGGER derived_sale_items_update AFTER UPDATE ON sale_items BEGIN "
+     "INSERT OR IGNORE INTO derived_stale_sale_days SELECT sale_date FROM sales "
+     "WHERE id IN (OLD.sale_id, NEW.sale_id); END"},
+    {"trigger", "derived_sale_items_delete",
+     "CREATE TRIGGER derived_sale_items_delete AFTER DELETE ON sale_items BEGIN "
+     "INSERT OR IGNORE INTO derived_stale_sale_days SELECT sale_date FROM sales WHERE id = OLD.sale_id; END"},
+    // Lines without an HSN code of their own take the product's, and a line whose product row is
+    // missing is left out of the HSN groups.
+    {"trigger", "derived_products_insert",
+     "CREATE TRIGGER derived_products_insert AFTER INSERT ON products BEGIN "
+     "INSERT OR IGNORE INTO derived_stale_sale_days SELECT s.sale_date FROM sale_items si "
+     "INNER JOIN sales s ON s.id = si.sale_id WHERE si.product_id = NEW.id; END"},
+    {"trigger", "derived_products_update",
+     "CREATE TRIGGER derived_products_update AFTER UPDATE ON products WHEN OLD.id IS NOT NEW.id OR "
+     "OLD.hsn_code IS NOT NEW.hsn_code BEGIN "
+     "INSERT OR IGNORE INTO derived_stale_sale_days SELECT s.sale_date FROM sale_items si "
+     "INNER JOIN sales s ON s.id = si.sale_id WHERE si.product_id IN (OLD.id, NEW.id); END"},
+    {"trigger", "derived_products_delete",
+     "CREATE TRIGGER derived_products_delete AFTER DELETE ON products BEGIN "
+     "INSERT OR IGNORE INTO derived_stale_sale_days SELECT s.sale_date FROM sale_items si "
+     "INNER JOIN sales s ON s.id = si.sale_id WHERE si.product_id = OLD.id; END"},
+};
+
+const char* const kBaseTables[] = {"sales", "sale_items", "products", "inventory_movements"};
+
+// One day's groups, summed from its live lines exactly as the reports group them.
+const char* const kDaySums[] = {
+    "INSERT INTO derived_sale_day_b2c SELECT s.sale_date, s.place_of_supply_state_name, s.supply_type, "
+    "si.gst_rate, COUNT(DISTINCT s.id), SUM(si.unit_price * si.quantity), SUM(si.taxable_value), "
+    "SUM(si.cgst_amount), SUM(si.sgst_amount), SUM(si.igst_amount), SUM(si.cess_amount), "
+    "SUM(si.total_amount) FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
+    "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL AND "
+    "(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '') AND s.sale_date = ? "
+    "GROUP BY s.place_of_supply_state_name, s.supply_type, si.gst_rate",
+    "INSERT INTO derived_sale_day_hsn SELECT s.sale_date, COALESCE(si.hsn_code, p.hsn_code, 'N/A'), "
+    "si.gst_rate, MAX(p.id), SUM(si.quantity), SUM(si.taxable_value), SUM(si.cgst_amount), "
+    "SUM(si.sgst_amount), SUM(si.igst_amount), SUM(si.cess_amount), SUM(si.total_amount) "
+    "FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id INNER JOIN products p ON p.id = "
+    "si.product_id "
+    "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL AND s.sale_date = ? "
+    "GROUP BY COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate",
+    "INSERT INTO derived_sale_day_rates SELECT s.sale_date, si.gst_rate, SUM(si.tax_amount), "
+    "SUM(si.taxable_value), SUM(si.cgst_amount), SUM(si.sgst_amount), SUM(si.igst_amount), "
+    "SUM(si.cess_amount), SUM(si.total_amount) FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
+    "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL AND s.sale_date = ? GROUP BY si.gst_rate",
+};
+const char* const kDaySummaryTables[] = {"derived_sale_day_b2c", "derived_sale_day_hsn",
+                                         "derived_sale_day_rates"};
+
+// Days summed per transaction while filling, so the progress moves and a stop loses little.
+constexpr int kDaysPerStep = 30;
+
+DerivedTables::Progress& progressHandler() {
+    static DerivedTables::Progress handler;
+    return handler;
+}
+
+// Name and type of each derived object in the file, triggers and indexes before tables.
+QList<QPair<QString, QString>> presentObjects(SqlConnection& db) {
+    QList<QPair<QString, QString>> objects;
+    for (const RowMap& row : db.query(
+             QStringLiteral("SELECT name, type FROM sqlite_master WHERE name LIKE 'derived\\_%' ESCAPE '\\' "
+                            "ORDER BY type = 'table', name")))
+        objects.append(
+            {row.value(QStringLiteral("name")).toText(), row.value(QStringLiteral("type")).toText()});
+    return objects;
+}
+
+// Drops whatever is left of an incomplete set and makes the whole set again, every sale day stale.
+void rebuild(SqlConnection& db, const QList<QPair<QString, QString>>& present) {
+    withTransaction(db, [&](SqlConnection& tx) {
+        for (const auto& [name, type] : present)
+            tx.executeScript(QStringLiteral("DROP %1 IF EXISTS %2").arg(type, sqlQuoteIdentifier(name)));
+        for (const DerivedObject& object : kObjects)
+            tx.executeScript(QString::fromLatin1(object.sql));
+        tx.execute(
+            QStringLiteral("INSERT INTO derived_stale_sale_days SELECT DISTINCT sale_date FROM sales"));
+    });
+}
+
+void refresh(SqlConnection& db, bool reportProgress) {
+    QList<SqlValue> days;
+    for (const RowMap& row : db.query(QStringLiteral("SELECT sale_date FROM derived_stale_sale_days")))
+        days.append(row.value(QStringLiteral("sale_date")));
+    if (days.isEmpty())
+        return;
+    const int total = static_cast<int>(days.size());
+    if (reportProgress)
+        qInfo().noquote() << QStringLiteral("Summing %1 sale days for the GST reports").arg(total);
+    for (int start = 0; start < total; start += kDaysPerStep) {
+        withTransaction(db, [&](SqlConnection& tx) {
+            for (int i = start; i < std::min(total, start + kDaysPerStep); ++i) {
+                const QList<SqlValue> day{days.at(i)};
+                for (const char* table : kDaySummaryTables)
+                    tx.execute(QStringLiteral("DELETE FROM %1 WHERE sale_date = ?").arg(QLatin1String(table)),
+                               day);
+                for (const char* sums : kDaySums)
+                    tx.execute(QString::fromLatin1(sums), day);
+                tx.execute(QStringLiteral("DELETE FROM derived_stale_sale_days WHERE sale_date = ?"), day);
+            }
+        });
+        if (reportProgress && progressHandler())
+            progressHandler()(std::min(total, start + kDaysPerStep), total);
+    }
+}
+} // namespace
+
+void DerivedTables::setProgressHandler(Progress progress) {
+    progressHandler() = std::move(progress);
+}
+
+void DerivedTables::prepare(SqlConnection& db) {
+    for (const char* table : kBaseTables) {
+        if (!db.tableExists(QString::fromLatin1(table)))
+            return;
+    }
+    const QList<QPair<QString, QString>> present = presentObjects(db);
+    QSet<QString> names;
+    for (const auto& object : present)
+        names.insert(object.first);
+    bool complete = true;
+    for (const DerivedObject& object : kObjects)
+        complete = complete && names.contains(QString::fromLatin1(object.name));
+    if (!complete)
+        rebuild(db, present);
+    refresh(db, !complete);
+}
+
+void DerivedTables::refreshSaleDays(SqlConnection& db) {
+    refresh(db, false);
+}
+
+QStringList DerivedTables::objectNames() {
+    QStringList names;
+    for (const DerivedObject& object : kObjects)
+        names.append(QString::fromLatin1(object.name));
+    return names;
+}

@@ -1,0 +1,306 @@
+#include "core/database/app_database.h"
+#include "core/database/derived_tables.h"
+#include "core/database/sql_connection.h"
+#include "features/gst/data/gst_report_repository.h"
+#include "features/sync/services/sync_merge_engine.h"
+#include "support/gst_report_reference.h"
+#include "support/platform_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <tuple>
+
+// The grouped GST tables read per-day summaries kept by triggers, and the B2B and liability readers
+// read by position. Every section must come out exactly as the straight queries over the lines give
+// it, after each kind of write a shop's file sees.
+namespace {
+const double kRates[] = {5, 12, 18, 28};
+
+QString day(int d) {
+    return QDate(2025, 4, 1).addDays(d).toString(Qt::ISODate);
+}
+
+class GstReportSummariesTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        db = AppDatabase::instance().database();
+        for (int p = 0; p < 6; ++p)
+            db->execute(QStringLiteral("INSERT INTO products (id, name, sku, unit, hsn_code, gst_rate) "
+                                       "VALUES (?, ?, ?, ?, ?, ?)"),
+                        {QStringLiteral("P%1").arg(p), QStringLiteral("Product %1").arg(p),
+                         QStringLiteral("SKU%1").arg(p), p % 2 ? SqlValue("KGS") : SqlValue(),
+                         p == 5 ? SqlValue() : SqlValue(QStringLiteral("10%1").arg(p % 3)), kRates[p % 4]});
+        for (int s = 0; s < 40; ++s)
+            addSale(QStringLiteral("S%1").arg(s), day(s % 10), s);
+    }
+
+    // Registered buyers, blank and missing GSTINs, both supply types, a missing place of supply,
+    // lines without their own HSN code, and amounts with odd paise.
+    void addSale(const QString& id, const QString& date, int s) {
+        const bool inter = s % 4 == 0;
+        const SqlValue gstin = s % 3 == 0   ? SqlValue(QStringLiteral("27AAAPL%1C1ZV").arg(1000 + s))
+                               : s % 7 == 0 ? SqlValue(QStringLiteral("  "))
+                                            : SqlValue();
+        const SqlValue place = s % 5 == 0 ? SqlValue() : SqlValue(inter ? "Karnataka" : "Maharashtra");
+        double taxable = 0;
+        double tax = 0;
+        QList<QList<SqlValue>> lines;
+        for (int k = 0; k < 1 + s % 3; ++k) {
+            const int p = (s + k) % 6;
+            const double quantity = 1 + (s + k) % 4;
+            const double price = 10.15 + p * 3.33;
+            const double value = quantity * price;
+            const double lineTax = value * kRates[p % 4] / 100;
+            taxable += value;
+            tax += lineTax;
+            lines.append({QStringLiteral("%1-%2").arg(id).arg(k), id, QStringLiteral("P%1").arg(p), quantity,
+                          price, value, k == 1 ? SqlValue() : SqlValue(QStringLiteral("HS%1").arg(p % 4)),
+                          value, kRates[p % 4], inter ? 0.0 : lineTax / 2, inter ? 0.0 : lineTax / 2,
+                          inter ? lineTax : 0.0, p == 3 ? 0.07 : 0.0, lineTax, value + lineTax});
+        }
+        db->execute(QStringLiteral("INSERT INTO sales (id, invoice_number, sale_date, supply_type, "
+                                   "place_of_supply_state_name, customer_gstin, taxable_amount, cgst_amount, "
+                                   "sgst_amount, igst_amount, total_amount, base_amount, tax_amount) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {id, QStringLiteral("INV-") + id, date, inter ? "INTER_STATE" : "INTRA_STATE", place,
+                     gstin, taxable, inter ? 0.0 : tax / 2, inter ? 0.0 : tax / 2, inter ? tax : 0.0,
+                     taxable + tax, taxable, tax});
+        for (const QList<SqlValue>& line : lines)
+            db->execute(
+                QStringLiteral(
+                    "INSERT INTO sale_items (id, sale_id, product_id, quantity, unit_price, subtotal, "
+                    "hsn_code, taxable_value, gst_rate, cgst_amount, sgst_amount, igst_amount, "
+                    "cess_amount, tax_amount, total_amount) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                line);
+    }
+
+    void expectSameAsStraightQueries(const char* after) {
+        SCOPED_TRACE(after);
+        const QList<QPair<QString, QString>> periods{{QString(), QString()},
+                                                     {day(3), day(7)},
+                                                     {day(5), day(5)},
+                                                     {QString(), day(4)},
+                                                     {day(6), QString()}};
+        for (const auto& [start, end] : periods) {
+            SCOPED_TRACE((start + QStringLiteral(" to ") + end).toStdString());
+            expectSameB2b(start, end);
+            expectSameB2c(start, end);
+            expectSameHsn(start, end);
+            expectSameRates(start, end);
+            expectSameLiability(start, end);
+        }
+    }
+
+    void expectSameB2b(const QString& start, const QString& end) {
+        const auto actual = repository.getB2bSalesReport(start, end);
+        const auto expected = GstReportReference::b2b(*db, start, end);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (int i = 0; i < actual.size(); ++i) {
+            const auto& a = actual[i];
+            const auto& e = expected[i];
+            EXPECT_EQ(std::tie(a.invoiceNumber, a.saleDate, a.customerGstin, a.customerName,
+                               a.placeOfSupplyStateName),
+                      std::tie(e.invoiceNumber, e.saleDate, e.customerGstin, e.customerName,
+                               e.placeOfSupplyStateName));
+            EXPECT_EQ(std::tie(a.invoiceValue, a.taxableAmount, a.maxGstRate, a.cgstAmount, a.sgstAmount,
+                               a.igstAmount, a.cessAmount),
+                      std::tie(e.invoiceValue, e.taxableAmount, e.maxGstRate, e.cgstAmount, e.sgstAmount,
+                               e.igstAmount, e.cessAmount));
+        }
+    }
+
+    // Groups that tie on the sort columns come in no set order: both sides are put in full key order.
+    void expectSameB2c(const QString& start, const QString& end) {
+        auto actual = repository.getB2cSalesReport(start, end);
+        auto expected = GstReportReference::b2c(*db, start, end);
+        const auto key = [](const B2cSalesReportRow& r) {
+            return std::make_tuple(r.supplyType, r.gstRate, r.placeOfSupplyStateName.value_or(QString()),
+                                   r.placeOfSupplyStateName.has_value());
+        };
+        const auto byKey = [&](const B2cSalesReportRow& a, const B2cSalesReportRow& b) {
+            return key(a) < key(b);
+        };
+        std::sort(actual.begin(), actual.end(), byKey);
+        std::sort(expected.begin(), expected.end(), byKey);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (int i = 0; i < actual.size(); ++i) {
+            const auto& a = actual[i];
+            const auto& e = expected[i];
+            EXPECT_EQ(key(a), key(e));
+            EXPECT_EQ(a.invoiceCount, e.invoiceCount);
+            EXPECT_EQ(std::tie(a.grossAmount, a.taxableValue, a.cgstAmount, a.sgstAmount, a.igstAmount,
+                               a.cessAmount, a.totalValue),
+                      std::tie(e.grossAmount, e.taxableValue, e.cgstAmount, e.sgstAmount, e.igstAmount,
+                               e.cessAmount, e.totalValue));
+        }
+    }
+
+    void expectSameHsn(const QString& start, const QString& end) {
+        auto actual = repository.getHsnSummaryReport(start, end);
+        auto expected = GstReportReference::hsn(*db, start, end);
+        const auto byKey = [](const HsnSummaryReportRow& a, const HsnSummaryReportRow& b) {
+            return std::tie(a.hsnCode, a.gstRate) < std::tie(b.hsnCode, b.gstRate);
+        };
+        std::sort(actual.begin(), actual.end(), byKey);
+        std::sort(expected.begin(), expected.end(), byKey);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (int i = 0; i < actual.size(); ++i) {
+            const auto& a = actual[i];
+            const auto& e = expected[i];
+            EXPECT_EQ(std::tie(a.hsnCode, a.gstRate), std::tie(e.hsnCode, e.gstRate));
+            EXPECT_EQ(std::tie(a.totalQuantity, a.taxableValue, a.cgstAmount, a.sgstAmount, a.igstAmount,
+                               a.cessAmount, a.totalValue),
+                      std::tie(e.totalQuantity, e.taxableValue, e.cgstAmount, e.sgstAmount, e.igstAmount,
+                               e.cessAmount, e.totalValue));
+        }
+    }
+
+    void expectSameRates(const QString& start, const QString& end) {
+        const auto actual = repository.getGstRateWiseSummary(start, end);
+        const auto expected = GstReportReference::rateWise(*db, start, end);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (int i = 0; i < actual.size(); ++i) {
+            const auto& a = actual[i];
+            const auto& e = expected[i];
+            EXPECT_EQ(std::tie(a.gstRate, a.taxableValue, a.cgstAmount, a.sgstAmount, a.igstAmount,
+                               a.cessAmount, a.totalTax, a.totalValue),
+                      std::tie(e.gstRate, e.taxableValue, e.cgstAmount, e.sgstAmount, e.igstAmount,
+                               e.cessAmount, e.totalTax, e.totalValue));
+        }
+    }
+
+    void expectSameLiability(const QString& start, const QString& end) {
+        const auto figures = [](const GstTaxLiabilitySummary& s) {
+            return std::vector<double>{s.outputCgst,      s.outputSgst,
+                                       s.outputIgst,      s.outputCess,
+                                       s.totalOutputTax,  s.itcCgst,
+                                       s.itcSgst,         s.itcIgst,
+                                       s.itcCess,         s.totalItc,
+                                       s.paidViaItcCgst,  s.paidViaItcSgst,
+                                       s.paidViaItcIgst,  s.paidViaItcCess,
+                                       s.totalPaidViaItc, s.cashPayableCgst,
+                                       s.cashPayableSgst, s.cashPayableIgst,
+                                       s.cashPayableCess, s.totalCashPayable,
+                                       s.closingItcCgst,  s.closingItcSgst,
+                                       s.closingItcIgst,  s.closingItcCess,
+                                       s.totalClosingItc, s.outwardTaxableValue,
+                                       s.itcTaxableValue, s.netCgst,
+                                       s.netSgst,         s.netIgst,
+                                       s.netCess,         s.netTotal};
+        };
+        EXPECT_EQ(figures(repository.getTaxLiabilitySummary(start, end)),
+                  figures(GstReportReference::taxLiability(*db, start, end)));
+    }
+
+    qint64 count(const QString& sql) { return db->queryValue(sql).toInteger(); }
+
+    std::shared_ptr<SqlConnection> db;
+    GstReportRepository repository;
+};
+} // namespace
+
+TEST_F(GstReportSummariesTest, EverySectionMatchesTheStraightQueriesThroughEveryKindOfWrite) {
+    ASSERT_GT(repository.getB2cSalesReport(QString(), QString()).size(), 3);
+    ASSERT_GT(repository.getB2bSalesReport(QString(), QString()).size(), 5);
+    expectSameAsStraightQueries("the first sales");
+
+    db->execute(QStringLiteral("UPDATE sales SET deleted_at = 1 WHERE id IN ('S3', 'S8')"));
+    db->execute(QStringLiteral("UPDATE sale_items SET deleted_at = 1 WHERE id IN ('S5-1', 'S10-0')"));
+    expectSameAsStraightQueries("soft deletes of sales and lines");
+    db->execute(QStringLiteral("UPDATE sales SET deleted_at = NULL WHERE id = 'S3'"));
+    db->execute(QStringLiteral("UPDATE sale_items SET deleted_at = NULL WHERE id = 'S5-1'"));
+    expectSameAsStraightQueries("restores");
+
+    db->execute(QStringLiteral("UPDATE sales SET customer_gstin = '27AAAPL9999C1ZV' WHERE id = 'S1'"));
+    db->execute(QStringLiteral("UPDATE sales SET customer_gstin = NULL WHERE id = 'S6'"));
+    db->execute(QStringLiteral("UPDATE sales SET customer_gstin = ' ' WHERE id = 'S9'"));
+    expectSameAsStraightQueries("GSTIN added, removed and blanked");
+
+    db->execute(QStringLiteral("UPDATE sales SET sale_date = ? WHERE id = 'S2'"), {day(8)});
+    db->execute(QStringLiteral("UPDATE sales SET sale_date = ? WHERE id = 'S4'"), {day(40)});
+    expectSameAsStraightQueries("re-dated sales");
+
+    db->execute(QStringLiteral("UPDATE sale_items SET hsn_code = 'HS9', gst_rate = 12 WHERE id = 'S7-0'"));
+    db->execute(QStringLiteral("UPDATE products SET hsn_code = '1099' WHERE id IN ('P2', 'P5')"));
+    expectSameAsStraightQueries("changed HSN codes and a changed rate");
+
+    db->execute(
+        QStringLiteral("UPDATE sales SET place_of_supply_state_name = NULL WHERE id IN ('S11', 'S12')"));
+    expectSameAsStraightQueries("place of supply removed");
+
+    QJsonArray sales;
+    QJsonArray lines;
+    for (int s = 0; s < 6; ++s) {
+        const QString id = QStringLiteral("PULLED%1").arg(s);
+        sales.append(QJsonObject{{"id", id},
+                                 {"invoice_number", "INV-" + id},
+                                 {"sale_date", day(2 * s)},
+                                 {"supply_type", s % 2 ? "INTER_STATE" : "INTRA_STATE"},
+                                 {"customer_gstin", s % 3 ? QJsonValue() : QJsonValue("29AAAPL4321C1ZV")},
+                                 {"taxable_amount", 100.1},
+                                 {"cgst_amount", s % 2 ? 0 : 9.01},
+                                 {"sgst_amount", s % 2 ? 0 : 9.0},
+                                 {"igst_amount", s % 2 ? 18.01 : 0},
+                                 {"total_amount", 118.11},
+                                 {"base_amount", 100.1},
+                                 {"tax_amount", 18.01}});
+        lines.append(QJsonObject{{"id", id + "-0"},
+                                 {"sale_id", id},
+                                 {"product_id", QStringLiteral("P%1").arg(s)},
+                                 {"quantity", 1},
+                                 {"unit_price", 100.1},
+                                 {"subtotal", 100.1},
+                                 {"taxable_value", 100.1},
+                                 {"gst_rate", 18},
+                                 {"cgst_amount", s % 2 ? 0 : 9.01},
+                                 {"sgst_amount", s % 2 ? 0 : 9.0},
+                                 {"igst_amount", s % 2 ? 18.01 : 0},
+                                 {"tax_amount", 18.01},
+                                 {"total_amount", 118.11}});
+    }
+    SyncMergeEngine::instance().applyPullPayload(QJsonObject{{"sales", sales}, {"sale_items", lines}}, *db,
+                                                 0);
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sales WHERE id LIKE 'PULLED%'")), 6);
+    expectSameAsStraightQueries("sales pulled from another device");
+
+    db->execute(QStringLiteral("DELETE FROM sale_items WHERE sale_id = 'S13'"));
+    db->execute(QStringLiteral("DELETE FROM sales WHERE id = 'S13'"));
+    expectSameAsStraightQueries("a sale removed outright");
+}
+
+TEST_F(GstReportSummariesTest, AFileWithoutTheSummariesIsFilledOnceOnOpeningWithProgress) {
+    // As a file written before the summaries existed, or one that lost some of them.
+    for (const QString& name : DerivedTables::objectNames()) {
+        const QString type =
+            db->queryValue(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ?"), {name}).toText();
+        if (!type.isEmpty())
+            db->executeScript(QStringLiteral("DROP %1 %2").arg(type, name));
+    }
+    AppDatabase::instance().close();
+
+    QList<QPair<int, int>> progress;
+    DerivedTables::setProgressHandler([&](int done, int total) { progress.append({done, total}); });
+    db = AppDatabase::instance().database();
+    DerivedTables::setProgressHandler({});
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last().first, progress.last().second);
+    EXPECT_EQ(progress.last().second, 10);
+    for (const QString& name : DerivedTables::objectNames())
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(name)), 1)
+            << name.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM derived_stale_sale_days")), 0);
+    expectSameAsStraightQueries("the fill on opening");
+
+    // A file that has them all is not filled again, and the summaries never reach the outbox.
+    AppDatabase::instance().close();
+    progress.clear();
+    DerivedTables::setProgressHandler([&](int done, int total) { progress.append({done, total}); });
+    db = AppDatabase::instance().database();
+    DerivedTables::setProgressHandler({});
+    EXPECT_TRUE(progress.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sync_outbox WHERE table_name LIKE 'derived%'")), 0);
+}

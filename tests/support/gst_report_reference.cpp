@@ -1,0 +1,215 @@
+#include "gst_report_reference.h"
+
+#include "core/database/row_map.h"
+#include "core/database/sql_conditions.h"
+#include "core/database/sql_connection.h"
+#include "core/services/gst_calculation_service.h"
+#include "features/gst/data/gst_liability_totals.h"
+
+#include <optional>
+
+namespace {
+double real(const RowMap& row, const char* column) {
+    return row.value(QString::fromUtf8(column)).toDouble();
+}
+double rounded(const RowMap& row, const char* column) {
+    return GstCalculationService::round2(real(row, column));
+}
+QString text(const RowMap& row, const char* column, const QString& fallback = QString()) {
+    const SqlValue v = row.value(QString::fromUtf8(column));
+    return v.isNull() ? fallback : v.toText();
+}
+std::optional<QString> optionalText(const RowMap& row, const char* column) {
+    const SqlValue v = row.value(QString::fromUtf8(column));
+    return v.isNull() ? std::nullopt : std::optional<QString>(v.toText());
+}
+SqlConditions liveSaleLines(const QString& startDate, const QString& endDate) {
+    SqlConditions c;
+    return c.add(QStringLiteral("s.deleted_at IS NULL"))
+        .add(QStringLiteral("si.deleted_at IS NULL"))
+        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+}
+const QString kLineSums =
+    QStringLiteral("SUM(si.taxable_value) AS total_taxable, SUM(si.cgst_amount) AS total_cgst, "
+                   "SUM(si.sgst_amount) AS total_sgst, SUM(si.igst_amount) AS total_igst, "
+                   "SUM(si.cess_amount) AS total_cess, SUM(si.total_amount) AS total_value");
+template <typename Row> void readLineSums(const RowMap& row, Row& r) {
+    r.taxableValue = rounded(row, "total_taxable");
+    r.cgstAmount = rounded(row, "total_cgst");
+    r.sgstAmount = rounded(row, "total_sgst");
+    r.igstAmount = rounded(row, "total_igst");
+    r.cessAmount = rounded(row, "total_cess");
+    r.totalValue = rounded(row, "total_value");
+}
+GstOutputDocument outputDocument(const RowMap& row) {
+    return {.interState =
+                GstLiabilityTotals::isInterState(text(row, "supply_type", QStringLiteral("INTRA_STATE"))),
+            .taxable = real(row, "taxable_amount"),
+            .tax = real(row, "tax_amount"),
+            .cgst = real(row, "cgst_amount"),
+            .sgst = real(row, "sgst_amount"),
+            .igst = real(row, "igst_amount"),
+            .cess = real(row, "cess_amount")};
+}
+} // namespace
+
+QList<B2bSalesReportRow> GstReportReference::b2b(SqlConnection& db, const QString& startDate,
+                                                 const QString& endDate) {
+    SqlConditions c;
+    c.add(QStringLiteral("s.deleted_at IS NULL"))
+        .add(QStringLiteral("s.customer_gstin IS NOT NULL"))
+        .add(QStringLiteral("TRIM(s.customer_gstin) != ''"))
+        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+    QList<B2bSalesReportRow> result;
+    for (const RowMap& row :
+         db.query(QStringLiteral(
+                      "SELECT s.invoice_number, s.sale_date, s.customer_gstin, "
+                      "COALESCE(s.customer_name_snapshot, c.name, 'Registered Customer') AS customer_name, "
+                      "s.place_of_supply_state_name, s.total_amount AS invoice_value, s.taxable_amount, "
+                      "(SELECT MAX(si.gst_rate) FROM sale_items si WHERE si.sale_id = s.id "
+                      "AND si.deleted_at IS NULL) AS max_gst_rate, "
+                      "s.cgst_amount, s.sgst_amount, s.igst_amount, s.cess_amount "
+                      "FROM sales s NOT INDEXED LEFT JOIN customers c ON c.id = s.customer_id") +
+                      c.where() + QStringLiteral(" ORDER BY s.sale_date DESC, s.invoice_number DESC"),
+                  c.values())) {
+        B2bSalesReportRow r;
+        r.invoiceNumber = text(row, "invoice_number");
+        r.saleDate = text(row, "sale_date");
+        r.customerGstin = text(row, "customer_gstin");
+        r.customerName = text(row, "customer_name");
+        r.placeOfSupplyStateName = optionalText(row, "place_of_supply_state_name");
+        r.invoiceValue = real(row, "invoice_value");
+        r.taxableAmount = real(row, "taxable_amount");
+        r.maxGstRate = real(row, "max_gst_rate");
+        r.cgstAmount = real(row, "cgst_amount");
+        r.sgstAmount = real(row, "sgst_amount");
+        r.igstAmount = real(row, "igst_amount");
+        r.cessAmount = real(row, "cess_amount");
+        result << r;
+    }
+    return result;
+}
+
+QList<B2cSalesReportRow> GstReportReference::b2c(SqlConnection& db, const QString& startDate,
+                                                 const QString& endDate) {
+    SqlConditions c = liveSaleLines(startDate, endDate);
+    c.add(QStringLiteral("(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')"));
+    QList<B2cSalesReportRow> result;
+    for (const RowMap& row : db.query(
+             QStringLiteral("SELECT s.place_of_supply_state_name, s.supply_type, si.gst_rate, "
+                            "COUNT(DISTINCT s.id) AS invoice_count, "
+                            "SUM(si.unit_price * si.quantity) AS gross_amount, ") +
+                 kLineSums + QStringLiteral(" FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id") +
+                 c.where() +
+                 QStringLiteral(" GROUP BY s.place_of_supply_state_name, s.supply_type, si.gst_rate "
+                                "ORDER BY s.supply_type ASC, si.gst_rate ASC"),
+             c.values())) {
+        B2cSalesReportRow r;
+        r.placeOfSupplyStateName = optionalText(row, "place_of_supply_state_name");
+        r.supplyType = text(row, "supply_type", QStringLiteral("INTRA_STATE"));
+        r.gstRate = real(row, "gst_rate");
+        r.grossAmount = rounded(row, "gross_amount");
+        readLineSums(row, r);
+        r.invoiceCount = row.value(QStringLiteral("invoice_count")).toInteger();
+        result << r;
+    }
+    return result;
+}
+
+QList<HsnSummaryReportRow> GstReportReference::hsn(SqlConnection& db, const QString& startDate,
+                                                   const QString& endDate) {
+    const SqlConditions c = liveSaleLines(startDate, endDate);
+    QList<HsnSummaryReportRow> result;
+    for (const RowMap& row :
+         db.query(QStringLiteral(
+                      "SELECT COALESCE(si.hsn_code, p.hsn_code, 'N/A') AS hsn_code, p.name AS product_name, "
+                      "p.unit AS uqc, si.gst_rate, SUM(si.quantity) AS total_qty, ") +
+                      kLineSums +
+                      QStringLiteral(" FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
+                                     "INNER JOIN products p ON p.id = si.product_id") +
+                      c.where() +
+                      QStringLiteral(" GROUP BY COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate "
+                                     "ORDER BY hsn_code ASC"),
+                  c.values())) {
+        HsnSummaryReportRow r;
+        r.hsnCode = text(row, "hsn_code", QStringLiteral("N/A"));
+        r.description = text(row, "product_name", QStringLiteral("HSN Group"));
+        r.uqc = text(row, "uqc", QStringLiteral("PCS"));
+        r.totalQuantity = real(row, "total_qty");
+        r.gstRate = real(row, "gst_rate");
+        readLineSums(row, r);
+        result << r;
+    }
+    return result;
+}
+
+QList<GstRateWiseSummaryRow> GstReportReference::rateWise(SqlConnection& db, const QString& startDate,
+                                                          const QString& endDate) {
+    const SqlConditions c = liveSaleLines(startDate, endDate);
+    QList<GstRateWiseSummaryRow> result;
+    for (const RowMap& row :
+         db.query(QStringLiteral("SELECT si.gst_rate, SUM(si.tax_amount) AS total_tax, ") + kLineSums +
+                      QStringLiteral(" FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id") +
+                      c.where() + QStringLiteral(" GROUP BY si.gst_rate ORDER BY si.gst_rate ASC"),
+                  c.values())) {
+        GstRateWiseSummaryRow r;
+        r.gstRate = real(row, "gst_rate");
+        readLineSums(row, r);
+        r.totalTax =
+            row.value(QStringLiteral("total_tax")).isNull()
+                ? GstCalculationService::round2(r.cgstAmount + r.sgstAmount + r.igstAmount + r.cessAmount)
+                : rounded(row, "total_tax");
+        r.totalValue = row.value(QStringLiteral("total_value")).isNull()
+                           ? GstCalculationService::round2(r.taxableValue + r.totalTax)
+                           : rounded(row, "total_value");
+        result << r;
+    }
+    return result;
+}
+
+GstTaxLiabilitySummary GstReportReference::taxLiability(SqlConnection& db, const QString& startDate,
+                                                        const QString& endDate) {
+    const QString documentColumns = QStringLiteral(
+        "id, supply_type, taxable_amount, tax_amount, cgst_amount, sgst_amount, igst_amount, cess_amount");
+    GstLiabilityTotals totals;
+    SqlConditions salesWhere;
+    salesWhere.add(QStringLiteral("deleted_at IS NULL"))
+        .period(QStringLiteral("sale_date"), startDate, endDate);
+    for (const RowMap& row : db.query(QStringLiteral("SELECT ") + documentColumns +
+                                          QStringLiteral(" FROM sales") + salesWhere.where(),
+                                      salesWhere.values()))
+        totals.addSale(outputDocument(row));
+    SqlConditions returnsWhere;
+    returnsWhere.add(QStringLiteral("deleted_at IS NULL"))
+        .period(QStringLiteral("return_date"), startDate, endDate);
+    for (const RowMap& row : db.query(QStringLiteral("SELECT ") + documentColumns +
+                                          QStringLiteral(" FROM sales_returns") + returnsWhere.where(),
+                                      returnsWhere.values()))
+        totals.addReturn(outputDocument(row));
+    SqlConditions purchaseWhere;
+    purchaseWhere.add(QStringLiteral("p.deleted_at IS NULL"))
+        .add(QStringLiteral("pi.deleted_at IS NULL"))
+        .period(QStringLiteral("p.purchase_date"), startDate, endDate);
+    for (const RowMap& row : db.query(
+             QStringLiteral("SELECT p.supply_type, pi.itc_eligibility, pi.taxable_value, pi.tax_amount, "
+                            "pi.cgst_amount, pi.sgst_amount, pi.igst_amount, pi.cess_amount, "
+                            "pi.itc_cgst_amount, pi.itc_sgst_amount, pi.itc_igst_amount, pi.itc_cess_amount "
+                            "FROM purchase_items pi INNER JOIN purchases p ON p.id = pi.purchase_id") +
+                 purchaseWhere.where(),
+             purchaseWhere.values()))
+        totals.addPurchaseLine({.interState = GstLiabilityTotals::isInterState(
+                                    text(row, "supply_type", QStringLiteral("INTRA_STATE"))),
+                                .eligible = GstLiabilityTotals::isEligible(
+                                    text(row, "itc_eligibility", QStringLiteral("ELIGIBLE"))),
+                                .taxable = real(row, "taxable_value"),
+                                .tax = real(row, "tax_amount"),
+                                .cgst = real(row, "cgst_amount"),
+                                .sgst = real(row, "sgst_amount"),
+                                .igst = real(row, "igst_amount"),
+                                .cess = real(row, "cess_amount"),
+                                .itcCgst = real(row, "itc_cgst_amount"),
+                                .itcSgst = real(row, "itc_sgst_amount"),
+                                .itcIgst = real(row, "itc_igst_amount"),
+                                .itcCess = real(row, "itc_cess_amount")});
+    return totals.summary();
+}
