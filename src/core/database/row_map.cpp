@@ -2,8 +2,6 @@
 
 #include "core/utils/ordered_json_writer.h"
 
-#include <QJsonValue>
-
 RowMap::RowMap(std::initializer_list<Entry> entries) {
     for (const auto& e : entries)
         set(e.first, e.second);
@@ -53,9 +51,36 @@ QStringList RowMap::columns() const {
 }
 
 QString RowMap::toJsonText() const {
-    OrderedJsonWriter::Pairs pairs;
-    pairs.reserve(_entries.size());
-    for (const auto& e : _entries)
-        pairs.append({e.first, e.second.toJson()});
-    return OrderedJsonWriter::object(pairs);
+    // Written straight from the cells (the text equals OrderedJsonWriter::object of their toJson()):
+    // a checkout writes a payload per row, and going through Qt's JSON values costs more than the rest
+    // of the outbox bookkeeping.
+    QString out;
+    out.reserve(32 * _entries.size() + 2);
+    out += QLatin1Char('{');
+    for (qsizetype i = 0; i < _entries.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        const auto& [column, value] = _entries.at(i);
+        OrderedJsonWriter::appendString(out, column);
+        out += QLatin1Char(':');
+        switch (value.type()) {
+        case SqlValue::Type::Integer:
+            OrderedJsonWriter::appendInteger(out, value.integer());
+            break;
+        case SqlValue::Type::Real:
+            OrderedJsonWriter::appendNumber(out, value.real(), column);
+            break;
+        case SqlValue::Type::Text:
+            OrderedJsonWriter::appendString(out, value.text());
+            break;
+        case SqlValue::Type::Blob:
+            OrderedJsonWriter::appendString(out, QString::fromLatin1(value.bytes().toBase64()));
+            break;
+        case SqlValue::Type::Null:
+            out += QLatin1String("null");
+            break;
+        }
+    }
+    out += QLatin1Char('}');
+    return out;
 }

@@ -1,10 +1,17 @@
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
 #include "core/database/sql_transaction.h"
+#include "core/utils/ordered_json_writer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
 
 namespace {
 class SqlConnectionTest : public ::testing::Test {
@@ -108,4 +115,48 @@ TEST_F(SqlConnectionTest, NestedScopeJoinsAndItsFailureCannotBeCommitted) {
     }
     EXPECT_EQ(count(), 1);
     EXPECT_FALSE(db->inTransaction());
+}
+
+// The payload text is built straight from the cells; it must be what Qt's JSON writer gives for the
+// same values, which is what the cloud and earlier outbox rows hold.
+TEST_F(SqlConnectionTest, PayloadTextIsWhatQtsJsonWriterWrites) {
+    const SqlValue cells[] = {
+        SqlValue(),
+        SqlValue(0),
+        SqlValue(qint64(-9007199254740993)),
+        SqlValue(qint64(123456789012345678)),
+        SqlValue(18.0),
+        SqlValue(-0.0),
+        SqlValue(0.1 + 0.2),
+        SqlValue(1e21),
+        SqlValue(1e-7),
+        SqlValue(-12345.678),
+        SqlValue(QString()),
+        SqlValue(QStringLiteral("Rice \"Basmati\" 5\\kg")),
+        SqlValue(QString::fromUtf8("\b\f\n\r\t\x01\x1f\x7f end")),
+        SqlValue(QString::fromUtf8("चाय ₹ 😀 ü")),
+        SqlValue(QString(QChar(0xd800)) + QStringLiteral("a") + QChar(0xdc00)),
+        SqlValue(QStringLiteral("</script>")),
+        SqlValue::blob(QByteArray("\x00\xff bytes", 8)),
+    };
+    RowMap row;
+    OrderedJsonWriter::Pairs pairs;
+    for (int i = 0; i < static_cast<int>(std::size(cells)); ++i) {
+        const QString column = i == 3 ? QStringLiteral("key \"quoted\"\n") : QStringLiteral("c%1").arg(i);
+        row.append(column, cells[i]);
+        pairs.append({column, cells[i].toJson()});
+        SCOPED_TRACE(i);
+        const RowMap alone{{column, cells[i]}};
+        const QJsonObject object{{column, cells[i].toJson()}};
+        EXPECT_EQ(alone.toJsonText(),
+                  QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    }
+    EXPECT_EQ(row.toJsonText(), OrderedJsonWriter::object(pairs));
+    // Refused as the writer refuses it, naming the column.
+    try {
+        RowMap{{"id", "P1"}, {"selling_price", std::numeric_limits<double>::quiet_NaN()}}.toJsonText();
+        ADD_FAILURE() << "a NaN was written";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "\"selling_price\" is not a finite number and cannot be written.");
+    }
 }

@@ -35,6 +35,42 @@ protected:
                          p == 5 ? SqlValue() : SqlValue(QStringLiteral("10%1").arg(p % 3)), kRates[p % 4]});
         for (int s = 0; s < 40; ++s)
             addSale(QStringLiteral("S%1").arg(s), day(s % 10), s);
+        addPurchasesAndReturns();
+    }
+
+    // Bills of both supply types with eligible, lower-case, partial and barred credit, and credit
+    // notes: the liability's other two readers.
+    void addPurchasesAndReturns() {
+        db->execute(QStringLiteral("INSERT INTO suppliers (id, name, phone) VALUES ('U1', 'Gupta', '98')"));
+        const SqlValue eligibility[] = {SqlValue("ELIGIBLE"), SqlValue("eligible"), SqlValue("PARTIAL"),
+                                        SqlValue("INELIGIBLE")};
+        for (int b = 0; b < 6; ++b) {
+            const QString id = QStringLiteral("B%1").arg(b);
+            db->execute(
+                QStringLiteral("INSERT INTO purchases (id, supplier_id, invoice_number, purchase_date, "
+                               "supply_type, total_amount, base_amount, tax_amount) "
+                               "VALUES (?, 'U1', ?, ?, ?, 118, 100, 18)"),
+                {id, QStringLiteral("PUR-") + id, day(b * 2), b % 2 ? "INTER_STATE" : "INTRA_STATE"});
+            for (int k = 0; k < 2; ++k)
+                db->execute(
+                    QStringLiteral(
+                        "INSERT INTO purchase_items (id, purchase_id, product_id, quantity, "
+                        "unit_price, subtotal, taxable_value, cgst_amount, sgst_amount, "
+                        "igst_amount, cess_amount, tax_amount, itc_eligibility, "
+                        "itc_cgst_amount, itc_sgst_amount, itc_igst_amount) "
+                        "VALUES (?, ?, 'P1', 1, 50.05, 50.05, 50.05, ?, ?, ?, 0.11, 9.02, ?, ?, ?, ?)"),
+                    {QStringLiteral("%1-%2").arg(id).arg(k), id, b % 2 ? 0.0 : 4.51, b % 2 ? 0.0 : 4.51,
+                     b % 2 ? 9.02 : 0.0, eligibility[(b + k) % 4], k ? SqlValue(0.0) : SqlValue(4.5),
+                     k ? SqlValue(0.0) : SqlValue(4.5), k ? SqlValue(0.0) : SqlValue(b % 2 ? 9.0 : 0.0)});
+        }
+        for (int r = 0; r < 3; ++r)
+            db->execute(QStringLiteral("INSERT INTO sales_returns (id, sale_id, return_number, return_date, "
+                                       "supply_type, taxable_amount, cgst_amount, sgst_amount, igst_amount, "
+                                       "total_amount, base_amount, tax_amount) "
+                                       "VALUES (?, ?, ?, ?, ?, 20.2, ?, ?, ?, 23.84, 20.2, 3.64)"),
+                        {QStringLiteral("R%1").arg(r), QStringLiteral("S%1").arg(r),
+                         QStringLiteral("RET-%1").arg(r), day(3 * r), r == 1 ? "INTER_STATE" : "INTRA_STATE",
+                         r == 1 ? 0.0 : 1.82, r == 1 ? 0.0 : 1.82, r == 1 ? 3.64 : 0.0});
     }
 
     // Registered buyers, blank and missing GSTINs, both supply types, a missing place of supply,
@@ -210,6 +246,8 @@ TEST_F(GstReportSummariesTest, EverySectionMatchesTheStraightQueriesThroughEvery
 
     db->execute(QStringLiteral("UPDATE sales SET deleted_at = 1 WHERE id IN ('S3', 'S8')"));
     db->execute(QStringLiteral("UPDATE sale_items SET deleted_at = 1 WHERE id IN ('S5-1', 'S10-0')"));
+    db->execute(QStringLiteral("UPDATE purchase_items SET deleted_at = 1 WHERE id = 'B2-0'"));
+    db->execute(QStringLiteral("UPDATE sales_returns SET deleted_at = 1 WHERE id = 'R2'"));
     expectSameAsStraightQueries("soft deletes of sales and lines");
     db->execute(QStringLiteral("UPDATE sales SET deleted_at = NULL WHERE id = 'S3'"));
     db->execute(QStringLiteral("UPDATE sale_items SET deleted_at = NULL WHERE id = 'S5-1'"));
