@@ -5,7 +5,6 @@
 #include "core/database/sql_transaction.h"
 #include "core/models/product.h"
 #include "core/models/product_batch.h"
-#include "core/platform/platform.h"
 
 #include <QDate>
 
@@ -19,12 +18,12 @@ QString BusyShop::batchId(int i) {
 
 BusyShop& BusyShop::instance() {
     static BusyShop shop;
+    shop.file.use();
     return shop;
 }
 
 BusyShop::BusyShop() {
-    folders = std::make_unique<BenchFolders>(dir.path());
-    Platform::setFolders(folders.get());
+    file.use();
     SqlConnection& db = *AppDatabase::instance().database();
     withTransaction(db, [&](SqlConnection& tx) {
         tx.execute(QStringLiteral("INSERT INTO gst_registrations (id, legal_name, state_code, state_name) "

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "bench_folders.h"
+#include "bench_file.h"
 #include "features/pos/data/pos_cart_item.h"
 
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
-
-#include <memory>
 
 // A business file the size of a busy shop's: 50,000 products with one batch each and 100,000 earlier
 // sales with a line and a GST document each, written once per run with plain inserts in one
@@ -19,11 +16,10 @@ struct BusyShop {
 
     static QString productId(int i);
     static QString batchId(int i);
-    // Made on the first call; the run's folders point at its temporary folder from then on.
+    // Made on the first call; each call makes the shop's file the program's open one.
     static BusyShop& instance();
 
-    QTemporaryDir dir;
-    std::unique_ptr<BenchFolders> folders;
+    BenchFile file;
     QList<PosCartItem> bill;
     QString customerId = QStringLiteral("C00000001");
 

@@ -1,14 +1,12 @@
-#include "bench_folders.h"
+#include "bench_file.h"
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
-#include "core/platform/platform.h"
 #include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "navigation/state_holder_registry.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -34,10 +32,9 @@ LedgerProvider& ledger() {
         return true;
     }();
     Q_UNUSED(registered);
-    static QTemporaryDir dir;
-    static BenchFolders folders(dir.path());
+    static BenchFile file;
+    file.use();
     static LedgerProvider* provider = [] {
-        Platform::setFolders(&folders);
         AppDatabase::instance().database()->execute(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
             QString::number(kLines) +

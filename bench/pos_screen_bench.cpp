@@ -59,6 +59,7 @@ struct PosScreen {
 
 PosScreen& screen() {
     static PosScreen instance;
+    BusyShop::instance();
     return instance;
 }
 

@@ -1,17 +1,22 @@
-#include "bench_folders.h"
+#include "bench_file.h"
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
-#include "core/platform/platform.h"
 #include "features/product/data/batch_repository.h"
 #include "features/product/data/new_batch.h"
 #include "features/product/data/new_product.h"
 #include "features/product/data/product_repository.h"
 #include "features/product/presentation/providers/product_provider.h"
+#include "process_memory.h"
 
-#include <QTemporaryDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 constexpr int kProducts = 50000;
@@ -19,10 +24,9 @@ constexpr int kProducts = 50000;
 // 50,000 products with two batches each, written once through the program's own repositories (in
 // one outer transaction, so the set-up does not wait for 100,000 commits).
 ProductProvider& catalogue() {
-    static QTemporaryDir dir;
-    static BenchFolders folders(dir.path());
+    static BenchFile file;
+    file.use();
     static ProductProvider* provider = [] {
-        Platform::setFolders(&folders);
         auto db = AppDatabase::instance().database();
         withTransaction(*db, [](SqlConnection&) {
             const ProductRepository products;
@@ -55,16 +59,49 @@ ProductProvider& catalogue() {
     return *provider;
 }
 
+// "peak_MB" is the most this process held resident during the reloads, "resident_MB" what it holds
+// after them; in a run of other benchmarks both count their fixtures too.
 void BM_LoadCatalogue50kProductsTwoBatches(benchmark::State& state) {
     ProductProvider& provider = catalogue();
     provider.setSearchQuery(QString());
+    ProcessMemory::resetPeak();
     for (auto _ : state) {
         provider.loadProducts();
         benchmark::DoNotOptimize(provider.products().size());
     }
     state.counters["products"] = static_cast<double>(provider.products().size());
+    state.counters["peak_MB"] = ProcessMemory::peakMegabytes();
+    state.counters["resident_MB"] = ProcessMemory::residentMegabytes();
 }
 BENCHMARK(BM_LoadCatalogue50kProductsTwoBatches)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same five reloads in a process of their own, started from this one, so that nothing of the
+// run's other fixtures is resident: the catalogue's own memory.
+void BM_CatalogueMemoryInItsOwnProcess(benchmark::State& state) {
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    const QByteArray command = "'" + self.toUtf8() +
+                               "' --benchmark_filter='^BM_LoadCatalogue50kProductsTwoBatches$' "
+                               "--benchmark_format=json 2>/dev/null";
+    QJsonObject figures;
+    for (auto _ : state) {
+        QByteArray output;
+        if (FILE* child = popen(command.constData(), "r")) {
+            char buffer[4096];
+            while (const size_t read = fread(buffer, 1, sizeof buffer, child))
+                output.append(buffer, static_cast<qsizetype>(read));
+            pclose(child);
+        }
+        const QJsonArray runs = QJsonDocument::fromJson(output).object().value("benchmarks").toArray();
+        if (runs.isEmpty()) {
+            state.SkipWithError("the catalogue's own process gave no figures");
+            return;
+        }
+        figures = runs.first().toObject();
+    }
+    for (const char* counter : {"products", "peak_MB", "resident_MB"})
+        state.counters[counter] = figures.value(QLatin1String(counter)).toDouble();
+}
+BENCHMARK(BM_CatalogueMemoryInItsOwnProcess)->Unit(benchmark::kSecond)->Iterations(1);
 
 // A typed search that narrows the catalogue to a handful of products (SKU and name matches).
 void BM_SearchCatalogueNarrow(benchmark::State& state) {

@@ -1,12 +1,10 @@
-#include "bench_folders.h"
+#include "bench_file.h"
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
-#include "core/platform/platform.h"
 #include "features/sales/presentation/providers/sales_provider.h"
 
 #include <QDate>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -21,10 +19,9 @@ constexpr int kCustomers = 500;
 constexpr int kReturns = 2000;
 
 SalesProvider& history() {
-    static QTemporaryDir dir;
-    static BenchFolders folders(dir.path());
+    static BenchFile file;
+    file.use();
     static SalesProvider* provider = [] {
-        Platform::setFolders(&folders);
         SqlConnection& db = *AppDatabase::instance().database();
         withTransaction(db, [](SqlConnection& tx) {
             for (int i = 0; i < kProducts; ++i) {

@@ -210,6 +210,53 @@ TEST_F(SyncMergeEngineTest, MovementMovedToAnotherBatchRebuildsBoth) {
     EXPECT_DOUBLE_EQ(stockOf("B2"), 8.0);
 }
 
+// A page rebuilds only the batches it touched: after each page every batch must hold what a rebuild of
+// all of them gives.
+TEST_F(SyncMergeEngineTest, AfterEachPageEveryBatchHoldsItsFullRebuildStock) {
+    addProduct("P1", "S1");
+    addProduct("P2", "S2");
+    addBatch("B1", "P1", 10);
+    addBatch("B2", "P1", 5, 0);
+    addBatch("B3", "P2", 20);
+    addBatch("B9", "P2", 1, 0);
+    db->execute("UPDATE product_batches SET current_stock = 40 WHERE id = 'B9'"); // untouched: stays
+    const char* pages[] = {
+        // Movements on two batches, and one whose batch this file lacks (its product's primary batch).
+        R"({"inventory_movements": [
+            {"id": "M1", "product_id": "P1", "batch_id": "B1", "type": "sale", "quantity": 2, "date": "2026-01-01"},
+            {"id": "M2", "product_id": "P2", "batch_id": "B3", "type": "purchase", "quantity": 7, "date": "2026-01-01"},
+            {"id": "M3", "product_id": "P1", "batch_id": "GONE", "type": "sale", "quantity": 1, "date": "2026-01-01"}]})",
+        // A new batch with a movement of its own, and a movement moved to another batch.
+        R"({"product_batches": [{"id": "B4", "product_id": "P2", "batch_number": "4", "opening_stock": 3}],
+            "inventory_movements": [
+            {"id": "M4", "product_id": "P2", "batch_id": "B4", "type": "sale_return", "quantity": 2, "date": "2026-01-02"},
+            {"id": "M1", "batch_id": "B2"}]})",
+        // A movement deleted, and a batch's opening stock changed by the cloud.
+        R"({"product_batches": [{"id": "B3", "opening_stock": 25}],
+            "inventory_movements": [{"id": "M2", "deleted_at": 1700000000}]})",
+    };
+    const auto stocks = [&] {
+        QList<std::pair<QString, double>> all;
+        for (const RowMap& row : db->query("SELECT id, current_stock FROM product_batches ORDER BY id"))
+            all.append({row.value("id").text(), row.value("current_stock").toDouble()});
+        return all;
+    };
+    for (const char* json : pages) {
+        merge(json);
+        const auto merged = stocks();
+        for (const auto& [id, stock] : merged) {
+            if (id != "B9")
+                SyncMergeEngine::instance()._recalculateBatchStock(*db, id);
+        }
+        EXPECT_EQ(merged, stocks()) << json;
+    }
+    EXPECT_DOUBLE_EQ(stockOf("B1"), 10.0); // M3 keeps the batch id this file lacks
+    EXPECT_DOUBLE_EQ(stockOf("B2"), 3.0);
+    EXPECT_DOUBLE_EQ(stockOf("B3"), 25.0);
+    EXPECT_DOUBLE_EQ(stockOf("B4"), 5.0);
+    EXPECT_DOUBLE_EQ(stockOf("B9"), 40.0);
+}
+
 TEST_F(SyncMergeEngineTest, TablesMergeInReferenceOrderAndThePageStoresItsCursor) {
     addProduct("P1", "S1");
     merge(R"({

@@ -12,7 +12,6 @@
 #include "features/sync/data/sync_outbox_repository.h"
 
 #include <QDebug>
-#include <QHash>
 
 #include <cmath>
 #include <optional>
@@ -374,34 +373,22 @@ void SyncMergeEngine::_recalculateBatchStock(SqlConnection& transaction, const Q
 }
 
 void SyncMergeEngine::_recalculateBatchStocks(SqlConnection& transaction, const QStringList& batchIds) {
-    if (batchIds.isEmpty())
-        return;
-    QHash<QString, double> sums;
-    for (const QString& id : batchIds)
-        sums.insert(id, 0.0);
-    // batch_id has no index: one pass over the live movements serves every batch of the page.
-    const QString movementsSql =
-        batchIds.size() == 1
-            ? QStringLiteral("SELECT * FROM inventory_movements WHERE batch_id = ? AND deleted_at IS NULL")
-            : QStringLiteral("SELECT * FROM inventory_movements WHERE deleted_at IS NULL");
-    const QList<SqlValue> movementsArgs =
-        batchIds.size() == 1 ? QList<SqlValue>{batchIds.first()} : QList<SqlValue>{};
-    for (const RowMap& movement : transaction.query(movementsSql, movementsArgs)) {
-        const auto sum = sums.find(movement.value(kBatchId).toText());
-        if (sum != sums.end())
-            *sum += stockEffect(movement);
-    }
+    // Each batch reads only its own live movements, through the program's index on batch_id, so a
+    // page costs the same in a file of a few movements and in one of a busy shop's years.
     const qint64 now = Platform::clock().nowMs();
     for (const QString& id : batchIds) {
         const QList<RowMap> batch = transaction.query(
             QStringLiteral("SELECT opening_stock FROM product_batches WHERE id = ? LIMIT 1"), {id});
         if (batch.isEmpty())
             continue;
+        double sum = 0.0;
+        transaction.forEachRow(
+            QStringLiteral("SELECT * FROM inventory_movements WHERE batch_id = ? AND deleted_at IS NULL"), {id},
+            [&](const RowMap& movement) { sum += stockEffect(movement); });
         const SqlValue opening = batch.first().value(QStringLiteral("opening_stock"));
-        transaction.update(kProductBatches,
-                           RowMap{{QStringLiteral("current_stock"), opening.toDouble(0.0) + sums.value(id)},
-                                  {kUpdatedAt, now}},
-                           QStringLiteral("id = ?"), {id});
+        transaction.execute(
+            QStringLiteral("UPDATE product_batches SET current_stock = ?, updated_at = ? WHERE id = ?"),
+            {opening.toDouble(0.0) + sum, now, id});
     }
 }
 

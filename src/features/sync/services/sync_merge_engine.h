@@ -59,7 +59,7 @@ public:
 
 private:
     SyncMergeEngine() = default;
-    // Rebuilds several batches with one pass over the movements.
+    // Rebuilds each batch from its opening stock and its own live movements.
     void _recalculateBatchStocks(SqlConnection& transaction, const QStringList& batchIds);
 
     RejectedTransferRestore _restore;
