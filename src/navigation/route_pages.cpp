@@ -3,6 +3,7 @@
 #include "features/customer/presentation/pages/customer_list_page.h"
 #include "features/dashboard/presentation/pages/dashboard_page.h"
 #include "features/dues/presentation/pages/dues_page.h"
+#include "features/inventory/presentation/pages/inventory_page.h"
 #include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/pos/presentation/pages/pos_page.h"
 #include "features/reports/presentation/pages/reports_page.h"
@@ -31,6 +32,7 @@ const QHash<QString, Factory>& factories() {
         {QStringLiteral("/reports"), make<ReportsPage>},
         {QStringLiteral("/suppliers"), make<SupplierListPage>},
         {QStringLiteral("/customers"), make<CustomerListPage>},
+        {QStringLiteral("/inventory"), make<InventoryPage>},
     };
     // clang-format on
     return table;

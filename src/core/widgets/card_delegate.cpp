@@ -3,6 +3,7 @@
 #include "core/models/table_model_base.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/avatar.h"
 #include "core/widgets/badge_delegate.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/cell_delegate.h"
@@ -17,6 +18,8 @@ using Text = AppTheme::TextRole;
 
 constexpr int footHeight = 40;
 constexpr int detailGap = 9;
+constexpr int leadingSize = 40;
+constexpr int leadingGap = 12;
 
 QString textAt(const QModelIndex& index, int column) {
     return column < 0 ? QString() : index.siblingAtColumn(column).data(Qt::DisplayRole).toString();
@@ -70,6 +73,28 @@ bool CardDelegate::hasFoot() const {
     return !_actions.isEmpty() || _view->isExpandable();
 }
 
+int CardDelegate::bodyHeight(const QModelIndex& index, int width) const {
+    Q_UNUSED(index);
+    Q_UNUSED(width);
+    return 0;
+}
+
+void CardDelegate::paintBody(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+    Q_UNUSED(painter);
+    Q_UNUSED(rect);
+    Q_UNUSED(index);
+}
+
+bool CardDelegate::hasDetails(const QModelIndex& index) const {
+    Q_UNUSED(index);
+    return !_layout.details.isEmpty();
+}
+
+int CardDelegate::textWidth() const {
+    const int card = _view->viewport()->width() - 2 * _view->spacing();
+    return qMax(1, card - 2 * padding - (_layout.leading >= 0 ? leadingSize + leadingGap : 0));
+}
+
 void CardDelegate::setShownIf(std::function<bool(const QModelIndex&, const QString&)> shown) {
     _shown = std::move(shown);
 }
@@ -103,6 +128,9 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     height += static_cast<int>(_layout.lines.size()) * lineHeight;
     if (_view->isExpanded(index.data(TableModelBase::IdRole).toString()) && !_layout.details.isEmpty())
         height += detailGap + static_cast<int>(_layout.details.size()) * lineHeight;
+    height += bodyHeight(index, textWidth());
+    if (_layout.leading >= 0)
+        height = qMax(height, 2 * padding + leadingSize);
     if (hasFoot())
         height += footHeight - 8;
     return {200, height};
@@ -122,7 +150,17 @@ void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& opti
                              const QModelIndex& index) const {
     const AppTheme theme = AppTheme::current();
     paintPanel(painter, option.rect, option, theme);
-    const QRect inner = option.rect.adjusted(padding, padding, -padding, -padding);
+    QRect inner = option.rect.adjusted(padding, padding, -padding, -padding);
+    if (_layout.leading >= 0) {
+        const CellTone tone = toneAt(index, _layout.leading);
+        const QColor tint = theme.toneColor(tone == CellTone::plain ? CellTone::primary : tone);
+        Avatar::Look look;
+        look.icon = textAt(index, _layout.leading);
+        look.background = QColor(tint.red(), tint.green(), tint.blue(), 36);
+        look.foreground = tint;
+        Avatar::paint(*painter, QRect(inner.left(), inner.top(), leadingSize, leadingSize), look);
+        inner.setLeft(inner.left() + leadingSize + leadingGap);
+    }
 
     // Title and trailing figure.
     const QFont titleFont = theme.textStyle(Text::titleSmall).font();
@@ -178,8 +216,10 @@ void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& opti
             top += lineHeight;
         }
     }
+    if (const int body = bodyHeight(index, inner.width()); body > 0)
+        paintBody(painter, QRect(inner.left(), top, inner.width(), body), index);
 
-    if (_view->isExpandable() && !_layout.details.isEmpty()) {
+    if (_view->isExpandable() && hasDetails(index)) {
         const QRect chevron(inner.left(), option.rect.bottom() - footHeight + 4, 24, 24);
         const QString glyph =
             _view->isExpanded(id) ? QStringLiteral("expand_less") : QStringLiteral("expand_more");

@@ -15,6 +15,7 @@ struct CardLayout {
     int subtitle = -1;
     int trailing = -1; // right of the title, in the cell's tone (an amount, a stock figure)
     int badge = -1;    // a status pill right of the subtitle
+    int leading = -1;  // a round badge left of the text: the cell's text is an icon name, its tone the tint
     QList<int> lines;
     QList<int> details;
 };
@@ -50,8 +51,19 @@ public:
 signals:
     void actionTriggered(const QString& key, const QString& rowId);
 
+protected:
+    // What a subclass paints under the lines and the details (chips, an expanded card's own rows):
+    // its height at the text's `width`, and the painting into `rect`. None by default.
+    virtual int bodyHeight(const QModelIndex& index, int width) const;
+    virtual void paintBody(QPainter* painter, const QRect& rect, const QModelIndex& index) const;
+    // Whether expanding the card shows more (then the foot draws the chevron).
+    virtual bool hasDetails(const QModelIndex& index) const;
+    CardListView* view() const { return _view; }
+
 private:
     bool hasFoot() const;
+    // The width the card's text takes (right of the leading badge).
+    int textWidth() const;
     void paintCard(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintTile(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 

@@ -33,6 +33,15 @@ void CardListView::setModel(QAbstractItemModel* model) {
     _keeper->attach();
 }
 
+void CardListView::setCardDelegate(CardDelegate* delegate) {
+    delegate->setActions(_delegate->actionsOf({}));
+    setItemDelegate(delegate);
+    _delegate->deleteLater();
+    _delegate = delegate;
+    connect(_delegate, &CardDelegate::actionTriggered, this, &CardListView::actionTriggered);
+    scheduleDelayedItemsLayout();
+}
+
 void CardListView::setActions(QList<RowAction> actions) {
     _delegate->setActions(std::move(actions));
     scheduleDelayedItemsLayout();

@@ -21,6 +21,8 @@ public:
 
     void setModel(QAbstractItemModel* model) override;
     CardDelegate* cardDelegate() const { return _delegate; }
+    // Paints the cards with `delegate` (a CardDelegate made for this view) instead; the view owns it.
+    void setCardDelegate(CardDelegate* delegate);
     // The actions drawn at the foot of every card.
     void setActions(QList<RowAction> actions);
 

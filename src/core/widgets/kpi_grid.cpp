@@ -9,6 +9,10 @@ KpiGrid::Policy KpiGrid::dashboard() {
     return Policy{{{0, 1, 12, 0}, {600, 2, 12, 0}, {1000, 4, 12, 0}}, true};
 }
 
+KpiGrid::Policy KpiGrid::compact() {
+    return Policy{dashboard().steps, false};
+}
+
 KpiGrid::Policy KpiGrid::threeInARow() {
     return Policy{{{0, 1, 8, 0}, {700, 3, 12, 0}}, false};
 }

@@ -9,6 +9,7 @@
 // the gap and the card height:
 // - dashboard (the default): 1 column below 600 logical pixels, 2 below 1000, 4 from 1000; each card
 //   1.8 times as wide as high (2.2 below 400); 12 pixels apart;
+// - compact: the dashboard's columns and gaps, each card as high as the tallest card asks;
 // - threeInARow: the cards stacked 8 pixels apart below 700, three side by side 12 apart from 700;
 //   each card as high as the tallest card asks.
 class KpiGrid : public QWidget {
@@ -30,6 +31,9 @@ public:
     };
     static Policy dashboard();
     static Policy threeInARow();
+    // The dashboard's columns with each card as high as its content asks, for a list screen whose
+    // figures stand above the list: aspect-sized cards would push the list out of a narrow window.
+    static Policy compact();
 
     explicit KpiGrid(QWidget* parent = nullptr);
     explicit KpiGrid(const Policy& policy, QWidget* parent = nullptr);

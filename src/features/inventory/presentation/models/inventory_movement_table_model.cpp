@@ -6,23 +6,24 @@ namespace {
 QString conditionOf(const InventoryMovement& movement) {
     return movement.condition.value_or(QString());
 }
+
+QList<TableModelBase::Column> columns() {
+    return {{QStringLiteral("DATE")},
+            {QStringLiteral("MOVEMENT TYPE")},
+            {QStringLiteral("PRODUCT / SKU")},
+            {QStringLiteral("BATCH")},
+            {QStringLiteral("QTY CHANGE"), true},
+            {QStringLiteral("REMARKS / REFERENCE")},
+            {QString()},
+            {QString()}};
+}
 } // namespace
 
-InventoryMovementTableModel::InventoryMovementTableModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-void InventoryMovementTableModel::setMovements(const QList<InventoryMovementWithDetails>& movements) {
-    beginResetModel();
-    _movements = movements;
-    endResetModel();
-}
-
-int InventoryMovementTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(_movements.size());
-}
-
-int InventoryMovementTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
+InventoryMovementTableModel::InventoryMovementTableModel(QObject* parent)
+    : RowTableModel(
+          columns(),
+          [](const InventoryMovementWithDetails& item) { return item.movement.id.value_or(QString()); },
+          parent) {}
 
 bool InventoryMovementTableModel::isInward(const InventoryMovement& movement) {
     return movement.adjustmentDirection == QStringLiteral("in") ||
@@ -57,12 +58,31 @@ QVariant InventoryMovementTableModel::display(const InventoryMovementWithDetails
             return QStringLiteral("Ref: ") + *m.referenceType + QStringLiteral(" #") +
                    m.referenceId.value_or(QString());
         return m.remarks.value_or(QString()).isEmpty() ? QStringLiteral("-") : *m.remarks;
+    case DirectionIconColumn:
+        return isInward(m) ? QStringLiteral("arrow_downward") : QStringLiteral("arrow_upward");
+    case SkuColumn:
+        return QStringLiteral("SKU: ") + item.productSku;
     default:
         return {};
     }
 }
 
-QVariant InventoryMovementTableModel::secondLine(const InventoryMovementWithDetails& item, int column) const {
+CellTone InventoryMovementTableModel::tone(const InventoryMovementWithDetails& item, int column) const {
+    const bool inward = isInward(item.movement);
+    switch (column) {
+    case TypeColumn:
+        return inward ? CellTone::success : CellTone::warning;
+    case QuantityColumn:
+    case DirectionIconColumn:
+        return inward ? CellTone::success : CellTone::error;
+    case SkuColumn:
+        return CellTone::muted;
+    default:
+        return CellTone::plain;
+    }
+}
+
+QString InventoryMovementTableModel::secondLine(const InventoryMovementWithDetails& item, int column) {
     const InventoryMovement& m = item.movement;
     switch (column) {
     case TypeColumn:
@@ -89,17 +109,10 @@ QStringList InventoryMovementTableModel::chips(const InventoryMovementWithDetail
 }
 
 QVariant InventoryMovementTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount())
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const InventoryMovementWithDetails& item = _movements.at(index.row());
+    const InventoryMovementWithDetails& item = rowAt(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-        return display(item, index.column());
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(index.column() == QuantityColumn ? Qt::AlignRight | Qt::AlignVCenter
-                                                                    : Qt::AlignLeft | Qt::AlignVCenter);
-    case IdRole:
-        return item.movement.id.value_or(QString());
     case SecondLineRole:
         return secondLine(item, index.column());
     case InwardRole:
@@ -113,20 +126,6 @@ QVariant InventoryMovementTableModel::data(const QModelIndex& index, int role) c
         return remarks.isEmpty() ? QString() : QStringLiteral("Remarks: ") + remarks;
     }
     default:
-        return {};
+        return RowTableModel::data(index, role);
     }
-}
-
-QVariant InventoryMovementTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal)
-        return {};
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(section == QuantityColumn ? Qt::AlignRight | Qt::AlignVCenter
-                                                             : Qt::AlignLeft | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
-        return {};
-    static const QStringList titles{QStringLiteral("DATE"),          QStringLiteral("MOVEMENT TYPE"),
-                                    QStringLiteral("PRODUCT / SKU"), QStringLiteral("BATCH"),
-                                    QStringLiteral("QTY CHANGE"),    QStringLiteral("REMARKS / REFERENCE")};
-    return titles.value(section);
 }

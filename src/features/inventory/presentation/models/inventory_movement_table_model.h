@@ -1,14 +1,15 @@
 #pragma once
 
+#include "core/models/table_model_base.h"
 #include "features/inventory/data/inventory_movement_with_details.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
 
 // The stock movement log as the movements screen lists it, newest first: a table of six columns
-// for the wide layout, and the texts of one card per movement for the narrow one.
-class InventoryMovementTableModel : public QAbstractTableModel {
+// for the wide layout, and the texts of one card per movement for the narrow one. The type and the
+// quantity are toned green for inward and orange or red for outward movements.
+class InventoryMovementTableModel : public RowTableModel<InventoryMovementWithDetails> {
     Q_OBJECT
 public:
     enum Column {
@@ -18,13 +19,14 @@ public:
         BatchColumn,
         QuantityColumn,
         RemarksColumn,
+        // Hidden in the table: the card's leading icon (its tone inward or outward) and its subtitle.
+        DirectionIconColumn,
+        SkuColumn,
         ColumnCount
     };
     enum Role {
-        // The movement's id.
-        IdRole = Qt::UserRole + 1,
         // The smaller line under a cell's text: the SKU, the condition, the remarks; "" for none.
-        SecondLineRole,
+        SecondLineRole = TableModelBase::StateRole + 1,
         // true for inward movements.
         InwardRole,
         // true when the movement names a condition that scraps the goods ("damaged", "defective").
@@ -37,13 +39,10 @@ public:
 
     explicit InventoryMovementTableModel(QObject* parent = nullptr);
 
-    void setMovements(const QList<InventoryMovementWithDetails>& movements);
-    const InventoryMovementWithDetails& movementAt(int row) const { return _movements.at(row); }
+    void setMovements(const QList<InventoryMovementWithDetails>& movements) { setRows(movements); }
+    const InventoryMovementWithDetails& movementAt(int row) const { return rowAt(row); }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // Inward: direction "in", or a purchase or a sales return (damaged returns too).
     static bool isInward(const InventoryMovement& movement);
@@ -51,10 +50,11 @@ public:
     // "+5.0" inward, "-2.5" outward.
     static QString quantityText(const InventoryMovement& movement);
 
-private:
-    QVariant display(const InventoryMovementWithDetails& item, int column) const;
-    QVariant secondLine(const InventoryMovementWithDetails& item, int column) const;
-    static QStringList chips(const InventoryMovementWithDetails& item);
+protected:
+    QVariant display(const InventoryMovementWithDetails& item, int column) const override;
+    CellTone tone(const InventoryMovementWithDetails& item, int column) const override;
 
-    QList<InventoryMovementWithDetails> _movements;
+private:
+    static QString secondLine(const InventoryMovementWithDetails& item, int column);
+    static QStringList chips(const InventoryMovementWithDetails& item);
 };

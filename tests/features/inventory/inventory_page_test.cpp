@@ -1,0 +1,370 @@
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_empty_state.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/card_list_view.h"
+#include "core/widgets/chip.h"
+#include "core/widgets/chip_row.h"
+#include "core/widgets/fit_text_label.h"
+#include "core/widgets/form_dropdown_field.h"
+#include "core/widgets/form_text_field.h"
+#include "core/widgets/kpi_card.h"
+#include "core/widgets/list_page_frame.h"
+#include "core/widgets/notice_box.h"
+#include "core/widgets/number_field.h"
+#include "core/widgets/picker_field.h"
+#include "core/widgets/search_field.h"
+#include "core/widgets/segmented_toggle.h"
+#include "features/inventory/data/inventory_repository.h"
+#include "features/inventory/data/stock_adjustment.h"
+#include "features/inventory/presentation/dialogs/stock_adjustment_dialog.h"
+#include "features/inventory/presentation/models/inventory_movement_table_model.h"
+#include "features/inventory/presentation/pages/inventory_page.h"
+#include "features/inventory/presentation/providers/inventory_provider.h"
+#include "features/inventory/presentation/widgets/inventory_desktop_table.h"
+#include "features/inventory/presentation/widgets/inventory_header.h"
+#include "features/inventory/presentation/widgets/inventory_kpi_summary.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+#include "navigation/state_holder_registry.h"
+#include "support/catalogue_fixture.h"
+#include "support/platform_fixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+using Model = InventoryMovementTableModel;
+
+class InventoryPageTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        registry = std::make_unique<StateHolderRegistry>();
+        registry->add<SettingsProvider>();
+        registry->add<InventoryProvider>();
+        db = AppDatabase::instance().database();
+        rice = CatalogueFixture::product(QStringLiteral("RICE-5"), 3);
+        riceBatch = *rice.batches.first().id;
+    }
+    void TearDown() override {
+        page.reset();
+        registry.reset();
+        AppTheme::apply(*qApp, ThemeMode::light);
+        PlatformFixture::TearDown();
+    }
+
+    InventoryProvider& inventory() { return registry->get<InventoryProvider>(); }
+
+    void showPage(int width) {
+        page = std::make_unique<InventoryPage>();
+        page->resize(width, 900);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        settle();
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(1);
+        }
+    }
+
+    double stock() {
+        return db
+            ->queryValue(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ?"),
+                         {riceBatch})
+            .real();
+    }
+    QList<RowMap> adjustments() {
+        return db->query(QStringLiteral(
+            "SELECT * FROM inventory_movements WHERE type = 'adjustment' ORDER BY created_at"));
+    }
+
+    // Clicks "Adjust Stock" and answers the dialog it opened.
+    StockAdjustmentDialog* openDialog() {
+        QTest::mouseClick(page->header()->adjustButton(), Qt::LeftButton);
+        settle();
+        auto* dialog = page->findChild<StockAdjustmentDialog*>();
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+    // Types into the picker and takes the first match with Enter, as the user does.
+    static void pickProduct(StockAdjustmentDialog* dialog, const QString& text) {
+        PickerField* picker = dialog->productPicker();
+        picker->setFocus();
+        QTest::keyClicks(picker, text);
+        ASSERT_TRUE(picker->popup()->isVisible());
+        QTest::keyClick(picker->popup(), Qt::Key_Return);
+        // The offscreen platform leaves the window inactive after a popup.
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        settle();
+    }
+    static void typeInto(QLineEdit* line, const QString& text) {
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, text);
+    }
+
+    static bool hasLabel(QWidget* widget, const QString& text) {
+        for (const QLabel* label : widget->findChildren<QLabel*>())
+            if (label->text() == text)
+                return true;
+        return false;
+    }
+    void shoot(QWidget* widget, const QString& name) {
+        const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(widget->grab().save(folder + "/" + name + ".png")) << name.toStdString();
+    }
+
+    std::unique_ptr<StateHolderRegistry> registry;
+    std::unique_ptr<InventoryPage> page;
+    std::shared_ptr<SqlConnection> db;
+    Product rice;
+    QString riceBatch;
+};
+} // namespace
+
+TEST_F(InventoryPageTest, StockGoesInAndOutThroughTheDialogAndAStaleStockIsRefusedInsideIt) {
+    showPage(1200);
+    EXPECT_EQ(page->frame()->state(), ListPageFrame::State::empty);
+    EXPECT_EQ(page->frame()->emptyState()->title(), "No stock movements recorded yet");
+
+    // In: 2 units with a reason that has blanks around it.
+    StockAdjustmentDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(hasLabel(dialog, "Adjust Inventory Stock"));
+    EXPECT_FALSE(dialog->batchField()->isVisible());
+    pickProduct(dialog, "RICE");
+    EXPECT_EQ(dialog->productPicker()->text(), "Product RICE-5 (SKU: RICE-5)");
+    ASSERT_TRUE(dialog->batchField()->isVisible());
+    EXPECT_EQ(dialog->batchField()->comboBox()->currentText(), "B-RICE-5 (Current Stock: 3.0)");
+    typeInto(dialog->quantityField(), "2");
+    typeInto(dialog->remarksField()->lineEdit(), "  Audit count  ");
+    QTest::keyClick(dialog->remarksField()->lineEdit(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(stock(), 5);
+    QList<RowMap> rows = adjustments();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("adjustment_direction").text(), "in");
+    EXPECT_EQ(rows[0].value("quantity").real(), 2);
+    EXPECT_EQ(rows[0].value("remarks").text(), "Audit count");
+    EXPECT_EQ(page->findChild<StockAdjustmentDialog*>(), nullptr);
+    EXPECT_EQ(page->frame()->state(), ListPageFrame::State::content);
+    EXPECT_EQ(page->table()->model()->index(0, Model::QuantityColumn).data().toString(), "+2.0");
+
+    // Out: the whole stock, so the batch holds 0; the reason left blank.
+    dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    pickProduct(dialog, "rice-5");
+    QTest::mouseClick(dialog->directionToggle()->button(1), Qt::LeftButton);
+    EXPECT_EQ(dialog->direction(), "out");
+    typeInto(dialog->quantityField(), "6");
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    // The dialog's own check, against the stock it listed.
+    EXPECT_EQ(dialog->quantityBox()->error(), "Cannot remove more than current stock (5.0)");
+    typeInto(dialog->quantityField(), "5");
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(stock(), 0);
+    rows = adjustments();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].value("adjustment_direction").text(), "out");
+    EXPECT_TRUE(rows[1].value("remarks").isNull());
+    EXPECT_EQ(page->findChild<StockAdjustmentDialog*>(), nullptr);
+
+    // The dialog lists 4 in stock, then another writer takes 3 of them: the store refuses, the
+    // dialog stays open with what was entered and says why, and the page behind shows it too.
+    InventoryRepository().recordAdjustment({*rice.id, riceBatch, QStringLiteral("in"), 4, std::nullopt});
+    dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    pickProduct(dialog, "RICE");
+    EXPECT_EQ(dialog->batchField()->comboBox()->currentText(), "B-RICE-5 (Current Stock: 4.0)");
+    InventoryRepository().recordAdjustment({*rice.id, riceBatch, QStringLiteral("out"), 3, std::nullopt});
+    QTest::mouseClick(dialog->directionToggle()->button(1), Qt::LeftButton);
+    typeInto(dialog->quantityField(), "3");
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(page->findChild<StockAdjustmentDialog*>(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    const QString refusal =
+        "Stock adjustment failed: Exception: Adjustment would cause negative stock (-2.0)";
+    EXPECT_EQ(dialog->refusal(), refusal);
+    EXPECT_EQ(dialog->quantityField()->text(), "3");
+    EXPECT_EQ(dialog->direction(), "out");
+    EXPECT_EQ(stock(), 1);
+    EXPECT_EQ(page->frame()->state(), ListPageFrame::State::error);
+    EXPECT_EQ(page->frame()->errorText(), refusal);
+}
+
+TEST_F(InventoryPageTest, TheDialogChecksItsFieldsBeforeAnythingIsWritten) {
+    struct Case {
+        const char* quantity;
+        const char* direction;
+        std::optional<double> stock;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"2", "in", 3, ""},
+        {"3", "out", 3, ""},
+        {"0.5", "out", std::nullopt, ""},
+        {"3.5", "out", 3, "Cannot remove more than current stock (3.0)"},
+        {"0", "in", 3, "Enter a valid positive quantity"},
+        {"-1", "in", 3, "Enter a valid positive quantity"},
+        {"", "in", 3, "Enter a valid positive quantity"},
+        {"abc", "in", 3, "Enter a valid positive quantity"},
+        // Not finite, or not written as a plain number: an "in" of "inf" would store an endless stock.
+        {"inf", "in", 3, "Enter a valid positive quantity"},
+        {"nan", "in", 3, "Enter a valid positive quantity"},
+        {"1e5", "in", 3, "Enter a valid positive quantity"},
+        {"1,000", "in", 3, "Enter a valid positive quantity"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        EXPECT_EQ(StockAdjustmentDialog::quantityError(c.quantity, c.direction, c.stock), c.error);
+    }
+
+    showPage(1200);
+    StockAdjustmentDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dialog->productBox()->error(), "Please select a product");
+    EXPECT_TRUE(adjustments().isEmpty());
+
+    // A product without batches can be chosen, but the form does not pass without a batch.
+    const Product bare = CatalogueFixture::product(QStringLiteral("BARE-1"), 1);
+    db->execute(QStringLiteral("UPDATE product_batches SET deleted_at = 1 WHERE product_id = ?"), {*bare.id});
+    pickProduct(dialog, "BARE");
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dialog->productBox()->error(), QString());
+    EXPECT_EQ(dialog->batchField()->error(), "Please select a batch");
+    EXPECT_TRUE(adjustments().isEmpty());
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(InventoryPageTest, FiguresChipsAndSearchFollowTheListedMovements) {
+    const Product tea = CatalogueFixture::product(QStringLiteral("TEA-1"), 10);
+    InventoryRepository repository;
+    clock.advanceMs(1);
+    repository.recordAdjustment({*rice.id, riceBatch, QStringLiteral("in"), 2.6, QStringLiteral("Found")});
+    clock.advanceMs(1);
+    repository.recordAdjustment({*tea.id, *tea.batches.first().id, QStringLiteral("out"), 1.2, std::nullopt});
+    // A sale and a damaged return as the till and the returns leave them.
+    for (const auto& [type, direction, condition, quantity] :
+         {std::tuple{"sale", "out", "", 4.0}, std::tuple{"sales_return", "in", "damaged", 1.0}}) {
+        clock.advanceMs(1);
+        db->execute(QStringLiteral("INSERT INTO inventory_movements (id, product_id, batch_id, type, "
+                                   "adjustment_direction, condition, quantity, date, created_at) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, '2026-01-01', ?)"),
+                    {QStringLiteral("M-%1").arg(type), *tea.id, *tea.batches.first().id, QString(type),
+                     QString(direction), *condition ? SqlValue(QString(condition)) : SqlValue(), quantity,
+                     clock.nowMs()});
+    }
+    inventory().loadMovements();
+    showPage(1200);
+    InventoryKpiSummary* kpis = page->kpis();
+    const auto values = [kpis] {
+        QStringList texts;
+        for (KpiCard* card :
+             {kpis->movementsCard(), kpis->inwardCard(), kpis->outwardCard(), kpis->adjustmentsCard()})
+            texts << card->valueLabel()->text();
+        return texts;
+    };
+    // Inward 2.6 + 1 (the damaged return counts, though it added no stock), outward 1.2 + 4.
+    EXPECT_EQ(values(), (QStringList{"4", "+4", "-5", "2"}));
+    EXPECT_EQ(page->frame()->state(), ListPageFrame::State::content);
+
+    ChipRow* chips = page->header()->chips();
+    QTest::mouseClick(chips->chip(QStringLiteral("sale")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(inventory().typeFilter(), "sale");
+    EXPECT_EQ(chips->selectedValue(), "sale");
+    EXPECT_EQ(values(), (QStringList{"1", "+0", "-4", "0"}));
+    QTest::mouseClick(chips->chip(QStringLiteral("all")), Qt::LeftButton);
+    settle();
+
+    // Every keystroke narrows the list, and the figures with it.
+    QTest::keyClicks(page->header()->searchField(), "TEA");
+    settle();
+    EXPECT_EQ(inventory().searchQuery(), "TEA");
+    EXPECT_EQ(values(), (QStringList{"3", "+1", "-5", "1"}));
+    QTest::keyClicks(page->header()->searchField(), "x");
+    settle();
+    EXPECT_EQ(page->frame()->state(), ListPageFrame::State::empty);
+    EXPECT_EQ(values(), (QStringList{"0", "+0", "-0", "0"}));
+}
+
+TEST_F(InventoryPageTest, TheLayoutSwitchesAtItsWidthsWithoutRebuildingTheViews) {
+    InventoryRepository().recordAdjustment({*rice.id, riceBatch, QStringLiteral("in"), 1, std::nullopt});
+    inventory().loadMovements();
+    showPage(1200);
+    QWidget* table = page->table();
+    QWidget* cards = page->cards();
+    struct Case {
+        int width;
+        bool table;
+        bool oneLine;
+    };
+    // The page's own width decides the table; the header's width (inside the page's margins) its line.
+    const Case cases[] = {{1200, true, true}, {900, true, true},   {899, false, true},
+                          {682, false, true}, {681, false, false}, {480, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        page->resize(c.width, 900);
+        settle();
+        EXPECT_EQ(page->frame()->currentView(), c.table ? table : cards);
+        EXPECT_EQ(page->header()->width() >= InventoryHeader::oneLineWidth, c.oneLine);
+        EXPECT_EQ(page->header()->isOneLine(), c.oneLine);
+    }
+    EXPECT_EQ(page->table(), table);
+    EXPECT_EQ(page->cards(), cards);
+}
+
+TEST_F(InventoryPageTest, Screenshots) {
+    const Product tea = CatalogueFixture::product(QStringLiteral("TEA-1"), 10);
+    InventoryRepository repository;
+    clock.advanceMs(1);
+    repository.recordAdjustment(
+        {*rice.id, riceBatch, QStringLiteral("in"), 2, QStringLiteral("Annual audit count")});
+    clock.advanceMs(1);
+    repository.recordAdjustment({*tea.id, *tea.batches.first().id, QStringLiteral("out"), 1.5, std::nullopt});
+    clock.advanceMs(1);
+    db->execute(
+        QStringLiteral("INSERT INTO inventory_movements (id, product_id, batch_id, type, reference_id, "
+                       "reference_type, adjustment_direction, condition, quantity, remarks, date, "
+                       "created_at) VALUES ('M-R', ?, ?, 'sales_return', 'CN-20260101-0001', "
+                       "'sales_return', 'in', 'damaged', 1, "
+                       "'Credit Note CN-20260101-0001 (Condition: damaged)', '2026-01-01', ?)"),
+        {*tea.id, *tea.batches.first().id, clock.nowMs()});
+    inventory().loadMovements();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        AppTheme::apply(*qApp, mode);
+        showPage(1280);
+        shoot(page.get(), "inventory_" + theme);
+        StockAdjustmentDialog* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        pickProduct(dialog, "RICE");
+        shoot(dialog, "inventory_adjust_" + theme);
+        delete dialog;
+        page->resize(420, 1000);
+        settle();
+        shoot(page.get(), "inventory_narrow_" + theme);
+        page.reset();
+    }
+}
