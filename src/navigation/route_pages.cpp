@@ -7,6 +7,7 @@
 #include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/pos/presentation/pages/pos_page.h"
 #include "features/reports/presentation/pages/reports_page.h"
+#include "features/sales/presentation/pages/sales_history_page.h"
 #include "features/supplier/presentation/pages/supplier_list_page.h"
 #include "navigation/drawer_item.h"
 #include "pages/not_built_page.h"
@@ -33,6 +34,7 @@ const QHash<QString, Factory>& factories() {
         {QStringLiteral("/suppliers"), make<SupplierListPage>},
         {QStringLiteral("/customers"), make<CustomerListPage>},
         {QStringLiteral("/inventory"), make<InventoryPage>},
+        {QStringLiteral("/sales"), make<SalesHistoryPage>},
     };
     // clang-format on
     return table;

@@ -3,6 +3,21 @@
 #include "core/utils/number_format.h"
 
 namespace {
+QList<TableModelBase::Column> columns() {
+    return {{QStringLiteral("Invoice #")},
+            {QStringLiteral("Date")},
+            {QStringLiteral("Customer")},
+            {QStringLiteral("Items")},
+            {QStringLiteral("Taxable"), true},
+            {QStringLiteral("Tax (GST)"), true},
+            {QStringLiteral("Total"), true},
+            {QStringLiteral("Mode")},
+            {QStringLiteral("Actions")},
+            {QString()},
+            {QString()},
+            {QString()}};
+}
+
 QVariant alignment(int column) {
     switch (column) {
     case SalesInvoiceTableModel::TaxableColumn:
@@ -19,35 +34,17 @@ QVariant alignment(int column) {
 }
 } // namespace
 
-SalesInvoiceTableModel::SalesInvoiceTableModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-void SalesInvoiceTableModel::setSales(const QList<SaleWithDetails>& sales) {
-    beginResetModel();
-    _sales = sales;
-    endResetModel();
-}
+SalesInvoiceTableModel::SalesInvoiceTableModel(QObject* parent)
+    : RowTableModel(
+          columns(), [](const SaleWithDetails& details) { return details.sale.id.value_or(QString()); },
+          parent) {}
 
 void SalesInvoiceTableModel::setCurrencySymbol(const QString& symbol) {
     if (symbol == _currencySymbol)
         return;
     _currencySymbol = symbol;
-    if (!_sales.isEmpty())
+    if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
-}
-
-int SalesInvoiceTableModel::rowOf(const QString& saleId) const {
-    for (int row = 0; row < rowCount(); ++row)
-        if (_sales.at(row).sale.id == saleId)
-            return row;
-    return -1;
-}
-
-int SalesInvoiceTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(_sales.size());
-}
-
-int SalesInvoiceTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QString SalesInvoiceTableModel::symbolOf(const Sale& sale, const QString& fallback) {
@@ -102,28 +99,45 @@ QVariant SalesInvoiceTableModel::display(const SaleWithDetails& details, int col
         return money(sale, sale.totalAmount);
     case ModeColumn:
         return sale.paymentMethod.toUpper();
+    case IconColumn:
+        return QStringLiteral("receipt_long");
+    case SubtitleColumn:
+        return QStringLiteral("Customer: ") + details.customerName + QStringLiteral(" • Date: ") +
+               sale.saleDate;
+    case ItemCountColumn:
+        return QString::number(details.items.size()) + QStringLiteral(" items");
     default:
         return QString();
     }
 }
 
+CellTone SalesInvoiceTableModel::tone(const SaleWithDetails& sale, int column) const {
+    Q_UNUSED(sale);
+    switch (column) {
+    case TotalColumn:
+    case ModeColumn:
+        return CellTone::primary;
+    case IconColumn:
+        return CellTone::success;
+    case ItemCountColumn:
+        return CellTone::muted;
+    default:
+        return CellTone::plain;
+    }
+}
+
 QVariant SalesInvoiceTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount())
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const SaleWithDetails& details = _sales.at(index.row());
+    const SaleWithDetails& details = rowAt(index.row());
     const QString symbol = symbolOf(details.sale, _currencySymbol);
     switch (role) {
-    case Qt::DisplayRole:
-        return display(details, index.column());
     case Qt::TextAlignmentRole:
         return alignment(index.column());
-    case IdRole:
-        return details.sale.id.value_or(QString());
     case SubtitleRole:
-        return QStringLiteral("Customer: ") + details.customerName + QStringLiteral(" • Date: ") +
-               details.sale.saleDate;
+        return display(details, SubtitleColumn);
     case ItemCountRole:
-        return QString::number(details.items.size()) + QStringLiteral(" items");
+        return display(details, ItemCountColumn);
     case LineNamesRole: {
         QStringList names;
         for (const SaleItemWithProduct& line : details.items)
@@ -145,20 +159,12 @@ QVariant SalesInvoiceTableModel::data(const QModelIndex& index, int role) const 
         return texts;
     }
     default:
-        return {};
+        return RowTableModel::data(index, role);
     }
 }
 
 QVariant SalesInvoiceTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal)
-        return {};
-    if (role == Qt::TextAlignmentRole)
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
         return alignment(section);
-    if (role != Qt::DisplayRole)
-        return {};
-    static const QStringList titles{
-        QStringLiteral("Invoice #"), QStringLiteral("Date"),    QStringLiteral("Customer"),
-        QStringLiteral("Items"),     QStringLiteral("Taxable"), QStringLiteral("Tax (GST)"),
-        QStringLiteral("Total"),     QStringLiteral("Mode"),    QStringLiteral("Actions")};
-    return titles.value(section);
+    return RowTableModel::headerData(section, orientation, role);
 }

@@ -2,7 +2,8 @@
 
 #include "features/sales/data/sale_with_details.h"
 
-#include <QAbstractTableModel>
+#include "core/models/table_model_base.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -11,7 +12,7 @@
 // The listed sale invoices, newest first: the invoice table's columns for the wide layout and the
 // texts of one expandable card per invoice for the narrow one. Amounts carry the sale's own currency
 // symbol; a sale that stored none shows the current setting's.
-class SalesInvoiceTableModel : public QAbstractTableModel {
+class SalesInvoiceTableModel : public RowTableModel<SaleWithDetails> {
     Q_OBJECT
 public:
     enum Column {
@@ -24,13 +25,15 @@ public:
         TotalColumn,
         ModeColumn,
         ActionsColumn,
+        // Hidden in the table, shown on the card: its leading icon, the customer line and the count.
+        IconColumn,
+        SubtitleColumn,
+        ItemCountColumn,
         ColumnCount
     };
     enum Role {
-        // The sale's id.
-        IdRole = Qt::UserRole + 1,
         // "Customer: " + name + " • Date: " + date.
-        SubtitleRole,
+        SubtitleRole = TableModelBase::StateRole + 1,
         // The number of lines + " items".
         ItemCountRole,
         // Per line: "• " + product + " (Batch: " + batch + ")".
@@ -44,15 +47,13 @@ public:
 
     explicit SalesInvoiceTableModel(QObject* parent = nullptr);
 
-    void setSales(const QList<SaleWithDetails>& sales);
+    void setSales(const QList<SaleWithDetails>& sales) { setRows(sales); }
     // The symbol of the currency setting, for sales that stored none.
     void setCurrencySymbol(const QString& symbol);
-    const SaleWithDetails& saleAt(int row) const { return _sales.at(row); }
+    const SaleWithDetails& saleAt(int row) const { return rowAt(row); }
     // The row of the sale with that id, or -1.
-    int rowOf(const QString& saleId) const;
+    int rowOf(const QString& saleId) const { return rowOfId(saleId); }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
@@ -65,10 +66,12 @@ public:
     // quantity + " × " + unit price + " = " + subtotal.
     static QString lineAmount(const SaleItem& item, const QString& symbol);
 
+protected:
+    QVariant display(const SaleWithDetails& sale, int column) const override;
+    CellTone tone(const SaleWithDetails& sale, int column) const override;
+
 private:
     QString money(const Sale& sale, double amount) const;
-    QVariant display(const SaleWithDetails& sale, int column) const;
 
-    QList<SaleWithDetails> _sales;
     QString _currencySymbol = QStringLiteral("₹");
 };

@@ -3,6 +3,19 @@
 #include "core/utils/number_format.h"
 
 namespace {
+QList<TableModelBase::Column> columns() {
+    QList<TableModelBase::Column> all{{QStringLiteral("Return / Credit Note #")},
+                                      {QStringLiteral("Return Date")},
+                                      {QStringLiteral("Orig. Invoice #")},
+                                      {QStringLiteral("Customer")},
+                                      {QStringLiteral("Items")},
+                                      {QStringLiteral("Refund"), true},
+                                      {QStringLiteral("Status")}};
+    while (all.size() < SalesReturnTableModel::ColumnCount)
+        all.append({QString()});
+    return all;
+}
+
 QVariant alignment(int column) {
     switch (column) {
     case SalesReturnTableModel::RefundColumn:
@@ -16,29 +29,26 @@ QVariant alignment(int column) {
 }
 } // namespace
 
-SalesReturnTableModel::SalesReturnTableModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-void SalesReturnTableModel::setReturns(const QList<SalesReturnWithDetails>& returns) {
-    beginResetModel();
-    _returns = returns;
-    endResetModel();
-}
+SalesReturnTableModel::SalesReturnTableModel(QObject* parent)
+    : RowTableModel(
+          columns(),
+          [](const SalesReturnWithDetails& note) { return note.salesReturn.id.value_or(QString()); },
+          parent) {}
 
 void SalesReturnTableModel::setCurrencySymbol(const QString& symbol) {
     if (symbol == _currencySymbol)
         return;
     _currencySymbol = symbol;
     emit headerDataChanged(Qt::Horizontal, RefundColumn, RefundColumn);
-    if (!_returns.isEmpty())
+    if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
 }
 
-int SalesReturnTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(_returns.size());
-}
-
-int SalesReturnTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
+QString SalesReturnTableModel::conditionBadge(const SalesReturn& note) {
+    if (!note.condition)
+        return QString();
+    return *note.condition == QStringLiteral("good") ? QStringLiteral("Good (Restocked)")
+                                                     : QStringLiteral("Damaged (Scrap)");
 }
 
 QString SalesReturnTableModel::money(double amount) const {
@@ -62,8 +72,37 @@ QVariant SalesReturnTableModel::display(const SalesReturnWithDetails& note, int 
         return money(r.totalAmount);
     case StatusColumn:
         return r.status.toUpper();
+    case IconColumn:
+        return QStringLiteral("undo");
+    case SubtitleColumn:
+        return QStringLiteral("Invoice: ") + note.resolvedOriginalInvoice + QStringLiteral(" • Customer: ") +
+               note.customerName;
+    case RefundTextColumn:
+        return QStringLiteral("-") + money(r.totalAmount);
+    case ItemCountColumn:
+        return QString::number(note.items.size()) + QStringLiteral(" item(s)");
+    case ConditionBadgeColumn:
+        return conditionBadge(r);
     default:
         return QString();
+    }
+}
+
+CellTone SalesReturnTableModel::tone(const SalesReturnWithDetails& note, int column) const {
+    switch (column) {
+    case RefundColumn:
+    case RefundTextColumn:
+    case StatusColumn:
+    case IconColumn:
+        return CellTone::warning;
+    case InvoiceColumn:
+        return CellTone::primary;
+    case ItemCountColumn:
+        return CellTone::muted;
+    case ConditionBadgeColumn:
+        return note.salesReturn.condition == QStringLiteral("good") ? CellTone::success : CellTone::error;
+    default:
+        return CellTone::plain;
     }
 }
 
@@ -90,31 +129,23 @@ QStringList SalesReturnTableModel::lineTexts(const SalesReturnWithDetails& note,
 }
 
 QVariant SalesReturnTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount())
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const SalesReturnWithDetails& note = _returns.at(index.row());
+    const SalesReturnWithDetails& note = rowAt(index.row());
     const SalesReturn& r = note.salesReturn;
     switch (role) {
-    case Qt::DisplayRole:
-        return display(note, index.column());
     case Qt::TextAlignmentRole:
         return alignment(index.column());
-    case IdRole:
-        return r.id.value_or(QString());
     case ConditionBadgeRole:
-        if (!r.condition)
-            return QString();
-        return *r.condition == QStringLiteral("good") ? QStringLiteral("Good (Restocked)")
-                                                      : QStringLiteral("Damaged (Scrap)");
+        return conditionBadge(r);
     case SubtitleRole:
-        return QStringLiteral("Invoice: ") + note.resolvedOriginalInvoice + QStringLiteral(" • Customer: ") +
-               note.customerName;
+        return display(note, SubtitleColumn);
     case DateLineRole:
         return QStringLiteral("Return Date: ") + r.returnDate;
     case RefundTextRole:
-        return QStringLiteral("-") + money(r.totalAmount);
+        return display(note, RefundTextColumn);
     case ItemCountRole:
-        return QString::number(note.items.size()) + QStringLiteral(" item(s)");
+        return display(note, ItemCountColumn);
     case RemarksRole: {
         const QString remarks = r.remarks.value_or(QString());
         return remarks.isEmpty() ? QString() : QStringLiteral("Remarks: ") + remarks;
@@ -130,7 +161,7 @@ QVariant SalesReturnTableModel::data(const QModelIndex& index, int role) const {
     case AmountTextsRole:
         return QStringList{money(r.baseAmount), money(r.taxAmount), money(r.totalAmount)};
     default:
-        return {};
+        return RowTableModel::data(index, role);
     }
 }
 
@@ -139,15 +170,8 @@ QVariant SalesReturnTableModel::headerData(int section, Qt::Orientation orientat
         return {};
     if (role == Qt::TextAlignmentRole)
         return alignment(section);
-    if (role != Qt::DisplayRole)
-        return {};
+    if (role != Qt::DisplayRole || section != RefundColumn)
+        return RowTableModel::headerData(section, orientation, role);
     // The refund header names the currency its cells are in.
-    const QStringList titles{QStringLiteral("Return / Credit Note #"),
-                             QStringLiteral("Return Date"),
-                             QStringLiteral("Orig. Invoice #"),
-                             QStringLiteral("Customer"),
-                             QStringLiteral("Items"),
-                             QStringLiteral("Refund (") + _currencySymbol + QLatin1Char(')'),
-                             QStringLiteral("Status")};
-    return titles.value(section);
+    return QStringLiteral("Refund (") + _currencySymbol + QLatin1Char(')');
 }

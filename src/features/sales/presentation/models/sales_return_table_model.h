@@ -2,14 +2,15 @@
 
 #include "features/sales/data/sales_return_with_details.h"
 
-#include <QAbstractTableModel>
+#include "core/models/table_model_base.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // The listed credit notes, newest first: the returns table for the wide layout and the texts of one
 // expandable card per credit note for the narrow one, in the currency of the current setting.
-class SalesReturnTableModel : public QAbstractTableModel {
+class SalesReturnTableModel : public RowTableModel<SalesReturnWithDetails> {
     Q_OBJECT
 public:
     enum Column {
@@ -20,13 +21,18 @@ public:
         ItemsColumn,
         RefundColumn,
         StatusColumn,
+        // Hidden in the table, shown on the card: its leading icon, the invoice and customer line,
+        // the refund with its minus, the line count and the condition badge.
+        IconColumn,
+        SubtitleColumn,
+        RefundTextColumn,
+        ItemCountColumn,
+        ConditionBadgeColumn,
         ColumnCount
     };
     enum Role {
-        // The credit note's id.
-        IdRole = Qt::UserRole + 1,
         // "Good (Restocked)", "Damaged (Scrap)", or "" when the note names no condition.
-        ConditionBadgeRole,
+        ConditionBadgeRole = TableModelBase::StateRole + 1,
         // "Invoice: " + number + " • Customer: " + name.
         SubtitleRole,
         // "Return Date: " + date.
@@ -50,20 +56,21 @@ public:
 
     explicit SalesReturnTableModel(QObject* parent = nullptr);
 
-    void setReturns(const QList<SalesReturnWithDetails>& returns);
+    void setReturns(const QList<SalesReturnWithDetails>& returns) { setRows(returns); }
     void setCurrencySymbol(const QString& symbol);
-    const SalesReturnWithDetails& returnAt(int row) const { return _returns.at(row); }
+    const SalesReturnWithDetails& returnAt(int row) const { return rowAt(row); }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+protected:
+    QVariant display(const SalesReturnWithDetails& note, int column) const override;
+    CellTone tone(const SalesReturnWithDetails& note, int column) const override;
+
 private:
     QString money(double amount) const;
-    QVariant display(const SalesReturnWithDetails& note, int column) const;
     QStringList lineTexts(const SalesReturnWithDetails& note, int role) const;
+    static QString conditionBadge(const SalesReturn& note);
 
-    QList<SalesReturnWithDetails> _returns;
     QString _currencySymbol = QStringLiteral("₹");
 };

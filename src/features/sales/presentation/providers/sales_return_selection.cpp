@@ -26,6 +26,10 @@ void SalesReturnSelection::decrease(int index) {
     _chosen[index] = std::max(chosen(index) - 1.0, 0.0);
 }
 
+void SalesReturnSelection::setChosen(int index, double quantity) {
+    _chosen[index] = std::clamp(quantity, 0.0, returnable(index));
+}
+
 void SalesReturnSelection::setCondition(int index, const QString& condition) {
     _conditions[index] = condition;
 }

@@ -33,6 +33,8 @@ public:
     void increase(int index);
     // One unit less, not below 0.
     void decrease(int index);
+    // A quantity typed or stepped to, kept between 0 and what is returnable.
+    void setChosen(int index, double quantity);
     // "good" restocks, "damaged" does not.
     void setCondition(int index, const QString& condition);
 

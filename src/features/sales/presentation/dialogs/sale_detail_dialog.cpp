@@ -1,0 +1,141 @@
+#include "features/sales/presentation/dialogs/sale_detail_dialog.h"
+
+#include "core/utils/number_format.h"
+#include "core/widgets/amount_rows.h"
+#include "core/widgets/app_icons.h"
+#include "features/sales/presentation/models/sales_invoice_table_model.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kOrange(0xFFEA580C);
+const QColor kBlue(0xFF2563EB);
+
+QLabel* plain(const QString& text, QWidget* parent, int weight = 400, int pixelSize = 0) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setWeight(QFont::Weight(weight));
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    label->setFont(font);
+    return label;
+}
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    return line;
+}
+} // namespace
+
+QString SaleDetailDialog::placeOfSupplyText(const Sale& sale) {
+    const QString code = sale.placeOfSupplyStateCode.value_or(QString());
+    const QString name = sale.placeOfSupplyStateName.value_or(QString());
+    // A sale that recorded no place of supply says so rather than naming a state it never had.
+    if (code.isEmpty() && name.isEmpty())
+        return QStringLiteral("Place of Supply: -");
+    return QStringLiteral("Place of Supply: ") + code + QStringLiteral(" - ") + name;
+}
+
+SaleDetailDialog::Parts SaleDetailDialog::makeParts(const SaleWithDetails& details, const QString& symbol) {
+    const Sale& sale = details.sale;
+    Parts parts{};
+    parts.content = new QWidget;
+    QWidget* content = parts.content;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto* first = new QHBoxLayout;
+    first->addWidget(plain(QStringLiteral("Customer: ") + details.customerName, content, 700), 1);
+    first->addWidget(plain(QStringLiteral("Date: ") + sale.saleDate, content));
+    column->addLayout(first);
+    if (const QString gstin = sale.customerGstin.value_or(QString()); !gstin.isEmpty()) {
+        QLabel* label = plain(QStringLiteral("Customer GSTIN: ") + gstin, content, 700, 12);
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(kBlue.name()));
+        column->addWidget(label);
+    }
+    auto* second = new QHBoxLayout;
+    second->addWidget(plain(placeOfSupplyText(sale), content, 400, 12), 1);
+    second->addWidget(plain(QStringLiteral("Mode: ") + sale.paymentMethod.toUpper(), content, 400, 12));
+    column->addLayout(second);
+    column->addWidget(divider(content));
+    column->addWidget(plain(QStringLiteral("Items Sold:"), content, 700));
+
+    for (const SaleItemWithProduct& line : details.items) {
+        const SaleItem& item = line.item;
+        auto* row = new QGridLayout;
+        row->setHorizontalSpacing(12);
+        row->addWidget(plain(line.productName, content, 700), 0, 0);
+        const QString hsn = item.hsnCode.value_or(QString());
+        row->addWidget(plain(QStringLiteral("Batch: ") + line.batchNum + QStringLiteral(" • HSN: ") +
+                                 (hsn.isEmpty() ? QStringLiteral("N/A") : hsn) + QStringLiteral(" • GST: ") +
+                                 NumberFormat::decimal(item.gstRate) + QLatin1Char('%'),
+                             content, 400, 11),
+                       1, 0);
+        row->addWidget(plain(NumberFormat::decimal(item.quantity) + QStringLiteral(" × ") +
+                                 NumberFormat::currency(symbol, item.unitPrice) + QStringLiteral(" = ") +
+                                 NumberFormat::currency(symbol, item.totalAmount),
+                             content, 700),
+                       0, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+        row->setColumnStretch(0, 1);
+        column->addLayout(row);
+        column->addWidget(divider(content));
+    }
+
+    parts.amounts = new AmountRows(content);
+    AmountRows* amounts = parts.amounts;
+    amounts->setCurrencySymbol(symbol);
+    amounts->addRow(QStringLiteral("taxable"), QStringLiteral("Taxable Amount:"));
+    amounts->addRow(QStringLiteral("cgst"), QStringLiteral("CGST:"));
+    amounts->addRow(QStringLiteral("sgst"), QStringLiteral("SGST:"));
+    amounts->addRow(QStringLiteral("igst"), QStringLiteral("IGST:"));
+    amounts->addRow(QStringLiteral("cess"), QStringLiteral("Cess:"));
+    amounts->addRow(QStringLiteral("roundOff"), QStringLiteral("Round Off:"), AmountRows::Style::normal,
+                    true);
+    amounts->addDivider();
+    amounts->addRow(QStringLiteral("total"), QStringLiteral("NET TOTAL:"), AmountRows::Style::total);
+    amounts->setAmount(QStringLiteral("taxable"), sale.taxableAmount);
+    amounts->setAmount(QStringLiteral("cgst"), sale.cgstAmount);
+    amounts->setAmount(QStringLiteral("sgst"), sale.sgstAmount);
+    amounts->setAmount(QStringLiteral("igst"), sale.igstAmount);
+    amounts->setAmount(QStringLiteral("cess"), sale.cessAmount);
+    amounts->setAmount(QStringLiteral("roundOff"), sale.roundOff);
+    amounts->setAmount(QStringLiteral("total"), sale.totalAmount);
+    amounts->setTone(QStringLiteral("total"), CellTone::success);
+    const bool halves = sale.cgstAmount > 0 || sale.sgstAmount > 0;
+    amounts->setRowVisible(QStringLiteral("cgst"), halves);
+    amounts->setRowVisible(QStringLiteral("sgst"), halves);
+    amounts->setRowVisible(QStringLiteral("igst"), sale.igstAmount > 0);
+    amounts->setRowVisible(QStringLiteral("cess"), sale.cessAmount > 0);
+    amounts->setRowVisible(QStringLiteral("roundOff"), sale.roundOff != 0);
+    column->addWidget(amounts);
+
+    parts.returnButton = new QPushButton(QStringLiteral("Process Return / Credit Note"));
+    parts.returnButton->setProperty("variant", "outlined");
+    parts.returnButton->setIcon(AppIcons::icon(QStringLiteral("undo"), kOrange, 18));
+    parts.returnButton->setObjectName(QStringLiteral("sale_detail_return"));
+    parts.close = new QPushButton(QStringLiteral("Close"));
+    return parts;
+}
+
+SaleDetailDialog::SaleDetailDialog(const SaleWithDetails& sale, const QString& currencySymbol,
+                                   QWidget* parent)
+    : SaleDetailDialog(makeParts(sale, SalesInvoiceTableModel::symbolOf(sale.sale, currencySymbol)), sale,
+                       parent) {}
+
+SaleDetailDialog::SaleDetailDialog(const Parts& parts, const SaleWithDetails& sale, QWidget* parent)
+    : ResponsiveDialog(QStringLiteral("Tax Invoice: ") + sale.sale.invoiceNumber, parts.content,
+                       {parts.returnButton, parts.close}, 540, parent),
+      _amounts(parts.amounts), _return(parts.returnButton), _close(parts.close) {
+    setObjectName(QStringLiteral("sale_detail_dialog"));
+    connect(_close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(_return, &QPushButton::clicked, this,
+            [this, id = sale.sale.id.value_or(QString())] { emit returnRequested(id); });
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/widgets/responsive_dialog.h"
+#include "features/sales/data/sale_with_details.h"
+
+class AmountRows;
+class QPushButton;
+
+// The detail of one invoice: customer, GSTIN, place of supply and mode, the items with their HSN, GST
+// rate and amounts with tax, and the amount rows (the taxes the sale carries, the round-off and the
+// net total), in the sale's own currency. "Process Return / Credit Note" asks for the return dialog,
+// which opens over this one.
+class SaleDetailDialog : public ResponsiveDialog {
+    Q_OBJECT
+public:
+    SaleDetailDialog(const SaleWithDetails& sale, const QString& currencySymbol, QWidget* parent = nullptr);
+
+    AmountRows* amountRows() const { return _amounts; }
+    QPushButton* returnButton() const { return _return; }
+    QPushButton* closeButton() const { return _close; }
+    // "Place of Supply: " + code + " - " + name, or "-" when the sale recorded none.
+    static QString placeOfSupplyText(const Sale& sale);
+
+signals:
+    void returnRequested(const QString& saleId);
+
+private:
+    struct Parts {
+        QWidget* content;
+        AmountRows* amounts;
+        QPushButton* returnButton;
+        QPushButton* close;
+    };
+    static Parts makeParts(const SaleWithDetails& sale, const QString& symbol);
+    SaleDetailDialog(const Parts& parts, const SaleWithDetails& sale, QWidget* parent);
+
+    AmountRows* _amounts;
+    QPushButton* _return;
+    QPushButton* _close;
+};

@@ -1,0 +1,125 @@
+#include "features/sales/presentation/pages/sales_history_page.h"
+
+#include "core/widgets/app_icons.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/tab_bar_with_counts.h"
+#include "features/inventory/presentation/providers/inventory_provider.h"
+#include "features/product/presentation/providers/product_provider.h"
+#include "features/sales/presentation/dialogs/sale_detail_dialog.h"
+#include "features/sales/presentation/dialogs/sales_return_dialog.h"
+#include "features/sales/presentation/models/sales_invoice_table_model.h"
+#include "features/sales/presentation/providers/sales_provider.h"
+#include "features/sales/presentation/widgets/sales_invoices_view.h"
+#include "features/sales/presentation/widgets/sales_returns_view.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+#include "navigation/state_holder_registry.h"
+
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kInvoices = QStringLiteral("invoices");
+const QString kReturns = QStringLiteral("returns");
+} // namespace
+
+SalesHistoryPage::SalesHistoryPage(QWidget* parent)
+    : QWidget(parent), _sales(StateHolderRegistry::current().get<SalesProvider>()),
+      _settings(StateHolderRegistry::current().get<SettingsProvider>()), _tabs(new TabBarWithCounts(this)),
+      _stack(new QStackedWidget(this)), _invoices(new SalesInvoicesView(_sales)),
+      _returns(new SalesReturnsView(_sales)) {
+    setObjectName(QStringLiteral("sales_history_page"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(0);
+    _tabs->addKeyedTab(kInvoices, QStringLiteral("Sales Invoices"));
+    _tabs->addKeyedTab(kReturns, QStringLiteral("Sales Returns"));
+    _tabs->setTabIcon(0, AppIcons::icon(QStringLiteral("receipt_long"), QColor(0xFF2563EB)));
+    _tabs->setTabIcon(1, AppIcons::icon(QStringLiteral("assignment_return"), QColor(0xFFEA580C)));
+    layout->addWidget(_tabs);
+    _stack->addWidget(_invoices);
+    _stack->addWidget(_returns);
+    layout->addWidget(_stack, 1);
+    connect(_tabs, &QTabBar::currentChanged, this, [this](int tab) {
+        _stack->setCurrentIndex(tab);
+        _stack->currentWidget()->setFocus();
+    });
+    connect(_invoices, &SalesInvoicesView::viewRequested, this,
+            [this](const QString& id) { showSaleDetails(id); });
+    connect(_invoices, &SalesInvoicesView::returnRequested, this,
+            [this](const QString& id) { showReturnDialog(id); });
+    connect(&_sales, &SalesProvider::changed, this, &SalesHistoryPage::follow);
+    connect(&_settings, &SettingsProvider::changed, this, &SalesHistoryPage::follow);
+    setFocusProxy(_invoices);
+    follow();
+}
+
+void SalesHistoryPage::follow() {
+    const QString symbol = _settings.currencySymbol();
+    _sales.invoiceModel()->setCurrencySymbol(symbol);
+    _sales.returnModel()->setCurrencySymbol(symbol);
+    // The counts keep the last lists while a load runs.
+    if (!_sales.isLoading()) {
+        _tabs->setCount(kInvoices, int(_sales.sales().size()));
+        _tabs->setCount(kReturns, int(_sales.returns().size()));
+    }
+    _invoices->follow(symbol);
+    _returns->follow(symbol);
+}
+
+void SalesHistoryPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // After the first frame, which shows the last load; sales made since then come in with it.
+    QPointer<SalesHistoryPage> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->_sales.loadSales();
+    });
+}
+
+SaleDetailDialog* SalesHistoryPage::showSaleDetails(const QString& saleId) {
+    const int row = _sales.invoiceModel()->rowOf(saleId);
+    if (row < 0)
+        return nullptr;
+    auto* dialog = new SaleDetailDialog(_sales.invoiceModel()->saleAt(row), _settings.currencySymbol(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The return opens over the detail, which stays open under it.
+    connect(dialog, &SaleDetailDialog::returnRequested, this,
+            [this, dialog](const QString& id) { showReturnDialog(id, dialog); });
+    dialog->open();
+    return dialog;
+}
+
+SalesReturnDialog* SalesHistoryPage::showReturnDialog(const QString& saleId, QWidget* over) {
+    const int row = _sales.invoiceModel()->rowOf(saleId);
+    if (row < 0)
+        return nullptr;
+    const SaleWithDetails sale = _sales.invoiceModel()->saleAt(row);
+    const SalesProvider::ReturnedQuantities returned = _sales.getReturnedQuantitiesForSale(saleId);
+    QPointer<SalesHistoryPage> self(this);
+    auto onSubmit = [self, saleId](const QList<SalesReturnDraftItem>& items,
+                                   const QString& remarks) -> std::optional<QString> {
+        if (!self)
+            return QStringLiteral("The sales screen was closed.");
+        const std::optional<SalesReturn> note = self->_sales.submitReturn(items, remarks, saleId);
+        if (!note)
+            return self->_sales.error().value_or(QString());
+        StateHolderRegistry& registry = StateHolderRegistry::current();
+        if (auto* products = registry.existing<ProductProvider>())
+            products->loadProducts();
+        if (auto* inventory = registry.existing<InventoryProvider>())
+            inventory->loadMovements();
+        SnackBar::show(
+            self, QStringLiteral("Return ") + note->returnNumber + QStringLiteral(" processed successfully!"),
+            SnackBar::Kind::success);
+        return std::nullopt;
+    };
+    auto* dialog =
+        new SalesReturnDialog(sale, returned.bySaleItem, returned.error,
+                              SalesInvoiceTableModel::symbolOf(sale.sale, _settings.currencySymbol()),
+                              std::move(onSubmit), over ? over : this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class QStackedWidget;
+class SaleDetailDialog;
+class SalesInvoicesView;
+class SalesProvider;
+class SalesReturnDialog;
+class SalesReturnsView;
+class SettingsProvider;
+class TabBarWithCounts;
+
+// "/sales": the tabs "Sales Invoices (n)" and "Sales Returns (n)" over the invoices and the credit
+// notes. An invoice opens its detail or the return dialog; a recorded return reloads the history, the
+// catalogue and the stock log and says so. The history is read again once the page has been shown.
+class SalesHistoryPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SalesHistoryPage(QWidget* parent = nullptr);
+
+    TabBarWithCounts* tabs() const { return _tabs; }
+    SalesInvoicesView* invoices() const { return _invoices; }
+    SalesReturnsView* returns() const { return _returns; }
+
+    // The view and the return actions of an invoice; each answers the dialog it opened (none for an
+    // id not listed).
+    SaleDetailDialog* showSaleDetails(const QString& saleId);
+    SalesReturnDialog* showReturnDialog(const QString& saleId, QWidget* over = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void follow();
+
+    SalesProvider& _sales;
+    SettingsProvider& _settings;
+    TabBarWithCounts* _tabs;
+    QStackedWidget* _stack;
+    SalesInvoicesView* _invoices;
+    SalesReturnsView* _returns;
+};

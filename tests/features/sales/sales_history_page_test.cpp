@@ -1,0 +1,418 @@
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/theme/app_theme.h"
+#include "core/utils/number_format.h"
+#include "core/widgets/amount_rows.h"
+#include "core/widgets/app_empty_state.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/card_delegate.h"
+#include "core/widgets/card_list_view.h"
+#include "core/widgets/chip.h"
+#include "core/widgets/chip_row.h"
+#include "core/widgets/fit_text_label.h"
+#include "core/widgets/form_text_field.h"
+#include "core/widgets/kpi_card.h"
+#include "core/widgets/list_page_frame.h"
+#include "core/widgets/notice_box.h"
+#include "core/widgets/quantity_stepper.h"
+#include "core/widgets/row_actions_delegate.h"
+#include "core/widgets/search_field.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/tab_bar_with_counts.h"
+#include "features/inventory/presentation/providers/inventory_provider.h"
+#include "features/sales/presentation/dialogs/sale_detail_dialog.h"
+#include "features/sales/presentation/dialogs/sales_return_dialog.h"
+#include "features/sales/presentation/models/sales_invoice_table_model.h"
+#include "features/sales/presentation/models/sales_return_table_model.h"
+#include "features/sales/presentation/pages/sales_history_page.h"
+#include "features/sales/presentation/providers/sales_provider.h"
+#include "features/sales/presentation/widgets/sales_invoices_desktop_table.h"
+#include "features/sales/presentation/widgets/sales_invoices_view.h"
+#include "features/sales/presentation/widgets/sales_kpi_summary.h"
+#include "features/sales/presentation/widgets/sales_returns_kpi_summary.h"
+#include "features/sales/presentation/widgets/sales_returns_view.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+#include "navigation/state_holder_registry.h"
+#include "support/catalogue_fixture.h"
+#include "support/platform_fixture.h"
+#include "support/purchase_fixture.h"
+#include "support/sale_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace {
+using Invoices = SalesInvoiceTableModel;
+using Returns = SalesReturnTableModel;
+
+class SalesHistoryPageTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        clock.setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+        registry = std::make_unique<StateHolderRegistry>();
+        registry->add<SettingsProvider>();
+        registry->add<SalesProvider>();
+        registry->add<InventoryProvider>();
+        db = AppDatabase::instance().database();
+        tea = CatalogueFixture::product(QStringLiteral("TEA"), 10, 100, 18);
+        rice = CatalogueFixture::product(QStringLiteral("RICE"), 10, 40, 5);
+    }
+    void TearDown() override {
+        page.reset();
+        registry.reset();
+        AppTheme::apply(*qApp, ThemeMode::light);
+        PlatformFixture::TearDown();
+    }
+
+    SalesProvider& sales() { return registry->get<SalesProvider>(); }
+
+    Sale sell(const QList<PosCartItem>& lines, const QString& method = QStringLiteral("cash")) {
+        clock.advanceSeconds(60);
+        SaleFixture::Bill bill;
+        bill.lines = lines;
+        bill.paymentMethod = method;
+        if (method == QStringLiteral("credit"))
+            bill.customerId = *PurchaseFixture::customer(QStringLiteral("Ravi %1").arg(clock.nowMs())).id;
+        return SaleFixture::make(bill);
+    }
+
+    void showPage(int width) {
+        page = std::make_unique<SalesHistoryPage>();
+        page->resize(width, 1000);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        settle();
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(1);
+        }
+    }
+    double stock(const Product& product) {
+        return db
+            ->queryValue(QStringLiteral("SELECT current_stock FROM product_batches WHERE id = ?"),
+                         {*product.batches.first().id})
+            .real();
+    }
+
+    // Clicks a card's body (toggling it) or one of its foot actions, as the user does.
+    static void clickCard(CardListView* cards, int row) {
+        const QRect rect = cards->visualRect(cards->model()->index(row, 0));
+        QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, rect.topLeft() + QPoint(60, 20));
+        settle();
+    }
+    static void clickCardAction(CardListView* cards, int row, int action) {
+        const QModelIndex index = cards->model()->index(row, 0);
+        const QList<QRect> rects = cards->cardDelegate()->actionRects(cards->visualRect(index), index);
+        ASSERT_GT(rects.size(), action);
+        QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, rects.at(action).center());
+        settle();
+    }
+    SalesReturnDialog* openedReturnDialog() { return page->findChild<SalesReturnDialog*>(); }
+
+    static QStringList values(const QList<KpiCard*>& cards) {
+        QStringList texts;
+        for (KpiCard* card : cards)
+            texts << card->valueLabel()->text();
+        return texts;
+    }
+    QStringList invoiceFigures() {
+        SalesKpiSummary* kpis = page->invoices()->kpis();
+        return values({kpis->card(0), kpis->card(1), kpis->card(2), kpis->card(3)});
+    }
+    QStringList returnFigures() {
+        SalesReturnsKpiSummary* kpis = page->returns()->kpis();
+        return values({kpis->card(0), kpis->card(1), kpis->card(2), kpis->card(3)});
+    }
+
+    static bool hasLabel(QWidget* widget, const QString& text) {
+        for (const QLabel* label : widget->findChildren<QLabel*>())
+            if (label->text() == text)
+                return true;
+        return false;
+    }
+    void shoot(QWidget* widget, const QString& name) {
+        const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(widget->grab().save(folder + "/" + name + ".png")) << name.toStdString();
+    }
+
+    std::unique_ptr<StateHolderRegistry> registry;
+    std::unique_ptr<SalesHistoryPage> page;
+    std::shared_ptr<SqlConnection> db;
+    Product tea;
+    Product rice;
+};
+} // namespace
+
+TEST_F(SalesHistoryPageTest, ASaleFoundBySearchIsReturnedInTwoStepsUntilNothingIsLeft) {
+    sell({{rice, rice.batches.first(), 1}});
+    const Sale sale = sell({{tea, tea.batches.first(), 3}});
+    showPage(700);
+    EXPECT_EQ(page->tabs()->tabText(0), "Sales Invoices (2)");
+    SalesInvoicesView* invoices = page->invoices();
+    CardListView* cards = invoices->cards();
+    ASSERT_EQ(invoices->frame()->currentView(), cards);
+
+    QTest::keyClicks(invoices->searchField(), sale.invoiceNumber);
+    settle();
+    ASSERT_EQ(cards->model()->rowCount(), 1);
+    EXPECT_EQ(page->tabs()->tabText(0), "Sales Invoices (1)");
+    clickCard(cards, 0);
+    EXPECT_TRUE(cards->isExpanded(*sale.id));
+
+    // One of the three back, restocked.
+    clickCardAction(cards, 0, 1);
+    SalesReturnDialog* dialog = openedReturnDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(hasLabel(dialog, "Process Return: " + sale.invoiceNumber));
+    EXPECT_FALSE(dialog->notice()->isVisible());
+    EXPECT_EQ(dialog->lineFacts(0)->text(), "Bought: 3.0   Returnable: 3.0   @ ₹ 100.00 each");
+    QTest::mouseClick(dialog->stepper(0)->increaseButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->conditionChoice(0)->isVisible());
+    QTest::keyClicks(dialog->remarksField()->editor(), "Wrong flavour");
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(openedReturnDialog(), nullptr);
+    ASSERT_NE(SnackBar::current(page.get()), nullptr);
+    EXPECT_TRUE(SnackBar::current(page.get())->message().startsWith("Return CN-"));
+    EXPECT_EQ(stock(tea), 8);
+    EXPECT_EQ(page->tabs()->tabText(1), "Sales Returns (1)");
+
+    // The other two, a minute later, scrapped: the stepper stops at what is left.
+    clock.advanceSeconds(60);
+    clickCardAction(cards, 0, 1);
+    dialog = openedReturnDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->lineFacts(0)->text(),
+              "Bought: 3.0   Already Returned: 1.0   Returnable: 2.0   @ ₹ 100.00 each");
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(dialog->stepper(0)->increaseButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->stepper(0)->value(), 2);
+    EXPECT_FALSE(dialog->stepper(0)->increaseButton()->isEnabled());
+    QComboBox* condition = dialog->conditionChoice(0);
+    condition->setFocus();
+    QTest::keyClick(condition, Qt::Key_Down);
+    EXPECT_EQ(dialog->selection().condition(0), "damaged");
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(openedReturnDialog(), nullptr);
+    EXPECT_EQ(stock(tea), 8);
+
+    // Nothing is left: the line and the dialog say so, and nothing can be submitted.
+    clickCardAction(cards, 0, 1);
+    dialog = openedReturnDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->notice()->isVisible());
+    EXPECT_EQ(dialog->notice()->textLabel()->text(),
+              "All items on this invoice have already been fully returned.");
+    EXPECT_EQ(dialog->stepper(0), nullptr);
+    EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("fully_returned")), nullptr);
+    EXPECT_FALSE(dialog->saveButton()->isEnabled());
+    dialog->done(QDialog::Rejected);
+    settle();
+
+    // The returns tab: both credit notes with their amounts and the figures over them.
+    QTest::mouseClick(page->tabs(), Qt::LeftButton, {}, page->tabs()->tabRect(1).center());
+    settle();
+    SalesReturnsView* returns = page->returns();
+    ASSERT_TRUE(returns->isVisible());
+    const QAbstractItemModel* notes = returns->cards()->model();
+    ASSERT_EQ(notes->rowCount(), 2);
+    // Newest first: two units scrapped, then the one restocked.
+    EXPECT_EQ(notes->index(0, Returns::RefundTextColumn).data().toString(), "-₹ 236.00");
+    EXPECT_EQ(notes->index(1, Returns::RefundTextColumn).data().toString(), "-₹ 118.00");
+    EXPECT_EQ(notes->index(0, Returns::ConditionBadgeColumn).data().toString(), "Damaged (Scrap)");
+    EXPECT_EQ(notes->index(1, 0).data(Returns::RemarksRole).toString(), "Remarks: Wrong flavour");
+    EXPECT_EQ(notes->index(1, 0).data(Returns::AmountTextsRole).toStringList(),
+              (QStringList{"₹ 100.00", "₹ 18.00", "₹ 118.00"}));
+    EXPECT_EQ(returnFigures(), (QStringList{"₹ 354.00", "2", "1", "2"}));
+    clickCard(returns->cards(), 1);
+    EXPECT_TRUE(returns->cards()->isExpanded(notes->index(1, 0).data(TableModelBase::IdRole).toString()));
+}
+
+TEST_F(SalesHistoryPageTest, FiguresFollowThePaymentChipsOfTheModesTheTillWrites) {
+    sell({{tea, tea.batches.first(), 1}});                           // 118 cash
+    sell({{tea, tea.batches.first(), 2}}, QStringLiteral("upi"));    // 236
+    sell({{rice, rice.batches.first(), 1}}, QStringLiteral("card")); // 42
+    sell({{tea, tea.batches.first(), 1}}, QStringLiteral("credit")); // 118
+    showPage(1200);
+    ChipRow* chips = page->invoices()->chips();
+    for (const char* mode : {"all", "cash", "upi", "card", "bank", "credit"})
+        EXPECT_NE(chips->chip(QString::fromUtf8(mode)), nullptr) << mode;
+    EXPECT_EQ(chips->chip(QStringLiteral("mpesa")), nullptr);
+    EXPECT_EQ(invoiceFigures(), (QStringList{"₹ 514.00", "4", "₹ 118.00", "₹ 396.00"}));
+
+    struct Case {
+        const char* chip;
+        QStringList figures;
+        int rows;
+    };
+    const Case cases[] = {
+        {"upi", {"₹ 236.00", "1", "₹ 0.00", "₹ 236.00"}, 1},
+        {"cash", {"₹ 118.00", "1", "₹ 118.00", "₹ 0.00"}, 1},
+        {"bank", {"₹ 0.00", "0", "₹ 0.00", "₹ 0.00"}, 0},
+        {"all", {"₹ 514.00", "4", "₹ 118.00", "₹ 396.00"}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chip);
+        QTest::mouseClick(chips->chip(QString::fromUtf8(c.chip)), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(sales().paymentMethodFilter(), c.chip);
+        EXPECT_EQ(invoiceFigures(), c.figures);
+        EXPECT_EQ(page->invoices()->table()->model()->rowCount(), c.rows);
+        EXPECT_EQ(page->tabs()->tabText(0), QStringLiteral("Sales Invoices (%1)").arg(c.rows));
+        EXPECT_EQ(page->invoices()->frame()->state(),
+                  c.rows ? ListPageFrame::State::content : ListPageFrame::State::empty);
+    }
+    EXPECT_EQ(page->invoices()->frame()->emptyState()->title(), "No sales invoices found");
+}
+
+TEST_F(SalesHistoryPageTest, TheDetailShowsTheSalesTaxesAndAReturnOpensOverIt) {
+    const Sale sale = sell({{tea, tea.batches.first(), 1}, {rice, rice.batches.first(), 1}});
+    showPage(1200);
+    SalesInvoicesDesktopTable* table = page->invoices()->table();
+    ASSERT_EQ(page->invoices()->frame()->currentView(), table);
+    const QModelIndex cell = table->model()->index(0, Invoices::CustomerColumn);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+    settle();
+    auto* detail = page->findChild<SaleDetailDialog*>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(hasLabel(detail, "Tax Invoice: " + sale.invoiceNumber));
+    AmountRows* rows = detail->amountRows();
+    // 100 at 18 % and 40 at 5 %, within the state: the halves of 18.00 and 2.00.
+    EXPECT_EQ(rows->amountText("taxable"), "₹ 140.00");
+    EXPECT_EQ(rows->amountText("cgst"), "₹ 10.00");
+    EXPECT_EQ(rows->amountText("sgst"), "₹ 10.00");
+    EXPECT_EQ(rows->amountText("total"), NumberFormat::currency("₹", sale.totalAmount));
+    EXPECT_EQ(SaleDetailDialog::placeOfSupplyText(Sale{}), "Place of Supply: -");
+
+    QTest::mouseClick(detail->returnButton(), Qt::LeftButton);
+    settle();
+    SalesReturnDialog* dialog = detail->findChild<SalesReturnDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    // Nothing chosen: said in a snack bar, nothing written, the dialog stays.
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(SnackBar::current(dialog), nullptr);
+    EXPECT_EQ(SnackBar::current(dialog)->message(), "Please select at least 1 item quantity to return");
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::mouseClick(dialog->stepper(1)->increaseButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(detail->findChild<SalesReturnDialog*>(), nullptr);
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_EQ(stock(rice), 10);
+    EXPECT_EQ(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sales_returns")).integer(), 1);
+}
+
+TEST_F(SalesHistoryPageTest, AFractionalLineIsReturnedWholeAndAFailedReadOfEarlierReturnsIsShown) {
+    const Sale sale = sell({{tea, tea.batches.first(), 2}});
+    db->execute(QStringLiteral("UPDATE sale_items SET quantity = 1.5 WHERE sale_id = ?"), {*sale.id});
+    showPage(1200);
+    SalesReturnDialog* dialog = page->showReturnDialog(*sale.id);
+    ASSERT_NE(dialog, nullptr);
+    QuantityStepper* stepper = dialog->stepper(0);
+    EXPECT_EQ(dialog->lineFacts(0)->text(), "Bought: 1.5   Returnable: 1.5   @ ₹ 100.00 each");
+    QTest::mouseClick(stepper->increaseButton(), Qt::LeftButton);
+    EXPECT_EQ(stepper->value(), 1);
+    QTest::mouseClick(stepper->increaseButton(), Qt::LeftButton);
+    EXPECT_EQ(stepper->value(), 1.5);
+    EXPECT_EQ(dialog->selection().chosen(0), 1.5);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(openedReturnDialog(), nullptr);
+    EXPECT_EQ(db->queryValue(QStringLiteral("SELECT SUM(quantity) FROM sales_return_items")).real(), 1.5);
+
+    // The earlier returns cannot be read: the dialog says so and offers the sold quantity; the
+    // store, which reads them again, refuses inside the dialog.
+    db->execute(QStringLiteral("ALTER TABLE sales_return_items RENAME TO sales_return_items_away"));
+    dialog = page->showReturnDialog(*sale.id);
+    db->execute(QStringLiteral("ALTER TABLE sales_return_items_away RENAME TO sales_return_items"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->notice()->isVisible());
+    EXPECT_TRUE(dialog->notice()->textLabel()->text().startsWith(
+        "Earlier returns of this invoice could not be read"));
+    QTest::mouseClick(dialog->stepper(0)->increaseButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(openedReturnDialog(), dialog);
+    EXPECT_TRUE(dialog->refusal().startsWith("Failed to process return: Exception: Cannot return 1.0 units"));
+    EXPECT_EQ(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sales_returns")).integer(), 1);
+}
+
+TEST_F(SalesHistoryPageTest, TheViewsAndTheFigureGridSwitchAtTheirWidths) {
+    const Sale sale = sell({{tea, tea.batches.first(), 1}});
+    showPage(1200);
+    SalesInvoicesView* invoices = page->invoices();
+    QWidget* table = invoices->table();
+    QWidget* cards = invoices->cards();
+    struct Case {
+        int page;
+        bool table;
+        int columns;
+    };
+    // The table follows the tab's width; the grid its own, inside the margins (16 narrow, 24 wide).
+    const Case cases[] = {{1200, true, 4}, {1048, true, 4}, {1047, true, 2}, {900, true, 2},
+                          {899, false, 2}, {632, false, 2}, {631, false, 1}, {420, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        page->resize(c.page, 1000);
+        settle();
+        EXPECT_EQ(invoices->frame()->currentView(), c.table ? table : cards);
+        std::set<int> lefts;
+        for (QWidget* card : invoices->kpis()->cards())
+            lefts.insert(card->x());
+        EXPECT_EQ(int(lefts.size()), c.columns);
+    }
+    EXPECT_EQ(invoices->table(), table);
+}
+
+TEST_F(SalesHistoryPageTest, Screenshots) {
+    const Sale sale = sell({{tea, tea.batches.first(), 3}, {rice, rice.batches.first(), 2}});
+    sell({{rice, rice.batches.first(), 1}}, QStringLiteral("upi"));
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        AppTheme::apply(*qApp, mode);
+        showPage(1280);
+        shoot(page.get(), "sales_" + theme);
+        SalesReturnDialog* dialog = page->showReturnDialog(*sale.id);
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->stepper(0)->increaseButton(), Qt::LeftButton);
+        settle();
+        shoot(dialog, "sales_return_dialog_" + theme);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        settle();
+        SaleDetailDialog* detail = page->showSaleDetails(*sale.id);
+        ASSERT_NE(detail, nullptr);
+        settle();
+        shoot(detail, "sales_detail_" + theme);
+        detail->done(QDialog::Accepted);
+        QTest::mouseClick(page->tabs(), Qt::LeftButton, {}, page->tabs()->tabRect(1).center());
+        settle();
+        shoot(page.get(), "sales_returns_" + theme);
+        page->resize(420, 1100);
+        settle();
+        page->returns()->cards()->setExpanded(
+            page->returns()->cards()->model()->index(0, 0).data(TableModelBase::IdRole).toString(), true);
+        settle();
+        shoot(page.get(), "sales_returns_narrow_" + theme);
+        QTest::mouseClick(page->tabs(), Qt::LeftButton, {}, page->tabs()->tabRect(0).center());
+        settle();
+        page->invoices()->cards()->setExpanded(*sale.id, true);
+        settle();
+        shoot(page.get(), "sales_narrow_" + theme);
+        page.reset();
+    }
+}
