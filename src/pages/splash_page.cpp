@@ -145,7 +145,9 @@ void SplashPage::setStatusText(const QString& text) {
 
 QCoro::Task<> SplashPage::_initializeApp(QPointer<SplashPage> self, QPointer<AuthProvider> auth) {
     try {
-        co_await PlatformDelay{500};
+        // A wait that the program's closing ends stops the sequence there.
+        if (!co_await PlatformDelay{500})
+            co_return;
         if (self)
             self->setStatusText(QStringLiteral("Loading business modules & offline database..."));
         // The second restore of the start; it runs whether or not the splash screen is still shown,
@@ -153,12 +155,10 @@ QCoro::Task<> SplashPage::_initializeApp(QPointer<SplashPage> self, QPointer<Aut
         if (!auth)
             co_return;
         co_await auth->checkAuth();
-        co_await PlatformDelay{600};
-        if (!self)
+        if (!co_await PlatformDelay{600} || !self)
             co_return;
         self->setStatusText(QStringLiteral("Ready"));
-        co_await PlatformDelay{300};
-        if (self)
+        if (co_await PlatformDelay{300} && self)
             self->_navigateToNext();
     } catch (const std::exception& e) {
         // A failed restore ends the sequence; the sign-in state stays as it was.

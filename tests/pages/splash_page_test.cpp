@@ -10,6 +10,7 @@
 #include "support/platform_fixture.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace {
 class SplashPageTest : public PlatformFixture {
@@ -29,6 +30,11 @@ protected:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The program closes the way it does on the desktop: its event loop ends.
+    static void closeProgram() {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
     }
 
     FakeTimerService timers{clock};
@@ -71,4 +77,33 @@ TEST_F(SplashPageTest, UnderAnotherRouteItStaysAndAGoneSplashStopsItsSequence) {
     for (const qint64 step : {500, 600, 300})
         advance(step); // its restore still runs; nothing of the page is touched
     EXPECT_EQ(registry.get<AuthProvider>().status(), AuthStatus::unauthenticated);
+}
+
+// Closing the program during any of the three waits ends the sequence there: no step after it runs,
+// and nothing is left waiting on a timer (or held by a suspended sequence) once the program is gone.
+TEST_F(SplashPageTest, TheProgramClosingEndsTheSequenceInWhicheverWaitItIs) {
+    struct Case {
+        QList<qint64> steps;
+        QString shown;
+    };
+    const QList<Case> cases{
+        {{}, QStringLiteral("Initializing application...")},
+        {{500}, QStringLiteral("Loading business modules & offline database...")},
+        {{500, 600}, QStringLiteral("Ready")},
+    };
+    for (const auto& [steps, shown] : cases) {
+        SCOPED_TRACE(shown.toStdString());
+        RouteStack routes;
+        auto* splash = new SplashPage;
+        routes.push(QStringLiteral("/splash"), splash);
+        for (const qint64 step : steps)
+            advance(step);
+        ASSERT_EQ(splash->statusText(), shown);
+        const int waiting = timers.activeTimerCount();
+        closeProgram();
+        EXPECT_EQ(timers.activeTimerCount(), waiting - 1);
+        advance(1400);
+        EXPECT_EQ(splash->statusText(), shown);
+        EXPECT_EQ(routes.topView(), splash);
+    }
 }

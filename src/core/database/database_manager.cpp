@@ -74,7 +74,7 @@ QString DatabaseManager::setAsideDamagedFile(const QString& path) {
                 "The damaged business file %1 could not be set aside, so no fresh copy was started.")
                 .arg(path));
     // A journal belongs to its file: it goes along under the matching name.
-    for (const QString suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
         if (QFileInfo::exists(path + suffix))
             QFile::rename(path + suffix, kept + suffix);
     return kept;

@@ -190,3 +190,19 @@ TEST_F(AppUpdateDialogTest, PresenterShowsTheManualCheckAnswerAndTheOffer) {
     QTest::keyClick(window.findChild<AppUpdateDialog*>(), Qt::Key_Escape);
     EXPECT_EQ(QCoro::waitFor(std::move(check)).versionCode(), 104);
 }
+
+// A required release's offer cannot be put off, so it is still open when the program closes and its
+// window goes: the dialog goes with it and the check that showed it ends, instead of waiting for good.
+TEST_F(AppUpdateDialogTest, AnOfferStillOpenWhenItsWindowGoesEndsTheCheckThatShowedIt) {
+    AppUpdateDialogPresenter::install();
+    auto host = std::make_unique<QWidget>();
+    host->show();
+    QCoro::Task<AppUpdateModel> check =
+        AppUpdateService::instance().checkAndNotifyIfAvailable(host.get(), false);
+    ASSERT_TRUE(server.waitForRequest());
+    server.answer(200, kMandatory);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->findChild<AppUpdateDialog*>() != nullptr; }, 10000));
+    host.reset();
+    ASSERT_TRUE(check.isReady());
+    EXPECT_EQ(QCoro::waitFor(std::move(check)).versionCode(), 200);
+}
