@@ -63,9 +63,14 @@ bool GlobalKeyHandlers::dialogOrPopupOpen() {
     return QApplication::activeModalWidget() || QApplication::activePopupWidget();
 }
 
+bool GlobalKeyHandlers::focusTakesAllKeys() {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus->property("takesAllKeys").toBool();
+}
+
 bool GlobalKeyHandlers::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || _handlers.isEmpty() ||
-        !isFirstDelivery(watched) || dialogOrPopupOpen())
+        !isFirstDelivery(watched) || dialogOrPopupOpen() || focusTakesAllKeys())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     bool consumed = false;

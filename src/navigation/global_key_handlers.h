@@ -31,6 +31,9 @@ public:
     static bool focusIsEditableText();
     // Whether a modal dialog or a popup is open (the handlers rest meanwhile).
     static bool dialogOrPopupOpen();
+    // Whether the focused control takes every key itself (it records a key combination, its
+    // "takesAllKeys" property is set); the handlers rest meanwhile.
+    static bool focusTakesAllKeys();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,6 +8,7 @@
 #include "features/pos/presentation/pages/pos_page.h"
 #include "features/reports/presentation/pages/reports_page.h"
 #include "features/sales/presentation/pages/sales_history_page.h"
+#include "features/settings/presentation/pages/settings_page.h"
 #include "features/supplier/presentation/pages/supplier_list_page.h"
 #include "navigation/drawer_item.h"
 #include "pages/not_built_page.h"
@@ -31,6 +32,7 @@ const QHash<QString, Factory>& factories() {
         {QStringLiteral("/ledger"), make<LedgerPage>},
         {QStringLiteral("/pos"), make<PosPage>},
         {QStringLiteral("/reports"), make<ReportsPage>},
+        {QStringLiteral("/settings"), make<SettingsPage>},
         {QStringLiteral("/suppliers"), make<SupplierListPage>},
         {QStringLiteral("/customers"), make<CustomerListPage>},
         {QStringLiteral("/inventory"), make<InventoryPage>},

@@ -3,6 +3,7 @@
 #include "core/platform/platform.h"
 #include "core/providers/navigation_provider.h"
 #include "core/services/api_client.h"
+#include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/form_text_field.h"
@@ -10,7 +11,9 @@
 #include "features/auth/presentation/pages/register_page.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/dashboard/presentation/pages/dashboard_page.h"
+#include "features/settings/presentation/pages/settings_page.h"
 #include "features/settings/presentation/providers/settings_provider.h"
+#include "features/settings/presentation/widgets/settings_nav_entry.h"
 #include "features/sync/services/sync_scheduler.h"
 #include "navigation/app_shell.h"
 #include "navigation/app_sidebar.h"
@@ -22,6 +25,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -171,4 +175,54 @@ TEST_F(SignInFlowTest, SplashLoginRegistrationShellShortcutsAndSignOut) {
     settle();
     EXPECT_EQ(app.routes()->depth(), 1);
     EXPECT_EQ(app.findChildren<AppShell*>().size(), 1);
+}
+
+TEST_F(SignInFlowTest, SigningOutFromTheSettingsScreenSignsInAgainToTheDashboard) {
+    RetailerApp app;
+    app.resize(1280, 800);
+    app.show();
+    app.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+    ASSERT_TRUE(waitFor([&] { return shown<LoginPage>(app) != nullptr; }));
+    LoginPage* login = shown<LoginPage>(app);
+    emit login->registerRequested();
+    settle();
+    RegisterPage* registration = shown<RegisterPage>(app);
+    ASSERT_NE(registration, nullptr);
+    const QString email = QStringLiteral("settings-out%1@shop.test").arg(QCoreApplication::applicationPid());
+    type(registration->businessNameField(), QStringLiteral("Meena Stores"));
+    type(registration->nameField(), QStringLiteral("Meena"));
+    type(registration->emailField(), email);
+    type(registration->passwordField(), QStringLiteral("secret-pass-1"));
+    type(registration->confirmField(), QStringLiteral("secret-pass-1"));
+    QTest::mouseClick(registration->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return shown<AppShell>(app) != nullptr; }));
+    settle();
+
+    // The settings command opens the screen; its sign-out card asks, then signs out.
+    press(Qt::Key_Comma, Qt::ControlModifier);
+    AppShell* shell = shown<AppShell>(app);
+    auto* settings = qobject_cast<SettingsPage*>(shell->currentPage());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(shell->findChild<ElidedLabel*>(QStringLiteral("shell_title"))->fullText(),
+              QStringLiteral("Settings"));
+    QTest::mouseClick(settings->signOutCard(), Qt::LeftButton);
+    AppConfirmDialog* confirm = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (confirm = shown<AppConfirmDialog>(app)) != nullptr; }));
+    for (QPushButton* button : confirm->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Logout"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return shown<LoginPage>(app) != nullptr; }));
+    settle();
+
+    LoginPage* again = shown<LoginPage>(app);
+    type(again->emailField(), email);
+    type(again->passwordField(), QStringLiteral("secret-pass-1"));
+    QTest::mouseClick(again->signInButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return shown<AppShell>(app) != nullptr; }));
+    settle();
+    shell = shown<AppShell>(app);
+    EXPECT_NE(qobject_cast<DashboardPage*>(shell->currentPage()), nullptr);
+    EXPECT_EQ(shell->findChild<ElidedLabel*>(QStringLiteral("shell_title"))->fullText(),
+              QStringLiteral("Dashboard"));
 }

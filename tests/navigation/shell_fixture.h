@@ -2,6 +2,7 @@
 
 #include "core/providers/navigation_provider.h"
 #include "core/providers/shortcut_provider.h"
+#include "features/auth/presentation/providers/auth_provider.h"
 #include "features/customer/presentation/providers/customer_provider.h"
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
 #include "features/dues/presentation/providers/dues_provider.h"
@@ -12,6 +13,7 @@
 #include "features/sales/presentation/providers/sales_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "features/supplier/presentation/providers/supplier_provider.h"
+#include "features/sync/presentation/providers/sync_provider.h"
 #include "navigation/state_holder_registry.h"
 #include "support/platform_fixture.h"
 
@@ -40,6 +42,9 @@ protected:
         registry->add<LedgerProvider>();
         registry->add<SupplierProvider>();
         registry->add<CustomerProvider>();
+        // The settings screen's.
+        registry->add<AuthProvider>();
+        registry->add<SyncProvider>();
     }
     void TearDown() override {
         registry.reset();

@@ -152,3 +152,15 @@ QString ShortcutCommand::keyLabel(int key) {
     }
     return {};
 }
+
+std::optional<QString> ShortcutCommand::bindingRefusal(const QStringList& modifiers, const QString& key) {
+    const QString upper = key.trimmed().toUpper();
+    if (upper.isEmpty())
+        return QStringLiteral("Choose a primary key.");
+    if (_resolveFunctionKey(upper))
+        return std::nullopt;
+    if (modifiers.contains(kControl) || modifiers.contains(kAlt) || modifiers.contains(kMeta))
+        return std::nullopt;
+    return QStringLiteral("\"%1\" needs Ctrl, Alt or Win with it; only F1 to F12 can stand alone.")
+        .arg(key.trimmed());
+}

@@ -62,6 +62,10 @@ public:
     // The label of a pressed key: its character for character keys ("P", ",", " "), else its name
     // ("F5", "Enter", "Escape"); empty for keys no command can use.
     static QString keyLabel(int key);
+    // Why a combination can't be bound, or nothing when it can. A binding needs Control, Alt or Meta,
+    // except F1 to F12, so typing (letters, Enter in a dialog, Space on a button, Escape, Tab) never
+    // runs a command.
+    static std::optional<QString> bindingRefusal(const QStringList& modifiers, const QString& key);
 
 private:
     QString _id;

@@ -8,6 +8,7 @@
 #include "core/platform/system_file_launcher.h"
 #include "core/platform/system_folders.h"
 #include "core/platform/system_process_exit.h"
+#include "core/platform/system_process_launcher.h"
 #include "core/platform/system_random_source.h"
 #include "core/platform/system_theme_detector.h"
 
@@ -25,6 +26,7 @@ SystemTheme* g_systemTheme = nullptr;
 AppVersion* g_appVersion = nullptr;
 FileLauncher* g_fileLauncher = nullptr;
 ProcessExit* g_processExit = nullptr;
+ProcessLauncher* g_processLauncher = nullptr;
 
 template <typename Real, typename Interface> Interface& realInstance() {
     static Real instance;
@@ -117,4 +119,12 @@ ProcessExit& Platform::processExit() {
 
 void Platform::setProcessExit(ProcessExit* processExit) {
     g_processExit = processExit;
+}
+
+ProcessLauncher& Platform::processLauncher() {
+    return g_processLauncher ? *g_processLauncher : realInstance<SystemProcessLauncher, ProcessLauncher>();
+}
+
+void Platform::setProcessLauncher(ProcessLauncher* processLauncher) {
+    g_processLauncher = processLauncher;
 }

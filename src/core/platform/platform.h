@@ -10,6 +10,7 @@ class SystemTheme;
 class AppVersion;
 class FileLauncher;
 class ProcessExit;
+class ProcessLauncher;
 
 // The one place the seams are reached from. Each accessor returns the real implementation unless a
 // test has installed a replacement with the matching setter (nullptr restores the real one). The
@@ -46,4 +47,7 @@ public:
 
     static ProcessExit& processExit();
     static void setProcessExit(ProcessExit* processExit);
+
+    static ProcessLauncher& processLauncher();
+    static void setProcessLauncher(ProcessLauncher* processLauncher);
 };

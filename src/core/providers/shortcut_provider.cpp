@@ -185,13 +185,19 @@ qsizetype ShortcutProvider::indexOf(const QString& id) const {
     return -1;
 }
 
-void ShortcutProvider::updateShortcut(const QString& id, const QString& key, const QStringList& modifiers) {
+bool ShortcutProvider::updateShortcut(const QString& id, const QString& key, const QStringList& modifiers) {
     const qsizetype index = indexOf(id);
-    if (index < 0)
-        return;
-    _commands[index] = _commands.at(index).copyWith(key, modifiers);
+    if (index < 0 || ShortcutCommand::bindingRefusal(modifiers, key))
+        return false;
+    const ShortcutCommand previous = _commands.at(index);
+    if (const std::optional<ShortcutCommand> holder = findConflict(key, modifiers, id)) {
+        const qsizetype other = indexOf(holder->id());
+        _commands[other] = holder->copyWith(previous.effectiveKey(), previous.effectiveModifiers());
+    }
+    _commands[index] = previous.copyWith(key, modifiers);
     emit changed();
     _persist();
+    return true;
 }
 
 void ShortcutProvider::resetShortcut(const QString& id) {

@@ -32,8 +32,10 @@ public:
                                                 const QString& excludeId) const;
 
     // Each change notifies, then writes the overrides; a failed write keeps the change in memory only.
-    // An id no command has changes nothing. Another command with the same combination is left alone.
-    void updateShortcut(const QString& id, const QString& key, const QStringList& modifiers);
+    // An id no command has, or a combination ShortcutCommand::bindingRefusal refuses, changes nothing
+    // (false). The combination becomes the command's alone: the first other command holding it takes
+    // over the command's previous combination, so the two swap and both keep that after a restart.
+    bool updateShortcut(const QString& id, const QString& key, const QStringList& modifiers);
     void resetShortcut(const QString& id);
     void resetAllToDefaults();
 

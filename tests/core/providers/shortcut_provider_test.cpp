@@ -193,3 +193,54 @@ TEST_F(ShortcutProviderTest, ACommandWithOnlyStoredModifiersIsDroppedByTheNextSa
     EXPECT_EQ(preferences.getString(ShortcutProvider::preferencesKey),
               R"([{"id":"action_sync","customModifiers":[],"customKey":"F6"}])");
 }
+
+TEST_F(ShortcutProviderTest, ABindingNeedsControlAltOrMetaUnlessItsKeyIsAFunctionKey) {
+    const struct {
+        QStringList modifiers;
+        const char* key;
+        bool allowed;
+    } cases[] = {
+        {{}, "Enter", false},
+        {{}, "Space", false},
+        {{}, "Escape", false},
+        {{}, "TAB", false},
+        {{}, "p", false},
+        {{"Shift"}, "Enter", false},
+        {{}, "", false},
+        {{"Control"}, "", false},
+        {{}, "F1", true},
+        {{}, "f12", true},
+        {{}, "F13", false},
+        {{"Shift"}, "F5", true},
+        {{"Control"}, "Enter", true},
+        {{"Alt"}, "Space", true},
+        {{"Meta"}, "E", true},
+        {{"Shift", "Alt"}, "1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.modifiers.join('+').toStdString() + " " + c.key);
+        EXPECT_EQ(!ShortcutCommand::bindingRefusal(c.modifiers, QString::fromUtf8(c.key)), c.allowed);
+        ShortcutProvider provider;
+        EXPECT_EQ(provider.updateShortcut("nav_reports", QString::fromUtf8(c.key), c.modifiers), c.allowed);
+        EXPECT_EQ(provider.commands().at(10).isCustomized(), c.allowed);
+        provider.resetAllToDefaults();
+    }
+}
+
+TEST_F(ShortcutProviderTest, TakingACombinationSwapsItWithTheCommandThatHeldIt) {
+    {
+        ShortcutProvider provider;
+        // Shift and Control in either order are the same combination as the products command's.
+        EXPECT_TRUE(provider.updateShortcut("nav_sales", "p", {"Shift", "Control"}));
+        EXPECT_EQ(idOf(provider.matchEvent(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier)), "nav_sales");
+        EXPECT_EQ(idOf(provider.matchEvent(Qt::Key_S, Qt::ControlModifier)), "nav_products");
+        EXPECT_EQ(idOf(provider.findConflict("P", {"Control", "Shift"}, "nav_sales")), "none");
+        // Saving a command's own combination takes nothing from anyone.
+        EXPECT_TRUE(provider.updateShortcut("nav_ledger", "L", {"Control"}));
+        EXPECT_EQ(provider.commands().at(8).displayLabel(), "Ctrl + L");
+    }
+    ShortcutProvider restarted;
+    EXPECT_EQ(restarted.commands().at(2).displayLabel(), "Ctrl + S");
+    EXPECT_EQ(restarted.commands().at(4).displayLabel(), "Shift + Ctrl + P");
+    EXPECT_EQ(idOf(restarted.matchEvent(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier)), "nav_sales");
+}

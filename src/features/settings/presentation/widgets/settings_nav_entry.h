@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+// One entry of the settings list: the icon in a tinted rounded tile, the title over a muted subtitle
+// (each on one line, cut with an ellipsis), an optional amber badge and a chevron. The selected
+// entry of the wide layout is tinted, with its title and chevron in the primary colour.
+class SettingsNavEntry : public QAbstractButton {
+    Q_OBJECT
+public:
+    SettingsNavEntry(const QString& iconLigature, const QColor& accent, const QString& title,
+                     QWidget* parent = nullptr);
+
+    QString title() const { return text(); }
+    void setSubtitle(const QString& subtitle);
+    QString subtitle() const { return _subtitle; }
+    // Empty hides it.
+    void setBadge(const QString& badge);
+    QString badge() const { return _badge; }
+    void setSelected(bool selected);
+    bool isSelected() const { return _selected; }
+    // A red entry (sign-out).
+    void setDanger(bool danger);
+    // Shows a letter in the tile instead of the icon (the profile card's avatar).
+    void setTileLetter(const QString& letter);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QString _icon;
+    QString _letter;
+    QColor _accent;
+    QString _subtitle;
+    QString _badge;
+    bool _selected = false;
+    bool _danger = false;
+    bool _hovered = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class BusyButton;
+class NoticeBox;
+class QLabel;
+class QVBoxLayout;
+class SyncProvider;
+class WrapRow;
+
+// Pull and push at once, with the last sync time, the progress, success or failure text, and the
+// counts of the latest pull per table; all of it read from SyncProvider, so it survives leaving the
+// section.
+class SettingsSyncSection : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsSyncSection(QWidget* parent = nullptr);
+
+    BusyButton* pullButton() const { return _pull; }
+    BusyButton* pushButton() const { return _push; }
+    QLabel* lastSyncLabel() const { return _lastSync; }
+    NoticeBox* statusBanner() const { return _status; }
+    NoticeBox* errorBanner() const { return _error; }
+    QWidget* summaryBox() const { return _summaryBox; }
+    // The texts of the summary's chips, in order.
+    QStringList summaryChips() const { return _chipTexts; }
+
+    // "products: +3 ins, ~1 upd", with ", -1 del" only when rows were deleted.
+    static QString chipText(const QString& table, int inserted, int updated, int deleted);
+
+private:
+    void render();
+    QCoro::Task<> pull();
+    QCoro::Task<> push();
+
+    SyncProvider& _sync;
+    QLabel* _lastSync;
+    NoticeBox* _status;
+    NoticeBox* _error;
+    QWidget* _summaryBox;
+    QVBoxLayout* _summaryLayout;
+    QPointer<WrapRow> _chips;
+    QStringList _chipTexts;
+    BusyButton* _pull;
+    BusyButton* _push;
+};

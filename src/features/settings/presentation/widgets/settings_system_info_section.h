@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// What program this is, its version and build, and the document series this device numbers its
+// invoices, credit notes and bills in.
+class SettingsSystemInfoSection : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsSystemInfoSection(QWidget* parent = nullptr);
+
+    void setVersion(const QString& versionName, const QString& buildNumber);
+
+    QLabel* identityLabel() const { return _identity; }
+    QLabel* seriesLabel() const { return _series; }
+
+private:
+    QLabel* _identity;
+    QLabel* _series;
+};

@@ -1,0 +1,331 @@
+#include "core/providers/business_data_hub.h"
+#include "core/theme/app_theme.h"
+#include "core/utils/date_text.h"
+#include "core/widgets/app_confirm_dialog.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/chip.h"
+#include "core/widgets/form_dropdown_field.h"
+#include "core/widgets/notice_box.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/toggle_switch.h"
+#include "features/gst/data/document_series.h"
+#include "features/settings/presentation/pages/settings_page.h"
+#include "features/settings/presentation/widgets/settings_app_update_section.h"
+#include "features/settings/presentation/widgets/settings_appearance_section.h"
+#include "features/settings/presentation/widgets/settings_currency_section.h"
+#include "features/settings/presentation/widgets/settings_nav_entry.h"
+#include "features/settings/presentation/widgets/settings_section_page.h"
+#include "features/settings/presentation/widgets/settings_session_section.h"
+#include "features/settings/presentation/widgets/settings_sync_section.h"
+#include "features/settings/presentation/widgets/settings_system_info_section.h"
+#include "features/sync/data/sync_meta_repository.h"
+#include "settings_screen_fixture.h"
+#include "support/trickle_http_server.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+class SettingsPageTest : public SettingsScreenFixture {
+protected:
+    static void click(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        settle();
+    }
+    template <class Section> static Section* sectionOf(SettingsSectionPage* page) {
+        return page ? qobject_cast<Section*>(page->section()) : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(SettingsPageTest, From768TheListStandsBesideTheSectionAndNarrowerSectionsArePushedOverTheShell) {
+    auto* page = showInStack(new SettingsPage, 768);
+    // The running version shows from the start, never the placeholder.
+    EXPECT_EQ(page->footer()->text(), QStringLiteral("Razado RUR • Version 1.0.3 (Build 103)"));
+    EXPECT_EQ(page->entry(SettingsTabId::updates)->subtitle(), QStringLiteral("v1.0.3 (103) • Up to date"));
+    EXPECT_TRUE(page->isWide());
+    EXPECT_NE(sectionOf<SettingsAppearanceSection>(page->detailPage()), nullptr);
+    EXPECT_FALSE(page->detailPage()->showsAppBar());
+    EXPECT_TRUE(page->entry(SettingsTabId::appearance)->isSelected());
+
+    click(page->entry(SettingsTabId::currency));
+    EXPECT_NE(sectionOf<SettingsCurrencySection>(page->detailPage()), nullptr);
+    EXPECT_TRUE(page->entry(SettingsTabId::currency)->isSelected());
+    EXPECT_FALSE(page->entry(SettingsTabId::appearance)->isSelected());
+    EXPECT_EQ(stack->depth(), 1);
+
+    stack->resize(767, 760);
+    settle();
+    EXPECT_FALSE(page->isWide());
+    EXPECT_FALSE(page->entry(SettingsTabId::currency)->isSelected());
+    EXPECT_TRUE(page->narrowCheckButton()->isVisible());
+    EXPECT_FALSE(page->wideCheckButton()->isVisible());
+    click(page->entry(SettingsTabId::systemInfo));
+    ASSERT_NE(page->pushedPage(), nullptr);
+    EXPECT_EQ(stack->depth(), 2);
+    EXPECT_EQ(stack->topView(), page->pushedPage());
+    EXPECT_EQ(page->pushedPage()->title(), QStringLiteral("System Diagnostics"));
+    auto* info = sectionOf<SettingsSystemInfoSection>(page->pushedPage());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->identityLabel()->text(), QStringLiteral("Daruvuzi DIZ v1.0.3 (Build 103)"));
+    click(page->pushedPage()->backButton());
+    EXPECT_EQ(stack->depth(), 1);
+    EXPECT_EQ(page->pushedPage(), nullptr);
+    EXPECT_TRUE(page->isVisible());
+}
+
+TEST_F(SettingsPageTest, ThemeAndCurrencyChangesReachTheStateHolderTheListAndTheMoneyLabels) {
+    auto* page = showInStack(new SettingsPage, 1200);
+    auto* appearance = sectionOf<SettingsAppearanceSection>(page->detailPage());
+    ASSERT_NE(appearance, nullptr);
+    settings().setThemeMode(ThemeMode::system);
+    settle();
+    EXPECT_TRUE(appearance->chip(QStringLiteral("system"))->isChecked());
+    EXPECT_FALSE(appearance->darkModeSwitch()->isChecked());
+    EXPECT_EQ(page->entry(SettingsTabId::appearance)->subtitle(), QStringLiteral("System default theme"));
+
+    // The switch sets dark, and off again light, never back to the system's setting.
+    click(appearance->darkModeSwitch());
+    EXPECT_EQ(settings().themeMode(), ThemeMode::dark);
+    EXPECT_TRUE(appearance->chip(QStringLiteral("dark"))->isChecked());
+    EXPECT_EQ(page->entry(SettingsTabId::appearance)->subtitle(), QStringLiteral("Dark mode active"));
+    click(appearance->darkModeSwitch());
+    EXPECT_EQ(settings().themeMode(), ThemeMode::light);
+    EXPECT_EQ(preferences.getString(SettingsProvider::themeModeKey), QStringLiteral("light"));
+    // A press on the chosen chip keeps it chosen.
+    click(appearance->chip(QStringLiteral("light")));
+    EXPECT_TRUE(appearance->chip(QStringLiteral("light"))->isChecked());
+    EXPECT_EQ(settings().themeMode(), ThemeMode::light);
+    click(appearance->chip(QStringLiteral("dark")));
+    EXPECT_EQ(settings().themeMode(), ThemeMode::dark);
+
+    // The currency is chosen with the keyboard in the drop-down.
+    click(page->entry(SettingsTabId::currency));
+    auto* currency = sectionOf<SettingsCurrencySection>(page->detailPage());
+    ASSERT_NE(currency, nullptr);
+    EXPECT_EQ(currency->preview()->text(), QStringLiteral("₹ 1250.00"));
+    QComboBox* combo = currency->currencyField()->comboBox();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(settings().currencyOption(), QStringLiteral("USD ($)"));
+    EXPECT_EQ(currency->preview()->text(), QStringLiteral("$ 1250.00"));
+    EXPECT_EQ(page->entry(SettingsTabId::currency)->subtitle(), QStringLiteral("USD ($) • Symbol $"));
+    EXPECT_EQ(SettingsProvider::getSavedCurrencySymbol(), QStringLiteral("$"));
+
+    // A bare code selects its option, and a text no option describes is previewed as it is.
+    const struct {
+        const char* stored;
+        const char* shown;
+        const char* preview;
+    } cases[] = {{"KES", "KSh", "KSh 1250.00"}, {"Rupiah", "INR (₹)", "Rupiah 1250.00"}};
+    for (const auto& c : cases) {
+        settings().setCurrencySymbol(QString::fromUtf8(c.stored));
+        settle();
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.shown)) << c.stored;
+        EXPECT_EQ(currency->preview()->text(), QString::fromUtf8(c.preview)) << c.stored;
+    }
+}
+
+TEST_F(SettingsPageTest, PullAndPushAgainstTheCloudShowTheirStatusAndTheLastResult) {
+    signUp();
+    auto* page = showInStack(new SettingsPage, 1200);
+    click(page->entry(SettingsTabId::sync));
+    auto* section = sectionOf<SettingsSyncSection>(page->detailPage());
+    ASSERT_NE(section, nullptr);
+
+    QTest::mouseClick(section->pullButton(), Qt::LeftButton);
+    EXPECT_TRUE(section->pullButton()->isBusy());
+    EXPECT_TRUE(section->pushButton()->isBusy());
+    EXPECT_EQ(section->statusBanner()->textLabel()->text(),
+              QStringLiteral("Pulling and merging data from cloud..."));
+    EXPECT_EQ(page->entry(SettingsTabId::sync)->subtitle(), QStringLiteral("Syncing in progress..."));
+    ASSERT_TRUE(waitFor([&] { return !sync().isSyncing(); }));
+    settle();
+    EXPECT_FALSE(section->pullButton()->isBusy());
+    ASSERT_TRUE(sync().statusMessage().has_value())
+        << sync().errorMessage().value_or(QString()).toStdString();
+    EXPECT_TRUE(section->statusBanner()->isVisible());
+    EXPECT_FALSE(section->errorBanner()->isVisible());
+    EXPECT_EQ(section->statusBanner()->textLabel()->text(), *sync().statusMessage());
+    ASSERT_NE(SnackBar::current(section), nullptr);
+    EXPECT_EQ(SnackBar::current(section)->message(), *sync().statusMessage());
+    EXPECT_NE(section->lastSyncLabel()->text(), QStringLiteral("Never Synced"));
+    EXPECT_EQ(section->lastSyncLabel()->text(),
+              DateText::stamp(QDateTime::fromMSecsSinceEpoch(sync().lastSyncTimestamp() * 1000)));
+    EXPECT_EQ(page->entry(SettingsTabId::sync)->subtitle(), QStringLiteral("Cloud sync active"));
+
+    QTest::mouseClick(section->pushButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !sync().isSyncing(); }));
+    settle();
+    EXPECT_TRUE(sync().lastResult()->success) << sync().errorMessage().value_or(QString()).toStdString();
+    EXPECT_FALSE(section->summaryBox()->isVisible()); // a push carries no pulled summary
+    EXPECT_EQ(SnackBar::current(section)->message(), *sync().statusMessage());
+    EXPECT_EQ(SnackBar::current(section)->kind(), SnackBar::Kind::success);
+}
+
+TEST_F(SettingsPageTest, APullLeftBehindStillReloadsTheOtherScreensAndAFailureShowsRed) {
+    signUp();
+    auto* page = showInStack(new SettingsPage, 1200);
+    QObject holder;
+    int reloads = 0;
+    BusinessDataHub::instance().registerHolder(BusinessDataHub::ReloadOrder::Units, &holder,
+                                               [&] { ++reloads; });
+    click(page->entry(SettingsTabId::sync));
+    QPointer<SettingsSyncSection> section = sectionOf<SettingsSyncSection>(page->detailPage());
+    ASSERT_NE(section, nullptr);
+    QTest::mouseClick(section->pullButton(), Qt::LeftButton);
+    // The user leaves the section while the pull runs.
+    click(page->entry(SettingsTabId::appearance));
+    EXPECT_TRUE(section.isNull());
+    ASSERT_TRUE(waitFor([&] { return !sync().isSyncing(); }));
+    EXPECT_TRUE(sync().lastResult()->success) << sync().errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(reloads, 1);
+
+    // Coming back shows what the state holder kept; a pull that cannot reach the cloud shows red.
+    click(page->entry(SettingsTabId::sync));
+    section = sectionOf<SettingsSyncSection>(page->detailPage());
+    EXPECT_TRUE(section->statusBanner()->isVisible());
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = probe.serverPort();
+    probe.close();
+    preferences.setString(ApiClient::baseUrlKey, QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+    QTest::mouseClick(section->pullButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !sync().isSyncing(); }));
+    settle();
+    EXPECT_FALSE(section->statusBanner()->isVisible());
+    EXPECT_TRUE(section->errorBanner()->isVisible());
+    ASSERT_NE(SnackBar::current(section), nullptr);
+    EXPECT_EQ(SnackBar::current(section)->kind(), SnackBar::Kind::failure);
+    EXPECT_EQ(SnackBar::current(section)->message(), *sync().errorMessage());
+}
+
+TEST_F(SettingsPageTest, SummaryChipsNameEachTableWithRowsAndDeletionsOnlyWhenThereAreAny) {
+    const struct {
+        int inserted, updated, deleted;
+        const char* text;
+    } cases[] = {{3, 1, 0, "products: +3 ins, ~1 upd"},
+                 {0, 2, 1, "products: +0 ins, ~2 upd, -1 del"},
+                 {0, 0, 4, "products: +0 ins, ~0 upd, -4 del"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingsSyncSection::chipText(QStringLiteral("products"), c.inserted, c.updated, c.deleted),
+                  QString::fromUtf8(c.text));
+}
+
+TEST_F(SettingsPageTest, UpdateChecksMarkTheFoundReleaseAndDropItWhenAShorterCheckFindsNone) {
+    TrickleHttpServer server;
+    useUpdateServer(server.baseUrl() + QStringLiteral("/api/v1"));
+    auto* page = showInStack(new SettingsPage, 767);
+    // The silent check of the opening runs; a manual one meanwhile does nothing.
+    ASSERT_TRUE(server.waitForRequest());
+    EXPECT_TRUE(page->isCheckingForUpdate());
+    EXPECT_FALSE(page->narrowCheckButton()->isVisible());
+    server.answer(200, R"({"updateAvailable": true, "latestVersion": {"id": "9", "version_name": "1.0.4",
+        "version_code": 104, "platform": "windows", "is_mandatory": false}})");
+    ASSERT_TRUE(waitFor([&] { return !page->isCheckingForUpdate(); }));
+    settle();
+    EXPECT_EQ(page->entry(SettingsTabId::updates)->badge(), QStringLiteral("UPDATE"));
+    EXPECT_EQ(page->entry(SettingsTabId::updates)->subtitle(), QStringLiteral("v1.0.4 ready to install"));
+    EXPECT_TRUE(page->updateAvailableButton()->isVisible());
+
+    // The narrow "Update Available" action opens the section, which offers the install.
+    click(page->updateAvailableButton());
+    auto* section = sectionOf<SettingsAppUpdateSection>(page->pushedPage());
+    ASSERT_NE(section, nullptr);
+    EXPECT_TRUE(section->installButton()->isVisible());
+    EXPECT_FALSE(section->checkButton()->isVisible());
+    EXPECT_EQ(section->statusLabel()->text(), QStringLiteral("New release v1.0.4 is ready to download"));
+    click(page->pushedPage()->backButton());
+
+    TrickleHttpServer none;
+    useUpdateServer(none.baseUrl() + QStringLiteral("/api/v1"));
+    click(page->narrowCheckButton());
+    ASSERT_TRUE(none.waitForRequest());
+    EXPECT_TRUE(page->isCheckingForUpdate());
+    none.answer(200, R"({"updateAvailable": false})");
+    ASSERT_TRUE(waitFor([&] { return !page->isCheckingForUpdate(); }));
+    settle();
+    EXPECT_EQ(page->entry(SettingsTabId::updates)->badge(), QString());
+    EXPECT_EQ(page->entry(SettingsTabId::updates)->subtitle(), QStringLiteral("v1.0.3 (103) • Up to date"));
+    EXPECT_FALSE(page->updateAvailableButton()->isVisible());
+}
+
+TEST_F(SettingsPageTest, SystemInformationShowsThisDevicesDocumentSeries) {
+    signUp();
+    auto* page = showInStack(new SettingsPage, 1200);
+    click(page->entry(SettingsTabId::systemInfo));
+    auto* info = sectionOf<SettingsSystemInfoSection>(page->detailPage());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->seriesLabel()->text(),
+              QStringLiteral("Not assigned yet (given with this device's first document)"));
+    SyncMetaRepository::instance().setString(DocumentSeries::codeKey, QStringLiteral("K7P"));
+    click(page->entry(SettingsTabId::systemInfo));
+    info = sectionOf<SettingsSystemInfoSection>(page->detailPage());
+    EXPECT_EQ(info->seriesLabel()->text(), QStringLiteral("K7P"));
+}
+
+TEST_F(SettingsPageTest, SignOutAsksFirstAndThenLeavesTheRouteOnTheDashboard) {
+    signUp();
+    navigation().navigateTo(QStringLiteral("/settings"));
+    auto* page = showInStack(new SettingsPage, 767);
+    EXPECT_EQ(page->profileCard()->title(), QStringLiteral("Asha Stores"));
+    EXPECT_EQ(page->profileCard()->subtitle(), QStringLiteral("Asha Rao • ") + auth().userRole());
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        if (confirm) {
+            // From the session section pushed over the screen: the same confirmation.
+            click(page->entry(SettingsTabId::session));
+            auto* session = sectionOf<SettingsSessionSection>(page->pushedPage());
+            ASSERT_NE(session, nullptr);
+            EXPECT_EQ(session->nameLabel()->text(), QStringLiteral("Asha Rao"));
+            click(session->logoutButton());
+        } else {
+            click(page->signOutCard());
+        }
+        AppConfirmDialog* dialog = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (dialog = shownDialog<AppConfirmDialog>()) != nullptr; }));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Confirm Logout"));
+        const QString label = confirm ? QStringLiteral("Logout") : QStringLiteral("Cancel");
+        QPushButton* button = nullptr;
+        for (QPushButton* candidate : dialog->findChildren<QPushButton*>())
+            if (candidate->text() == label)
+                button = candidate;
+        click(button);
+        if (!confirm) {
+            EXPECT_EQ(auth().status(), AuthStatus::authenticated);
+            EXPECT_EQ(navigation().currentRoute(), QStringLiteral("/settings"));
+        }
+    }
+    ASSERT_TRUE(waitFor([&] { return auth().status() == AuthStatus::unauthenticated; }));
+    settle();
+    EXPECT_EQ(navigation().currentRoute(), QStringLiteral("/"));
+    EXPECT_EQ(stack->depth(), 1);
+}
+
+TEST_F(SettingsPageTest, WritesScreenshotsOfTheScreenAndTwoSectionsInLightDarkAndNarrow) {
+    signUp();
+    const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        auto* page = showInStack(new SettingsPage, 1200, 820);
+        EXPECT_TRUE(stack->grab().save(folder + "/settings_" + theme + ".png"));
+        click(page->entry(SettingsTabId::sync));
+        EXPECT_TRUE(stack->grab().save(folder + "/settings_sync_" + theme + ".png"));
+        stack->resize(420, 820);
+        settle();
+        EXPECT_TRUE(stack->grab().save(folder + "/settings_narrow_" + theme + ".png"));
+        click(page->entry(SettingsTabId::profile));
+        EXPECT_TRUE(stack->grab().save(folder + "/settings_profile_narrow_" + theme + ".png"));
+        stack.reset();
+    }
+    AppTheme::apply(*qApp, ThemeMode::light);
+}
