@@ -6,6 +6,7 @@
 #include "features/inventory/presentation/pages/inventory_page.h"
 #include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/pos/presentation/pages/pos_page.h"
+#include "features/purchase/presentation/pages/purchase_list_page.h"
 #include "features/reports/presentation/pages/reports_page.h"
 #include "features/sales/presentation/pages/sales_history_page.h"
 #include "features/settings/presentation/pages/settings_page.h"
@@ -37,6 +38,7 @@ const QHash<QString, Factory>& factories() {
         {QStringLiteral("/customers"), make<CustomerListPage>},
         {QStringLiteral("/inventory"), make<InventoryPage>},
         {QStringLiteral("/sales"), make<SalesHistoryPage>},
+        {QStringLiteral("/purchases"), make<PurchaseListPage>},
     };
     // clang-format on
     return table;

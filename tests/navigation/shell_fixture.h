@@ -10,6 +10,7 @@
 #include "features/ledger/presentation/providers/ledger_provider.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "features/product/presentation/providers/product_provider.h"
+#include "features/purchase/presentation/providers/purchase_provider.h"
 #include "features/sales/presentation/providers/sales_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "features/supplier/presentation/providers/supplier_provider.h"
@@ -42,6 +43,7 @@ protected:
         registry->add<LedgerProvider>();
         registry->add<SupplierProvider>();
         registry->add<CustomerProvider>();
+        registry->add<PurchaseProvider>();
         // The settings screen's.
         registry->add<AuthProvider>();
         registry->add<SyncProvider>();

@@ -36,6 +36,8 @@ public:
     bool isDirty() const { return _dirty; }
     // The fields count as untouched again (after filling them with setValue, say).
     void markClean() { _dirty = false; }
+    // Something was entered that no typed text shows (a line added from a choice, say).
+    void markDirty() { _dirty = true; }
     bool isBusy() const;
     // The refusal shown ("" when none) and the box that shows it.
     QString refusal() const;

@@ -106,14 +106,29 @@ TEST_F(PurchaseListingTest, EachBillComesWithItsSupplierNameAndLiveLinesInWritte
     EXPECT_EQ(synced.supplierName, QStringLiteral("Anand Stores"));
     EXPECT_EQ(synced.purchase.status, QStringLiteral("pending"));
     ASSERT_EQ(synced.items.size(), 1);
-    EXPECT_DOUBLE_EQ(synced.items[0].subtotal, 50);
+    EXPECT_DOUBLE_EQ(synced.items[0].item.subtotal, 50);
 
     const PurchaseWithDetails& first = purchases[3];
     EXPECT_EQ(first.supplierName, QStringLiteral("Gupta Traders"));
     EXPECT_EQ(first.purchase.status, QStringLiteral("completed"));
     ASSERT_EQ(first.items.size(), 2);
-    EXPECT_DOUBLE_EQ(first.items[0].unitPrice, 40);
-    EXPECT_DOUBLE_EQ(first.items[1].unitPrice, 80);
-    EXPECT_DOUBLE_EQ(first.items[1].totalAmount, 94.4);
+    EXPECT_DOUBLE_EQ(first.items[0].item.unitPrice, 40);
+    EXPECT_DOUBLE_EQ(first.items[1].item.unitPrice, 80);
+    EXPECT_DOUBLE_EQ(first.items[1].item.totalAmount, 94.4);
     EXPECT_DOUBLE_EQ(first.purchase.totalAmount, 136.4);
+}
+
+TEST_F(PurchaseListingTest, EachLineComesWithItsProductNameAndBatchNumber) {
+    const QList<PurchaseWithDetails> purchases = repository.getPurchases({}, QStringLiteral("all"));
+    ASSERT_EQ(purchases.size(), 4);
+    const PurchaseWithDetails& first = purchases[3];
+    ASSERT_EQ(first.items.size(), 2);
+    EXPECT_EQ(first.items[0].productName, QStringLiteral("Product RICE"));
+    EXPECT_EQ(first.items[0].batchNumber, QStringLiteral("R-2"));
+    EXPECT_EQ(first.items[1].productName, QStringLiteral("Product OIL"));
+    EXPECT_EQ(first.items[1].batchNumber, QStringLiteral("O-2"));
+    // A line from the cloud whose batch never reached this file still reads as a line.
+    ASSERT_EQ(purchases[0].items.size(), 1);
+    EXPECT_EQ(purchases[0].items[0].productName, QStringLiteral("Product RICE"));
+    EXPECT_EQ(purchases[0].items[0].batchNumber, QStringLiteral("Unknown Batch"));
 }

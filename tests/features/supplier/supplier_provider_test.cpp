@@ -79,7 +79,7 @@ TEST_F(SupplierProviderTest, FailuresBecomeTheErrorTextAndKeepTheList) {
     };
     const QList<Case> cases{
         {"Failed to add supplier: outbox unavailable",
-         [&] { return provider.addSupplier(fields(QStringLiteral("Bharat Agencies"))); }},
+         [&] { return provider.addSupplier(fields(QStringLiteral("Bharat Agencies"))).has_value(); }},
         {"Failed to update supplier: outbox unavailable",
          [&] { return provider.updateSupplier(id, fields(QStringLiteral("Renamed"))); }},
         {"Failed to deactivate supplier: outbox unavailable",

@@ -30,6 +30,12 @@ namespace {
 constexpr double kNothing = 0.001;
 const QString kDefaultStateCode = QStringLiteral("10");
 const QString kDefaultStateName = QStringLiteral("Bihar");
+const QString kUnknownProduct = QStringLiteral("Unknown Product");
+const QString kUnknownBatch = QStringLiteral("Unknown Batch");
+
+QString textOr(const SqlValue& value, const QString& fallback) {
+    return value.isNull() ? fallback : value.toText();
+}
 
 struct Payment {
     double paid = 0;
@@ -155,8 +161,7 @@ Purchase PurchaseRepository::createPurchase(const NewPurchase& input) const {
             tx.query(QStringLiteral("SELECT * FROM suppliers WHERE id = ?"), {input.supplierId}).value(0);
         const SqlValue supplierStateCell = supplier.value(QStringLiteral("state_code"));
         const QString supplierState = supplierStateCell.isNull() ? businessState : supplierStateCell.toText();
-        const SupplyType supplyType =
-            GstCalculationService::determineSupplyType(businessState, supplierState);
+        const SupplyType supplyType = supplyTypeFor(supplierState, businessState);
         const auto placeOfSupply = IndianState::fromCode(businessState);
 
         const QString typedNumber = input.invoiceNumber.value_or(QString()).trimmed();
@@ -354,6 +359,18 @@ Purchase PurchaseRepository::createPurchase(const NewPurchase& input) const {
     });
 }
 
+QString PurchaseRepository::businessStateCode() {
+    const SqlValue code = AppDatabase::instance().database()->queryValue(QStringLiteral(
+        "SELECT state_code FROM gst_registrations WHERE is_active = 1 AND deleted_at IS NULL LIMIT 1"));
+    return code.isNull() ? kDefaultStateCode : code.toText();
+}
+
+SupplyType PurchaseRepository::supplyTypeFor(const std::optional<QString>& supplierStateCode,
+                                             const QString& businessStateCode) {
+    return GstCalculationService::determineSupplyType(businessStateCode,
+                                                      supplierStateCode.value_or(businessStateCode));
+}
+
 QList<PurchaseWithDetails> PurchaseRepository::getPurchases(const QString& searchText,
                                                             const QString& statusFilter) const {
     auto db = AppDatabase::instance().database();
@@ -375,10 +392,17 @@ QList<PurchaseWithDetails> PurchaseRepository::getPurchases(const QString& searc
     for (const RowMap& row : rows) {
         PurchaseWithDetails details;
         details.purchase = Purchase::fromMap(row);
-        for (const RowMap& item : db->query(
-                 QStringLiteral("SELECT * FROM purchase_items WHERE purchase_id = ? AND deleted_at IS NULL"),
-                 {row.value(QStringLiteral("id"))}))
-            details.items.append(PurchaseItem::fromMap(item));
+        // The names come with the lines, so no screen ever shows a line by its ids.
+        for (const RowMap& item :
+             db->query(QStringLiteral("SELECT pi.*, pr.name AS product_name, b.batch_number AS batch_number "
+                                      "FROM purchase_items pi LEFT JOIN products pr ON pr.id = pi.product_id "
+                                      "LEFT JOIN product_batches b ON b.id = pi.batch_id "
+                                      "WHERE pi.purchase_id = ? AND pi.deleted_at IS NULL ORDER BY pi.rowid"),
+                       {row.value(QStringLiteral("id"))}))
+            details.items.append(
+                PurchaseItemWithProduct{PurchaseItem::fromMap(item),
+                                        textOr(item.value(QStringLiteral("product_name")), kUnknownProduct),
+                                        textOr(item.value(QStringLiteral("batch_number")), kUnknownBatch)});
         const SqlValue name = row.value(QStringLiteral("supplier_name"));
         details.supplierName = name.isNull() ? QStringLiteral("Unknown Supplier") : name.toText();
         purchases.append(details);

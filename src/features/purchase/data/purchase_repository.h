@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/enums/supply_type.h"
 #include "core/models/purchase.h"
 #include "features/purchase/data/purchase_with_details.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class QDate;
 class SqlConnection;
@@ -24,4 +27,10 @@ public:
     // Live bills, newest first; a blank search or a status of "" or "all" narrows nothing. The search
     // looks into the bill number and the supplier's name on the bill and in the supplier master.
     QList<PurchaseWithDetails> getPurchases(const QString& searchText, const QString& statusFilter) const;
+
+    // The state the shop buys into: the active GST registration's, "10" when there is none.
+    static QString businessStateCode();
+    // How a bill is taxed, as createPurchase decides it: a supplier without a state buys locally.
+    static SupplyType supplyTypeFor(const std::optional<QString>& supplierStateCode,
+                                    const QString& businessStateCode);
 };

@@ -3,9 +3,18 @@
 #include "features/supplier/data/party_fields.h"
 #include "features/supplier/data/party_table.h"
 
+#include <algorithm>
+
 QList<Supplier> SupplierRepository::getAll(bool includeDeleted, const QString& searchText) const {
     QList<Supplier> suppliers;
     for (const RowMap& row : PartyTable::suppliers().getAll(includeDeleted, searchText))
+        suppliers.append(Supplier::fromMap(row));
+    return suppliers;
+}
+
+QList<Supplier> SupplierRepository::lookup(const QString& searchText, int limit) const {
+    QList<Supplier> suppliers;
+    for (const RowMap& row : PartyTable::suppliers().getAll(false, searchText, std::max(limit, 1)))
         suppliers.append(Supplier::fromMap(row));
     return suppliers;
 }

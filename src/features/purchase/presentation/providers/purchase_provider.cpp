@@ -31,8 +31,15 @@ double PurchaseProvider::totalPurchasesAmount() const {
 }
 
 void PurchaseProvider::loadPurchases() {
-    runLoad(QStringLiteral("Failed to load purchases: "),
-            [this] { _purchases = _repository.getPurchases(searchQuery(), _statusFilter); });
+    runLoad(QStringLiteral("Failed to load purchases: "), [this] {
+        _purchases = _repository.getPurchases(searchQuery(), _statusFilter);
+        _tableModel.setRows(_purchases);
+    });
+}
+
+void PurchaseProvider::clearItems() {
+    _purchases.clear();
+    _tableModel.setRows({});
 }
 
 std::optional<Purchase> PurchaseProvider::addPurchase(const NewPurchase& input) {

@@ -4,6 +4,7 @@
 #include "core/providers/list_state_holder.h"
 #include "features/purchase/data/purchase_repository.h"
 #include "features/purchase/data/purchase_with_details.h"
+#include "features/purchase/presentation/models/purchase_table_model.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +24,8 @@ public:
 
     const QList<PurchaseWithDetails>& purchases() const { return _purchases; }
     QString statusFilter() const { return _statusFilter; }
+    // purchases() as rows for the views; set after every load.
+    PurchaseTableModel* tableModel() { return &_tableModel; }
 
     // These follow the listed bills, so the search and the status filter narrow them too.
     int pendingPurchasesCount() const;
@@ -37,10 +40,11 @@ public:
 
 private:
     void reload() override { loadPurchases(); }
-    void clearItems() override { _purchases.clear(); }
+    void clearItems() override;
     int countWithStatus(const QString& status) const;
 
     PurchaseRepository _repository;
     QList<PurchaseWithDetails> _purchases;
     QString _statusFilter = QStringLiteral("all");
+    PurchaseTableModel _tableModel;
 };

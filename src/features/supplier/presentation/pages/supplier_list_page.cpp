@@ -15,7 +15,7 @@ PartyBook supplierBook(SupplierProvider& provider) {
             return rows;
         },
         [&provider] { provider.loadSuppliers(); },
-        [&provider](const PartyFields& fields) { return provider.addSupplier(fields); },
+        [&provider](const PartyFields& fields) { return provider.addSupplier(fields).has_value(); },
         [&provider](const QString& id, const PartyFields& fields) {
             return provider.updateSupplier(id, fields);
         },

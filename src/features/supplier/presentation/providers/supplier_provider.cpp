@@ -12,8 +12,11 @@ void SupplierProvider::loadSuppliers() {
             [this] { _suppliers = _repository.getAll(includeDeleted(), searchQuery()); });
 }
 
-bool SupplierProvider::addSupplier(const PartyFields& fields) {
-    return runWrite(QStringLiteral("Failed to add supplier: "), [&] { _repository.create(fields); });
+std::optional<Supplier> SupplierProvider::addSupplier(const PartyFields& fields) {
+    std::optional<Supplier> created;
+    if (!runWrite(QStringLiteral("Failed to add supplier: "), [&] { created = _repository.create(fields); }))
+        created.reset();
+    return created;
 }
 
 bool SupplierProvider::updateSupplier(const QString& id, const PartyFields& fields) {

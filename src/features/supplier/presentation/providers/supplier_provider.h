@@ -24,8 +24,9 @@ public:
     const QList<Supplier>& suppliers() const { return _suppliers; }
 
     void loadSuppliers();
-    // Each reloads the list before it answers true; a failure answers false without a reload.
-    bool addSupplier(const PartyFields& fields);
+    // Each reloads the list before it answers; a failure answers false (none) without a reload.
+    // The supplier as written, so a form that added it can choose it by its id.
+    std::optional<Supplier> addSupplier(const PartyFields& fields);
     bool updateSupplier(const QString& id, const PartyFields& fields);
     bool deactivateSupplier(const QString& id);
 

@@ -1,0 +1,67 @@
+#include "features/purchase/presentation/dialogs/purchase_items_dialog.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/emphasis_cell_delegate.h"
+#include "features/purchase/presentation/models/purchase_table_model.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr int kVisibleLines = 8;
+
+QWidget* contentFor(const PurchaseWithDetails& bill, DataTable* table) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* about = new QLabel(QStringLiteral("Supplier: ") + bill.supplierName + QStringLiteral(" • Date: ") +
+                             bill.purchase.purchaseDate);
+    about->setTextFormat(Qt::PlainText);
+    about->setWordWrap(true);
+    column->addWidget(about);
+    auto* heading = new QLabel(QStringLiteral("Items Breakdown:"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setFont(AppTheme::current().textStyle(AppTheme::TextRole::titleSmall).font());
+    column->addWidget(heading);
+    column->addWidget(table);
+    return content;
+}
+
+QPushButton* closeButton() {
+    auto* close = new QPushButton(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("purchase_items_close"));
+    close->setProperty("variant", "outlined");
+    return close;
+}
+} // namespace
+
+PurchaseItemsDialog::PurchaseItemsDialog(const PurchaseWithDetails& bill, const PurchaseTableModel& format,
+                                         QWidget* parent)
+    : ResponsiveDialog(QStringLiteral("Purchase Bill ") + bill.purchase.invoiceNumber,
+                       contentFor(bill, new DataTable), {closeButton()}, 500, parent),
+      _table(findChild<DataTable*>()), _model(new QStandardItemModel(0, 2, this)) {
+    setObjectName(QStringLiteral("purchase_items_dialog"));
+    for (const QString& entry : format.lineEntries(bill, true)) {
+        auto* name = new QStandardItem(entry.section(QLatin1Char('\t'), 0, 0));
+        auto* amount = new QStandardItem(entry.section(QLatin1Char('\t'), 1));
+        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (QStandardItem* item : {name, amount})
+            item->setEditable(false);
+        _model->appendRow({name, amount});
+    }
+    _table->setModel(_model);
+    _table->setColumnWeights({1, 1});
+    _table->horizontalHeader()->hide();
+    _table->setItemDelegateForColumn(1,
+                                     new EmphasisCellDelegate(EmphasisCellDelegate::Emphasis::bold, _table));
+    _table->setFixedHeight(std::min(_model->rowCount(), kVisibleLines) * DataTable::standardRowHeight + 4);
+    connect(findChild<QPushButton*>(QStringLiteral("purchase_items_close")), &QPushButton::clicked, this,
+            &QDialog::accept);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/widgets/responsive_dialog.h"
+#include "features/purchase/data/purchase_with_details.h"
+
+class DataTable;
+class PurchaseTableModel;
+class QStandardItemModel;
+
+// The lines of one listed bill, opened from its row of the bills table: each line's product and
+// batch, and its quantity, unit cost and total with tax. "Close" closes it.
+class PurchaseItemsDialog : public ResponsiveDialog {
+    Q_OBJECT
+public:
+    PurchaseItemsDialog(const PurchaseWithDetails& bill, const PurchaseTableModel& format,
+                        QWidget* parent = nullptr);
+
+    DataTable* linesTable() const { return _table; }
+    QStandardItemModel* linesModel() const { return _model; }
+
+private:
+    DataTable* _table;
+    QStandardItemModel* _model;
+};
