@@ -88,7 +88,39 @@ const DerivedObject kObjects[] = {
      "INNER JOIN sales s ON s.id = si.sale_id WHERE si.product_id = OLD.id; END"},
 };
 
-const char* const kBaseTables[] = {"sales", "sale_items", "products", "inventory_movements"};
+// The numbered documents: each number's serial is found through an index of its series and serial.
+struct NumberedColumn {
+    const char* table;
+    const char* column;
+    const char* index;
+};
+const NumberedColumn kNumberedColumns[] = {
+    {"sales", "invoice_number", "derived_sales_invoice_serial"},
+    {"sales_returns", "return_number", "derived_sales_returns_return_serial"},
+    {"purchases", "invoice_number", "derived_purchases_invoice_serial"},
+};
+
+// Every derived object as its name and the statement that makes it.
+const QList<QPair<QString, QString>>& allObjects() {
+    static const QList<QPair<QString, QString>> objects = [] {
+        QList<QPair<QString, QString>> list;
+        for (const DerivedObject& object : kObjects)
+            list.append({QString::fromLatin1(object.name), QString::fromLatin1(object.sql)});
+        for (const NumberedColumn& numbered : kNumberedColumns) {
+            const QString column = QString::fromLatin1(numbered.column);
+            list.append(
+                {QString::fromLatin1(numbered.index),
+                 QStringLiteral("CREATE INDEX %1 ON %2(%3, %4)")
+                     .arg(QLatin1String(numbered.index), QLatin1String(numbered.table),
+                          DerivedTables::numberSeriesSql(column), DerivedTables::numberSerialSql(column))});
+        }
+        return list;
+    }();
+    return objects;
+}
+
+const char* const kBaseTables[] = {"sales",     "sale_items",   "products", "inventory_movements",
+                                   "purchases", "sales_returns"};
 
 // One day's groups, summed from its live lines exactly as the reports group them.
 const char* const kDaySums[] = {
@@ -138,8 +170,8 @@ void rebuild(SqlConnection& db, const QList<QPair<QString, QString>>& present) {
     withTransaction(db, [&](SqlConnection& tx) {
         for (const auto& [name, type] : present)
             tx.executeScript(QStringLiteral("DROP %1 IF EXISTS %2").arg(type, sqlQuoteIdentifier(name)));
-        for (const DerivedObject& object : kObjects)
-            tx.executeScript(QString::fromLatin1(object.sql));
+        for (const auto& [name, sql] : allObjects())
+            tx.executeScript(sql);
         tx.execute(
             QStringLiteral("INSERT INTO derived_stale_sale_days SELECT DISTINCT sale_date FROM sales"));
     });
@@ -186,8 +218,8 @@ void DerivedTables::prepare(SqlConnection& db) {
     for (const auto& object : present)
         names.insert(object.first);
     bool complete = true;
-    for (const DerivedObject& object : kObjects)
-        complete = complete && names.contains(QString::fromLatin1(object.name));
+    for (const auto& object : allObjects())
+        complete = complete && names.contains(object.first);
     if (!complete)
         rebuild(db, present);
     refresh(db, !complete);
@@ -199,7 +231,19 @@ void DerivedTables::refreshSaleDays(SqlConnection& db) {
 
 QStringList DerivedTables::objectNames() {
     QStringList names;
-    for (const DerivedObject& object : kObjects)
-        names.append(QString::fromLatin1(object.name));
+    for (const auto& object : allObjects())
+        names.append(object.first);
     return names;
+}
+
+QString DerivedTables::numberSeriesSql(const QString& column) {
+    return QStringLiteral("substr(%1, 1, %2)").arg(column, secondHyphenSql(column));
+}
+
+QString DerivedTables::numberSerialSql(const QString& column) {
+    return QStringLiteral("CAST(substr(%1, %2 + 1) AS INTEGER)").arg(column, secondHyphenSql(column));
+}
+
+QString DerivedTables::secondHyphenSql(const QString& column) {
+    return QStringLiteral("(instr(%1, '-') + instr(substr(%1, instr(%1, '-') + 1), '-'))").arg(column);
 }

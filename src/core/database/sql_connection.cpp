@@ -5,10 +5,24 @@
 
 #include <sqlite3.h>
 
+namespace {
+// Appends the name in double quotes, a quote inside it doubled.
+void appendQuoted(QString& sql, const QString& name) {
+    sql += QLatin1Char('"');
+    if (name.contains(QLatin1Char('"'))) {
+        QString escaped = name;
+        sql += escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    } else {
+        sql += name;
+    }
+    sql += QLatin1Char('"');
+}
+} // namespace
+
 QString sqlQuoteIdentifier(const QString& name) {
-    QString escaped = name;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+    QString quoted;
+    appendQuoted(quoted, name);
+    return quoted;
 }
 
 SqlConnection::SqlConnection(const QString& path) : _path(path) {
@@ -97,33 +111,47 @@ void SqlConnection::executeScript(const QString& sql) {
 void SqlConnection::insert(const QString& table, const RowMap& row, SqlConflict conflict) {
     static const char* const verbs[] = {"INSERT",          "INSERT OR REPLACE", "INSERT OR IGNORE",
                                         "INSERT OR ABORT", "INSERT OR FAIL",    "INSERT OR ROLLBACK"};
-    QStringList columns;
-    QStringList marks;
+    // Written in one buffer: a checkout and a pulled page build this text for every row they write.
+    QString sql;
+    sql.reserve(48 + table.size() + 24 * row.size());
+    sql += QLatin1String(verbs[static_cast<int>(conflict)]);
+    sql += QLatin1String(" INTO ");
+    appendQuoted(sql, table);
+    sql += QLatin1String(" (");
     QList<SqlValue> values;
+    values.reserve(row.size());
     for (const auto& [column, value] : row) {
-        columns.append(sqlQuoteIdentifier(column));
-        marks.append(QStringLiteral("?"));
+        if (!values.isEmpty())
+            sql += QLatin1Char(',');
+        appendQuoted(sql, column);
         values.append(value);
     }
-    const QString sql = QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
-                            .arg(QLatin1String(verbs[static_cast<int>(conflict)]), sqlQuoteIdentifier(table),
-                                 columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    sql += QLatin1String(") VALUES (");
+    for (qsizetype i = 0; i < values.size(); ++i)
+        sql += i > 0 ? QLatin1String(",?") : QLatin1String("?");
+    sql += QLatin1Char(')');
     execute(sql, values);
 }
 
 int SqlConnection::update(const QString& table, const RowMap& values, const QString& where,
                           const QList<SqlValue>& whereValues) {
-    QStringList assignments;
+    QString sql;
+    sql.reserve(32 + table.size() + 24 * values.size() + where.size());
+    sql += QLatin1String("UPDATE ");
+    appendQuoted(sql, table);
+    sql += QLatin1String(" SET ");
     QList<SqlValue> bound;
+    bound.reserve(values.size() + whereValues.size());
     for (const auto& [column, value] : values) {
-        assignments.append(sqlQuoteIdentifier(column) + QStringLiteral(" = ?"));
+        if (!bound.isEmpty())
+            sql += QLatin1String(", ");
+        appendQuoted(sql, column);
+        sql += QLatin1String(" = ?");
         bound.append(value);
     }
     bound.append(whereValues);
-    QString sql = QStringLiteral("UPDATE %1 SET %2")
-                      .arg(sqlQuoteIdentifier(table), assignments.join(QStringLiteral(", ")));
     if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
+        sql += QLatin1String(" WHERE ") + where;
     execute(sql, bound);
     return changes();
 }

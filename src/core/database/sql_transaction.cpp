@@ -7,8 +7,11 @@ SqlTransaction::SqlTransaction(SqlConnection& db, SqlTransactionMode mode) : _db
     if (db._transactionDepth > 0) {
         _joined = true;
     } else {
-        static const char* const begins[] = {"BEGIN", "BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"};
-        db.executeScript(QLatin1String(begins[static_cast<int>(mode)]));
+        // Prepared once per connection like any other statement: a checkout's own writes cost less
+        // than parsing these each time.
+        static const QString begins[] = {QStringLiteral("BEGIN"), QStringLiteral("BEGIN IMMEDIATE"),
+                                         QStringLiteral("BEGIN EXCLUSIVE")};
+        db.execute(begins[static_cast<int>(mode)]);
         db._rollbackOnly = false;
     }
     ++db._transactionDepth;
@@ -24,7 +27,7 @@ SqlTransaction::~SqlTransaction() {
     }
     if (_db.isOpen()) {
         try {
-            _db.executeScript(QStringLiteral("ROLLBACK"));
+            _db.execute(QStringLiteral("ROLLBACK"));
         } catch (const SqlError&) {
             // SQLite may already have rolled back on its own (for example after SQLITE_FULL).
         }
@@ -42,7 +45,7 @@ void SqlTransaction::commit() {
     }
     if (_db._rollbackOnly)
         throw SqlError(QStringLiteral("A nested step failed; the transaction is rolled back."));
-    _db.executeScript(QStringLiteral("COMMIT"));
+    _db.execute(QStringLiteral("COMMIT"));
     _done = true;
     --_db._transactionDepth;
 }

@@ -1,4 +1,5 @@
 #include "core/database/app_database.h"
+#include "core/database/derived_tables.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "core/platform/platform.h"
@@ -102,4 +103,46 @@ TEST_F(DocumentSeriesTest, NumbersStayWithinSixteenLettersDigitsAndHyphens) {
                                "tax_amount) VALUES ('S9', ?, '2026-01-01', 0, 0, 0)"),
                 {last});
     EXPECT_EQ(next(DocumentSeries::Kind::saleInvoice).size(), 16);
+}
+
+// The next serial follows the highest serial of the series, whatever form the numbers already in the
+// file take (typed, pulled or written by an older version), and a year of numbers is not walked for it.
+TEST_F(DocumentSeriesTest, TheNextSerialFollowsTheSeriesHighestSerialInOneIndexStep) {
+    ScriptedRandom random(QStringLiteral("CCC"));
+    Platform::setRandom(&random);
+    struct Case {
+        QStringList numbers;
+        const char* next;
+    };
+    const Case cases[] = {
+        {{"INV-CCC-0000009", "INV-CCC-0000010"}, "INV-CCC-0000011"},
+        {{"INV-CCC-0000009", "INV-CCC-12"}, "INV-CCC-0000013"},           // shorter but higher
+        {{"INV-CCC-0000009", "INV-CCC-00000000020x"}, "INV-CCC-0000021"}, // zeros and a tail
+        {{"INV-CCC-0000009", "INV-CCC-31-7"}, "INV-CCC-0000032"},         // digits up to the first other
+        {{"INV-CCC-0000009", "INV-CCC- 99", "INV-CCC-+50"}, "INV-CCC-0000010"}, // no digit after the series
+        {{"INV-CCC-0000009", "inv-CCC-0000500", "INV-CCCX-0000600"}, "INV-CCC-0000010"}, // other series
+        {{"INV-CCD-0000700", "INV-CC-0000800", "INV-0000900"}, "INV-CCC-0000001"},
+    };
+    EXPECT_EQ(next(DocumentSeries::Kind::saleInvoice), QStringLiteral("INV-CCC-0000001")); // code stored
+    auto db = AppDatabase::instance().database();
+    int id = 0;
+    for (const Case& c : cases) {
+        db->execute(QStringLiteral("DELETE FROM sales"));
+        for (const QString& number : c.numbers)
+            db->execute(QStringLiteral("INSERT INTO sales (id, invoice_number, sale_date, total_amount, "
+                                       "base_amount, tax_amount) VALUES (?, ?, '2026-01-01', 0, 0, 0)"),
+                        {QStringLiteral("S%1").arg(++id), number});
+        EXPECT_EQ(next(DocumentSeries::Kind::saleInvoice), QLatin1String(c.next))
+            << c.numbers.join(' ').toStdString();
+    }
+    EXPECT_EQ(next(DocumentSeries::Kind::purchaseBill), QStringLiteral("PUR-CCC-0000001"));
+    EXPECT_EQ(next(DocumentSeries::Kind::creditNote), QStringLiteral("CN-CCC-0000001"));
+
+    QStringList plan;
+    db->forEachRow(QStringLiteral("EXPLAIN QUERY PLAN SELECT MAX(%1) FROM sales WHERE %2 = 'INV-CCC-'")
+                       .arg(DerivedTables::numberSerialSql(QStringLiteral("invoice_number")),
+                            DerivedTables::numberSeriesSql(QStringLiteral("invoice_number"))),
+                   {}, [&](const RowMap& row) { plan.append(row.value(QStringLiteral("detail")).toText()); });
+    EXPECT_TRUE(plan.join(' ').contains(QLatin1String("derived_sales_invoice_serial")))
+        << plan.join(' ').toStdString();
 }

@@ -1,5 +1,6 @@
 #include "features/gst/data/document_series.h"
 
+#include "core/database/derived_tables.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
 #include "core/platform/platform.h"
@@ -87,13 +88,15 @@ QString DocumentSeries::nextNumber(SqlConnection& tx, Kind kind) {
     const Numbered numbered = numberedOf(kind);
     const QString prefix = series(tx, kind) + QLatin1Char('-');
     // The highest serial, not a count: a typed supplier bill number of the same form must not be
-    // repeated. GLOB is case-sensitive like the UNIQUE index it walks for the prefix.
-    const QString sql =
-        QStringLiteral("SELECT COALESCE(MAX(CAST(substr(%1, ?) AS INTEGER)), 0) FROM %2 WHERE %1 GLOB ?")
-            .arg(QLatin1String(numbered.column), QLatin1String(numbered.table));
-    const qint64 last =
-        tx.queryValue(sql, {static_cast<qint64>(prefix.size() + 1), prefix + QStringLiteral("[0-9]*")})
-            .toInteger();
+    // repeated. GLOB is case-sensitive like the series comparison. Every number of the prefix has the
+    // prefix's two hyphens as its first two (a code holds none), so its series is the prefix and its
+    // serial the text after it: the series and serial index gives the highest in one step, not a walk
+    // over a year of numbers.
+    const QString column = QLatin1String(numbered.column);
+    const QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 GLOB ?")
+                            .arg(DerivedTables::numberSerialSql(column), QLatin1String(numbered.table),
+                                 DerivedTables::numberSeriesSql(column), column);
+    const qint64 last = tx.queryValue(sql, {prefix, prefix + QStringLiteral("[0-9]*")}).toInteger();
     return prefix + QStringLiteral("%1").arg(last + 1, serialDigits, 10, QLatin1Char('0'));
 }
 
