@@ -5,6 +5,7 @@
 #include "features/dues/presentation/pages/dues_page.h"
 #include "features/inventory/presentation/pages/inventory_page.h"
 #include "features/ledger/presentation/pages/ledger_page.h"
+#include "features/partnership/presentation/pages/partnerships_page.h"
 #include "features/pos/presentation/pages/pos_page.h"
 #include "features/purchase/presentation/pages/purchase_list_page.h"
 #include "features/reports/presentation/pages/reports_page.h"
@@ -39,6 +40,7 @@ const QHash<QString, Factory>& factories() {
         {QStringLiteral("/inventory"), make<InventoryPage>},
         {QStringLiteral("/sales"), make<SalesHistoryPage>},
         {QStringLiteral("/purchases"), make<PurchaseListPage>},
+        {QStringLiteral("/partnerships"), make<PartnershipsPage>},
     };
     // clang-format on
     return table;

@@ -8,6 +8,7 @@
 #include "features/dues/presentation/providers/dues_provider.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
+#include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/purchase/presentation/providers/purchase_provider.h"
@@ -47,6 +48,7 @@ protected:
         // The settings screen's.
         registry->add<AuthProvider>();
         registry->add<SyncProvider>();
+        registry->add<PartnerProvider>();
     }
     void TearDown() override {
         registry.reset();

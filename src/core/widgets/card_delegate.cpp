@@ -39,8 +39,9 @@ void paintLine(QPainter* painter, const QRect& rect, const QModelIndex& index, i
                const AppTheme& theme) {
     const QFont font = theme.textStyle(Text::bodySmall).font();
     const QFontMetrics metrics(font);
-    const QString label = titleOf(index, column) + QStringLiteral(": ");
-    const int labelWidth = qMin(rect.width() / 2, metrics.horizontalAdvance(label));
+    const QString title = titleOf(index, column);
+    const QString label = title.isEmpty() ? QString() : title + QStringLiteral(": ");
+    const int labelWidth = label.isEmpty() ? 0 : qMin(rect.width() / 2, metrics.horizontalAdvance(label));
     painter->setFont(font);
     painter->setPen(theme.color(Role::secondary));
     painter->drawText(QRect(rect.left(), rect.top(), labelWidth, rect.height()),
@@ -109,6 +110,14 @@ QList<RowAction> CardDelegate::actionsOf(const QModelIndex& index) const {
     return shown;
 }
 
+QList<int> CardDelegate::shownLines(const QModelIndex& index) const {
+    QList<int> shown;
+    for (int column : _layout.lines)
+        if (!index.isValid() || !textAt(index, column).isEmpty())
+            shown.append(column);
+    return shown;
+}
+
 QList<QRect> CardDelegate::actionRects(const QRect& rect, const QModelIndex& index) const {
     const qsizetype count = actionsOf(index).size();
     if (_view->isTileMode() || count == 0)
@@ -125,7 +134,7 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     int height = 2 * padding + 22;
     if (_layout.subtitle >= 0 || _layout.badge >= 0)
         height += lineHeight + 2;
-    height += static_cast<int>(_layout.lines.size()) * lineHeight;
+    height += static_cast<int>(shownLines(index).size()) * lineHeight;
     if (_view->isExpanded(index.data(TableModelBase::IdRole).toString()) && !_layout.details.isEmpty())
         height += detailGap + static_cast<int>(_layout.details.size()) * lineHeight;
     height += bodyHeight(index, textWidth());
@@ -200,7 +209,7 @@ void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& opti
         top = row.bottom() + 1;
     }
 
-    for (int column : _layout.lines) {
+    for (int column : shownLines(index)) {
         paintLine(painter, QRect(inner.left(), top, inner.width(), lineHeight), index, column, theme);
         top += lineHeight;
     }

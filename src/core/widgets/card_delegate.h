@@ -9,7 +9,8 @@
 class CardListView;
 
 // Which columns of a table model give the parts of a card (-1: none). `lines` show as
-// "Column title: value" under the subtitle; `details` only while the card is expanded.
+// "Column title: value" under the subtitle (the value alone for a column without a title; a line
+// whose value is empty is left out); `details` only while the card is expanded.
 struct CardLayout {
     int title = 0;
     int subtitle = -1;
@@ -38,6 +39,8 @@ public:
     // The actions the card of `index` shows (all for an invalid index).
     QList<RowAction> actionsOf(const QModelIndex& index) const;
     const CardLayout& layout() const { return _layout; }
+    // The lines the card of `index` shows: those whose value is not empty.
+    QList<int> shownLines(const QModelIndex& index) const;
 
     // Where the foot's actions are drawn for the card of `index` at `rect` (empty in tile mode).
     QList<QRect> actionRects(const QRect& rect, const QModelIndex& index = {}) const;

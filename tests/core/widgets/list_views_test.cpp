@@ -457,3 +457,22 @@ TEST(CellDelegateElideTest, TextThatFitsIsNeverCutEvenWithLetterSpacing) {
     EXPECT_EQ(CellDelegate::elide(metrics, text, width), text);
     EXPECT_TRUE(CellDelegate::elide(metrics, text, width / 2).endsWith(QChar(0x2026)));
 }
+
+TEST_F(ListViewsTest, ACardLeavesOutTheLinesWhoseCellIsEmpty) {
+    QList<Stocked> rows = catalogue(2);
+    rows[1].sku.clear();
+    model.setRows(rows);
+    CardLayout layout;
+    layout.title = name;
+    layout.lines = {sku, stock};
+    CardListView cards(layout);
+    cards.setModel(&model);
+    CardDelegate* delegate = cards.cardDelegate();
+    const QModelIndex full = model.index(0, 0);
+    const QModelIndex missing = model.index(1, 0);
+    EXPECT_EQ(delegate->shownLines(full), QList<int>({sku, stock}));
+    EXPECT_EQ(delegate->shownLines(missing), QList<int>({stock}));
+    const QStyleOptionViewItem option;
+    EXPECT_EQ(delegate->sizeHint(option, full).height() - delegate->sizeHint(option, missing).height(),
+              CardDelegate::lineHeight);
+}

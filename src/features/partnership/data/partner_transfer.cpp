@@ -2,6 +2,9 @@
 
 #include "core/database/row_map.h"
 
+#include <QDateTime>
+
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -48,6 +51,27 @@ std::optional<qint64> optionalInteger(const RowMap& row, const QString& column) 
     return value.integer();
 }
 
+// The moment of an answer: an integer, its digit text or an ISO date and time (as another program
+// writing the cloud's row might send it); a real is rounded to whole milliseconds.
+std::optional<qint64> moment(const RowMap& row, const QString& column) {
+    const SqlValue value = row.value(column);
+    if (value.isInteger())
+        return value.integer();
+    if (value.isReal())
+        return std::isfinite(value.real()) ? std::optional<qint64>(std::llround(value.real())) : std::nullopt;
+    if (!value.isText())
+        return std::nullopt;
+    const QString text = value.text().trimmed();
+    bool digits = false;
+    const qint64 ms = text.toLongLong(&digits);
+    if (digits)
+        return ms;
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (parsed.isValid())
+        return parsed.toMSecsSinceEpoch();
+    return std::nullopt;
+}
+
 std::optional<QString> anyAsText(const RowMap& row, const QString& column) {
     const SqlValue value = row.value(column);
     if (value.isNull())
@@ -84,7 +108,7 @@ PartnerTransfer PartnerTransfer::fromMap(const RowMap& row) {
     t.rejection_reason = optionalText(row, QStringLiteral("rejection_reason"));
     t.notes = optionalText(row, QStringLiteral("notes"));
     t.created_at = optionalInteger(row, QStringLiteral("created_at"));
-    t.responded_at = anyAsText(row, QStringLiteral("responded_at"));
+    t.responded_at = moment(row, QStringLiteral("responded_at"));
     return t;
 }
 

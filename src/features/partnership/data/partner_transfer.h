@@ -42,5 +42,7 @@ struct PartnerTransfer {
     std::optional<QString> notes;
     // Milliseconds since the epoch.
     std::optional<qint64> created_at;
-    std::optional<QString> responded_at;
+    // Milliseconds since the epoch, as the answer writes it; a pulled row's digit text or ISO date
+    // and time is read as the same moment, anything else as none.
+    std::optional<qint64> responded_at;
 };

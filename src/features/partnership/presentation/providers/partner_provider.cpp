@@ -44,6 +44,8 @@ void PartnerProvider::loadAll() {
         _outgoingTransfers = std::move(outgoing);
         _incomingTransfers = std::move(incoming);
         _pendingAlertsCount = pending;
+        _outgoingModel.setRows(_outgoingTransfers);
+        _incomingModel.setRows(_incomingTransfers);
     });
 }
 
@@ -91,4 +93,6 @@ void PartnerProvider::clearItems() {
     _outgoingTransfers.clear();
     _incomingTransfers.clear();
     _pendingAlertsCount = 0;
+    _outgoingModel.setRows({});
+    _incomingModel.setRows({});
 }

@@ -4,6 +4,7 @@
 #include "features/partnership/data/partner_business.h"
 #include "features/partnership/data/partner_repository.h"
 #include "features/partnership/data/partner_transfer.h"
+#include "features/partnership/presentation/models/partner_transfer_model.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -29,6 +30,9 @@ public:
     int pendingAlertsCount() const { return _pendingAlertsCount; }
     // "all", "pending", "accepted" or "rejected"; applies to both lists.
     const QString& statusFilter() const { return _statusFilter; }
+    // The two lists as item models, reset after every load that replaced them.
+    PartnerTransferModel* incomingModel() { return &_incomingModel; }
+    PartnerTransferModel* outgoingModel() { return &_outgoingModel; }
 
     void setStatusFilter(const QString& filter);
     // Both lists and the count together; a failure keeps all three as they were.
@@ -57,4 +61,6 @@ private:
     QList<PartnerTransfer> _incomingTransfers;
     int _pendingAlertsCount = 0;
     QString _statusFilter = QStringLiteral("all");
+    PartnerTransferModel _incomingModel{PartnerTransferModel::Side::incoming};
+    PartnerTransferModel _outgoingModel{PartnerTransferModel::Side::outgoing};
 };

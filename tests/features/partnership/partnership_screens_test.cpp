@@ -1,0 +1,493 @@
+#include "core/database/app_database.h"
+#include "core/database/row_map.h"
+#include "core/database/sql_connection.h"
+#include "core/models/user_session.h"
+#include "core/services/api_client.h"
+#include "core/services/session_service.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/amount_rows.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/card_delegate.h"
+#include "core/widgets/card_list_view.h"
+#include "core/widgets/chip.h"
+#include "core/widgets/chip_row.h"
+#include "core/widgets/form_dropdown_field.h"
+#include "core/widgets/form_text_field.h"
+#include "core/widgets/list_page_frame.h"
+#include "core/widgets/notice_box.h"
+#include "core/widgets/number_field.h"
+#include "core/widgets/picker_field.h"
+#include "core/widgets/search_field.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/tab_bar_with_counts.h"
+#include "features/partnership/presentation/dialogs/accept_transfer_dialog.h"
+#include "features/partnership/presentation/dialogs/partner_stock_detail_dialog.h"
+#include "features/partnership/presentation/dialogs/reject_transfer_dialog.h"
+#include "features/partnership/presentation/models/partner_transfer_model.h"
+#include "features/partnership/presentation/pages/partnerships_page.h"
+#include "features/partnership/presentation/providers/partner_provider.h"
+#include "features/partnership/presentation/widgets/transfer_stock_sheet.h"
+#include "features/product/presentation/providers/product_provider.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+#include "features/sync/services/sync_service.h"
+#include "navigation/state_holder_registry.h"
+#include "support/catalogue_fixture.h"
+#include "support/platform_fixture.h"
+#include "support/trickle_http_server.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(1);
+    }
+}
+
+PartnerTransfer transfer(const QString& status) {
+    PartnerTransfer t;
+    t.id = QStringLiteral("01JTRANSFER0000000001");
+    t.status = status;
+    t.donor_business_name = QStringLiteral("Asha Kirana");
+    t.donor_business_phone = QStringLiteral("9811111111");
+    t.receiver_business_name = QString();
+    t.receiver_business_phone = QStringLiteral("   ");
+    t.product_name = QStringLiteral("<b>Rice</b>");
+    t.product_sku = QStringLiteral("RICE");
+    t.batch_number = QStringLiteral("B-1");
+    t.quantity = 2.5;
+    t.transfer_cost_price = 40;
+    t.suggested_selling_price = 0;
+    return t;
+}
+
+QString cell(const PartnerTransferModel& model, int column, int role = Qt::DisplayRole) {
+    return model.index(0, column).data(role).toString();
+}
+} // namespace
+
+TEST(PartnerTransferModelTest, StatusesShowAsTheyAreStoredUnlessTheyAreOneOfTheThree) {
+    struct Case {
+        const char* status;
+        const char* label;
+        CellTone tone;
+        bool answerable;
+        const char* incomingOutcome;
+        const char* outgoingOutcome;
+    };
+    const Case cases[] = {
+        {"pending", "Pending", CellTone::warning, true, "",
+         "Awaiting partner acceptance in their inventory."},
+        {"PENDING", "Pending", CellTone::warning, true, "",
+         "Awaiting partner acceptance in their inventory."},
+        {"Accepted", "Accepted", CellTone::success, false,
+         "Batch created in your catalog with Provider Tag. Available in POS.",
+         "Stock accepted and active with partner store."},
+        {"rejected", "Rejected", CellTone::error, false, "",
+         "Declined by partner store. 2.5 units restored to your inventory."},
+        {"cancelled", "cancelled", CellTone::muted, false, "", ""},
+    };
+    PartnerTransferModel incoming(PartnerTransferModel::Side::incoming);
+    PartnerTransferModel outgoing(PartnerTransferModel::Side::outgoing);
+    QAbstractItemModelTester incomingTester(&incoming, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester outgoingTester(&outgoing, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        incoming.setRows({transfer(c.status)});
+        outgoing.setRows({transfer(c.status)});
+        EXPECT_EQ(cell(incoming, PartnerTransferModel::status), c.label);
+        EXPECT_EQ(
+            incoming.index(0, PartnerTransferModel::status).data(TableModelBase::StateRole).value<CellTone>(),
+            c.tone);
+        EXPECT_EQ(incoming.index(0, 0).data(PartnerTransferModel::AnswerableRole).toBool(), c.answerable);
+        // A sent transfer is never answered by its sender.
+        EXPECT_FALSE(outgoing.index(0, 0).data(PartnerTransferModel::AnswerableRole).toBool());
+        EXPECT_EQ(cell(incoming, PartnerTransferModel::outcome), c.incomingOutcome);
+        EXPECT_EQ(cell(outgoing, PartnerTransferModel::outcome), c.outgoingOutcome);
+    }
+}
+
+TEST(PartnerTransferModelTest, CardsShowMoneyPartiesDatesAndTheReferenceOfTheirSide) {
+    PartnerTransferModel incoming(PartnerTransferModel::Side::incoming);
+    PartnerTransferModel outgoing(PartnerTransferModel::Side::outgoing);
+    PartnerTransfer t = transfer("rejected");
+    t.rejection_reason = QStringLiteral("Damaged packing");
+    t.notes = QStringLiteral("weekly");
+    t.id = QStringLiteral("01ABC");
+    incoming.setRows({t});
+    outgoing.setRows({t});
+    outgoing.setCurrencySymbol(QStringLiteral("$"));
+
+    EXPECT_EQ(cell(outgoing, PartnerTransferModel::quantity), "2.5 Units");
+    EXPECT_EQ(cell(outgoing, PartnerTransferModel::cost), "$100.00");
+    EXPECT_EQ(cell(outgoing, PartnerTransferModel::unitCost), "@ $40.00 / unit");
+    EXPECT_EQ(cell(incoming, PartnerTransferModel::cost), "₹40.00");
+    EXPECT_EQ(cell(incoming, PartnerTransferModel::unitCost), "₹0.00");
+    EXPECT_EQ(cell(outgoing, PartnerTransferModel::reference), "Ref: #01ABC");
+    EXPECT_EQ(cell(incoming, PartnerTransferModel::reference), "");
+    EXPECT_EQ(cell(incoming, PartnerTransferModel::note), "weekly");
+    EXPECT_EQ(cell(outgoing, PartnerTransferModel::note), "");
+    EXPECT_EQ(cell(incoming, PartnerTransferModel::outcome), "Rejection Reason: Damaged packing");
+    EXPECT_EQ(cell(incoming, PartnerTransferModel::from), "Asha Kirana • 9811111111");
+    EXPECT_EQ(cell(incoming, PartnerTransferModel::to), "Partner Store • No phone");
+    EXPECT_EQ(cell(incoming, PartnerTransferModel::sent), "Transfer");
+
+    t.id = QStringLiteral("01JTRANSFER0000000001");
+    t.created_at = QDateTime(QDate(2025, 3, 5), QTime(9, 30)).toMSecsSinceEpoch();
+    t.unit = QStringLiteral("Box");
+    t.expiry_date = QStringLiteral("2026-01-31");
+    outgoing.setRows({t});
+    EXPECT_EQ(cell(outgoing, PartnerTransferModel::sent), "05 Mar 2025");
+    EXPECT_EQ(cell(outgoing, PartnerTransferModel::reference), "Ref: #01JTRANSFER0");
+    EXPECT_EQ(cell(outgoing, PartnerTransferModel::quantity), "2.5 Box");
+    EXPECT_EQ(cell(outgoing, PartnerTransferModel::batch), "SKU: RICE • Batch: B-1 • Expiry: 2026-01-31");
+
+    EXPECT_EQ(PartnerTransferModel::moment(QDateTime(QDate(2026, 3, 5), QTime(15, 5)).toMSecsSinceEpoch()),
+              "05 Mar 2026, 3:05 PM");
+    EXPECT_EQ(PartnerTransferModel::moment(QDateTime(QDate(2026, 3, 5), QTime(0, 7)).toMSecsSinceEpoch()),
+              "05 Mar 2026, 12:07 AM");
+    EXPECT_EQ(PartnerTransferModel::moment(std::nullopt), "—");
+    EXPECT_EQ(PartnerTransferModel::moment(0), "—");
+}
+
+TEST(PartnerTransferRowTest, TheAnswerTimeIsReadAsTheMomentItWasWritten) {
+    const qint64 ms = QDateTime(QDate(2026, 3, 5), QTime(15, 5), Qt::UTC).toMSecsSinceEpoch();
+    struct Case {
+        const char* name;
+        SqlValue stored;
+        std::optional<qint64> read;
+    };
+    const Case cases[] = {
+        {"milliseconds", SqlValue(ms), ms},
+        {"digit text", SqlValue(QString::number(ms)), ms},
+        {"ISO text", SqlValue(QStringLiteral("2026-03-05T15:05:00Z")), ms},
+        {"real", SqlValue(double(ms)), ms},
+        {"unreadable text", SqlValue(QStringLiteral("soon")), std::nullopt},
+        {"null", SqlValue(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowMap row;
+        row.set(QStringLiteral("id"), QStringLiteral("t-1"));
+        row.set(QStringLiteral("responded_at"), c.stored);
+        EXPECT_EQ(PartnerTransfer::fromMap(row).responded_at, c.read);
+    }
+}
+
+namespace {
+// Business 7 signed in against a cloud that answers only when the test says so. What partners sent it
+// is written as a pull would bring it.
+class PartnershipScreensTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        preferences.setString(ApiClient::baseUrlKey, cloud.baseUrl());
+        const QJsonObject user{{"id", 1}, {"business_id", 7}, {"business", QJsonObject{{"name", "Shop 7"}}}};
+        SessionService::instance().saveActiveSession(UserSession::fromLoginPayload("token-1", user));
+        ApiClient::instance().saveToken("token-1");
+        AppDatabase::instance().switchBusiness(QStringLiteral("7"));
+        rice = CatalogueFixture::product("RICE");
+        registry = std::make_unique<StateHolderRegistry>();
+        registry->add<SettingsProvider>();
+        registry->add<ProductProvider>();
+        registry->add<PartnerProvider>();
+    }
+    void TearDown() override {
+        page.reset();
+        registry.reset();
+        // The pushes that the actions started end in this test's cloud, not in the next one's.
+        const auto pushing = [] { return SyncService::instance().isPushing(); };
+        while (pushing() && cloud.waitForRequest()) {
+            cloud.answer(503, "{}");
+            QTest::qWaitFor([&] { return !pushing(); }, 2000);
+        }
+        SessionService::instance().clearActiveSession();
+        PlatformFixture::TearDown();
+    }
+    PartnerProvider& partners() { return registry->get<PartnerProvider>(); }
+    // A transfer of Bala Traders (business 42) to this shop, as pulled.
+    static void received(const QString& id, const QString& status, qint64 createdAt) {
+        AppDatabase::instance().database()->execute(
+            "INSERT INTO partner_transfers (id, donor_business_id, receiver_business_id, "
+            "donor_business_name, "
+            "product_name, product_sku, batch_number, quantity, transfer_cost_price, "
+            "suggested_selling_price, "
+            "status, notes, created_at, updated_at) VALUES (?, 42, 7, 'Bala Traders', 'Product DAL', 'DAL', "
+            "'B-DAL', 3, 60, 75, ?, 'weekly', ?, ?)",
+            {id, status, createdAt, createdAt});
+    }
+
+    void showPage() {
+        page = std::make_unique<PartnershipsPage>();
+        page->resize(1100, 900);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        settle();
+    }
+    // Clicks the action of the first card on `tab` that is named `key`.
+    void clickCardAction(int tab, const QString& key) {
+        CardListView* cards = page->cards(tab);
+        const QModelIndex first = cards->model()->index(0, 0);
+        const QList<RowAction> actions = cards->cardDelegate()->actionsOf(first);
+        const QList<QRect> rects = cards->cardDelegate()->actionRects(cards->visualRect(first), first);
+        for (int i = 0; i < actions.size(); ++i)
+            if (actions.at(i).key == key) {
+                QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, rects.at(i).center());
+                settle();
+                return;
+            }
+        ADD_FAILURE() << "no action " << key.toStdString();
+    }
+
+    TrickleHttpServer cloud;
+    Product rice;
+    std::unique_ptr<StateHolderRegistry> registry;
+    std::unique_ptr<PartnershipsPage> page;
+};
+} // namespace
+
+TEST_F(PartnershipScreensTest, ARefusedRejectionKeepsTheDialogOpenWithTheTypedReasonAndTheError) {
+    received("t-1", "pending", clock.nowMs());
+    ASSERT_TRUE(partners().sendTransfer(42, "Bala Traders", std::nullopt, *rice.batches.first().id, 2,
+                                        std::nullopt, std::nullopt, "weekly"))
+        << partners().error().value_or("").toStdString();
+    showPage();
+    EXPECT_EQ(page->tabBar()->badge("incoming"), "1");
+    EXPECT_EQ(page->tabBar()->tabText(1), "Outgoing Stock (Tracking) (1)");
+    CardListView* incoming = page->cards(0);
+    const QModelIndex card = incoming->model()->index(0, 0);
+    ASSERT_EQ(incoming->cardDelegate()->actionsOf(card).size(), 2);
+    // The note is shown from the sender; no empty lines are drawn for what the transfer lacks.
+    EXPECT_TRUE(incoming->cardDelegate()->shownLines(card).contains(PartnerTransferModel::note));
+    EXPECT_FALSE(incoming->cardDelegate()->shownLines(card).contains(PartnerTransferModel::outcome));
+
+    clickCardAction(0, "reject");
+    auto* dialog = page->findChild<RejectTransferDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reasonField()->editor()->setFocus();
+    QTest::keyClicks(dialog->reasonField()->editor(), "Wrong grade");
+    // Answered on another device of this shop meanwhile.
+    const QString id = partners().incomingTransfers().first().id;
+    ASSERT_TRUE(partners().acceptTransfer(id, 80, 100));
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->refusal(), "Transfer is already accepted.");
+    EXPECT_EQ(dialog->reasonField()->text(), "Wrong grade");
+    EXPECT_TRUE(page->errorStrip()->isVisible());
+    EXPECT_EQ(page->errorStrip()->textLabel()->text(), "Transfer is already accepted.");
+    EXPECT_EQ(page->errorStrip()->textLabel()->textFormat(), Qt::PlainText);
+    // The answered transfer offers no answer any more.
+    partners().loadAll();
+    settle();
+    EXPECT_TRUE(page->cards(0)->cardDelegate()->actionsOf(page->cards(0)->model()->index(0, 0)).isEmpty());
+    EXPECT_TRUE(page->tabBar()->badge("incoming").isEmpty());
+}
+
+TEST_F(PartnershipScreensTest, TheStatusChipsFilterBothTabsWhileTheBadgeCountsEveryPendingTransfer) {
+    received("t-1", "pending", clock.nowMs());
+    received("t-2", "accepted", clock.nowMs() + 1);
+    received("t-3", "accepted", clock.nowMs() + 2);
+    const QString batch = *rice.batches.first().id;
+    ASSERT_TRUE(
+        partners().sendTransfer(42, "Bala Traders", std::nullopt, batch, 1, std::nullopt, std::nullopt, {}));
+    ASSERT_TRUE(
+        partners().sendTransfer(43, "Chandra Mart", std::nullopt, batch, 1, std::nullopt, std::nullopt, {}));
+    AppDatabase::instance().database()->execute(
+        "UPDATE partner_transfers SET status = 'accepted' WHERE receiver_business_id = 43");
+    showPage();
+    EXPECT_EQ(page->statusChips()->selectedValue(), "all");
+    EXPECT_EQ(page->cards(0)->model()->rowCount(), 3);
+    EXPECT_EQ(page->tabBar()->badge("incoming"), "1");
+
+    QTest::mouseClick(page->statusChips()->chip("accepted"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(partners().statusFilter(), "accepted");
+    EXPECT_EQ(page->statusChips()->selectedValue(), "accepted");
+    EXPECT_EQ(page->cards(0)->model()->rowCount(), 2);
+    EXPECT_EQ(page->cards(1)->model()->rowCount(), 1);
+    EXPECT_EQ(page->tabBar()->badge("incoming"), "1");
+
+    QTest::mouseClick(page->statusChips()->chip("rejected"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(page->frame()->state(), ListPageFrame::State::empty);
+    EXPECT_EQ(page->tabBar()->tabText(1), "Outgoing Stock (Tracking) (0)");
+}
+
+TEST_F(PartnershipScreensTest, ThePartnerSearchWaitsForAPauseAndDropsRepliesToOlderText) {
+    showPage();
+    QTest::mouseClick(page->transferButton(), Qt::LeftButton);
+    settle();
+    auto* sheet = page->findChild<TransferStockSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->isVisible());
+
+    // Four keystrokes, one search, for the whole text.
+    sheet->searchField()->setFocus();
+    QTest::keyClicks(sheet->searchField(), "Bala");
+    EXPECT_FALSE(sheet->isSearching());
+    ASSERT_TRUE(cloud.waitForRequest());
+    EXPECT_TRUE(cloud.requestHead().startsWith("GET /partners/search?query=Bala "))
+        << cloud.requestHead().data();
+    EXPECT_TRUE(sheet->isSearching());
+    cloud.answer(200, R"({"data":[{"id":42,"name":"Bala Traders"}]})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->results()->count() == 1; }, 5000));
+    EXPECT_EQ(sheet->results()->item(0)->text(), "Bala Traders\nID: 42");
+
+    // A reply to a text the user has since emptied is dropped.
+    QTest::keyClick(sheet->searchField(), Qt::Key_Backspace);
+    ASSERT_TRUE(cloud.waitForRequest());
+    EXPECT_TRUE(cloud.requestHead().startsWith("GET /partners/search?query=Bal "))
+        << cloud.requestHead().data();
+    sheet->searchField()->selectAll();
+    QTest::keyClick(sheet->searchField(), Qt::Key_Backspace);
+    EXPECT_EQ(sheet->results()->count(), 0);
+    cloud.answer(200, R"({"data":[{"id":42,"name":"Bala Traders"},{"id":43,"name":"Balaji Stores"}]})");
+    QTest::qWait(200);
+    EXPECT_EQ(sheet->results()->count(), 0);
+    EXPECT_FALSE(sheet->isSearching());
+}
+
+TEST_F(PartnershipScreensTest, TheSheetChecksItsEntriesAndSendsWithTheBatchsOwnPricesWhenTheyAreCleared) {
+    struct Case {
+        const char* quantity;
+        const char* message;
+    };
+    ProductBatch twelve;
+    twelve.currentStock = 12;
+    PartnerBusiness partner;
+    partner.id = 42;
+    partner.name = QStringLiteral("Bala Traders");
+    EXPECT_EQ(TransferStockSheet::entryError(std::nullopt, twelve, "3"), "Please select a partner business.");
+    EXPECT_EQ(TransferStockSheet::entryError(partner, std::nullopt, "3"),
+              "Please select a product and batch.");
+    const Case cases[] = {
+        {"0", "Please enter a valid transfer quantity."},
+        {"-3", "Please enter a valid transfer quantity."},
+        {"abc", "Please enter a valid transfer quantity."},
+        {"", "Please enter a valid transfer quantity."},
+        {"1e1", "Please enter a valid transfer quantity."},
+        {"12.5", "Cannot transfer more than available stock (12.0)."},
+        {" 12 ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        EXPECT_EQ(TransferStockSheet::entryError(partner, twelve, c.quantity), c.message);
+    }
+
+    showPage();
+    QTest::mouseClick(page->transferButton(), Qt::LeftButton);
+    settle();
+    auto* sheet = page->findChild<TransferStockSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(SnackBar::current(sheet), nullptr);
+    EXPECT_EQ(SnackBar::current(sheet)->message(), "Please select a partner business.");
+
+    sheet->searchField()->setFocus();
+    QTest::keyClicks(sheet->searchField(), "Bala");
+    ASSERT_TRUE(cloud.waitForRequest());
+    cloud.answer(200,
+                 R"({"data":[{"id":42,"name":"Bala Traders","phone":null,"email":"bala@shop.example"}]})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->results()->count() == 1; }, 5000));
+    QListWidget* results = sheet->results();
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
+                      results->visualItemRect(results->item(0)).center());
+    settle();
+    ASSERT_TRUE(sheet->partner().has_value());
+    EXPECT_EQ(sheet->partner()->id, 42);
+    EXPECT_FALSE(sheet->searchField()->isVisible());
+    EXPECT_TRUE(sheet->changeButton()->isVisible());
+
+    // The product is looked up in the whole catalogue, whatever the products screen is searching.
+    CatalogueFixture::product("DAL", 6);
+    registry->get<ProductProvider>().setSearchQuery("DAL");
+    sheet->productField()->setFocus();
+    QTest::keyClicks(sheet->productField(), "RICE");
+    ASSERT_TRUE(sheet->productField()->popup()->isVisible());
+    QTest::keyClick(sheet->productField()->popup(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(sheet->productField()->text(), "Product RICE (RICE)");
+    ASSERT_TRUE(sheet->batchField()->isVisible());
+    EXPECT_EQ(sheet->batchField()->comboBox()->currentText(), "Batch: B-RICE (Avail: 10.0)");
+    EXPECT_EQ(sheet->costField()->text(), "80.00");
+    EXPECT_EQ(sheet->sellingField()->text(), "100.00");
+    EXPECT_EQ(sheet->quantityField()->placeholderText(), "Max: 10.0");
+
+    // No negative price can be entered.
+    sheet->costField()->setFocus();
+    sheet->costField()->selectAll();
+    QTest::keyClicks(sheet->costField(), "-5");
+    EXPECT_FALSE(sheet->costField()->text().startsWith('-'));
+    sheet->costField()->clear();
+    sheet->sellingField()->clear();
+
+    sheet->quantityField()->setFocus();
+    QTest::keyClicks(sheet->quantityField(), "11");
+    QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(SnackBar::current(sheet)->message(), "Cannot transfer more than available stock (10.0).");
+    sheet->quantityField()->selectAll();
+    QTest::keyClicks(sheet->quantityField(), "4");
+    QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(sheet->isVisible());
+    ASSERT_EQ(partners().outgoingTransfers().size(), 1);
+    const PartnerTransfer sent = partners().outgoingTransfers().first();
+    EXPECT_EQ(sent.receiver_business_id, 42);
+    EXPECT_EQ(sent.receiver_business_phone, std::nullopt);
+    EXPECT_DOUBLE_EQ(sent.quantity, 4);
+    EXPECT_DOUBLE_EQ(sent.transfer_cost_price, 80);
+    EXPECT_DOUBLE_EQ(sent.suggested_selling_price, 100);
+    EXPECT_EQ(sent.notes, "");
+    ASSERT_NE(SnackBar::current(page.get()), nullptr);
+    EXPECT_EQ(SnackBar::current(page.get())->message(), "Stock transfer sent to partner store successfully!");
+}
+
+TEST_F(PartnershipScreensTest, ARefusedSendKeepsTheSheetOpenWithItsEntriesAndTheReason) {
+    showPage();
+    QTest::mouseClick(page->transferButton(), Qt::LeftButton);
+    settle();
+    auto* sheet = page->findChild<TransferStockSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->searchField()->setFocus();
+    QTest::keyClicks(sheet->searchField(), "Bala");
+    ASSERT_TRUE(cloud.waitForRequest());
+    cloud.answer(200, R"({"data":[{"id":42,"name":"Bala Traders","phone":"9822222222"}]})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->results()->count() == 1; }, 5000));
+    QTest::mouseClick(sheet->results()->viewport(), Qt::LeftButton, {},
+                      sheet->results()->visualItemRect(sheet->results()->item(0)).center());
+    sheet->productField()->setFocus();
+    QTest::keyClicks(sheet->productField(), "RICE");
+    QTest::keyClick(sheet->productField()->popup(), Qt::Key_Return);
+    sheet->quantityField()->setFocus();
+    QTest::keyClicks(sheet->quantityField(), "6");
+    // Sold at the till since the sheet read the batch.
+    AppDatabase::instance().database()->execute("UPDATE product_batches SET current_stock = 5 WHERE id = ?",
+                                                {*rice.batches.first().id});
+    QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(sheet->refusalBox()->isVisible());
+    EXPECT_EQ(sheet->refusalBox()->textLabel()->text(),
+              "Insufficient stock in batch B-RICE. Available: 5.0, Requested: 6.0");
+    EXPECT_EQ(sheet->quantityField()->text(), "6");
+    EXPECT_TRUE(sheet->sendButton()->isEnabled());
+    EXPECT_TRUE(partners().outgoingTransfers().isEmpty());
+}
