@@ -12,7 +12,8 @@
 
 // `co_await PlatformDelay{ms}` waits on the timer seam, so tests step through waits with the fake
 // timers instead of sleeping. It gives true once the time has passed, and false at once when the
-// program closes first: a sequence still waiting then ends instead of staying suspended for good.
+// program closes first (its event loop ends, or the application object goes without one): a
+// sequence still waiting then ends instead of staying suspended for good.
 // The coroutine goes on from the event loop, not from inside the timer's own callback, so it may
 // freely drop the timer.
 struct PlatformDelay {
@@ -20,11 +21,15 @@ struct PlatformDelay {
     // Moved into the coroutine before it waits, never after: the timer and the quit handler point at it.
     PlatformDelay(PlatformDelay&&) = default;
     PlatformDelay& operator=(PlatformDelay&&) = delete;
-    ~PlatformDelay() { QObject::disconnect(quitting); }
+    ~PlatformDelay() {
+        QObject::disconnect(quitting);
+        QObject::disconnect(appGone);
+    }
 
     qint64 ms;
     std::unique_ptr<PlatformTimer> timer;
     QMetaObject::Connection quitting;
+    QMetaObject::Connection appGone;
     bool elapsed = false;
 
     bool await_ready() const noexcept { return false; }
@@ -43,10 +48,12 @@ struct PlatformDelay {
                 },
                 Qt::QueuedConnection);
         });
-        quitting = QObject::connect(app, &QCoreApplication::aboutToQuit, app, [handle, waiting] {
+        const auto closing = [handle, waiting] {
             if (std::exchange(*waiting, false))
                 handle.resume();
-        });
+        };
+        quitting = QObject::connect(app, &QCoreApplication::aboutToQuit, app, closing);
+        appGone = QObject::connect(app, &QObject::destroyed, closing);
     }
     bool await_resume() const noexcept { return elapsed; }
 };

@@ -98,8 +98,9 @@ protected:
         settle();
         auto* dialog = page->findChild<SettleDueDialog*>();
         EXPECT_NE(dialog, nullptr);
-        if (dialog)
+        if (dialog) {
             EXPECT_TRUE(dialog->isVisible());
+        }
         return dialog;
     }
 
