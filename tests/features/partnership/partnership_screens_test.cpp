@@ -6,6 +6,7 @@
 #include "core/services/session_service.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/amount_rows.h"
+#include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/card_delegate.h"
 #include "core/widgets/card_list_view.h"
@@ -44,6 +45,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -490,4 +492,23 @@ TEST_F(PartnershipScreensTest, ARefusedSendKeepsTheSheetOpenWithItsEntriesAndThe
     EXPECT_EQ(sheet->quantityField()->text(), "6");
     EXPECT_TRUE(sheet->sendButton()->isEnabled());
     EXPECT_TRUE(partners().outgoingTransfers().isEmpty());
+
+    // Escape asks before the entries are dropped; "Cancel" keeps them, "Discard" closes.
+    const QPointer<TransferStockSheet> open(sheet);
+    for (const char* answer : {"Cancel", "Discard"}) {
+        SCOPED_TRACE(answer);
+        QTest::keyClick(sheet->quantityField(), Qt::Key_Escape);
+        settle();
+        auto* confirm = qobject_cast<AppConfirmDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_TRUE(sheet->isVisible());
+        const QList<QPushButton*> buttons = confirm->findChildren<QPushButton*>();
+        const auto button = std::find_if(buttons.begin(), buttons.end(),
+                                         [&](QPushButton* b) { return b->text() == QLatin1String(answer); });
+        ASSERT_NE(button, buttons.end());
+        QTest::mouseClick(*button, Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            settle();
+    }
+    EXPECT_TRUE(open.isNull());
 }

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/number_format.h"
 #include "core/utils/number_input.h"
+#include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/circular_progress.h"
@@ -366,4 +367,39 @@ void TransferStockSheet::send() {
     accept();
     SnackBar::show(page ? page : this, QStringLiteral("Stock transfer sent to partner store successfully!"),
                    SnackBar::Kind::success);
+}
+
+bool TransferStockSheet::hasEntries() const {
+    return _partner || _chosenProduct || !_search->text().trimmed().isEmpty() ||
+           !_quantity->text().trimmed().isEmpty() || !_cost->text().trimmed().isEmpty() ||
+           !_selling->text().trimmed().isEmpty() || !_notes->text().trimmed().isEmpty();
+}
+
+void TransferStockSheet::reject() {
+    if (_asking)
+        return;
+    if (!_discarding && hasEntries()) {
+        [[maybe_unused]] auto asking = askBeforeDiscarding();
+        return;
+    }
+    Sheet::reject();
+}
+
+QCoro::Task<> TransferStockSheet::askBeforeDiscarding() {
+    QPointer<TransferStockSheet> self(this);
+    _asking = true;
+    QCoro::Task<void> asking = AppConfirmDialog::show(
+        this, QStringLiteral("Discard changes?"),
+        QStringLiteral("What you entered for this transfer will be lost."), QStringLiteral("Discard"),
+        AppTheme::current().color(Role::error), [self]() -> QCoro::Task<void> {
+            if (self) {
+                self->_asking = false;
+                self->_discarding = true;
+                self->reject();
+            }
+            co_return;
+        });
+    co_await asking;
+    if (self)
+        self->_asking = false;
 }

@@ -29,7 +29,8 @@ class CircularProgress;
 // by a cloud search as the user types, then the product, its batch, the quantity, the two prices and
 // a note. The search waits for a pause in typing and shows only the reply to the latest text. The
 // product is looked up among all live products, whatever the catalogue screen is filtered by. A
-// refused transfer keeps the sheet open with everything as entered and the reason shown in it.
+// refused transfer keeps the sheet open with everything as entered and the reason shown in it; closing
+// it (Escape or its close button) asks first once something was entered.
 class TransferStockSheet : public Sheet {
     Q_OBJECT
 public:
@@ -53,6 +54,12 @@ public:
     QToolButton* closeButton() const { return _close; }
     NoticeBox* refusalBox() const { return _refusal; }
     bool isSearching() const { return _searching; }
+    // A partner or product chosen, or a search, quantity, price or note typed.
+    bool hasEntries() const;
+
+public slots:
+    // Asks before dropping what was entered.
+    void reject() override;
 
     // The check that fails first for these entries, as its message; empty when the transfer can go.
     static QString entryError(const std::optional<PartnerBusiness>& partner,
@@ -67,6 +74,7 @@ private:
     void chooseProduct(const QString& productId);
     void chooseBatch(int index);
     void send();
+    QCoro::Task<> askBeforeDiscarding();
 
     PartnerProvider& _partners;
     QString _symbol;
@@ -98,4 +106,6 @@ private:
     // Counts the searches started; a reply to an older one is dropped.
     int _searchSequence = 0;
     bool _searching = false;
+    bool _asking = false;
+    bool _discarding = false;
 };
