@@ -2,27 +2,34 @@
 #include "core/providers/shortcut_provider.h"
 #include "core/widgets/search_field.h"
 #include "features/customer/presentation/providers/customer_provider.h"
+#include "features/dashboard/presentation/providers/dashboard_provider.h"
+#include "features/dues/presentation/providers/dues_provider.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
 #include "features/pos/presentation/pages/pos_page.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "features/pos/presentation/widgets/pos_catalog_desktop_table.h"
 #include "features/product/presentation/providers/product_provider.h"
+#include "features/reports/presentation/providers/reports_provider.h"
 #include "features/sales/presentation/providers/sales_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "navigation/state_holder_registry.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 // The POS screen over the busy shop's file (50,000 products, 100,000 earlier sales), shown offscreen
-// at 1280 pixels: what a cashier waits for on a keystroke in the search, and from the checkout to the
-// receipt.
+// at 1280 pixels: what a cashier waits for on a keystroke in the search, from the checkout to the
+// receipt, and from the checkout until the window answers again. Every state holder a sale touches is
+// made, as once the cashier has opened their screens.
 namespace {
 struct PosScreen {
     std::unique_ptr<QApplication> app;
@@ -46,6 +53,15 @@ struct PosScreen {
         registry->add<SalesProvider>();
         registry->add<InventoryProvider>();
         registry->add<LedgerProvider>();
+        registry->add<DuesProvider>();
+        registry->add<DashboardProvider>();
+        registry->add<ReportsProvider>();
+        registry->get<SalesProvider>();
+        registry->get<InventoryProvider>();
+        registry->get<LedgerProvider>();
+        registry->get<DuesProvider>();
+        registry->get<DashboardProvider>();
+        registry->get<ReportsProvider>();
         page = std::make_unique<PosPage>();
         page->resize(1280, 800);
         page->show();
@@ -55,12 +71,43 @@ struct PosScreen {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
+    // Runs the event loop until nothing is left to do: no posted event, no timer due.
+    static void untilIdle() {
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        for (int round = 0; round < 100 && dispatcher->processEvents(QEventLoop::AllEvents); ++round) {
+        }
+    }
+    // Closes the receipt and fills the cart with the bill.
+    void prepareBill() {
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+            settle();
+        }
+        PosProvider& pos = registry->get<PosProvider>();
+        for (const PosCartItem& line : BusyShop::instance().bill)
+            for (int unit = 0; unit < line.quantity; ++unit)
+                pos.addToCart(line.product, line.batch);
+    }
 };
 
+// Adds the time each holder spends between its loading flag going up and down to `spent`.
+template <class Holder> QMetaObject::Connection timeLoads(Holder& holder, double& spent) {
+    auto timer = std::make_shared<QElapsedTimer>();
+    return QObject::connect(&holder, &Holder::changed, [&holder, &spent, timer] {
+        if (holder.isLoading())
+            timer->start();
+        else if (timer->isValid()) {
+            spent += timer->nsecsElapsed() / 1e6;
+            timer->invalidate();
+        }
+    });
+}
+
 PosScreen& screen() {
-    static PosScreen instance;
+    // Never destroyed: its windows would go after Qt's own statics at exit, which crashes.
+    static PosScreen* instance = new PosScreen;
     BusyShop::instance();
-    return instance;
+    return *instance;
 }
 
 // One keystroke in the POS search, typed into the field and drawn: the list narrows in memory, the
@@ -93,8 +140,8 @@ BENCHMARK(BM_PosSearchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)-
 
 // A 10-line bill from F12 to the receipt on screen: the checkout transaction, the sold products read
 // again, the receipt read back and its dialog shown. "after_sale_ms" is the part after the
-// transaction's end (what the 100 ms goal counts); "reloads_ms" the sales, stock log and ledger reloads
-// that run once the receipt is up.
+// transaction's end (what the 100 ms goal counts); "reloads_ms" the next rounds of the event loop once
+// the receipt is up (what reloads there; BM_PosSaleUntilIdle names the holders).
 void BM_PosSaleToReceipt(benchmark::State& state) {
     PosScreen& s = screen();
     PosProvider& pos = s.registry->get<PosProvider>();
@@ -109,13 +156,7 @@ void BM_PosSaleToReceipt(benchmark::State& state) {
     double reloads = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        while (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->close();
-            PosScreen::settle();
-        }
-        for (const PosCartItem& line : BusyShop::instance().bill)
-            for (int unit = 0; unit < line.quantity; ++unit)
-                pos.addToCart(line.product, line.batch);
+        s.prepareBill();
         state.ResumeTiming();
 
         QTest::keyClick(s.page->catalogTable()->searchField(), Qt::Key_F12);
@@ -137,4 +178,36 @@ void BM_PosSaleToReceipt(benchmark::State& state) {
     state.counters["reloads_ms"] = reloads / state.iterations();
 }
 BENCHMARK(BM_PosSaleToReceipt)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A 10-line bill from F12 until the event loop is idle again, the receipt open: what the cashier waits
+// before the next customer. The "<holder>_ms" counters are the time each state holder spent loading in
+// that span (0 for one that did not reload).
+void BM_PosSaleUntilIdle(benchmark::State& state) {
+    PosScreen& s = screen();
+    StateHolderRegistry& registry = *s.registry;
+    std::map<std::string, double> spent;
+    const QList<QMetaObject::Connection> watches{
+        timeLoads(registry.get<ProductProvider>(), spent["products_ms"]),
+        timeLoads(registry.get<SalesProvider>(), spent["sales_ms"]),
+        timeLoads(registry.get<InventoryProvider>(), spent["inventory_ms"]),
+        timeLoads(registry.get<LedgerProvider>(), spent["ledger_ms"]),
+        timeLoads(registry.get<DuesProvider>(), spent["dues_ms"]),
+        timeLoads(registry.get<DashboardProvider>(), spent["dashboard_ms"]),
+        timeLoads(registry.get<ReportsProvider>(), spent["reports_ms"]),
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.prepareBill();
+        PosScreen::untilIdle();
+        state.ResumeTiming();
+
+        QTest::keyClick(s.page->catalogTable()->searchField(), Qt::Key_F12);
+        PosScreen::untilIdle();
+    }
+    for (const QMetaObject::Connection& watch : watches)
+        QObject::disconnect(watch);
+    for (const auto& [name, total] : spent)
+        state.counters[name] = total / state.iterations();
+}
+BENCHMARK(BM_PosSaleUntilIdle)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace

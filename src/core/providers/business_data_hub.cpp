@@ -1,5 +1,9 @@
 #include "core/providers/business_data_hub.h"
 
+#include <QEvent>
+#include <QTimer>
+#include <QVariant>
+
 #include <algorithm>
 
 BusinessDataHub& BusinessDataHub::instance() {
@@ -14,19 +18,83 @@ void BusinessDataHub::registerHolder(ReloadOrder order, QObject* holder, std::fu
                      [](const Entry& a, const Entry& b) { return a.order < b.order; });
 }
 
+void BusinessDataHub::followBills(QObject* holder) {
+    if (Entry* entry = entryOf(holder))
+        entry->followsBills = true;
+}
+
+void BusinessDataHub::showsHolder(QObject* page, QObject* holder, OnShow onShow) {
+    Entry* entry = entryOf(holder);
+    if (!entry)
+        return;
+    entry->pages.append({page, onShow});
+    page->installEventFilter(this);
+}
+
+bool BusinessDataHub::isStale(const QObject* holder) const {
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [holder](const Entry& e) { return e.holder == holder && e.stale; });
+}
+
+BusinessDataHub::Entry* BusinessDataHub::entryOf(const QObject* holder) {
+    for (Entry& e : _entries)
+        if (e.holder == holder)
+            return &e;
+    return nullptr;
+}
+
 QList<BusinessDataHub::Entry> BusinessDataHub::liveEntries() {
     _entries.removeIf([](const Entry& e) { return e.holder.isNull(); });
+    for (Entry& e : _entries)
+        e.pages.removeIf([](const Page& p) { return p.page.isNull(); });
     return _entries;
+}
+
+bool BusinessDataHub::isShown(const Entry& entry) {
+    // The "visible" property is QWidget::isVisible: the page and every window it sits in are shown.
+    return std::any_of(entry.pages.begin(), entry.pages.end(),
+                       [](const Page& p) { return p.page && p.page->property("visible").toBool(); });
+}
+
+void BusinessDataHub::postReload(Entry& entry) {
+    if (entry.reloadPosted)
+        return;
+    entry.reloadPosted = true;
+    QObject* holder = entry.holder;
+    QTimer::singleShot(0, holder, [this, holder] {
+        Entry* e = entryOf(holder);
+        if (!e)
+            return;
+        e->reloadPosted = false;
+        e->stale = false;
+        if (e->reload)
+            e->reload();
+    });
+}
+
+bool BusinessDataHub::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show)
+        for (Entry& e : _entries)
+            if (e.holder)
+                for (const Page& p : e.pages)
+                    if (p.page == watched && (e.stale || p.onShow == OnShow::always))
+                        postReload(e);
+    return QObject::eventFilter(watched, event);
 }
 
 void BusinessDataHub::reloadAll() {
     for (const Entry& e : liveEntries())
-        if (e.order != ReloadOrder::BusinessChangeOnly && e.holder && e.reload)
+        if (e.order != ReloadOrder::BusinessChangeOnly && e.holder && e.reload) {
+            if (Entry* live = entryOf(e.holder))
+                live->stale = false;
             e.reload();
+        }
 }
 
 void BusinessDataHub::announceBusinessChanged() {
     const QList<Entry> entries = liveEntries();
+    for (Entry& e : _entries)
+        e.stale = false;
     for (const Entry& e : entries)
         if (e.holder && e.clear)
             e.clear();
@@ -43,5 +111,11 @@ void BusinessDataHub::announceSignedOut() {
 }
 
 void BusinessDataHub::announceBillWritten() {
-    emit billWritten();
+    liveEntries();
+    for (Entry& e : _entries)
+        if (e.followsBills) {
+            e.stale = true;
+            if (isShown(e))
+                postReload(e);
+        }
 }

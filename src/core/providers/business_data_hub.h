@@ -7,9 +7,12 @@
 #include <functional>
 
 // Where the state holders that hold business data register themselves, so that
-// - after a pull started by the user they reload in a fixed order (units first, dashboard last), and
+// - after a pull started by the user they reload in a fixed order (units first, dashboard last),
 // - when the business changes (sign-in, registration, restore into another business, sign-out) they
-//   drop what they hold and reload from the new file: nothing of one business is shown in another.
+//   drop what they hold and reload from the new file: nothing of one business is shown in another, and
+// - after a bill is written, only the holders a shown page shows reload at once; the others are marked
+//   stale and reload when a page showing them is next shown, so a cashier billing one customer after
+//   another never waits for screens nobody is looking at.
 class BusinessDataHub : public QObject {
     Q_OBJECT
 public:
@@ -31,12 +34,28 @@ public:
         BusinessChangeOnly,
     };
 
+    // When a page's holder reloads as the page is shown.
+    enum class OnShow {
+        // Only when a bill was written since its last reload through the hub.
+        ifStale,
+        // Every time: for holders whose data other writes change too.
+        always,
+    };
+
     static BusinessDataHub& instance();
 
     // `reload` starts the holder's loader without waiting; `clear` drops its data. The registration
     // ends when the holder is destroyed.
     void registerHolder(ReloadOrder order, QObject* holder, std::function<void()> reload,
                         std::function<void()> clear = {});
+    // A bill written changes what the registered `holder` holds, so it joins announceBillWritten.
+    void followBills(QObject* holder);
+    // `page` shows what the registered `holder` holds: when the page is shown, the holder reloads after
+    // the page's first frame as `onShow` says, and while it is shown a bill written reloads the holder
+    // at once. Ends when the page is destroyed.
+    void showsHolder(QObject* page, QObject* holder, OnShow onShow = OnShow::ifStale);
+    // True when a bill was written since the holder last reloaded through the hub.
+    bool isStale(const QObject* holder) const;
 
     // Starts every registered reload after a pull, in order.
     void reloadAll();
@@ -44,22 +63,37 @@ public:
     void announceBusinessChanged();
     // Clears every holder; nothing is reloaded until the next sign-in.
     void announceSignedOut();
-    // A sale invoice or a purchase bill was written: the holders that show what is still owed on
-    // them reload.
+    // A sale invoice or a purchase bill was written: every holder that follows bills is stale. Those a
+    // shown page shows reload once the events already queued (the writer's own screen, such as the
+    // receipt) are handled; the others wait until one of their pages is shown.
     void announceBillWritten();
 
 signals:
     void businessChanged();
-    void billWritten();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Page {
+        QPointer<QObject> page;
+        OnShow onShow;
+    };
     struct Entry {
         ReloadOrder order;
         QPointer<QObject> holder;
         std::function<void()> reload;
         std::function<void()> clear;
+        bool followsBills = false;
+        bool stale = false;
+        bool reloadPosted = false;
+        QList<Page> pages;
     };
     QList<Entry> liveEntries();
+    Entry* entryOf(const QObject* holder);
+    static bool isShown(const Entry& entry);
+    // Reloads the holder once the queued events are handled; requests made meanwhile join it.
+    void postReload(Entry& entry);
 
     QList<Entry> _entries;
 };

@@ -1,7 +1,12 @@
 #include "core/providers/business_data_hub.h"
 
+#include <QCoreApplication>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 TEST(BusinessDataHubTest, ReloadsInOrderClearsOnBusinessChangeAndForgetsDestroyedHolders) {
@@ -30,4 +35,73 @@ TEST(BusinessDataHubTest, ReloadsInOrderClearsOnBusinessChangeAndForgetsDestroye
     units.reset();
     hub.reloadAll();
     EXPECT_EQ(calls, (QStringList{"dashboard"}));
+}
+
+// After a bill, a holder reloads at once when a shown page shows it, and otherwise when one of its
+// pages is next shown; two bills before the event loop runs cost one reload.
+TEST(BusinessDataHubTest, ABillReloadsWhatIsShownAtOnceAndTheRestWhenTheirPageIsShown) {
+    using OnShow = BusinessDataHub::OnShow;
+    struct Case {
+        const char* name;
+        bool followsBills;
+        bool pageShown;
+        OnShow onShow;
+        int reloadsAfterBills;
+        bool staleAfterBills;
+        int reloadsAfterShow;
+        int reloadsAfterSecondShow;
+    };
+    const Case cases[] = {
+        {"shown page", true, true, OnShow::ifStale, 1, false, 1, 1},
+        {"hidden page, reloads if stale", true, false, OnShow::ifStale, 0, true, 1, 1},
+        {"hidden page, reloads on every show", true, false, OnShow::always, 0, true, 1, 2},
+        {"holder no bill changes", false, false, OnShow::ifStale, 0, false, 0, 0},
+        {"shown page of a holder no bill changes", false, true, OnShow::always, 0, false, 1, 2},
+    };
+    auto& hub = BusinessDataHub::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject holder;
+        int reloads = 0;
+        hub.registerHolder(BusinessDataHub::ReloadOrder::Sales, &holder, [&] { ++reloads; });
+        if (c.followsBills)
+            hub.followBills(&holder);
+        QWidget page;
+        hub.showsHolder(&page, &holder, c.onShow);
+        const auto showAgain = [&] {
+            page.hide();
+            page.show();
+            QCoreApplication::processEvents();
+        };
+        if (c.pageShown)
+            showAgain();
+        reloads = 0;
+
+        hub.announceBillWritten();
+        hub.announceBillWritten();
+        EXPECT_EQ(reloads, 0) << "the writer's own screen comes first";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reloads, c.reloadsAfterBills);
+        EXPECT_EQ(hub.isStale(&holder), c.staleAfterBills);
+
+        showAgain();
+        EXPECT_EQ(reloads, c.reloadsAfterShow);
+        EXPECT_FALSE(hub.isStale(&holder));
+        showAgain();
+        EXPECT_EQ(reloads, c.reloadsAfterSecondShow);
+    }
+}
+
+TEST(BusinessDataHubTest, APullOrABusinessChangeLeavesNothingStale) {
+    auto& hub = BusinessDataHub::instance();
+    QObject holder;
+    hub.registerHolder(BusinessDataHub::ReloadOrder::Dues, &holder, [] {});
+    hub.followBills(&holder);
+    for (const auto& reloadEverything : std::initializer_list<std::function<void()>>{
+             [&] { hub.reloadAll(); }, [&] { hub.announceBusinessChanged(); }}) {
+        hub.announceBillWritten();
+        ASSERT_TRUE(hub.isStale(&holder));
+        reloadEverything();
+        EXPECT_FALSE(hub.isStale(&holder));
+    }
 }

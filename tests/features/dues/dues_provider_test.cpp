@@ -10,7 +10,9 @@
 #include "support/purchase_fixture.h"
 #include "support/sale_fixture.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QWidget>
 
 namespace {
 class DuesProviderTest : public PlatformFixture {
@@ -173,19 +175,28 @@ TEST_F(DuesProviderTest, SettledButReloadFailedStillAnswersTrueAndAFailedLoadKee
 
 TEST_F(DuesProviderTest, ReloadedAfterAPullAndEveryNewBillAndClearedOnABusinessChange) {
     DuesProvider provider;
+    QWidget screen;
+    BusinessDataHub::instance().showsHolder(&screen, &provider);
     // A bill that arrives with a pull.
     sale(asha, 0);
     BusinessDataHub::instance().reloadAll();
     ASSERT_EQ(provider.customerDues().size(), 1);
 
-    // A credit sale at the till and a credit purchase show without anyone asking for a reload.
+    // A credit sale at the till while the dues are not shown: they come in when the screen is shown,
+    // without anyone asking for a reload.
     PosProvider pos;
     ASSERT_TRUE(pos.addToCart(product, product.batches.first()));
     pos.setSelectedCustomer(PurchaseFixture::customer(QStringLiteral("Ravi Kumar")));
     pos.setPaidAmount(10);
     ASSERT_TRUE(pos.submitSale(QStringLiteral("INR"), QStringLiteral("₹")).has_value());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(provider.customerDues().size(), 1);
+    screen.show();
+    QCoreApplication::processEvents();
     EXPECT_EQ(provider.customerDues().size(), 2);
     EXPECT_EQ(provider.kpiSummary().receivableCount, 2);
+
+    // A credit purchase while they are shown comes in at once.
 
     PurchaseProvider purchases;
     ASSERT_TRUE(purchases.addPurchase(
@@ -195,6 +206,7 @@ TEST_F(DuesProviderTest, ReloadedAfterAPullAndEveryNewBillAndClearedOnABusinessC
                     QStringLiteral("₹"),
                     std::nullopt,
                     QStringLiteral("GT-9")}));
+    QCoreApplication::processEvents();
     ASSERT_EQ(provider.supplierDues().size(), 1);
     EXPECT_EQ(provider.supplierDues()[0].invoice_number, "GT-9");
 

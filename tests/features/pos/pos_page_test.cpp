@@ -1,4 +1,6 @@
 #include "core/database/sql_connection.h"
+#include "core/providers/business_data_hub.h"
+#include "core/providers/navigation_provider.h"
 #include "core/providers/shortcut_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/busy_button.h"
@@ -7,7 +9,11 @@
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 #include "features/customer/presentation/providers/customer_provider.h"
+#include "features/dues/presentation/pages/dues_page.h"
+#include "features/dues/presentation/providers/dues_provider.h"
+#include "features/inventory/presentation/pages/inventory_page.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
+#include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
 #include "features/pos/presentation/dialogs/pos_batch_selector_dialog.h"
 #include "features/pos/presentation/dialogs/receipt_dialog.h"
@@ -20,6 +26,8 @@
 #include "features/pos/presentation/widgets/pos_catalog_desktop_table.h"
 #include "features/product/presentation/models/product_table_model.h"
 #include "features/product/presentation/providers/product_provider.h"
+#include "features/reports/presentation/pages/reports_page.h"
+#include "features/reports/presentation/providers/reports_provider.h"
 #include "features/sales/presentation/providers/sales_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "navigation/state_holder_registry.h"
@@ -34,6 +42,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPixmap>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -223,6 +232,62 @@ TEST_F(PosPageTest, CashierBillsFromTheKeyboardAndTheSaleIsWritten) {
     press(Qt::Key_F12);
     EXPECT_EQ(QApplication::activeModalWidget(), receipt);
     EXPECT_EQ(count(QStringLiteral("sales")), 1);
+}
+
+// A sale reloads none of the screens that are not shown, so the next customer need not wait for them;
+// each shows the sale once it is opened.
+TEST_F(PosPageTest, ASaleLeavesHiddenScreensStaleAndEachShowsTheSaleWhenOpened) {
+    registry->add<DuesProvider>();
+    registry->add<NavigationProvider>();
+    registry->add<ReportsProvider>();
+    ReportsProvider& reports = registry->get<ReportsProvider>();
+    ASSERT_TRUE(reports.gstSummaryData());
+    ASSERT_EQ(reports.gstSummaryData()->outwardTaxableValue, 0);
+    SalesProvider& sales = registry->get<SalesProvider>();
+    InventoryProvider& movements = registry->get<InventoryProvider>();
+    LedgerProvider& ledger = registry->get<LedgerProvider>();
+    DuesProvider& dues = registry->get<DuesProvider>();
+    QSignalSpy salesLoads(&sales, &SalesProvider::changed);
+    QSignalSpy movementLoads(&movements, &InventoryProvider::changed);
+    QSignalSpy ledgerLoads(&ledger, &LedgerProvider::changed);
+    QSignalSpy duesLoads(&dues, &DuesProvider::changed);
+    open(1280);
+    ASSERT_TRUE(pos().addToCart(rice, rice.batches.first()));
+    pos().setSelectedCustomer(asha);
+    pos().setPaidAmount(100);
+    search().setFocus();
+    press(Qt::Key_F12);
+    ASSERT_EQ(count(QStringLiteral("sales")), 1);
+    ASSERT_NE(qobject_cast<ReceiptDialog*>(QApplication::activeModalWidget()), nullptr);
+    settle();
+
+    for (const auto& [name, loads] : {std::pair{"sales", &salesLoads}, std::pair{"stock", &movementLoads},
+                                      std::pair{"ledger", &ledgerLoads}, std::pair{"dues", &duesLoads}})
+        EXPECT_EQ(loads->count(), 0) << name;
+    EXPECT_TRUE(BusinessDataHub::instance().isStale(&sales));
+    EXPECT_TRUE(BusinessDataHub::instance().isStale(&dues));
+    EXPECT_TRUE(BusinessDataHub::instance().isStale(&reports));
+    EXPECT_TRUE(ledger.entries().isEmpty());
+    closeDialogs();
+
+    LedgerPage ledgerPage;
+    ledgerPage.show();
+    settle();
+    EXPECT_EQ(ledger.entries().size(), 2);
+    DuesPage duesPage;
+    duesPage.show();
+    settle();
+    ASSERT_EQ(dues.customerDues().size(), 1);
+    EXPECT_DOUBLE_EQ(dues.customerDues().first().due_amount, 320.0);
+    InventoryPage inventoryPage;
+    inventoryPage.show();
+    settle();
+    EXPECT_EQ(movements.movements().size(), 1);
+    ReportsPage reportsPage;
+    reportsPage.show();
+    settle();
+    ASSERT_TRUE(reports.gstSummaryData());
+    EXPECT_DOUBLE_EQ(reports.gstSummaryData()->outwardTaxableValue, 400.0);
 }
 
 TEST_F(PosPageTest, CheckoutKeysFollowTheirRules) {

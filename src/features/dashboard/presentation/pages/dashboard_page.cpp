@@ -1,5 +1,6 @@
 #include "features/dashboard/presentation/pages/dashboard_page.h"
 
+#include "core/providers/business_data_hub.h"
 #include "core/providers/navigation_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/number_format.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,17 +50,10 @@ DashboardPage::DashboardPage(QWidget* parent)
     setObjectName(QStringLiteral("dashboard_page"));
     _layout->setContentsMargins(0, 0, 0, 0);
     connect(&_dashboard, &DashboardProvider::changed, this, &DashboardPage::render);
+    // The figures are read again each time the page is shown, after its first frame.
+    BusinessDataHub::instance().showsHolder(this, &_dashboard, BusinessDataHub::OnShow::always);
     connect(&_settings, &SettingsProvider::changed, this, &DashboardPage::render);
     render();
-}
-
-void DashboardPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (_firstShowDone)
-        return;
-    _firstShowDone = true;
-    // After the first frame, so the page is on screen before the figures are read.
-    QTimer::singleShot(0, this, [this] { _dashboard.refreshMetrics(); });
 }
 
 QString DashboardPage::money(double amount) const {

@@ -26,7 +26,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void render();
@@ -53,5 +52,4 @@ private:
     QPointer<QWidget> _body;
     QPointer<DashboardTileGrid> _tiles;
     QPointer<QBoxLayout> _lists;
-    bool _firstShowDone = false;
 };

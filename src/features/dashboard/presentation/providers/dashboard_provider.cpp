@@ -12,6 +12,8 @@ DashboardProvider::DashboardProvider(QObject* parent) : QObject(parent) {
             _errorMessage.reset();
             emit changed();
         });
+    // Today's sales, stock and dues all move with a bill.
+    BusinessDataHub::instance().followBills(this);
     refreshMetrics();
 }
 

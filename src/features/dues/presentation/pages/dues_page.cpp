@@ -1,5 +1,6 @@
 #include "features/dues/presentation/pages/dues_page.h"
 
+#include "core/providers/business_data_hub.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/app_empty_state.h"
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -174,6 +174,8 @@ DuesPage::DuesPage(QWidget* parent)
     });
 
     connect(&_dues, &DuesProvider::changed, this, &DuesPage::render);
+    // Reloaded each time the page is shown, after its first frame: writes made elsewhere come in with it.
+    BusinessDataHub::instance().showsHolder(this, &_dues, BusinessDataHub::OnShow::always);
     connect(&_settings, &SettingsProvider::changed, this, [this] {
         _dues.customerModel()->setCurrencySymbol(_settings.currencySymbol());
         _dues.supplierModel()->setCurrencySymbol(_settings.currencySymbol());
@@ -196,16 +198,6 @@ QString DuesPage::netText(const QString& symbol, double receivables, double paya
     const double net = receivables - payables;
     const QString amount = money(symbol, std::abs(net));
     return net >= 0 ? amount : QLatin1Char('(') + amount + QLatin1Char(')');
-}
-
-void DuesPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // After the first frame, which shows the last load; bills written since then come in with it.
-    QPointer<DuesPage> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self)
-            self->_dues.loadDues();
-    });
 }
 
 void DuesPage::renderFigures() {

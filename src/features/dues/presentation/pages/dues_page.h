@@ -40,9 +40,6 @@ public:
     // parentheses ("₹ 150.00" or "(₹ 150.00)").
     static QString netText(const QString& symbol, double receivables, double payables);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void render();
     void renderFigures();

@@ -2,7 +2,7 @@
 
 DuesProvider::DuesProvider(QObject* parent) : ListStateHolder(BusinessDataHub::ReloadOrder::Dues, parent) {
     // Every new sale or purchase bill may leave a due; a stale list would hide it.
-    connect(&BusinessDataHub::instance(), &BusinessDataHub::billWritten, this, &DuesProvider::loadDues);
+    BusinessDataHub::instance().followBills(this);
     loadDues();
 }
 

@@ -1,5 +1,6 @@
 #include "features/inventory/presentation/pages/inventory_page.h"
 
+#include "core/providers/business_data_hub.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/list_page_frame.h"
@@ -47,6 +48,8 @@ InventoryPage::InventoryPage(QWidget* parent)
     _frame->setLoadingText(QStringLiteral("Loading inventory movements..."));
     connect(_frame, &ListPageFrame::retryRequested, this, [this] { _inventory.loadMovements(); });
     connect(&_inventory, &InventoryProvider::changed, this, &InventoryPage::follow);
+    // Bills written while another screen was shown come in when this one is.
+    BusinessDataHub::instance().showsHolder(this, &_inventory);
     setFocusProxy(_header);
     follow();
 }

@@ -2,6 +2,8 @@
 
 InventoryProvider::InventoryProvider(QObject* parent)
     : ListStateHolder(BusinessDataHub::ReloadOrder::InventoryMovements, parent) {
+    // A bill moves stock in or out.
+    BusinessDataHub::instance().followBills(this);
     loadMovements();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
+#include "core/providers/business_data_hub.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/app_empty_state.h"
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,21 +102,14 @@ LedgerPage::LedgerPage(QWidget* parent)
     connect(_frame, &ListPageFrame::retryRequested, this, [this] { _ledger.loadLedgerData(); });
 
     connect(&_ledger, &LedgerProvider::changed, this, &LedgerPage::render);
+    // Reloaded each time the page is shown, after its first frame: writes made elsewhere come in with it.
+    BusinessDataHub::instance().showsHolder(this, &_ledger, BusinessDataHub::OnShow::always);
     connect(&_settings, &SettingsProvider::changed, this, [this] {
         _ledger.linesModel()->setCurrencySymbol(_settings.currencySymbol());
         renderTotals();
     });
     model->setCurrencySymbol(_settings.currencySymbol());
     render();
-}
-
-void LedgerPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    QPointer<LedgerPage> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self)
-            self->_ledger.loadLedgerData();
-    });
 }
 
 void LedgerPage::renderTotals() {

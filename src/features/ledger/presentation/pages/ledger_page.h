@@ -32,9 +32,6 @@ public:
     DataTable* table() const { return _table; }
     CardListView* cards() const { return _cards; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void render();
     void renderTotals();

@@ -6,6 +6,7 @@
 
 LedgerProvider::LedgerProvider(QObject* parent)
     : ListStateHolder(BusinessDataHub::ReloadOrder::Ledger, parent) {
+    BusinessDataHub::instance().followBills(this);
     loadLedgerData();
 }
 

@@ -8,8 +8,6 @@
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/presentation/providers/auth_provider.h"
-#include "features/inventory/presentation/providers/inventory_provider.h"
-#include "features/ledger/presentation/providers/ledger_provider.h"
 #include "features/pos/data/sale_receipt_repository.h"
 #include "features/pos/presentation/dialogs/receipt_dialog.h"
 #include "features/pos/presentation/providers/pos_provider.h"
@@ -18,7 +16,6 @@
 #include "features/pos/presentation/widgets/pos_catalog_grid.h"
 #include "features/pos/presentation/widgets/pos_colors.h"
 #include "features/product/presentation/providers/product_provider.h"
-#include "features/sales/presentation/providers/sales_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "navigation/global_key_handlers.h"
 #include "navigation/state_holder_registry.h"
@@ -32,7 +29,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -239,7 +235,8 @@ void PosPage::handleCheckout() {
 
 void PosPage::afterSale(const Sale& sale, const QStringList& soldProductIds) {
     // The sale changed the stock of the products sold, nothing else of the catalogue: read those
-    // again, so the receipt does not wait for the whole catalogue.
+    // again, so the receipt does not wait for the whole catalogue. The other screens the sale changes
+    // heard of it from the checkout (BusinessDataHub::announceBillWritten) and reload when shown.
     _products.refreshProducts(soldProductIds);
 
     QString businessName;
@@ -259,13 +256,4 @@ void PosPage::afterSale(const Sale& sale, const QStringList& soldProductIds) {
                        SnackBar::Kind::failure, 4000);
     }
     emit saleCompleted(sale);
-
-    // The sales history, stock log and ledger reload once the receipt is on screen; each reports its
-    // own failure in its state holder.
-    QTimer::singleShot(0, this, [] {
-        StateHolderRegistry& registry = StateHolderRegistry::current();
-        registry.get<SalesProvider>().loadSales();
-        registry.get<InventoryProvider>().loadMovements();
-        registry.get<LedgerProvider>().loadLedgerData();
-    });
 }

@@ -1,5 +1,6 @@
 #include "features/reports/presentation/pages/reports_page.h"
 
+#include "core/providers/business_data_hub.h"
 #include "core/providers/navigation_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
@@ -63,6 +64,8 @@ ReportsPage::ReportsPage(QWidget* parent)
     _narrowHeader->hide();
 
     connect(&_reports, &ReportsProvider::changed, this, &ReportsPage::refresh);
+    // A period's figures take a while to add up: read again on show only after a bill was written.
+    BusinessDataHub::instance().showsHolder(this, &_reports);
     refresh();
 }
 

@@ -27,6 +27,8 @@ ReportsProvider::ReportsProvider(QObject* parent) : QObject(parent) {
     BusinessDataHub::instance().registerHolder(
         BusinessDataHub::ReloadOrder::BusinessChangeOnly, this, [this] { loadActiveReport(); },
         [this] { clear(); });
+    // A sale adds to the GST figures of its period.
+    BusinessDataHub::instance().followBills(this);
     loadActiveReport();
 }
 

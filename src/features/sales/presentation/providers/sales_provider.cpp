@@ -4,6 +4,7 @@
 #include <exception>
 
 SalesProvider::SalesProvider(QObject* parent) : ListStateHolder(BusinessDataHub::ReloadOrder::Sales, parent) {
+    BusinessDataHub::instance().followBills(this);
     loadSales();
 }
 
