@@ -14,6 +14,7 @@
 #include "features/settings/presentation/pages/settings_page.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "features/settings/presentation/widgets/settings_nav_entry.h"
+#include "features/settings/presentation/widgets/settings_section_page.h"
 #include "features/sync/services/sync_scheduler.h"
 #include "navigation/app_shell.h"
 #include "navigation/app_sidebar.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 #include <functional>
@@ -206,6 +208,22 @@ TEST_F(SignInFlowTest, SigningOutFromTheSettingsScreenSignsInAgainToTheDashboard
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(shell->findChild<ElidedLabel*>(QStringLiteral("shell_title"))->fullText(),
               QStringLiteral("Settings"));
+    // Narrower than 768 a section covers the shell, whose commands rest until it is closed.
+    app.resize(700, 800);
+    settle();
+    QTest::mouseClick(settings->entry(SettingsTabId::sync), Qt::LeftButton);
+    settle();
+    ASSERT_NE(settings->pushedPage(), nullptr);
+    EXPECT_EQ(app.routes()->depth(), 2);
+    EXPECT_FALSE(shell->isVisible());
+    press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(app.registry().get<NavigationProvider>().currentRoute(), QStringLiteral("/settings"));
+    QTest::mouseClick(settings->pushedPage()->backButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(app.routes()->depth(), 1);
+    EXPECT_TRUE(shell->isVisible());
+    app.resize(1280, 800);
+    settle();
     QTest::mouseClick(settings->signOutCard(), Qt::LeftButton);
     AppConfirmDialog* confirm = nullptr;
     ASSERT_TRUE(waitFor([&] { return (confirm = shown<AppConfirmDialog>(app)) != nullptr; }));

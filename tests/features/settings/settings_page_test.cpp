@@ -1,3 +1,4 @@
+#include "core/platform/app_lifecycle.h"
 #include "core/providers/business_data_hub.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/date_text.h"
@@ -255,6 +256,16 @@ TEST_F(SettingsPageTest, UpdateChecksMarkTheFoundReleaseAndDropItWhenAShorterChe
     EXPECT_EQ(page->entry(SettingsTabId::updates)->badge(), QString());
     EXPECT_EQ(page->entry(SettingsTabId::updates)->subtitle(), QStringLiteral("v1.0.3 (103) • Up to date"));
     EXPECT_FALSE(page->updateAvailableButton()->isVisible());
+
+    // Coming back to the foreground checks again.
+    TrickleHttpServer resumed;
+    useUpdateServer(resumed.baseUrl() + QStringLiteral("/api/v1"));
+    Platform::lifecycle().setState(AppLifecycle::State::Hidden);
+    Platform::lifecycle().setState(AppLifecycle::State::Resumed);
+    ASSERT_TRUE(resumed.waitForRequest());
+    EXPECT_TRUE(page->isCheckingForUpdate());
+    resumed.answer(200, R"({"updateAvailable": false})");
+    ASSERT_TRUE(waitFor([&] { return !page->isCheckingForUpdate(); }));
 }
 
 TEST_F(SettingsPageTest, SystemInformationShowsThisDevicesDocumentSeries) {

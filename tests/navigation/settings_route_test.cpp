@@ -1,0 +1,58 @@
+#include "core/widgets/chip.h"
+#include "core/widgets/fit_text_label.h"
+#include "core/widgets/form_dropdown_field.h"
+#include "core/widgets/kpi_card.h"
+#include "features/dues/presentation/pages/dues_page.h"
+#include "features/settings/presentation/pages/settings_page.h"
+#include "features/settings/presentation/widgets/settings_appearance_section.h"
+#include "features/settings/presentation/widgets/settings_currency_section.h"
+#include "features/settings/presentation/widgets/settings_nav_entry.h"
+#include "features/settings/presentation/widgets/settings_section_page.h"
+#include "navigation/app_shell.h"
+#include "navigation/shell_fixture.h"
+
+#include <QComboBox>
+#include <QToolButton>
+
+namespace {
+class SettingsRouteTest : public ShellFixture {
+protected:
+    static void click(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        settle();
+    }
+};
+} // namespace
+
+TEST_F(SettingsRouteTest, ThemeAndCurrencyChosenInTheSettingsReachTheShellAndTheMoneyLabels) {
+    AppShell shell;
+    showActive(shell, 1280, 800);
+    navigation().navigateTo(QStringLiteral("/settings"));
+    settle();
+    auto* page = qobject_cast<SettingsPage*>(shell.currentPage());
+    ASSERT_NE(page, nullptr);
+    auto* toggle = shell.findChild<QToolButton*>(QStringLiteral("shell_theme_toggle"));
+    EXPECT_EQ(toggle->toolTip(), QStringLiteral("Switch to Dark Mode"));
+
+    auto* appearance = qobject_cast<SettingsAppearanceSection*>(page->detailPage()->section());
+    ASSERT_NE(appearance, nullptr);
+    click(appearance->chip(QStringLiteral("dark")));
+    EXPECT_EQ(toggle->toolTip(), QStringLiteral("Switch to Light Mode"));
+
+    click(page->entry(SettingsTabId::currency));
+    auto* currency = qobject_cast<SettingsCurrencySection*>(page->detailPage()->section());
+    ASSERT_NE(currency, nullptr);
+    QComboBox* combo = currency->currencyField()->comboBox();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(settings().currencyOption(), QStringLiteral("EUR (€)"));
+
+    navigation().navigateTo(QStringLiteral("/dues"));
+    settle();
+    auto* dues = qobject_cast<DuesPage*>(shell.currentPage());
+    ASSERT_NE(dues, nullptr);
+    EXPECT_EQ(dues->receivablesCard()->valueLabel()->text(), QStringLiteral("€ 0.00"));
+}
