@@ -1,5 +1,4 @@
 #include "core/database/database_connection.h"
-#include "core/widgets/busy_button.h"
 #include "core/widgets/form_text_field.h"
 #include "core/widgets/snack_bar.h"
 #include "features/settings/presentation/widgets/settings_database_section.h"
@@ -81,8 +80,11 @@ TEST_F(SettingsSectionsTest, ProfileChangesReachTheCloudAndThePhoneCanBeCleared)
     retype(section->nameField(), QStringLiteral("  Asha Devi Rao "));
     retype(section->phoneField(), QStringLiteral("  "));
     click(section->savePersonalButton());
-    EXPECT_TRUE(section->savePersonalButton()->isBusy());
-    ASSERT_TRUE(waitFor([&] { return !section->savePersonalButton()->isBusy(); }));
+    EXPECT_TRUE(section->isSavingPersonal());
+    EXPECT_EQ(section->savePersonalButton()->text(), QStringLiteral("Saving..."));
+    EXPECT_FALSE(section->savePersonalButton()->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return !section->isSavingPersonal(); }));
+    EXPECT_EQ(section->savePersonalButton()->text(), QStringLiteral("Save Personal Details"));
     ASSERT_NE(SnackBar::current(section), nullptr);
     EXPECT_EQ(SnackBar::current(section)->kind(), SnackBar::Kind::success) << snack(section).toStdString();
     EXPECT_EQ(auth().userName(), QStringLiteral("Asha Devi Rao"));
@@ -120,7 +122,7 @@ TEST_F(SettingsSectionsTest, PasswordFormChecksItsFieldsThenChangesThePasswordIn
         retype(section->newPasswordField(), QString::fromUtf8(c.next));
         retype(section->confirmPasswordField(), QString::fromUtf8(c.confirmation));
         click(section->savePasswordButton());
-        EXPECT_FALSE(section->savePasswordButton()->isBusy());
+        EXPECT_FALSE(section->isSavingPassword());
         EXPECT_EQ(section->currentPasswordField()->error(), QString::fromUtf8(c.currentError));
         EXPECT_EQ(section->newPasswordField()->error(), QString::fromUtf8(c.nextError));
         EXPECT_EQ(section->confirmPasswordField()->error(), QString::fromUtf8(c.confirmationError));
@@ -131,13 +133,14 @@ TEST_F(SettingsSectionsTest, PasswordFormChecksItsFieldsThenChangesThePasswordIn
     retype(section->newPasswordField(), QStringLiteral("fresh-pass-2"));
     retype(section->confirmPasswordField(), QStringLiteral("fresh-pass-2"));
     click(section->savePasswordButton());
-    ASSERT_TRUE(waitFor([&] { return !section->savePasswordButton()->isBusy(); }));
+    EXPECT_EQ(section->savePasswordButton()->text(), QStringLiteral("Updating..."));
+    ASSERT_TRUE(waitFor([&] { return !section->isSavingPassword(); }));
     EXPECT_EQ(SnackBar::current(section)->kind(), SnackBar::Kind::failure);
     EXPECT_EQ(section->newPasswordField()->text(), QStringLiteral("fresh-pass-2"));
 
     retype(section->currentPasswordField(), QStringLiteral("secret-pass-1"));
     click(section->savePasswordButton());
-    ASSERT_TRUE(waitFor([&] { return !section->savePasswordButton()->isBusy(); }));
+    ASSERT_TRUE(waitFor([&] { return !section->isSavingPassword(); }));
     EXPECT_EQ(SnackBar::current(section)->kind(), SnackBar::Kind::success) << snack(section).toStdString();
     for (FormTextField* field :
          {section->currentPasswordField(), section->newPasswordField(), section->confirmPasswordField()})

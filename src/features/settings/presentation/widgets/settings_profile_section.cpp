@@ -2,7 +2,6 @@
 
 #include "core/widgets/app_icons.h"
 #include "core/widgets/avatar.h"
-#include "core/widgets/busy_button.h"
 #include "core/widgets/form_text_field.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/wrap_row.h"
@@ -14,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -37,15 +37,21 @@ QWidget* infoTile(const QString& icon, const QString& caption, QLabel*& value, Q
     return tile;
 }
 
-BusyButton* rightButton(const QString& text, const QString& icon, QWidget* parent, QVBoxLayout* into) {
-    auto* button = new BusyButton(text, parent);
+QPushButton* rightButton(const QString& text, const QString& icon, QWidget* parent, QVBoxLayout* into) {
+    auto* button = new QPushButton(text, parent);
     button->setIcon(AppIcons::icon(icon, Qt::white, 18));
-    button->setProgressColor(Qt::white);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(button);
     into->addLayout(row);
     return button;
+}
+// A running request: the button names it, an hourglass stands for its icon, and it can't be pressed.
+void showBusy(QPushButton* button, bool busy, const QString& idleText, const QString& busyText,
+              const QString& icon) {
+    button->setText(busy ? busyText : idleText);
+    button->setIcon(AppIcons::icon(busy ? QStringLiteral("hourglass_top") : icon, Qt::white, 18));
+    button->setEnabled(!busy);
 }
 } // namespace
 
@@ -197,14 +203,26 @@ void SettingsProfileSection::render() {
     _businessIdTile->setVisible(!businessId.isEmpty());
 }
 
+void SettingsProfileSection::setPersonalBusy(bool busy) {
+    _personalBusy = busy;
+    showBusy(_savePersonal, busy, QStringLiteral("Save Personal Details"), QStringLiteral("Saving..."),
+             QStringLiteral("check"));
+}
+
+void SettingsProfileSection::setPasswordBusy(bool busy) {
+    _passwordBusy = busy;
+    showBusy(_savePassword, busy, QStringLiteral("Update Password"), QStringLiteral("Updating..."),
+             QStringLiteral("key"));
+}
+
 QCoro::Task<> SettingsProfileSection::savePersonal() {
-    if (_savePersonal->isBusy())
+    if (_personalBusy)
         co_return;
     _name->setError(QString());
     if (!_name->require(QStringLiteral("Full name is required")))
         co_return;
     QPointer<SettingsProfileSection> self(this);
-    _savePersonal->setBusy(true);
+    setPersonalBusy(true);
     // An emptied phone is sent empty, so the account's phone can be cleared.
     const QString name = _name->text().trimmed();
     const QString phone = _phone->text().trimmed();
@@ -226,11 +244,11 @@ QCoro::Task<> SettingsProfileSection::savePersonal() {
         SnackBar::show(this, QStringLiteral("Error updating profile: ") + QString::fromUtf8(e.what()),
                        SnackBar::Kind::failure);
     }
-    _savePersonal->setBusy(false);
+    setPersonalBusy(false);
 }
 
 QCoro::Task<> SettingsProfileSection::savePassword() {
-    if (_savePassword->isBusy())
+    if (_passwordBusy)
         co_return;
     const QString current = _current->text();
     const QString next = _new->text();
@@ -250,7 +268,7 @@ QCoro::Task<> SettingsProfileSection::savePassword() {
     if (!valid)
         co_return;
     QPointer<SettingsProfileSection> self(this);
-    _savePassword->setBusy(true);
+    setPasswordBusy(true);
     try {
         auto update = _auth.updatePassword(current, next, confirmation);
         const AuthResult result = co_await std::move(update);
@@ -272,5 +290,5 @@ QCoro::Task<> SettingsProfileSection::savePassword() {
         SnackBar::show(this, QStringLiteral("Error updating password: ") + QString::fromUtf8(e.what()),
                        SnackBar::Kind::failure);
     }
-    _savePassword->setBusy(false);
+    setPasswordBusy(false);
 }

@@ -5,9 +5,9 @@
 
 class AuthProvider;
 class Avatar;
-class BusyButton;
 class FormTextField;
 class QLabel;
+class QPushButton;
 class WrapRow;
 
 // Who is signed in, for which business; the name and phone of the cloud account and its password.
@@ -26,8 +26,10 @@ public:
     FormTextField* currentPasswordField() const { return _current; }
     FormTextField* newPasswordField() const { return _new; }
     FormTextField* confirmPasswordField() const { return _confirm; }
-    BusyButton* savePersonalButton() const { return _savePersonal; }
-    BusyButton* savePasswordButton() const { return _savePassword; }
+    QPushButton* savePersonalButton() const { return _savePersonal; }
+    QPushButton* savePasswordButton() const { return _savePassword; }
+    bool isSavingPersonal() const { return _personalBusy; }
+    bool isSavingPassword() const { return _passwordBusy; }
     QLabel* previewName() const { return _previewName; }
     QLabel* previewPhone() const { return _previewPhone; }
     QLabel* previewBusinessId() const { return _previewBusinessId; }
@@ -37,6 +39,8 @@ private:
     QWidget* buildPersonalForm();
     QWidget* buildPasswordForm();
     void render();
+    void setPersonalBusy(bool busy);
+    void setPasswordBusy(bool busy);
     QCoro::Task<> savePersonal();
     QCoro::Task<> savePassword();
 
@@ -55,6 +59,8 @@ private:
     FormTextField* _current = nullptr;
     FormTextField* _new = nullptr;
     FormTextField* _confirm = nullptr;
-    BusyButton* _savePersonal = nullptr;
-    BusyButton* _savePassword = nullptr;
+    QPushButton* _savePersonal = nullptr;
+    QPushButton* _savePassword = nullptr;
+    bool _personalBusy = false;
+    bool _passwordBusy = false;
 };
