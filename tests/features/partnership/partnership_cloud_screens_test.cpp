@@ -68,6 +68,7 @@ protected:
                         .success);
         batchId = *CatalogueFixture::product("RICE").batches.first().id;
         ASSERT_TRUE(QCoro::waitFor(SyncService::instance().pushToCloud()).success);
+        AppTheme::apply(*qApp, ThemeMode::light);
         registry = std::make_unique<StateHolderRegistry>();
         registry->add<SettingsProvider>();
         registry->add<ProductProvider>();
@@ -217,6 +218,7 @@ TEST_F(PartnershipCloudScreensTest, OneTransferIsAcceptedAndOneRejectedWhoseStoc
     EXPECT_EQ(accept->figures()->amountText("quantity"), "5.0 Piece");
     EXPECT_EQ(accept->figures()->amountText("cost"), "₹80.00");
     EXPECT_EQ(accept->figures()->amountText("selling"), "₹100.00");
+    shoot(accept, "accept_transfer_dialog_light");
     QTest::mouseClick(accept->saveButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(page->findChild<AcceptTransferDialog*>(), nullptr);
@@ -251,6 +253,7 @@ TEST_F(PartnershipCloudScreensTest, OneTransferIsAcceptedAndOneRejectedWhoseStoc
     ASSERT_NE(reject, nullptr);
     reject->reasonField()->editor()->setFocus();
     QTest::keyClicks(reject->reasonField()->editor(), "  Damaged packing ");
+    shoot(reject, "reject_transfer_dialog_light");
     QTest::mouseClick(reject->saveButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(page->findChild<RejectTransferDialog*>(), nullptr);
