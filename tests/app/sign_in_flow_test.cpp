@@ -27,8 +27,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
