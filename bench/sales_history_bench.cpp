@@ -101,13 +101,21 @@ static void BM_SalesHistoryLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SalesHistoryLoad)->Unit(benchmark::kMillisecond);
 
-// One keystroke of the search: "INV-00012" lists 100 invoices, "Customer 7" 2,200 of them.
+// One keystroke of the search, which narrows the loaded lists in memory. Argument 0: the text
+// changes between "INV-00012" (100 invoices) and "Customer 7" (2,200), neither leading to the
+// other, so each keystroke narrows the whole list; 1: typing on and taking back, "Customer 7" ↔
+// "Customer 71" (2,200 and 200), which narrows what the shorter text listed.
 static void BM_SalesHistorySearchKeystroke(benchmark::State& state) {
     SalesProvider& provider = history();
-    const QString texts[] = {QStringLiteral("INV-00012"), QStringLiteral("Customer 7")};
-    const QString& text = texts[state.range(0)];
-    for (auto _ : state)
-        provider.setSearchQuery(text);
+    const bool typing = state.range(0) == 1;
+    const QString texts[] = {typing ? QStringLiteral("Customer 7") : QStringLiteral("INV-00012"),
+                             typing ? QStringLiteral("Customer 71") : QStringLiteral("Customer 7")};
+    provider.setSearchQuery(texts[0]);
+    int next = 1;
+    for (auto _ : state) {
+        provider.setSearchQuery(texts[next]);
+        next = 1 - next;
+    }
     state.counters["sales"] = provider.totalInvoicesCount();
     provider.setSearchQuery(QString());
 }

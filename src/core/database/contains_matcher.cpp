@@ -40,7 +40,11 @@ qsizetype ContainsMatcher::matchAt(QStringView text, qsizetype at, QStringView s
 }
 
 qsizetype ContainsMatcher::find(QStringView text, qsizetype from, QStringView segment) {
+    // Most places fail on their first character: test it before matching the whole segment.
+    const char16_t first = segment.isEmpty() ? u'_' : segment[0].unicode();
     for (qsizetype at = from; at < text.size(); at += startsPair(text, at) ? 2 : 1) {
+        if (first != u'_' && foldAscii(text[at].unicode()) != first)
+            continue;
         const qsizetype end = matchAt(text, at, segment);
         if (end >= 0)
             return end;

@@ -342,8 +342,7 @@ TEST_F(SalesHistoryPageTest, AFractionalLineIsReturnedWholeAndAFailedReadOfEarli
     db->execute(QStringLiteral("ALTER TABLE sales_return_items_away RENAME TO sales_return_items"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->notice()->isVisible());
-    EXPECT_TRUE(dialog->notice()->textLabel()->text().startsWith(
-        "Earlier returns of this invoice could not be read"));
+    EXPECT_TRUE(dialog->notice()->textLabel()->text().startsWith("Could not read the earlier returns of this invoice: "));
     QTest::mouseClick(dialog->stepper(0)->increaseButton(), Qt::LeftButton);
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();

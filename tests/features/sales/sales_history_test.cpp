@@ -295,3 +295,27 @@ TEST_F(SalesHistoryTest, TheHistoryJoinsTheReloadAfterAPullAndForgetsABusinessOn
     EXPECT_TRUE(provider.sales().isEmpty());
     EXPECT_TRUE(provider.returns().isEmpty());
 }
+
+TEST_F(SalesHistoryTest, TheStateHoldersSearchListsWhatTheQueriesListWhileTextIsTypedAndTakenBack) {
+    // Credit notes on two sales, and a customer renamed after the sale, so the current and the
+    // stored names differ.
+    ReturnFixture::returnLine(card, 0, 1);
+    clock.advanceSeconds(60);
+    ReturnFixture::returnLine(credit, 0, 1);
+    db->execute(QStringLiteral("UPDATE customers SET name = 'Ravi Kumar Traders' WHERE id = ?"), {*ravi.id});
+    SalesProvider provider;
+    // Typed on, taken back, and texts that only the SQL rules decide: wildcards, case, blanks and
+    // the invoice numbers of the sales.
+    const QStringList steps{"R",  "Ra",          "Rav",    "Ravi K", "Ra",  "",  "as",
+                            "AS", "Asha Stores", "  ",     "%a%i",   "%_x", "_", "INV",
+                            "CN", "CN-",         "Ravi%T", "Ravi%",  "Walk"};
+    for (const QString& search : steps) {
+        SCOPED_TRACE(search.toStdString());
+        provider.setSearchQuery(search);
+        EXPECT_EQ(invoices(provider.sales()), invoices(repository.getSales(QStringLiteral("all"), search)));
+        EXPECT_EQ(notes(provider.returns()), notes(repository.getSalesReturns(search)));
+    }
+    provider.setPaymentMethodFilter(QStringLiteral("card"));
+    provider.setSearchQuery(QStringLiteral("Asha"));
+    EXPECT_EQ(invoices(provider.sales()), QStringList{card.invoiceNumber});
+}

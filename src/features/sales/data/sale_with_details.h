@@ -12,6 +12,9 @@
 struct SaleWithDetails {
     Sale sale;
     QString customerName;
+    // The customer's name as the customers list holds it now ("" without a customer), which the
+    // search looks into besides the name stored with the sale.
+    QString currentCustomerName;
     QList<SaleItemWithProduct> items;
 };
 

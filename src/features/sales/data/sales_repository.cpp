@@ -1,4 +1,6 @@
 #include "features/sales/data/sales_repository.h"
+
+#include "core/database/contains_matcher.h"
 #include "features/inventory/data/stock_movement_posting.h"
 
 #include "core/database/app_database.h"
@@ -162,7 +164,8 @@ QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, c
                     search);
     const QList<RowMap> rows = db->query(
         QStringLiteral("SELECT s.*, COALESCE(s.customer_name_snapshot, c.name, 'Walk-in Customer') AS "
-                       "customer_name FROM sales s LEFT JOIN customers c ON c.id = s.customer_id") +
+                       "customer_name, c.name AS current_customer_name FROM sales s "
+                       "LEFT JOIN customers c ON c.id = s.customer_id") +
             conditions.where() + QStringLiteral(" ORDER BY s.created_at DESC"),
         conditions.values());
 
@@ -174,6 +177,7 @@ QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, c
         SaleWithDetails details;
         details.sale = Sale::fromMap(row);
         details.customerName = textOr(row.value(QStringLiteral("customer_name")), kWalkIn);
+        details.currentCustomerName = textOr(row.value(QStringLiteral("current_customer_name")), QString());
         ids.append(details.sale.id.value_or(QString()));
         sales.append(details);
     }
@@ -191,6 +195,21 @@ QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, c
     return sales;
 }
 
+bool SalesRepository::matches(const SaleWithDetails& sale, const ContainsMatcher& search) {
+    return search.isBlank() || search.matches(sale.sale.invoiceNumber) ||
+           search.matches(sale.currentCustomerName) ||
+           (sale.sale.customerNameSnapshot && search.matches(*sale.sale.customerNameSnapshot));
+}
+
+bool SalesRepository::matches(const SalesReturnWithDetails& note, const ContainsMatcher& search) {
+    if (search.isBlank())
+        return true;
+    for (const QString& text : note.searchTexts)
+        if (search.matches(text))
+            return true;
+    return false;
+}
+
 QList<SalesReturnWithDetails> SalesRepository::getSalesReturns(const QString& search) const {
     auto db = AppDatabase::instance().database();
     SqlConditions conditions;
@@ -203,7 +222,8 @@ QList<SalesReturnWithDetails> SalesRepository::getSalesReturns(const QString& se
         QStringLiteral(
             "SELECT sr.*, COALESCE(sr.original_invoice_number, s.invoice_number, 'INV-N/A') AS "
             "resolved_original_invoice, COALESCE(sr.customer_name_snapshot, c.name, "
-            "'Walk-in Customer') AS customer_name FROM sales_returns sr "
+            "'Walk-in Customer') AS customer_name, s.invoice_number AS sale_invoice_number, "
+            "c.name AS current_customer_name FROM sales_returns sr "
             "LEFT JOIN sales s ON s.id = sr.sale_id LEFT JOIN customers c ON c.id = s.customer_id") +
             conditions.where() + QStringLiteral(" ORDER BY sr.created_at DESC"),
         conditions.values());
@@ -218,6 +238,11 @@ QList<SalesReturnWithDetails> SalesRepository::getSalesReturns(const QString& se
         details.resolvedOriginalInvoice =
             textOr(row.value(QStringLiteral("resolved_original_invoice")), kNoInvoice);
         details.customerName = textOr(row.value(QStringLiteral("customer_name")), kWalkIn);
+        for (const char* column :
+             {"return_number", "credit_note_number", "sale_invoice_number", "original_invoice_number",
+              "current_customer_name", "customer_name_snapshot"})
+            if (const QString text = textOr(row.value(QLatin1String(column)), QString()); !text.isEmpty())
+                details.searchTexts.append(text);
         ids.append(details.salesReturn.id.value_or(QString()));
         returns.append(details);
     }

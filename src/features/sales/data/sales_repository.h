@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class ContainsMatcher;
 class QDate;
 class SqlConnection;
 
@@ -26,6 +27,9 @@ public:
     // Live credit notes, newest first; the search looks into both numbers of the note, the invoice it
     // credits and the customer's current and stored names.
     QList<SalesReturnWithDetails> getSalesReturns(const QString& search) const;
+    // The searches above, on a listed record: true exactly when the query with `search` lists it.
+    static bool matches(const SaleWithDetails& sale, const ContainsMatcher& search);
+    static bool matches(const SalesReturnWithDetails& note, const ContainsMatcher& search);
     // Sale item id -> units already taken back by the live credit notes of the sale. `executor` is the
     // open transaction to read in; none reads the current business's file.
     QMap<QString, double> getReturnedQuantitiesForSale(const QString& saleId,

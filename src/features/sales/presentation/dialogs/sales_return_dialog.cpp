@@ -74,8 +74,9 @@ void SalesReturnDialog::buildForm(QWidget* form, const QString& symbol,
     if (readError) {
         _notice->setAccent(kRed);
         _notice->setIcon(QStringLiteral("error_outline"));
-        _notice->setText(QStringLiteral("Earlier returns of this invoice could not be read (") + *readError +
-                         QStringLiteral("); the store checks them when the return is submitted."));
+        _notice->setText(*readError +
+                         QStringLiteral(". The full sold quantities are offered; the store checks the "
+                                        "earlier returns again when the return is submitted."));
     } else {
         _notice->setAccent(kOrange);
         _notice->setIcon(QStringLiteral("info"));

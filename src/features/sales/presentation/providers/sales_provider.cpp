@@ -1,5 +1,7 @@
 #include "features/sales/presentation/providers/sales_provider.h"
 
+#include "core/database/contains_matcher.h"
+
 #include <cmath>
 #include <exception>
 
@@ -66,11 +68,61 @@ int SalesProvider::totalDamagedItemsCount() const {
 void SalesProvider::loadSales() {
     runLoad(QStringLiteral("Failed to load sales history: "), [this] {
         // One list at a time: a failure in the returns still shows the new sales.
-        _sales = _repository.getSales(_paymentMethodFilter, searchQuery());
-        _invoiceModel.setSales(_sales);
-        _returns = _repository.getSalesReturns(searchQuery());
-        _returnModel.setReturns(_returns);
+        _loadedSales = _repository.getSales(_paymentMethodFilter, QString());
+        _typed.clear();
+        applySearch();
+        _loadedReturns = _repository.getSalesReturns(QString());
+        _typed.clear();
+        applySearch();
     });
+}
+
+void SalesProvider::searchChanged() {
+    applySearch();
+    emit changed();
+}
+
+namespace {
+// The records of `loaded` the search lets through; the loaded list itself (shared, not copied) when
+// that is all of them.
+template <class Record> QList<Record> narrowed(const QList<Record>& loaded, const ContainsMatcher& search) {
+    if (search.isBlank())
+        return loaded;
+    QList<qsizetype> kept;
+    for (qsizetype i = 0; i < loaded.size(); ++i)
+        if (SalesRepository::matches(loaded.at(i), search))
+            kept.append(i);
+    if (kept.size() == loaded.size())
+        return loaded;
+    QList<Record> records;
+    records.reserve(kept.size());
+    for (const qsizetype i : std::as_const(kept))
+        records.append(loaded.at(i));
+    return records;
+}
+} // namespace
+
+void SalesProvider::applySearch() {
+    const QString text = searchQuery().trimmed();
+    const ContainsMatcher search(text);
+    // Searches that do not lead to this one are dropped. Every match of a text is also a match of
+    // each of its beginnings, so the longest of those that remains is narrowed instead of the whole
+    // list.
+    while (!_typed.isEmpty() && !text.startsWith(_typed.last().search))
+        _typed.removeLast();
+    if (search.isBlank()) {
+        _sales = _loadedSales;
+        _returns = _loadedReturns;
+    } else if (!_typed.isEmpty() && _typed.last().search == text) {
+        _sales = _typed.last().sales;
+        _returns = _typed.last().returns;
+    } else {
+        _sales = narrowed(_typed.isEmpty() ? _loadedSales : _typed.last().sales, search);
+        _returns = narrowed(_typed.isEmpty() ? _loadedReturns : _typed.last().returns, search);
+        _typed.append({text, _sales, _returns});
+    }
+    _invoiceModel.setSales(_sales);
+    _returnModel.setReturns(_returns);
 }
 
 void SalesProvider::setPaymentMethodFilter(const QString& method) {
@@ -99,6 +151,9 @@ std::optional<SalesReturn> SalesProvider::submitReturn(const QList<SalesReturnDr
 
 // Another business's sales must never show, so the lists go before the new file is read.
 void SalesProvider::clearItems() {
+    _typed.clear();
+    _loadedSales.clear();
+    _loadedReturns.clear();
     _sales.clear();
     _returns.clear();
     _invoiceModel.setSales(_sales);

@@ -16,8 +16,9 @@
 #include <optional>
 
 // The sales history: the listed invoices and credit notes with their search and payment-method
-// filter, the figures of the history screens, and the recording of a return. Loads never throw: a
-// failure becomes the error text and the lists stay as they were.
+// filter (a load reads the filter's sales and every credit note; the search then narrows them in
+// memory with the queries' own rules), the figures of the history screens, and the recording of a return.
+// Loads never throw: a failure becomes the error text and the lists stay as they were.
 class SalesProvider : public ListStateHolder {
     Q_OBJECT
 
@@ -62,11 +63,26 @@ public:
 private:
     void reload() override { loadSales(); }
     void clearItems() override;
+    // The search narrows the loaded lists in memory, so a keystroke costs no query.
+    void searchChanged() override;
+    void applySearch();
     int returnedUnits(bool good) const;
 
     SalesRepository _repository;
+    // As the last load read them: every live sale of the payment filter, every live credit note.
+    QList<SaleWithDetails> _loadedSales;
+    QList<SalesReturnWithDetails> _loadedReturns;
+    // The loaded lists narrowed by the search.
     QList<SaleWithDetails> _sales;
     QList<SalesReturnWithDetails> _returns;
+    // The lists narrowed by each search typed since the load, one the start of the next: typing on
+    // narrows the last of them, and taking characters back finds an earlier one again.
+    struct Narrowed {
+        QString search;
+        QList<SaleWithDetails> sales;
+        QList<SalesReturnWithDetails> returns;
+    };
+    QList<Narrowed> _typed;
     SalesInvoiceTableModel _invoiceModel;
     SalesReturnTableModel _returnModel;
     QString _paymentMethodFilter = QStringLiteral("all");
