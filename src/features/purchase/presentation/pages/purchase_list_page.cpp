@@ -1,5 +1,6 @@
 #include "features/purchase/presentation/pages/purchase_list_page.h"
 
+#include "core/providers/business_data_hub.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_icons.h"
@@ -29,7 +30,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -152,21 +152,14 @@ PurchaseListPage::PurchaseListPage(QWidget* parent)
     connect(_frame, &ListPageFrame::retryRequested, this, [this] { _purchases.loadPurchases(); });
 
     connect(&_purchases, &PurchaseProvider::changed, this, &PurchaseListPage::render);
+    // Reloaded each time the page is shown, after its first frame, so the list is fresh on every visit.
+    BusinessDataHub::instance().showsHolder(this, &_purchases, BusinessDataHub::OnShow::always);
     connect(&_settings, &SettingsProvider::changed, this, [this] {
         _purchases.tableModel()->setCurrencySymbol(_settings.currencySymbol());
         renderFigures();
     });
     model->setCurrencySymbol(_settings.currencySymbol());
     render();
-}
-
-void PurchaseListPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    QPointer<PurchaseListPage> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self)
-            self->_purchases.loadPurchases();
-    });
 }
 
 bool PurchaseListPage::eventFilter(QObject* watched, QEvent* event) {

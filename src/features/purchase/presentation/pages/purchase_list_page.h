@@ -47,7 +47,6 @@ public:
     PurchaseItemsDialog* showItemsDialog(const QString& id);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
