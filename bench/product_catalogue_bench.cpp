@@ -80,7 +80,7 @@ BENCHMARK(BM_LoadCatalogue50kProductsTwoBatches)->Unit(benchmark::kMillisecond)-
 void BM_CatalogueMemoryInItsOwnProcess(benchmark::State& state) {
     const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     const QByteArray command = "'" + self.toUtf8() +
-                               "' --benchmark_filter='^BM_LoadCatalogue50kProductsTwoBatches$' "
+                               "' --benchmark_filter='^BM_LoadCatalogue50kProductsTwoBatches/' "
                                "--benchmark_format=json 2>/dev/null";
     QJsonObject figures;
     for (auto _ : state) {

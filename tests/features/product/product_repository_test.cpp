@@ -9,6 +9,7 @@
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -157,6 +158,52 @@ TEST_F(ProductRepositoryTest, ListingCarriesLiveBatchesPrimaryFirstNewestProduct
     const QList<Product> one = products.getAll(std::nullopt, QStringLiteral("old"));
     ASSERT_EQ(skus(one), (QStringList{"OLD"}));
     EXPECT_EQ(one[0].totalStock(), 10.0);
+}
+
+// A reload given the list it replaces reads every change (in a product's row or in any of its live
+// batches), and gives the unchanged products as the held copies, so their text is not held twice.
+TEST_F(ProductRepositoryTest, AReloadSharesTheUnchangedHeldProductsAndReadsEveryChange) {
+    const auto made = [&](const char* sku) {
+        clock.advanceMs(1000);
+        return CatalogueFixture::product(QLatin1String(sku), 4);
+    };
+    const Product same = made("SAME");
+    const Product renamed = made("NAME");
+    const Product sold = made("SOLD");
+    const Product extended = made("MORE");
+    const Product dropped = made("DROP");
+    CatalogueFixture::addBatch(same, QStringLiteral("S2"), 1);
+    const QList<Product> held = products.getAll(std::nullopt, QString());
+
+    db->execute(QStringLiteral("UPDATE products SET name = 'Renamed' WHERE id = ?"), {*renamed.id});
+    db->execute(QStringLiteral("UPDATE product_batches SET current_stock = 1 WHERE id = ?"),
+                {*sold.batches[0].id});
+    CatalogueFixture::addBatch(extended, QStringLiteral("M2"), 2);
+    db->execute(QStringLiteral("UPDATE products SET deleted_at = 1 WHERE id = ?"), {*dropped.id});
+    const QList<Product> reloaded = products.getAll(std::nullopt, QString(), held);
+    ASSERT_EQ(skus(reloaded), (QStringList{"MORE", "SOLD", "NAME", "SAME"}));
+
+    const auto heldOf = [&](const Product& p) {
+        return *std::find_if(held.cbegin(), held.cend(), [&](const Product& h) { return h.id == p.id; });
+    };
+    const Product& sameNow = reloaded[3];
+    EXPECT_EQ(sameNow.sku.constData(), heldOf(sameNow).sku.constData()); // one copy of the text
+    ASSERT_EQ(sameNow.batches.size(), 2);
+    EXPECT_EQ(sameNow.batches.constData(), heldOf(sameNow).batches.constData());
+    EXPECT_EQ(reloaded[2].name, QStringLiteral("Renamed"));
+    EXPECT_EQ(reloaded[1].totalStock(), 1.0);
+    EXPECT_EQ(reloaded[0].batches.size(), 2);
+    // Read the same way without a held list.
+    const QList<Product> fresh = products.getAll(std::nullopt, QString());
+    ASSERT_EQ(fresh.size(), reloaded.size());
+    for (qsizetype i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(fresh[i].name, reloaded[i].name);
+        ASSERT_EQ(fresh[i].batches.size(), reloaded[i].batches.size());
+        for (qsizetype b = 0; b < fresh[i].batches.size(); ++b) {
+            EXPECT_EQ(fresh[i].batches[b].id, reloaded[i].batches[b].id);
+            EXPECT_EQ(fresh[i].batches[b].currentStock, reloaded[i].batches[b].currentStock);
+        }
+    }
 }
 
 TEST_F(ProductRepositoryTest, SearchAndCategoryFilterTable) {

@@ -92,15 +92,68 @@ void putProductFields(RowMap& row, const QString& name, const QString& sku,
 } // namespace
 
 namespace {
+bool sameBatch(const ProductBatch& a, const ProductBatch& b) {
+    return a.id == b.id && a.batchNumber == b.batchNumber && a.expiryDate == b.expiryDate &&
+           a.costPrice == b.costPrice && a.sellingPrice == b.sellingPrice && a.mrp == b.mrp &&
+           a.currentStock == b.currentStock && a.gstRate == b.gstRate && a.cessRate == b.cessRate &&
+           a.isPrimary == b.isPrimary;
+}
+
+// Every column of the row itself; the batches are compared apart.
+bool sameProductRow(const Product& a, const Product& b) {
+    return a.id == b.id && a.name == b.name && a.sku == b.sku && a.category == b.category &&
+           a.unit == b.unit && a.hsnCode == b.hsnCode && a.sacCode == b.sacCode &&
+           a.taxCategory == b.taxCategory && a.gstRate == b.gstRate && a.cessRate == b.cessRate &&
+           a.createdAt == b.createdAt && a.updatedAt == b.updatedAt && a.deletedAt == b.deletedAt;
+}
+
+// The products the caller holds, found by id; a reload reads them in the same order, so the product
+// at the same position is tried first and the index by id is made only when that fails.
+class HeldProducts {
+public:
+    explicit HeldProducts(const QList<Product>& held) : _held(held) {}
+
+    const Product* find(const Product& product, qsizetype position) {
+        if (_held.isEmpty())
+            return nullptr;
+        if (position < _held.size() && _held.at(position).id == product.id)
+            return &_held.at(position);
+        if (_byId.isEmpty()) {
+            _byId.reserve(_held.size());
+            for (qsizetype i = 0; i < _held.size(); ++i)
+                _byId.insert(_held.at(i).id.value_or(QString()), i);
+        }
+        const auto found = _byId.constFind(product.id.value_or(QString()));
+        return found == _byId.constEnd() ? nullptr : &_held.at(found.value());
+    }
+
+private:
+    const QList<Product>& _held;
+    QHash<QString, qsizetype> _byId;
+};
+
 // Reads the products of `sql` and gives each its live batches, primary ones first. With
 // `narrowed`, the batches are read for the listed products only, else in one scan of all live ones.
+// A product read back exactly as `held` has it is given as the held copy.
 QList<Product> productsWithBatches(SqlConnection& db, const QString& sql, const QList<SqlValue>& values,
-                                   bool narrowed) {
+                                   bool narrowed, const QList<Product>& held) {
     QList<Product> products;
+    // The held product of the same id whose row is unchanged, per product read.
+    QList<const Product*> heldRows;
+    HeldProducts heldProducts(held);
     QHash<QString, qsizetype> indexById;
     const QString idColumn = QStringLiteral("id");
     db.forEachRow(sql, values, [&](const RowMap& row) {
-        products.append(Product::fromMap(row));
+        Product product = Product::fromMap(row);
+        const Product* same = heldProducts.find(product, products.size());
+        if (same && sameProductRow(*same, product)) {
+            product = *same;
+            product.batches = {};
+        } else {
+            same = nullptr;
+        }
+        heldRows.append(same);
+        products.append(std::move(product));
         indexById.insert(row.value(idColumn).toText(), products.size() - 1);
     });
     if (products.isEmpty())
@@ -128,22 +181,37 @@ QList<Product> productsWithBatches(SqlConnection& db, const QString& sql, const 
     const QString productIdColumn = QStringLiteral("product_id");
     db.forEachRow(batchQuery, batchValues, [&](const RowMap& row) {
         const auto found = indexById.constFind(row.value(productIdColumn).toText());
-        if (found != indexById.constEnd())
-            batches[found.value()].append(ProductBatch::fromMap(row));
+        if (found == indexById.constEnd())
+            return;
+        ProductBatch batch = ProductBatch::fromMap(row);
+        if (const Product* same = heldRows.at(found.value())) {
+            for (const ProductBatch& heldBatch : same->batches) {
+                if (sameBatch(heldBatch, batch)) {
+                    batch = heldBatch;
+                    break;
+                }
+            }
+        }
+        batches[found.value()].append(std::move(batch));
     });
     for (qsizetype i = 0; i < products.size(); ++i) {
         // Primary batches first; otherwise the order the file holds them in.
         std::stable_sort(
             batches[i].begin(), batches[i].end(),
             [](const ProductBatch& a, const ProductBatch& b) { return a.isPrimary > b.isPrimary; });
-        products[i].batches = std::move(batches[i]);
+        const Product* same = heldRows.at(i);
+        if (same && std::equal(batches[i].cbegin(), batches[i].cend(), same->batches.cbegin(),
+                               same->batches.cend(), sameBatch))
+            products[i].batches = same->batches;
+        else
+            products[i].batches = std::move(batches[i]);
     }
     return products;
 }
 } // namespace
 
-QList<Product> ProductRepository::getAll(const std::optional<QString>& category,
-                                         const QString& searchText) const {
+QList<Product> ProductRepository::getAll(const std::optional<QString>& category, const QString& searchText,
+                                         const QList<Product>& held) const {
     // The cheap early columns are tested before deleted_at, the last column of the row, which SQLite
     // reaches only by walking the whole record.
     SqlConditions conditions;
@@ -151,7 +219,7 @@ QList<Product> ProductRepository::getAll(const std::optional<QString>& category,
     conditions.addIfGiven(QStringLiteral("category = ?"), trimmedCategory)
         .containing({QStringLiteral("name"), QStringLiteral("sku"), QStringLiteral("hsn_code")}, searchText);
     const bool filtered = !conditions.values().isEmpty();
-    return read(std::move(conditions), filtered);
+    return read(std::move(conditions), filtered, held);
 }
 
 QList<Product> ProductRepository::getByIds(const QStringList& productIds) const {
@@ -165,14 +233,14 @@ QList<Product> ProductRepository::getByIds(const QStringList& productIds) const 
     return read(std::move(conditions), true);
 }
 
-QList<Product> ProductRepository::read(SqlConditions conditions, bool filtered) {
+QList<Product> ProductRepository::read(SqlConditions conditions, bool filtered, const QList<Product>& held) {
     auto db = AppDatabase::instance().database();
     conditions.add(QStringLiteral("deleted_at IS NULL"));
     static const QString productSql =
         QStringLiteral("SELECT %1 FROM products").arg(selectList(productColumns()));
     return productsWithBatches(*db,
                                productSql + conditions.where() + QStringLiteral(" ORDER BY updated_at DESC"),
-                               conditions.values(), filtered);
+                               conditions.values(), filtered, held);
 }
 
 QList<Product> ProductRepository::lookup(const QString& searchText, int limit) const {
@@ -186,7 +254,7 @@ QList<Product> ProductRepository::lookup(const QString& searchText, int limit) c
         QStringLiteral("SELECT %1 FROM products").arg(selectList(productColumns()));
     return productsWithBatches(
         *db, productSql + conditions.where() + QStringLiteral(" ORDER BY name COLLATE NOCASE, sku LIMIT ?"),
-        values, true);
+        values, true, {});
 }
 
 Product ProductRepository::createProduct(const NewProduct& input) const {

@@ -19,7 +19,11 @@ class ProductRepository {
 public:
     // Live products, newest change first, each with its live batches (primary ones first). A blank
     // category or search text narrows nothing; the search looks into name, SKU and HSN code.
-    QList<Product> getAll(const std::optional<QString>& category, const QString& searchText) const;
+    // Products of `held` (an earlier result the caller keeps) that are read back unchanged are
+    // given as those copies, sharing their text and batch lists, so a reload does not hold the whole
+    // catalogue twice while the earlier list is still kept.
+    QList<Product> getAll(const std::optional<QString>& category, const QString& searchText,
+                          const QList<Product>& held = {}) const;
     // At most `limit` live products whose name or SKU contains the search text, by name, each with
     // its live batches: the lookup of a product picker, which no screen's filter narrows.
     QList<Product> lookup(const QString& searchText, int limit) const;
@@ -36,5 +40,5 @@ public:
 
 private:
     // The products that match `conditions` (deleted_at is added), with their batches.
-    static QList<Product> read(SqlConditions conditions, bool filtered);
+    static QList<Product> read(SqlConditions conditions, bool filtered, const QList<Product>& held = {});
 };

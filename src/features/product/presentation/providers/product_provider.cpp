@@ -29,7 +29,8 @@ void ProductProvider::clearItems() {
 
 void ProductProvider::loadProducts() {
     runLoad(QStringLiteral("Failed to load products: "), [this] {
-        _loaded = _productRepository.getAll(std::nullopt, QString());
+        // The list still held shares what is unchanged, so the reload holds one catalogue, not two.
+        _loaded = _productRepository.getAll(std::nullopt, QString(), _loaded);
         applyFilter();
     });
 }
