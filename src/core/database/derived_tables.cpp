@@ -44,6 +44,10 @@ const DerivedObject kObjects[] = {
     // A product's change finds the days of its lines.
     {"index", "derived_sale_items_product",
      "CREATE INDEX derived_sale_items_product ON sale_items(product_id)"},
+    // A product's batches: the batch number check of a new batch, an edit's primary batches and the
+    // narrowed catalogue read them without a walk over every batch of the file.
+    {"index", "derived_product_batches_product",
+     "CREATE INDEX derived_product_batches_product ON product_batches(product_id)"},
     // A pulled page's stock rebuild reads the movements of the batches it touched.
     {"index", "derived_inventory_movements_batch",
      "CREATE INDEX derived_inventory_movements_batch ON inventory_movements(batch_id)"},
@@ -119,8 +123,9 @@ const QList<QPair<QString, QString>>& allObjects() {
     return objects;
 }
 
-const char* const kBaseTables[] = {"sales",     "sale_items",   "products", "inventory_movements",
-                                   "purchases", "sales_returns"};
+const char* const kBaseTables[] = {"sales",           "sale_items",          "products",
+                                   "product_batches", "inventory_movements", "purchases",
+                                   "sales_returns"};
 
 // One day's groups, summed from its live lines exactly as the reports group them.
 const char* const kDaySums[] = {

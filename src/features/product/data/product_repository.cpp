@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -140,6 +141,8 @@ QList<Product> productsWithBatches(SqlConnection& db, const QString& sql, const 
     QList<Product> products;
     // The held product of the same id whose row is unchanged, per product read.
     QList<const Product*> heldRows;
+    products.reserve(held.size());
+    heldRows.reserve(held.size());
     HeldProducts heldProducts(held);
     QHash<QString, qsizetype> indexById;
     const QString idColumn = QStringLiteral("id");
@@ -159,52 +162,99 @@ QList<Product> productsWithBatches(SqlConnection& db, const QString& sql, const 
     if (products.isEmpty())
         return products;
 
-    // product_batches has no index on product_id, so a join would make SQLite build a temporary
-    // index over every batch on each load. One scan of the live batches is cheaper; a narrowed list
-    // passes its product ids as one JSON array.
+    // One scan of the live batches serves a whole catalogue; a narrowed list passes its product ids as
+    // one JSON array, found through the program's index on product_id. Either way a product's batches
+    // come in the order the file holds them.
     static const QString batchSql =
         QStringLiteral("SELECT %1 FROM product_batches WHERE ").arg(selectList(batchColumns()));
     static const QString liveBatches = QStringLiteral("deleted_at IS NULL");
-    QString batchQuery = batchSql + liveBatches;
-    QList<SqlValue> batchValues;
-    if (narrowed) {
+    const auto batchesOf = [&](const QList<bool>* only) {
         QStringList ids;
-        ids.reserve(products.size());
-        for (const Product& p : products)
-            ids.append(p.id.value_or(QString()));
-        batchQuery =
-            batchSql + QStringLiteral("product_id IN (SELECT value FROM json_each(?)) AND ") + liveBatches;
-        batchValues.append(
-            QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact)));
-    }
-    QList<QList<ProductBatch>> batches(products.size());
+        for (qsizetype i = 0; i < products.size(); ++i) {
+            if (!only || only->at(i))
+                ids.append(products.at(i).id.value_or(QString()));
+        }
+        return QPair<QString, QList<SqlValue>>{
+            batchSql + QStringLiteral("product_id IN (SELECT value FROM json_each(?)) AND ") + liveBatches,
+            {QString::fromUtf8(
+                QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact))}};
+    };
+    const QPair<QString, QList<SqlValue>> allBatches =
+        narrowed ? batchesOf(nullptr) : QPair<QString, QList<SqlValue>>{batchSql + liveBatches, {}};
     const QString productIdColumn = QStringLiteral("product_id");
-    db.forEachRow(batchQuery, batchValues, [&](const RowMap& row) {
+    const auto productOf = [&](const RowMap& row) -> qsizetype {
         const auto found = indexById.constFind(row.value(productIdColumn).toText());
-        if (found == indexById.constEnd())
-            return;
-        ProductBatch batch = ProductBatch::fromMap(row);
-        if (const Product* same = heldRows.at(found.value())) {
-            for (const ProductBatch& heldBatch : same->batches) {
-                if (sameBatch(heldBatch, batch)) {
-                    batch = heldBatch;
-                    break;
-                }
+        return found == indexById.constEnd() ? -1 : found.value();
+    };
+    const auto primaryFirst = [](const ProductBatch& a, const ProductBatch& b) {
+        return a.isPrimary > b.isPrimary;
+    };
+
+    // The products whose batches are read into new lists.
+    QList<bool> wanted(products.size(), true);
+    if (std::any_of(heldRows.cbegin(), heldRows.cend(),
+                    [](const Product* same) { return same != nullptr; })) {
+        // The batches of an unchanged product are first only compared with the held ones: when they are
+        // exactly those, in the same order, the product takes the held list and nothing is kept of
+        // the read. Per product: the positions among the held batches in the order read, four bits each.
+        constexpr quint8 kDiffers = 0xFF;
+        QList<quint64> positions(products.size(), 0);
+        QList<quint8> counts(products.size(), 0);
+        db.forEachRow(allBatches.first, allBatches.second, [&](const RowMap& row) {
+            const qsizetype i = productOf(row);
+            const Product* same = i < 0 ? nullptr : heldRows.at(i);
+            if (!same || counts.at(i) == kDiffers)
+                return;
+            const ProductBatch batch = ProductBatch::fromMap(row);
+            qsizetype position = 0;
+            while (position < same->batches.size() && !sameBatch(same->batches.at(position), batch))
+                ++position;
+            if (position == same->batches.size() || position >= 16 || counts.at(i) >= 16) {
+                counts[i] = kDiffers;
+                return;
+            }
+            positions[i] |= quint64(position) << (4 * counts.at(i));
+            ++counts[i];
+        });
+        for (qsizetype i = 0; i < products.size(); ++i) {
+            const Product* same = heldRows.at(i);
+            if (!same || counts.at(i) != same->batches.size())
+                continue;
+            QVarLengthArray<qsizetype, 16> order;
+            for (int k = 0; k < counts.at(i); ++k)
+                order.append(qsizetype((positions.at(i) >> (4 * k)) & 0xF));
+            std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+                return primaryFirst(same->batches.at(a), same->batches.at(b));
+            });
+            bool inHeldOrder = true;
+            for (qsizetype k = 0; k < order.size(); ++k)
+                inHeldOrder = inHeldOrder && order.at(k) == k;
+            if (inHeldOrder) {
+                products[i].batches = same->batches;
+                wanted[i] = false;
             }
         }
-        batches[found.value()].append(std::move(batch));
+    }
+
+    const qsizetype wantedCount = std::count(wanted.cbegin(), wanted.cend(), true);
+    if (wantedCount == 0)
+        return products;
+    QList<QList<ProductBatch>> batches(products.size());
+    const QPair<QString, QList<SqlValue>> read =
+        wantedCount == products.size() ? allBatches : batchesOf(&wanted);
+    db.forEachRow(read.first, read.second, [&](const RowMap& row) {
+        const qsizetype i = productOf(row);
+        if (i >= 0 && wanted.at(i))
+            batches[i].append(ProductBatch::fromMap(row));
     });
     for (qsizetype i = 0; i < products.size(); ++i) {
+        if (!wanted.at(i))
+            continue;
         // Primary batches first; otherwise the order the file holds them in.
-        std::stable_sort(
-            batches[i].begin(), batches[i].end(),
-            [](const ProductBatch& a, const ProductBatch& b) { return a.isPrimary > b.isPrimary; });
-        const Product* same = heldRows.at(i);
-        if (same && std::equal(batches[i].cbegin(), batches[i].cend(), same->batches.cbegin(),
-                               same->batches.cend(), sameBatch))
-            products[i].batches = same->batches;
-        else
-            products[i].batches = std::move(batches[i]);
+        std::stable_sort(batches[i].begin(), batches[i].end(), primaryFirst);
+        // Appending left room for more; the list is kept for as long as the catalogue is.
+        batches[i].squeeze();
+        products[i].batches = std::move(batches[i]);
     }
     return products;
 }
