@@ -3,9 +3,11 @@
 #include "core/providers/navigation_provider.h"
 #include "core/providers/shortcut_provider.h"
 #include "features/auth/presentation/providers/auth_provider.h"
+#include "features/category/presentation/providers/category_provider.h"
 #include "features/customer/presentation/providers/customer_provider.h"
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
 #include "features/dues/presentation/providers/dues_provider.h"
+#include "features/godown/presentation/providers/godown_provider.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
 #include "features/partnership/presentation/providers/partner_provider.h"
@@ -16,6 +18,7 @@
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "features/supplier/presentation/providers/supplier_provider.h"
 #include "features/sync/presentation/providers/sync_provider.h"
+#include "features/unit/presentation/providers/unit_provider.h"
 #include "navigation/state_holder_registry.h"
 #include "support/platform_fixture.h"
 
@@ -36,6 +39,10 @@ protected:
         registry->add<ShortcutProvider>();
         registry->add<DashboardProvider>();
         registry->add<DuesProvider>();
+        // The catalogue screens' and the product form's.
+        registry->add<CategoryProvider>();
+        registry->add<UnitProvider>();
+        registry->add<GodownProvider>();
         // The POS screen's, made when "/pos" is first shown.
         registry->add<ProductProvider>();
         registry->add<PosProvider>();

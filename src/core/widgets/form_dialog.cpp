@@ -205,6 +205,6 @@ void FormDialog::keyPressEvent(QKeyEvent* event) {
     const qsizetype at = list.indexOf(focus);
     if (at >= 0 && at + 1 < list.size())
         list.at(at + 1)->setFocus(Qt::TabFocusReason);
-    else
+    else if (_enterSaves)
         save();
 }

@@ -33,6 +33,9 @@ public:
     // A submit that waits (a network call); the dialog may be gone when it returns.
     void setAsyncSubmit(AsyncSubmit submit) { _asyncSubmit = std::move(submit); }
 
+    // Whether Enter in the last field saves (it does unless turned off); Enter still moves on.
+    void setEnterSaves(bool saves) { _enterSaves = saves; }
+
     bool isDirty() const { return _dirty; }
     // The fields count as untouched again (after filling them with setValue, say).
     void markClean() { _dirty = false; }
@@ -73,4 +76,5 @@ private:
     bool _dirty = false;
     bool _asking = false;
     bool _watching = false;
+    bool _enterSaves = true;
 };
