@@ -1,17 +1,21 @@
 #include "navigation/route_pages.h"
 
+#include "features/category/presentation/pages/category_list_page.h"
 #include "features/customer/presentation/pages/customer_list_page.h"
 #include "features/dashboard/presentation/pages/dashboard_page.h"
 #include "features/dues/presentation/pages/dues_page.h"
+#include "features/godown/presentation/pages/godown_list_page.h"
 #include "features/inventory/presentation/pages/inventory_page.h"
 #include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/partnership/presentation/pages/partnerships_page.h"
 #include "features/pos/presentation/pages/pos_page.h"
+#include "features/product/presentation/pages/product_list_page.h"
 #include "features/purchase/presentation/pages/purchase_list_page.h"
 #include "features/reports/presentation/pages/reports_page.h"
 #include "features/sales/presentation/pages/sales_history_page.h"
 #include "features/settings/presentation/pages/settings_page.h"
 #include "features/supplier/presentation/pages/supplier_list_page.h"
+#include "features/unit/presentation/pages/unit_list_page.h"
 #include "navigation/drawer_item.h"
 #include "pages/not_built_page.h"
 
@@ -41,6 +45,10 @@ const QHash<QString, Factory>& factories() {
         {QStringLiteral("/sales"), make<SalesHistoryPage>},
         {QStringLiteral("/purchases"), make<PurchaseListPage>},
         {QStringLiteral("/partnerships"), make<PartnershipsPage>},
+        {QStringLiteral("/products"), make<ProductListPage>},
+        {QStringLiteral("/categories"), make<CategoryListPage>},
+        {QStringLiteral("/units"), make<UnitListPage>},
+        {QStringLiteral("/godowns"), make<GodownListPage>},
     };
     // clang-format on
     return table;

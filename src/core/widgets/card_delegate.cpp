@@ -53,11 +53,13 @@ void paintLine(QPainter* painter, const QRect& rect, const QModelIndex& index, i
 }
 
 void paintPanel(QPainter* painter, const QRect& rect, const QStyleOptionViewItem& option,
-                const AppTheme& theme) {
+                const AppTheme& theme, bool retired = false) {
     const bool current = option.state & QStyle::State_HasFocus || option.state & QStyle::State_Selected;
     const bool hover = option.state & QStyle::State_MouseOver;
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setBrush(theme.color(hover ? Role::surfaceContainerLow : Role::surface));
+    painter->setBrush(theme.color(retired ? Role::surfaceContainerHigh
+                                  : hover ? Role::surfaceContainerLow
+                                          : Role::surface));
     painter->setPen(QPen(theme.color(current ? Role::primary : Role::outline), current ? 2 : 1));
     painter->drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 12, 12);
 }
@@ -158,13 +160,16 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
     const AppTheme theme = AppTheme::current();
-    paintPanel(painter, option.rect, option, theme);
+    const bool retired = _layout.retired && _layout.retired(index);
+    paintPanel(painter, option.rect, option, theme, retired);
     QRect inner = option.rect.adjusted(padding, padding, -padding, -padding);
     if (_layout.leading >= 0) {
         const CellTone tone = toneAt(index, _layout.leading);
         const QColor tint = theme.toneColor(tone == CellTone::plain ? CellTone::primary : tone);
         Avatar::Look look;
-        look.icon = textAt(index, _layout.leading);
+        (_layout.leadingIsText ? look.text : look.icon) = textAt(index, _layout.leading);
+        if (_layout.leadingSquare)
+            look.shape = Avatar::Shape::roundedSquare;
         look.background = QColor(tint.red(), tint.green(), tint.blue(), 36);
         look.foreground = tint;
         Avatar::paint(*painter, QRect(inner.left(), inner.top(), leadingSize, leadingSize), look);
@@ -172,7 +177,8 @@ void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& opti
     }
 
     // Title and trailing figure.
-    const QFont titleFont = theme.textStyle(Text::titleSmall).font();
+    QFont titleFont = theme.textStyle(Text::titleSmall).font();
+    titleFont.setStrikeOut(retired);
     const QFontMetrics titleMetrics(titleFont);
     const QString trailing = textAt(index, _layout.trailing);
     const int trailingWidth =

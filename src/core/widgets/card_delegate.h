@@ -17,8 +17,14 @@ struct CardLayout {
     int trailing = -1; // right of the title, in the cell's tone (an amount, a stock figure)
     int badge = -1;    // a status pill right of the subtitle
     int leading = -1;  // a round badge left of the text: the cell's text is an icon name, its tone the tint
+    // The leading cell's text is shown as it is (an initial, "kg"), not as an icon.
+    bool leadingIsText = false;
+    // A rounded square instead of a circle.
+    bool leadingSquare = false;
     QList<int> lines;
     QList<int> details;
+    // A retired (deactivated) row: its title struck through on a greyed panel; none unless set.
+    std::function<bool(const QModelIndex& index)> retired;
 };
 
 // Paints a model row as a card of a CardListView (a rounded panel: title and trailing figure, subtitle

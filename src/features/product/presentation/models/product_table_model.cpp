@@ -2,6 +2,8 @@
 
 #include "core/utils/number_format.h"
 
+#include <cmath>
+
 namespace {
 QList<TableModelBase::Column> productColumns() {
     QList<TableModelBase::Column> columns(ProductTableModel::ColumnCount);
@@ -18,6 +20,11 @@ QList<TableModelBase::Column> productColumns() {
     columns[ProductTableModel::ActionsColumn] = {QStringLiteral("Actions")};
     columns[ProductTableModel::ProductSkuColumn] = {QStringLiteral("Product / SKU")};
     columns[ProductTableModel::SaleActionColumn] = {QStringLiteral("Action")};
+    columns[ProductTableModel::CardTagsColumn] = {QStringLiteral("Labels")};
+    columns[ProductTableModel::CardSummaryColumn] = {QStringLiteral("SKU")};
+    columns[ProductTableModel::CardPriceColumn] = {QStringLiteral("Price"), true};
+    columns[ProductTableModel::CardCostColumn] = {QStringLiteral("Cost"), true};
+    columns[ProductTableModel::CardInitialColumn] = {QStringLiteral("Initial")};
     return columns;
 }
 } // namespace
@@ -67,6 +74,33 @@ QVariant ProductTableModel::display(const Product& product, int column) const {
     }
     case BatchCountColumn:
         return QString::number(product.batches.size());
+    case CardTagsColumn: {
+        QStringList tags;
+        if (product.category && !product.category->trimmed().isEmpty())
+            tags << *product.category;
+        if (product.hsnCode && !product.hsnCode->isEmpty())
+            tags << QStringLiteral("HSN: ") + *product.hsnCode;
+        const bool whole = product.gstRate == std::floor(product.gstRate);
+        tags << QStringLiteral("GST ") + NumberFormat::fixed(product.gstRate, whole ? 0 : 1) +
+                    QLatin1Char('%');
+        return tags.join(QStringLiteral("  ·  "));
+    }
+    case CardInitialColumn: {
+        const QString name = product.name.trimmed();
+        return name.isEmpty() ? QStringLiteral("P") : name.left(1).toUpper();
+    }
+    case CardSummaryColumn:
+        return product.sku + QStringLiteral(" | Unit: ") +
+               (product.unit ? *product.unit : QStringLiteral("pcs")) + QStringLiteral(" | Total Stock: ") +
+               NumberFormat::decimal(product.totalStock());
+    case CardPriceColumn:
+    case CardCostColumn: {
+        const auto batch = product.primaryBatch();
+        if (!batch)
+            return QString();
+        return column == CardPriceColumn ? price(batch->sellingPrice)
+                                         : QStringLiteral("Cost: ") + price(batch->costPrice);
+    }
     case SaleActionColumn:
         return product.batches.size() < 2 ? QStringLiteral("+ Add")
                                           : QStringLiteral("Batches (%1)").arg(product.batches.size());
@@ -99,8 +133,10 @@ QVariant ProductTableModel::sortValue(const Product& product, int column) const 
 CellTone ProductTableModel::tone(const Product& product, int column) const {
     if (column == StockColumn)
         return product.totalStock() > 0 ? CellTone::success : CellTone::error;
-    if (column == SkuColumn)
+    if (column == SkuColumn || column == CardCostColumn)
         return CellTone::muted;
+    if (column == CardPriceColumn)
+        return CellTone::primary;
     return CellTone::plain;
 }
 

@@ -32,6 +32,15 @@ public:
         // "+ Add" or "Batches (n)".
         ProductSkuColumn,
         SaleActionColumn,
+        // The products screen's cards: the labels under the name (category, HSN, GST), the line
+        // "SKU: … | Unit: … | Total Stock: …", the primary batch's price and "Cost: " + its cost
+        // (both empty without a batch).
+        CardTagsColumn,
+        CardSummaryColumn,
+        CardPriceColumn,
+        CardCostColumn,
+        // The first letter of the name in upper case, "P" when it has none: the card's avatar.
+        CardInitialColumn,
         ColumnCount
     };
     enum Role {

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "features/category/presentation/pages/master_list_page.h"
+
+// The categories screen ("/categories").
+class CategoryListPage : public MasterListPage {
+    Q_OBJECT
+public:
+    explicit CategoryListPage(QWidget* parent = nullptr);
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "features/category/presentation/pages/master_list_page.h"
+
+// The godowns and warehouses screen ("/godowns").
+class GodownListPage : public MasterListPage {
+    Q_OBJECT
+public:
+    explicit GodownListPage(QWidget* parent = nullptr);
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "features/category/presentation/pages/master_list_page.h"
+
+// The units of measure screen ("/units").
+class UnitListPage : public MasterListPage {
+    Q_OBJECT
+public:
+    explicit UnitListPage(QWidget* parent = nullptr);
+};
