@@ -45,6 +45,8 @@ struct ProductsScreen {
 
 ProductsScreen& screen() {
     static ProductsScreen instance;
+    // The shop's file is the open one, whichever benchmark ran before.
+    BusyShop::instance();
     return instance;
 }
 

@@ -289,10 +289,12 @@ TEST_F(AppShellTest, QuickSearchMovesTheFocusOntoThePagesFirstControl) {
     navigation().navigateTo(QStringLiteral("/units"));
     AppShell shell;
     showActive(shell, 1280);
+    // A page that names no focus target of its own: the first control in reading order gets it.
+    shell.currentPage()->setFocusProxy(nullptr);
     auto* lower = new QLineEdit(shell.currentPage());
     lower->move(10, 200);
     auto* upper = new QLineEdit(shell.currentPage());
-    upper->move(10, 20);
+    upper->move(0, 0);
     lower->show();
     upper->show();
     shell.findChild<QToolButton*>(QStringLiteral("shell_theme_toggle"))->setFocus();
