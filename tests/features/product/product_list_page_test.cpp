@@ -308,3 +308,20 @@ TEST_F(ProductListPageTest, WritesScreenshotsOfTheProductsScreenAndTheFormInLigh
         page.hide();
     }
 }
+
+TEST_F(ProductListPageTest, EachShowingReadsTheCatalogueAfresh) {
+    registry->get<ProductProvider>();
+    // Written by another device's sync, say, after the catalogue was loaded.
+    CatalogueFixture::product(QStringLiteral("RICE-1"));
+    ProductListPage page;
+    EXPECT_EQ(page.model()->rowCount(), 0);
+    showActive(page, 1200);
+    settle();
+    EXPECT_EQ(page.model()->rowCount(), 1);
+    page.hide();
+    clock.advanceMs(1);
+    CatalogueFixture::product(QStringLiteral("SOAP-1"));
+    page.show();
+    settle();
+    EXPECT_EQ(page.model()->rowCount(), 2);
+}

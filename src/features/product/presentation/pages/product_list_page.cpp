@@ -1,5 +1,6 @@
 #include "features/product/presentation/pages/product_list_page.h"
 
+#include "core/providers/business_data_hub.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/app_empty_state.h"
@@ -20,7 +21,6 @@
 #include "navigation/state_holder_registry.h"
 
 #include <QHeaderView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -116,20 +116,13 @@ ProductListPage::ProductListPage(QWidget* parent)
             [this] { model()->setCurrencySymbol(_settings.currencySymbol()); });
     model()->setCurrencySymbol(_settings.currencySymbol());
     setFocusProxy(_header->searchField());
+    // Each showing shows what is held at once, then the catalogue read afresh after the first frame.
+    BusinessDataHub::instance().showsHolder(this, &_products, BusinessDataHub::OnShow::always);
     follow();
 }
 
 ProductTableModel* ProductListPage::model() const {
     return _products.tableModel();
-}
-
-void ProductListPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // After the first frame: the page shows what is held at once, then the fresh catalogue.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            _products.loadProducts();
-    });
 }
 
 void ProductListPage::follow() {

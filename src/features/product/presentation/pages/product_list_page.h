@@ -35,9 +35,6 @@ public:
     void showBatchForm(const QString& id);
     void confirmDeactivate(const QString& id);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void follow();
     void onAction(const QString& key, const QString& id);
