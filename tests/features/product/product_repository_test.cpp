@@ -193,15 +193,26 @@ TEST_F(ProductRepositoryTest, AReloadSharesTheUnchangedHeldProductsAndReadsEvery
     EXPECT_EQ(reloaded[2].name, QStringLiteral("Renamed"));
     EXPECT_EQ(reloaded[1].totalStock(), 1.0);
     EXPECT_EQ(reloaded[0].batches.size(), 2);
+    // Only a batch changed: every row is the held one, and that product alone is read again.
+    db->execute(QStringLiteral("UPDATE product_batches SET current_stock = 2 WHERE id = ?"),
+                {*sold.batches[0].id});
+    const QList<Product> restocked = products.getAll(std::nullopt, QString(), reloaded);
+    ASSERT_EQ(skus(restocked), skus(reloaded));
+    EXPECT_EQ(restocked[1].totalStock(), 2.0);
+    EXPECT_EQ(restocked[2].name.constData(), reloaded[2].name.constData());
+    // Nothing changed: the held list itself comes back.
+    const QList<Product> again = products.getAll(std::nullopt, QString(), restocked);
+    EXPECT_EQ(again.constData(), restocked.constData());
+    EXPECT_EQ(again[1].totalStock(), 2.0);
     // Read the same way without a held list.
     const QList<Product> fresh = products.getAll(std::nullopt, QString());
-    ASSERT_EQ(fresh.size(), reloaded.size());
+    ASSERT_EQ(fresh.size(), again.size());
     for (qsizetype i = 0; i < fresh.size(); ++i) {
-        EXPECT_EQ(fresh[i].name, reloaded[i].name);
-        ASSERT_EQ(fresh[i].batches.size(), reloaded[i].batches.size());
+        EXPECT_EQ(fresh[i].name, again[i].name);
+        ASSERT_EQ(fresh[i].batches.size(), again[i].batches.size());
         for (qsizetype b = 0; b < fresh[i].batches.size(); ++b) {
-            EXPECT_EQ(fresh[i].batches[b].id, reloaded[i].batches[b].id);
-            EXPECT_EQ(fresh[i].batches[b].currentStock, reloaded[i].batches[b].currentStock);
+            EXPECT_EQ(fresh[i].batches[b].id, again[i].batches[b].id);
+            EXPECT_EQ(fresh[i].batches[b].currentStock, again[i].batches[b].currentStock);
         }
     }
 }

@@ -141,24 +141,35 @@ QList<Product> productsWithBatches(SqlConnection& db, const QString& sql, const 
     QList<Product> products;
     // The held product of the same id whose row is unchanged, per product read.
     QList<const Product*> heldRows;
-    products.reserve(held.size());
     heldRows.reserve(held.size());
     HeldProducts heldProducts(held);
     QHash<QString, qsizetype> indexById;
+    indexById.reserve(held.size());
     const QString idColumn = QStringLiteral("id");
+    // While every row read is the held product at its position, nothing is copied: a reload that
+    // changes nothing gives back the held list itself.
+    bool asHeld = !held.isEmpty() && !narrowed;
     db.forEachRow(sql, values, [&](const RowMap& row) {
+        const qsizetype position = heldRows.size();
         Product product = Product::fromMap(row);
-        const Product* same = heldProducts.find(product, products.size());
-        if (same && sameProductRow(*same, product)) {
-            product = *same;
-            product.batches = {};
-        } else {
+        const Product* same = heldProducts.find(product, position);
+        if (!same || !sameProductRow(*same, product))
             same = nullptr;
-        }
         heldRows.append(same);
-        products.append(std::move(product));
-        indexById.insert(row.value(idColumn).toText(), products.size() - 1);
+        indexById.insert(same ? same->id.value_or(QString()) : row.value(idColumn).toText(), position);
+        if (asHeld && position < held.size() && same == &held.at(position))
+            return;
+        if (asHeld) {
+            asHeld = false;
+            products.reserve(held.size());
+            products.append(held.mid(0, position));
+        }
+        // A held product keeps its batches until they are found to differ.
+        products.append(same ? *same : std::move(product));
     });
+    const bool allHeld = asHeld && heldRows.size() == held.size();
+    if (allHeld)
+        products = held;
     if (products.isEmpty())
         return products;
 
@@ -229,10 +240,8 @@ QList<Product> productsWithBatches(SqlConnection& db, const QString& sql, const 
             bool inHeldOrder = true;
             for (qsizetype k = 0; k < order.size(); ++k)
                 inHeldOrder = inHeldOrder && order.at(k) == k;
-            if (inHeldOrder) {
-                products[i].batches = same->batches;
+            if (inHeldOrder)
                 wanted[i] = false;
-            }
         }
     }
 
