@@ -2,13 +2,12 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/dialog_closed.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-
-#include <qcoro/qcorosignal.h>
 
 #include <exception>
 
@@ -89,8 +88,7 @@ QCoro::Task<void> AppConfirmDialog::show(QWidget* context, const QString& title,
                              confirmColor, std::move(onConfirm));
     dialog->open();
     // Deleted here rather than on close, so the dialog outlives the wait for its own signal.
-    auto closed = qCoro(dialog.data(), &QDialog::finished);
-    co_await closed;
+    co_await DialogClosed(dialog);
     if (dialog)
         dialog->deleteLater();
 }

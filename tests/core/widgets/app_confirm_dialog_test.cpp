@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // Lets a test hold a confirmed action open until it says so.
@@ -148,3 +150,25 @@ TEST_F(AppConfirmDialogTest, CancelAndEscapeCloseWithoutTheActionAndAClickOutsid
 }
 
 #include "app_confirm_dialog_test.moc"
+
+// A question still open when its window goes (the program closing) goes with it, and whoever waits
+// for the answer goes on at once, with the action not run: nothing stays suspended.
+TEST_F(AppConfirmDialogTest, AQuestionStillOpenWhenItsWindowGoesEndsTheWaitWithoutTheAction) {
+    auto host = std::make_unique<QWidget>();
+    host->show();
+    int runs = 0;
+    bool done = false;
+    QCoro::Task<void> waiting = showThenMark(
+        host.get(),
+        [&runs]() -> QCoro::Task<void> {
+            ++runs;
+            co_return;
+        },
+        &done);
+    QCoreApplication::processEvents();
+    ASSERT_NE(host->findChild<AppConfirmDialog*>(), nullptr);
+    host.reset();
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(waiting.isReady());
+    EXPECT_EQ(runs, 0);
+}

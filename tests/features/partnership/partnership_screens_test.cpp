@@ -397,6 +397,7 @@ TEST_F(PartnershipScreensTest, TheSheetChecksItsEntriesAndSendsWithTheBatchsOwnP
     settle();
     auto* sheet = page->findChild<TransferStockSheet*>();
     ASSERT_NE(sheet, nullptr);
+    const QPointer<TransferStockSheet> open(sheet);
     QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
     settle();
     ASSERT_NE(SnackBar::current(sheet), nullptr);
@@ -449,7 +450,8 @@ TEST_F(PartnershipScreensTest, TheSheetChecksItsEntriesAndSendsWithTheBatchsOwnP
     QTest::keyClicks(sheet->quantityField(), "4");
     QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
     settle();
-    EXPECT_FALSE(sheet->isVisible());
+    // Sent, the sheet closes, and closing deletes it.
+    EXPECT_TRUE(open.isNull());
     ASSERT_EQ(partners().outgoingTransfers().size(), 1);
     const PartnerTransfer sent = partners().outgoingTransfers().first();
     EXPECT_EQ(sent.receiver_business_id, 42);

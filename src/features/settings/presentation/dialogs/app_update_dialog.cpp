@@ -7,8 +7,8 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/circular_progress.h"
+#include "core/widgets/dialog_closed.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,10 +18,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <coroutine>
-#include <memory>
-#include <utility>
 
 namespace {
 using Role = AppTheme::ColorRole;
@@ -46,34 +42,6 @@ QFrame* divider(QWidget* parent) {
     line->setFrameShadow(QFrame::Plain);
     return line;
 }
-// The wait for a dialog to close. It goes on from the event loop once the dialog has finished, or at
-// once when the dialog is destroyed still open (its window went with the program), when no event
-// loop may be left to run a queued step.
-struct UntilClosed {
-    explicit UntilClosed(AppUpdateDialog* dialog) : dialog(dialog) {}
-    // Moved into the coroutine before it waits, never after.
-    UntilClosed(UntilClosed&&) = default;
-    UntilClosed& operator=(UntilClosed&&) = delete;
-    ~UntilClosed() {
-        for (const QMetaObject::Connection& connection : connections)
-            QObject::disconnect(connection);
-    }
-
-    QPointer<AppUpdateDialog> dialog;
-    QList<QMetaObject::Connection> connections;
-
-    bool await_ready() const noexcept { return !dialog; }
-    void await_suspend(std::coroutine_handle<> handle) {
-        // Whichever comes first resumes; the other finds the wait over.
-        const auto resume = [handle, waiting = std::make_shared<bool>(true)] {
-            if (std::exchange(*waiting, false))
-                handle.resume();
-        };
-        connections.append(QObject::connect(dialog, &QDialog::finished, qApp, resume, Qt::QueuedConnection));
-        connections.append(QObject::connect(dialog, &AppUpdateDialog::destroyedOpen, resume));
-    }
-    void await_resume() const noexcept {}
-};
 } // namespace
 
 AppUpdateDialog::AppUpdateDialog(QWidget* parent, QString currentVersionName, AppUpdateModel release)
@@ -101,15 +69,12 @@ AppUpdateDialog::AppUpdateDialog(QWidget* parent, QString currentVersionName, Ap
     layout->addWidget(_card, 0, Qt::AlignCenter);
     if (parent)
         parent->installEventFilter(this);
-    connect(this, &QDialog::finished, this, [this] { _closed = true; });
     render();
 }
 
 AppUpdateDialog::~AppUpdateDialog() {
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
-    if (!_closed)
-        emit destroyedOpen();
 }
 
 QWidget* AppUpdateDialog::buildOfferView() {
@@ -423,7 +388,7 @@ QCoro::Task<void> AppUpdateDialog::show(QWidget* context, QString currentVersion
                                                            std::move(currentVersionName), std::move(release));
     dialog->open();
     // Deleted here rather than on close, so the dialog outlives the wait for its own signal.
-    co_await UntilClosed(dialog);
+    co_await DialogClosed(dialog);
     if (dialog)
         dialog->deleteLater();
 }

@@ -32,10 +32,6 @@ public:
     bool isDownloading() const { return _downloading; }
     bool isFinished() const { return _finished; }
 
-signals:
-    // Destroyed before it was closed: its window went, with the program, while it was still open.
-    void destroyedOpen();
-
 public slots:
     void reject() override;
 
@@ -58,8 +54,6 @@ private:
 
     bool _downloading = false;
     bool _finished = false;
-    // finished() has been emitted.
-    bool _closed = false;
     double _progress = 0;
     QString _downloadedText = QStringLiteral("0.0MB");
     QString _totalText;

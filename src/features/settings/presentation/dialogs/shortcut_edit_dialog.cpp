@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/chip.h"
+#include "core/widgets/dialog_closed.h"
 #include "core/widgets/notice_box.h"
 #include "features/settings/presentation/widgets/key_record_box.h"
 #include "features/settings/presentation/widgets/settings_card.h"
@@ -15,8 +16,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <qcoro/qcorosignal.h>
 
 namespace {
 const QColor kBlue(0xFF2563EB);
@@ -67,8 +66,7 @@ QCoro::Task<ShortcutEditDialog::Outcome> ShortcutEditDialog::show(QWidget* conte
     QPointer<ShortcutEditDialog> dialog =
         new ShortcutEditDialog(context ? context->window() : nullptr, command);
     dialog->open();
-    auto closed = qCoro(dialog.data(), &QDialog::finished);
-    co_await closed;
+    co_await DialogClosed(dialog);
     Outcome outcome;
     if (dialog) {
         outcome = dialog->outcome();
