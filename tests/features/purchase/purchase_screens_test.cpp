@@ -17,6 +17,7 @@
 #include "core/widgets/picker_field.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
+#include "features/product/presentation/dialogs/product_form_dialog.h"
 #include "features/purchase/presentation/dialogs/purchase_form_dialog.h"
 #include "features/purchase/presentation/dialogs/purchase_items_dialog.h"
 #include "features/purchase/presentation/models/purchase_lines_model.h"
@@ -414,6 +415,40 @@ TEST_F(PurchaseScreensTest, QuickAddOfASupplierChoosesTheOneCreatedByItsId) {
     ASSERT_TRUE(dialog->chosenSupplier());
     EXPECT_EQ(dialog->chosenSupplier()->id, created.value("id").text());
     EXPECT_EQ(dialog->supplierPicker()->text(), QStringLiteral("Sharma Traders (Maharashtra)"));
+}
+
+TEST_F(PurchaseScreensTest, QuickAddOfAProductChoosesItWithItsFirstBatch) {
+    // The products screen's search hides every product.
+    registry->get<ProductProvider>().setSearchQuery(QStringLiteral("zzz"));
+    PurchaseListPage page;
+    showActive(page, 1280, 800);
+    PurchaseFormDialog* dialog = openForm(page);
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->addProductButton(), Qt::LeftButton);
+    settle();
+    auto* product = dialog->findChild<ProductFormDialog*>();
+    ASSERT_NE(product, nullptr);
+    activate(product);
+    type(product->nameField()->lineEdit(), QStringLiteral("Sugar 1kg"));
+    type(product->sellingPriceField()->lineEdit(), QStringLiteral("60"));
+    type(product->costPriceField()->lineEdit(), QStringLiteral("45"));
+    type(product->stockField()->lineEdit(), QStringLiteral("5"));
+    QTest::mouseClick(product->saveButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(dialog->findChild<ProductFormDialog*>(), nullptr) << product->refusal().toStdString();
+
+    const RowMap created =
+        db->query(QStringLiteral("SELECT * FROM products WHERE name = 'Sugar 1kg'")).value(0);
+    ASSERT_FALSE(created.isEmpty());
+    ASSERT_TRUE(dialog->chosenProduct());
+    EXPECT_EQ(dialog->chosenProduct()->id, created.value("id").text());
+    EXPECT_EQ(dialog->productPicker()->text(), QStringLiteral("Sugar 1kg (GST: 18.0%)"));
+    EXPECT_EQ(dialog->batchField()->count(), 2);
+    EXPECT_EQ(dialog->batchNumberText(), QStringLiteral("BATCH-002"));
+    EXPECT_EQ(dialog->costField()->text(), QStringLiteral("45.00"));
+    EXPECT_EQ(dialog->priceField()->text(), QStringLiteral("60.00"));
+    QTest::mouseClick(dialog->addItemButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->linesModel()->rowCount(), 1);
 }
 
 TEST_F(PurchaseScreensTest, ThePurchasesScreenCountsFiltersAndShowsBillsAsTableOrCards) {

@@ -20,7 +20,9 @@
 #include "core/widgets/responsive_row_column.h"
 #include "core/widgets/row_actions_delegate.h"
 #include "core/widgets/snack_bar.h"
+#include "features/product/data/new_product.h"
 #include "features/product/data/product_repository.h"
+#include "features/product/presentation/dialogs/product_form_dialog.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/purchase/data/new_purchase.h"
 #include "features/purchase/data/purchase_repository.h"
@@ -219,11 +221,13 @@ void PurchaseFormDialog::buildForm(QWidget* form) {
     _productPicker->setPlaceholderText(QStringLiteral("Search products by name or SKU..."));
     _productField =
         new FormTextField(QStringLiteral("Select Product"), QStringLiteral("inventory_2"), _productPicker);
+    _addProduct = addButton(QStringLiteral("add_box"), QStringLiteral("Add New Product"));
     _batch = new FormDropdownField(QStringLiteral("Batch"));
     _itc = new FormDropdownField(QStringLiteral("ITC Eligibility"));
     _itc->setChoices({{QStringLiteral("Eligible"), ItcEligibility(ItcEligibility::eligible).value()},
                       {QStringLiteral("Ineligible"), ItcEligibility(ItcEligibility::ineligible).value()}});
-    column->addWidget(new ResponsiveRowColumn({_productField, _batch, _itc}, {4, 2, 2}));
+    column->addWidget(
+        new ResponsiveRowColumn({withAddButton(_productField, _addProduct), _batch, _itc}, {4, 2, 2}));
 
     _quantity =
         numberBox(QStringLiteral("Quantity"), QStringLiteral("tag"), NumberField::Kind::quantity, _symbol);
@@ -318,6 +322,7 @@ void PurchaseFormDialog::buildForm(QWidget* form) {
             moveFocusTo(_batch->comboBox());
     });
     connect(_addSupplier, &QToolButton::clicked, this, &PurchaseFormDialog::openAddSupplierDialog);
+    connect(_addProduct, &QToolButton::clicked, this, &PurchaseFormDialog::openAddProductDialog);
     connect(_batch, &FormDropdownField::valueChosen, this,
             [this](const QVariant& value) { chooseBatch(value.toString()); });
     connect(_payment, &FormDropdownField::valueChosen, this, [this] { updatePayment(); });
@@ -584,6 +589,25 @@ void PurchaseFormDialog::openAddSupplierDialog() {
         this);
     *party = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void PurchaseFormDialog::openAddProductDialog() {
+    QPointer<PurchaseFormDialog> self(this);
+    auto* dialog = new ProductFormDialog(std::nullopt, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setSave([self](const NewProduct& values) -> std::optional<QString> {
+        if (!self)
+            return QStringLiteral("The purchase form was closed.");
+        const std::optional<Product> created = self->_products.addProduct(values);
+        if (!created)
+            return self->_products.error().value_or(QString());
+        // The product as written, with its first batch: the line goes on with it, whatever the
+        // products screen's search or category shows.
+        self->chooseProduct(created);
+        self->moveFocusTo(self->_batch->comboBox());
+        return std::nullopt;
+    });
     dialog->open();
 }
 

@@ -30,7 +30,7 @@ struct NewPurchase;
 // received lines (product, a new or an existing batch, quantity, cost, selling price, GST rate, input
 // tax credit) with the bill's GST as recording it will work it out (the supplier's state against the
 // shop's), and the amount paid now. The supplier and the product are chosen with searchable pickers
-// over every live row, and a supplier can be added on the spot. The bill goes to the opener's post, whose
+// over every live row, and either can be added on the spot. The bill goes to the opener's post, whose
 // refusal shows inside the form with every line kept; Escape or Cancel asks before a bill with lines
 // is dropped.
 class PurchaseFormDialog : public FormDialog {
@@ -54,6 +54,7 @@ public:
     FormDropdownField* paymentField() const { return _payment; }
     PickerField* productPicker() const { return _productPicker; }
     FormTextField* productField() const { return _productField; }
+    QToolButton* addProductButton() const { return _addProduct; }
     FormDropdownField* batchField() const { return _batch; }
     FormDropdownField* itcField() const { return _itc; }
     FormTextField* quantityField() const { return _quantity; }
@@ -78,8 +79,9 @@ public:
     void chooseProduct(const std::optional<Product>& product);
     // Adds the line being entered, or says why not.
     void addLineItem();
-    // The quick add of a supplier, over this form.
+    // The quick adds, over this form.
     void openAddSupplierDialog();
+    void openAddProductDialog();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -127,6 +129,7 @@ private:
     FormDropdownField* _payment = nullptr;
     PickerField* _productPicker = nullptr;
     FormTextField* _productField = nullptr;
+    QToolButton* _addProduct = nullptr;
     FormDropdownField* _batch = nullptr;
     FormDropdownField* _itc = nullptr;
     FormTextField* _quantity = nullptr;
