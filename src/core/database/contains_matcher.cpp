@@ -40,11 +40,23 @@ qsizetype ContainsMatcher::matchAt(QStringView text, qsizetype at, QStringView s
 }
 
 qsizetype ContainsMatcher::find(QStringView text, qsizetype from, QStringView segment) {
-    // Most places fail on their first character: test it before matching the whole segment.
     const char16_t first = segment.isEmpty() ? u'_' : segment[0].unicode();
+    if (first != u'_' && !QChar::isLowSurrogate(first)) {
+        // Most places fail on their first character, so look for it first. A match never starts
+        // inside a surrogate pair, and such a place cannot hold this first character either, so every
+        // code unit may be tried.
+        const char16_t upper = first >= u'a' && first <= u'z' ? char16_t(first - (u'a' - u'A')) : first;
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+        for (qsizetype at = from; at < text.size(); ++at) {
+            if (units[at] != first && units[at] != upper)
+                continue;
+            const qsizetype end = matchAt(text, at, segment);
+            if (end >= 0)
+                return end;
+        }
+        return -1;
+    }
     for (qsizetype at = from; at < text.size(); at += startsPair(text, at) ? 2 : 1) {
-        if (first != u'_' && foldAscii(text[at].unicode()) != first)
-            continue;
         const qsizetype end = matchAt(text, at, segment);
         if (end >= 0)
             return end;

@@ -15,26 +15,15 @@ int SalesProvider::totalInvoicesCount() const {
 }
 
 double SalesProvider::totalSalesRevenue() const {
-    double total = 0.0;
-    for (const SaleWithDetails& s : _sales)
-        total += s.sale.totalAmount;
-    return total;
+    return _figures.revenue;
 }
 
 double SalesProvider::totalCashRevenue() const {
-    double total = 0.0;
-    for (const SaleWithDetails& s : _sales)
-        if (s.sale.paymentMethod == QStringLiteral("cash"))
-            total += s.sale.totalAmount;
-    return total;
+    return _figures.cash;
 }
 
 double SalesProvider::totalOtherRevenue() const {
-    double total = 0.0;
-    for (const SaleWithDetails& s : _sales)
-        if (s.sale.paymentMethod != QStringLiteral("cash"))
-            total += s.sale.totalAmount;
-    return total;
+    return _figures.other;
 }
 
 int SalesProvider::totalSalesReturnsCount() const {
@@ -42,27 +31,41 @@ int SalesProvider::totalSalesReturnsCount() const {
 }
 
 double SalesProvider::totalSalesReturnsAmount() const {
-    double total = 0.0;
-    for (const SalesReturnWithDetails& r : _returns)
-        total += r.salesReturn.totalAmount;
-    return total;
-}
-
-int SalesProvider::returnedUnits(bool good) const {
-    int units = 0;
-    for (const SalesReturnWithDetails& r : _returns)
-        for (const SalesReturnItemWithProduct& line : r.items)
-            if ((line.item.condition == QStringLiteral("good")) == good)
-                units += static_cast<int>(std::trunc(line.item.quantity));
-    return units;
+    return _figures.refunds;
 }
 
 int SalesProvider::totalRestockedItemsCount() const {
-    return returnedUnits(true);
+    return _figures.restocked;
 }
 
 int SalesProvider::totalDamagedItemsCount() const {
-    return returnedUnits(false);
+    return _figures.damaged;
+}
+
+void SalesProvider::workOutFigures() {
+    Figures figures;
+    const QLatin1StringView cash("cash");
+    for (const SaleWithDetails& s : std::as_const(_sales)) {
+        const double total = s.sale.totalAmount;
+        figures.revenue += total;
+        // Exactly "cash"; the size first, as most methods are not.
+        if (s.sale.paymentMethod.size() == cash.size() && s.sale.paymentMethod == cash)
+            figures.cash += total;
+        else
+            figures.other += total;
+    }
+    const QLatin1StringView good("good");
+    for (const SalesReturnWithDetails& r : std::as_const(_returns)) {
+        figures.refunds += r.salesReturn.totalAmount;
+        for (const SalesReturnItemWithProduct& line : r.items) {
+            const int units = static_cast<int>(std::trunc(line.item.quantity));
+            if (line.item.condition == good)
+                figures.restocked += units;
+            else
+                figures.damaged += units;
+        }
+    }
+    _figures = figures;
 }
 
 void SalesProvider::loadSales() {
@@ -123,6 +126,7 @@ void SalesProvider::applySearch() {
     }
     _invoiceModel.setSales(_sales);
     _returnModel.setReturns(_returns);
+    workOutFigures();
 }
 
 void SalesProvider::setPaymentMethodFilter(const QString& method) {
@@ -158,4 +162,5 @@ void SalesProvider::clearItems() {
     _returns.clear();
     _invoiceModel.setSales(_sales);
     _returnModel.setReturns(_returns);
+    workOutFigures();
 }

@@ -66,7 +66,8 @@ private:
     // The search narrows the loaded lists in memory, so a keystroke costs no query.
     void searchChanged() override;
     void applySearch();
-    int returnedUnits(bool good) const;
+    // The figures over the lists as listed, worked out once per change of them.
+    void workOutFigures();
 
     SalesRepository _repository;
     // As the last load read them: every live sale of the payment filter, every live credit note.
@@ -83,6 +84,15 @@ private:
         QList<SalesReturnWithDetails> returns;
     };
     QList<Narrowed> _typed;
+    struct Figures {
+        double revenue = 0.0;
+        double cash = 0.0;
+        double other = 0.0;
+        double refunds = 0.0;
+        int restocked = 0;
+        int damaged = 0;
+    };
+    Figures _figures;
     SalesInvoiceTableModel _invoiceModel;
     SalesReturnTableModel _returnModel;
     QString _paymentMethodFilter = QStringLiteral("all");
