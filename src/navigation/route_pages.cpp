@@ -16,8 +16,6 @@
 #include "features/settings/presentation/pages/settings_page.h"
 #include "features/supplier/presentation/pages/supplier_list_page.h"
 #include "features/unit/presentation/pages/unit_list_page.h"
-#include "navigation/drawer_item.h"
-#include "pages/not_built_page.h"
 
 #include <QHash>
 #include <QString>
@@ -58,13 +56,5 @@ const QHash<QString, Factory>& factories() {
 QWidget* RoutePages::build(const QString& route) {
     if (const Factory factory = factories().value(route))
         return factory();
-    for (const DrawerItem& item : DrawerItem::all()) {
-        if (item.route == route)
-            return new NotBuiltPage(item.label);
-    }
     return new DashboardPage;
-}
-
-bool RoutePages::hasPage(const QString& route) {
-    return factories().contains(route);
 }

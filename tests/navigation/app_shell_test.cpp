@@ -3,13 +3,11 @@
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/platform.h"
 #include "core/widgets/elided_label.h"
-#include "features/dashboard/presentation/pages/dashboard_page.h"
+#include "features/reports/presentation/providers/reports_provider.h"
 #include "navigation/app_sidebar.h"
 #include "navigation/global_key_handlers.h"
-#include "navigation/route_pages.h"
 #include "navigation/shell_fixture.h"
 #include "navigation/shell_footer_bar.h"
-#include "pages/not_built_page.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -45,25 +43,33 @@ protected:
 struct RouteCase {
     const char* route;
     const char* title;
-    const char* page; // "dashboard", or the placeholder's screen name while the route has no page
+    const char* page; // the class of the page the route shows
 };
 } // namespace
 
 TEST_F(AppShellTest, EachRouteShowsItsPageUnderItsTitle) {
     const RouteCase cases[] = {
-        {"/", "Dashboard", "dashboard"},
-        {"/products", "Products", "Products"},
-        {"/units", "Retailer", "Units"},
-        {"/godowns", "Godowns / Warehouses", "Godowns"},
-        {"/pos", "Point of Sale (POS)", "POS Terminal"},
-        {"/ledger", "Financial Ledger & Accounting", "Ledgers"},
-        {"/dues", "Retailer", "Dues & Credit"},
-        {"/partnerships", "Retailer", "Partnerships"},
-        {"/settings", "Settings", "Settings"},
+        {"/", "Dashboard", "DashboardPage"},
+        {"/products", "Products", "ProductListPage"},
+        {"/categories", "Categories", "CategoryListPage"},
+        {"/units", "Retailer", "UnitListPage"},
+        {"/godowns", "Godowns / Warehouses", "GodownListPage"},
+        {"/inventory", "Inventory", "InventoryPage"},
+        {"/pos", "Point of Sale (POS)", "PosPage"},
+        {"/sales", "Sales History", "SalesHistoryPage"},
+        {"/purchases", "Purchases", "PurchaseListPage"},
+        {"/customers", "Customers", "CustomerListPage"},
+        {"/suppliers", "Suppliers", "SupplierListPage"},
+        {"/ledger", "Financial Ledger & Accounting", "LedgerPage"},
+        {"/dues", "Retailer", "DuesPage"},
+        {"/reports", "Reports", "ReportsPage"},
+        {"/partnerships", "Retailer", "PartnershipsPage"},
+        {"/settings", "Settings", "SettingsPage"},
         // The route the settings page's sign-out leaves behind, and a sub-route: not in the table.
-        {"/login", "Retailer", "dashboard"},
-        {"/sales/INV-1", "Retailer", "dashboard"},
+        {"/login", "Retailer", "DashboardPage"},
+        {"/sales/INV-1", "Retailer", "DashboardPage"},
     };
+    registry->add<ReportsProvider>(); // the reports screen's; the other tests' sidebar goes without it
     AppShell shell;
     showActive(shell, 1280);
     for (const RouteCase& c : cases) {
@@ -71,15 +77,8 @@ TEST_F(AppShellTest, EachRouteShowsItsPageUnderItsTitle) {
         navigation().navigateTo(QString::fromUtf8(c.route));
         settle();
         EXPECT_EQ(title(shell), QString::fromUtf8(c.title));
-        if (QByteArray(c.page) == "dashboard") {
-            EXPECT_NE(qobject_cast<DashboardPage*>(shell.currentPage()), nullptr);
-        } else if (RoutePages::hasPage(QString::fromUtf8(c.route))) {
-            EXPECT_EQ(qobject_cast<NotBuiltPage*>(shell.currentPage()), nullptr);
-        } else {
-            auto* placeholder = qobject_cast<NotBuiltPage*>(shell.currentPage());
-            ASSERT_NE(placeholder, nullptr);
-            EXPECT_EQ(placeholder->title(), QString::fromUtf8(c.page));
-        }
+        ASSERT_NE(shell.currentPage(), nullptr);
+        EXPECT_STREQ(shell.currentPage()->metaObject()->className(), c.page);
     }
 }
 
