@@ -28,7 +28,13 @@ ProductHeader::ProductHeader(ProductProvider& products, CategoryProvider& catego
         _products.setSelectedCategory(value.isNull() ? std::nullopt : std::optional(value.toString()));
     });
     connect(&_categories, &CategoryProvider::choicesChanged, this, &ProductHeader::showCategories);
-    connect(&_products, &ListStateHolder::changed, this, &ProductHeader::showCategories);
+    // A keystroke changes the provider too: only a changed filter is shown again.
+    connect(&_products, &ListStateHolder::changed, this, [this] {
+        const std::optional<QString>& selected = _products.selectedCategory();
+        const QVariant value = selected ? QVariant(*selected) : QVariant();
+        if (_filter->currentValue() != value)
+            _filter->setCurrentValue(value);
+    });
     showCategories();
     arrange(false);
 }
