@@ -110,10 +110,10 @@ void BusinessDataHub::announceSignedOut() {
             e.clear();
 }
 
-void BusinessDataHub::announceBillWritten() {
+void BusinessDataHub::announceBillWritten(const QObject* writer) {
     liveEntries();
     for (Entry& e : _entries)
-        if (e.followsBills) {
+        if (e.followsBills && e.holder != writer) {
             e.stale = true;
             if (isShown(e))
                 postReload(e);

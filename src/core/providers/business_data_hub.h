@@ -63,10 +63,11 @@ public:
     void announceBusinessChanged();
     // Clears every holder; nothing is reloaded until the next sign-in.
     void announceSignedOut();
-    // A sale invoice or a purchase bill was written: every holder that follows bills is stale. Those a
-    // shown page shows reload once the events already queued (the writer's own screen, such as the
-    // receipt) are handled; the others wait until one of their pages is shown.
-    void announceBillWritten();
+    // A sale invoice, a purchase bill or a sales return was written: every holder that follows bills
+    // is stale, except `writer`, which has already read its own write again. Those a shown page shows
+    // reload once the events already queued (the writer's own screen, such as the receipt) are handled;
+    // the others wait until one of their pages is shown.
+    void announceBillWritten(const QObject* writer = nullptr);
 
 signals:
     void businessChanged();

@@ -47,6 +47,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -329,6 +330,21 @@ TEST_F(PartnershipScreensTest, TheStatusChipsFilterBothTabsWhileTheBadgeCountsEv
     settle();
     EXPECT_EQ(page->frame()->state(), ListPageFrame::State::empty);
     EXPECT_EQ(page->tabBar()->tabText(1), "Outgoing Stock (Tracking) (0)");
+}
+
+// A transfer pulled while the page was hidden is listed when it is shown again; showing the page never
+// reads the whole catalogue, whose picker looks products up itself.
+TEST_F(PartnershipScreensTest, EveryShowReadsTheTransfersAgainButNotTheProducts) {
+    QSignalSpy productLoads(&registry->get<ProductProvider>(), &ProductProvider::changed);
+    showPage();
+    EXPECT_EQ(page->cards(0)->model()->rowCount(), 0);
+    page->hide();
+    received("t-1", "pending", clock.nowMs());
+    page->show();
+    settle();
+    EXPECT_EQ(page->cards(0)->model()->rowCount(), 1);
+    EXPECT_EQ(page->tabBar()->badge("incoming"), "1");
+    EXPECT_EQ(productLoads.count(), 0);
 }
 
 TEST_F(PartnershipScreensTest, ThePartnerSearchWaitsForAPauseAndDropsRepliesToOlderText) {

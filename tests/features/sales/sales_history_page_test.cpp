@@ -1,5 +1,6 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
+#include "core/providers/business_data_hub.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/amount_rows.h"
@@ -19,7 +20,9 @@
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/tab_bar_with_counts.h"
+#include "features/inventory/presentation/pages/inventory_page.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
+#include "features/product/presentation/providers/product_provider.h"
 #include "features/sales/presentation/dialogs/sale_detail_dialog.h"
 #include "features/sales/presentation/dialogs/sales_return_dialog.h"
 #include "features/sales/presentation/models/sales_invoice_table_model.h"
@@ -42,11 +45,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -83,7 +88,10 @@ protected:
         bill.paymentMethod = method;
         if (method == QStringLiteral("credit"))
             bill.customerId = *PurchaseFixture::customer(QStringLiteral("Ravi %1").arg(clock.nowMs())).id;
-        return SaleFixture::make(bill);
+        // Announced as the till announces its bills.
+        const Sale sale = SaleFixture::make(bill);
+        BusinessDataHub::instance().announceBillWritten();
+        return sale;
     }
 
     void showPage(int width) {
@@ -242,6 +250,71 @@ TEST_F(SalesHistoryPageTest, ASaleFoundBySearchIsReturnedInTwoStepsUntilNothingI
     EXPECT_TRUE(returns->cards()->isExpanded(notes->index(1, 0).data(TableModelBase::IdRole).toString()));
 }
 
+// The history is read again only after a bill: at once while the page is shown, on the next show when
+// it was hidden, and not at all for a visit with no bill since.
+TEST_F(SalesHistoryPageTest, TheHistoryIsReadAgainOnlyAfterABill) {
+    sell({{rice, rice.batches.first(), 1}});
+    showPage(1280);
+    EXPECT_EQ(page->tabs()->tabText(0), "Sales Invoices (1)");
+    QSignalSpy loads(&sales(), &SalesProvider::changed);
+
+    sell({{tea, tea.batches.first(), 1}});
+    settle();
+    EXPECT_EQ(page->tabs()->tabText(0), "Sales Invoices (2)") << "shown: reloaded at once";
+
+    page->hide();
+    loads.clear();
+    page->show();
+    settle();
+    EXPECT_EQ(loads.count(), 0) << "a visit with no bill since reads nothing";
+
+    page->hide();
+    sell({{tea, tea.batches.first(), 1}});
+    settle();
+    EXPECT_EQ(loads.count(), 0) << "hidden: waits";
+    EXPECT_TRUE(BusinessDataHub::instance().isStale(&sales()));
+    page->show();
+    settle();
+    EXPECT_EQ(page->tabs()->tabText(0), "Sales Invoices (3)");
+    EXPECT_FALSE(BusinessDataHub::instance().isStale(&sales()));
+}
+
+// A return reads the history again at once, and of the catalogue only the returned product; the stock
+// log on no shown page is left stale and reads the return in when its page is shown.
+TEST_F(SalesHistoryPageTest, AReturnReadsTheReturnedProductAgainAndLeavesTheHiddenStockLogStale) {
+    const Sale sale = sell({{tea, tea.batches.first(), 2}});
+    registry->add<ProductProvider>();
+    ProductProvider& products = registry->get<ProductProvider>();
+    InventoryProvider& movements = registry->get<InventoryProvider>();
+    showPage(1280);
+    QSignalSpy movementLoads(&movements, &InventoryProvider::changed);
+    const auto teaStock = [&] {
+        for (const Product& product : products.products())
+            if (product.id == tea.id)
+                return product.totalStock();
+        return -1.0;
+    };
+    ASSERT_EQ(teaStock(), 8);
+
+    SalesReturnDialog* dialog = page->showReturnDialog(*sale.id);
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->stepper(0)->increaseButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(page->tabs()->tabText(1), "Sales Returns (1)");
+    EXPECT_FALSE(BusinessDataHub::instance().isStale(&sales()));
+    EXPECT_EQ(teaStock(), 9);
+    EXPECT_EQ(movementLoads.count(), 0);
+    EXPECT_TRUE(BusinessDataHub::instance().isStale(&movements));
+
+    InventoryPage stockPage;
+    stockPage.show();
+    settle();
+    EXPECT_FALSE(BusinessDataHub::instance().isStale(&movements));
+    EXPECT_TRUE(std::any_of(movements.movements().begin(), movements.movements().end(),
+                            [](const auto& item) { return item.movement.type == "sales_return"; }));
+}
+
 TEST_F(SalesHistoryPageTest, FiguresFollowThePaymentChipsOfTheModesTheTillWrites) {
     sell({{tea, tea.batches.first(), 1}});                           // 118 cash
     sell({{tea, tea.batches.first(), 2}}, QStringLiteral("upi"));    // 236
@@ -342,7 +415,8 @@ TEST_F(SalesHistoryPageTest, AFractionalLineIsReturnedWholeAndAFailedReadOfEarli
     db->execute(QStringLiteral("ALTER TABLE sales_return_items_away RENAME TO sales_return_items"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->notice()->isVisible());
-    EXPECT_TRUE(dialog->notice()->textLabel()->text().startsWith("Could not read the earlier returns of this invoice: "));
+    EXPECT_TRUE(dialog->notice()->textLabel()->text().startsWith(
+        "Could not read the earlier returns of this invoice: "));
     QTest::mouseClick(dialog->stepper(0)->increaseButton(), Qt::LeftButton);
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();

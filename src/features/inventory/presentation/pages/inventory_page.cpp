@@ -4,6 +4,7 @@
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/list_page_frame.h"
+#include "features/inventory/data/stock_adjustment.h"
 #include "features/inventory/presentation/dialogs/stock_adjustment_dialog.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "features/inventory/presentation/widgets/inventory_desktop_table.h"
@@ -79,9 +80,9 @@ StockAdjustmentDialog* InventoryPage::showAdjustmentDialog() {
                 return QStringLiteral("The stock screen was closed.");
             if (!self->_inventory.submitAdjustment(adjustment))
                 return self->_inventory.error().value_or(QString());
-            // The catalogue shows batch stock: read it again if a screen holds it.
+            // The catalogue shows batch stock: the adjusted product is read again if a screen holds it.
             if (auto* products = StateHolderRegistry::current().existing<ProductProvider>())
-                products->loadProducts();
+                products->refreshProducts({adjustment.productId});
             return std::nullopt;
         },
         this);

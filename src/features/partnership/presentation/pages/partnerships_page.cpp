@@ -1,5 +1,6 @@
 #include "features/partnership/presentation/pages/partnerships_page.h"
 
+#include "core/providers/business_data_hub.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_icons.h"
@@ -15,16 +16,13 @@
 #include "features/partnership/presentation/models/partner_transfer_model.h"
 #include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/partnership/presentation/widgets/transfer_stock_sheet.h"
-#include "features/product/presentation/providers/product_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "navigation/state_holder_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -171,24 +169,14 @@ PartnershipsPage::PartnershipsPage(QWidget* parent)
     followSymbol();
     connect(&_partners, &PartnerProvider::changed, this, &PartnershipsPage::render);
     setFocusProxy(_tabs);
+    // Partners answer and send through the sync, so the transfers are read again on every show. The
+    // sheet's product picker reads the catalogue itself: the products are not reloaded here.
+    BusinessDataHub::instance().showsHolder(this, &_partners, BusinessDataHub::OnShow::always);
     render();
 }
 
 CardListView* PartnershipsPage::cards(int tab) const {
     return _cardLists.value(tab);
-}
-
-void PartnershipsPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // After the first frame, which shows the last load; the sheet chooses among the loaded products.
-    QPointer<PartnershipsPage> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (!self)
-            return;
-        self->_partners.loadAll();
-        if (auto* products = StateHolderRegistry::find<ProductProvider>())
-            products->loadProducts();
-    });
 }
 
 void PartnershipsPage::render() {

@@ -18,8 +18,8 @@ struct PartnerTransfer;
 // status filter. A pending received transfer is answered from its card (accept or reject); a sent one
 // opens its full record. "Transfer Stock" sends stock to a partner. Built once; the lists, counts and
 // error strip are set in place when PartnerProvider changes, and a failed action's reason stays in the
-// strip above the lists it left as they were. Each time the page is shown it reloads after its first
-// frame.
+// strip above the lists it left as they were. Each time the page is shown the transfers reload after its
+// first frame.
 class PartnershipsPage : public QWidget {
     Q_OBJECT
 public:
@@ -38,9 +38,6 @@ public:
     void openAccept(const QString& transferId);
     void openReject(const QString& transferId);
     void openDetail(const QString& transferId);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void render();

@@ -1,9 +1,9 @@
 #include "features/sales/presentation/pages/sales_history_page.h"
 
+#include "core/providers/business_data_hub.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/tab_bar_with_counts.h"
-#include "features/inventory/presentation/providers/inventory_provider.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/sales/presentation/dialogs/sale_detail_dialog.h"
 #include "features/sales/presentation/dialogs/sales_return_dialog.h"
@@ -16,7 +16,6 @@
 
 #include <QPointer>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,6 +51,8 @@ SalesHistoryPage::SalesHistoryPage(QWidget* parent)
     connect(&_sales, &SalesProvider::changed, this, &SalesHistoryPage::follow);
     connect(&_settings, &SettingsProvider::changed, this, &SalesHistoryPage::follow);
     setFocusProxy(_invoices);
+    // The history is long: it is read again on show only when a sale was billed meanwhile.
+    BusinessDataHub::instance().showsHolder(this, &_sales, BusinessDataHub::OnShow::ifStale);
     follow();
 }
 
@@ -66,16 +67,6 @@ void SalesHistoryPage::follow() {
     }
     _invoices->follow(symbol);
     _returns->follow(symbol);
-}
-
-void SalesHistoryPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // After the first frame, which shows the last load; sales made since then come in with it.
-    QPointer<SalesHistoryPage> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self)
-            self->_sales.loadSales();
-    });
 }
 
 SaleDetailDialog* SalesHistoryPage::showSaleDetails(const QString& saleId) {
@@ -105,11 +96,13 @@ SalesReturnDialog* SalesHistoryPage::showReturnDialog(const QString& saleId, QWi
         const std::optional<SalesReturn> note = self->_sales.submitReturn(items, remarks, saleId);
         if (!note)
             return self->_sales.error().value_or(QString());
-        StateHolderRegistry& registry = StateHolderRegistry::current();
-        if (auto* products = registry.existing<ProductProvider>())
-            products->loadProducts();
-        if (auto* inventory = registry.existing<InventoryProvider>())
-            inventory->loadMovements();
+        // The catalogue reads only the restocked products again.
+        if (auto* products = StateHolderRegistry::current().existing<ProductProvider>()) {
+            QStringList returned;
+            for (const SalesReturnDraftItem& item : items)
+                returned << item.saleItem.productId;
+            products->refreshProducts(returned);
+        }
         SnackBar::show(
             self, QStringLiteral("Return ") + note->returnNumber + QStringLiteral(" processed successfully!"),
             SnackBar::Kind::success);

@@ -12,8 +12,9 @@ class SettingsProvider;
 class TabBarWithCounts;
 
 // "/sales": the tabs "Sales Invoices (n)" and "Sales Returns (n)" over the invoices and the credit
-// notes. An invoice opens its detail or the return dialog; a recorded return reloads the history, the
-// catalogue and the stock log and says so. The history is read again once the page has been shown.
+// notes. An invoice opens its detail or the return dialog; a recorded return reloads the history and
+// the returned products and says so. When a sale was billed since the history was read, it is read
+// again once the page has been shown.
 class SalesHistoryPage : public QWidget {
     Q_OBJECT
 public:
@@ -27,9 +28,6 @@ public:
     // id not listed).
     SaleDetailDialog* showSaleDetails(const QString& saleId);
     SalesReturnDialog* showReturnDialog(const QString& saleId, QWidget* over = nullptr);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void follow();

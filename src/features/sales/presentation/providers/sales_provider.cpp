@@ -148,8 +148,10 @@ std::optional<SalesReturn> SalesProvider::submitReturn(const QList<SalesReturnDr
                                                        const std::optional<QString>& remarks,
                                                        const QString& saleId) {
     std::optional<SalesReturn> recorded;
-    runWrite(QStringLiteral("Failed to process return: "),
-             [&] { recorded = _repository.processSalesReturn(items, remarks, saleId); });
+    // The history reloads with the write; the stock log, the ledger and the figures hear of it.
+    if (runWrite(QStringLiteral("Failed to process return: "),
+                 [&] { recorded = _repository.processSalesReturn(items, remarks, saleId); }))
+        BusinessDataHub::instance().announceBillWritten(this);
     return recorded;
 }
 
