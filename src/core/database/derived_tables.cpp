@@ -4,7 +4,7 @@
 #include "core/database/sql_transaction.h"
 
 #include <QDebug>
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 
@@ -37,10 +37,15 @@ const DerivedObject kObjects[] = {
      "total_sgst, total_igst, total_cess, total_value)"},
     {"index", "derived_sale_day_rates_date",
      "CREATE INDEX derived_sale_day_rates_date ON derived_sale_day_rates(sale_date)"},
-    // The B2B table reads registered buyers' live sales in date order.
+    // The B2B table reads registered buyers' live sales in date order, every column it shows from the
+    // index itself, and each invoice's highest live line rate by one seek.
     {"index", "derived_sales_b2b",
-     "CREATE INDEX derived_sales_b2b ON sales(sale_date, invoice_number) WHERE deleted_at IS NULL AND "
+     "CREATE INDEX derived_sales_b2b ON sales(sale_date, invoice_number, id, deleted_at, customer_gstin, "
+     "customer_name_snapshot, customer_id, place_of_supply_state_name, total_amount, taxable_amount, "
+     "cgst_amount, sgst_amount, igst_amount, cess_amount) WHERE deleted_at IS NULL AND "
      "customer_gstin IS NOT NULL AND TRIM(customer_gstin) != ''"},
+    {"index", "derived_sale_items_rate",
+     "CREATE INDEX derived_sale_items_rate ON sale_items(sale_id, gst_rate) WHERE deleted_at IS NULL"},
     // A product's change finds the days of its lines.
     {"index", "derived_sale_items_product",
      "CREATE INDEX derived_sale_items_product ON sale_items(product_id)"},
@@ -159,22 +164,30 @@ DerivedTables::Progress& progressHandler() {
     return handler;
 }
 
-// Name and type of each derived object in the file, triggers and indexes before tables.
-QList<QPair<QString, QString>> presentObjects(SqlConnection& db) {
-    QList<QPair<QString, QString>> objects;
-    for (const RowMap& row : db.query(
-             QStringLiteral("SELECT name, type FROM sqlite_master WHERE name LIKE 'derived\\_%' ESCAPE '\\' "
-                            "ORDER BY type = 'table', name")))
-        objects.append(
-            {row.value(QStringLiteral("name")).toText(), row.value(QStringLiteral("type")).toText()});
+struct PresentObject {
+    QString name;
+    QString type;
+    QString sql;
+};
+
+// Each derived object in the file, triggers and indexes before tables.
+QList<PresentObject> presentObjects(SqlConnection& db) {
+    QList<PresentObject> objects;
+    for (const RowMap& row :
+         db.query(QStringLiteral("SELECT name, type, sql FROM sqlite_master WHERE name LIKE 'derived\\_%' "
+                                 "ESCAPE '\\' ORDER BY type = 'table', name")))
+        objects.append({row.value(QStringLiteral("name")).toText(),
+                        row.value(QStringLiteral("type")).toText(),
+                        row.value(QStringLiteral("sql")).toText()});
     return objects;
 }
 
 // Drops whatever is left of an incomplete set and makes the whole set again, every sale day stale.
-void rebuild(SqlConnection& db, const QList<QPair<QString, QString>>& present) {
+void rebuild(SqlConnection& db, const QList<PresentObject>& present) {
     withTransaction(db, [&](SqlConnection& tx) {
-        for (const auto& [name, type] : present)
-            tx.executeScript(QStringLiteral("DROP %1 IF EXISTS %2").arg(type, sqlQuoteIdentifier(name)));
+        for (const PresentObject& object : present)
+            tx.executeScript(
+                QStringLiteral("DROP %1 IF EXISTS %2").arg(object.type, sqlQuoteIdentifier(object.name)));
         for (const auto& [name, sql] : allObjects())
             tx.executeScript(sql);
         tx.execute(
@@ -218,13 +231,15 @@ void DerivedTables::prepare(SqlConnection& db) {
         if (!db.tableExists(QString::fromLatin1(table)))
             return;
     }
-    const QList<QPair<QString, QString>> present = presentObjects(db);
-    QSet<QString> names;
-    for (const auto& object : present)
-        names.insert(object.first);
+    // SQLite keeps each object's statement as it was given, so a file made by an older definition of
+    // any object is made again.
+    const QList<PresentObject> present = presentObjects(db);
+    QHash<QString, QString> statements;
+    for (const PresentObject& object : present)
+        statements.insert(object.name, object.sql);
     bool complete = true;
-    for (const auto& object : allObjects())
-        complete = complete && names.contains(object.first);
+    for (const auto& [name, sql] : allObjects())
+        complete = complete && statements.value(name) == sql;
     if (!complete)
         rebuild(db, present);
     refresh(db, !complete);

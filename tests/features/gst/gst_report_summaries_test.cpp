@@ -342,3 +342,25 @@ TEST_F(GstReportSummariesTest, AFileWithoutTheSummariesIsFilledOnceOnOpeningWith
     EXPECT_TRUE(progress.isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sync_outbox WHERE table_name LIKE 'derived%'")), 0);
 }
+
+TEST_F(GstReportSummariesTest, AnObjectMadeByAnOlderDefinitionIsMadeAgainOnOpening) {
+    // As a file from a release whose B2B index held only the date and number.
+    db->executeScript(QStringLiteral("DROP INDEX derived_sales_b2b"));
+    const QString older = QStringLiteral(
+        "CREATE INDEX derived_sales_b2b ON sales(sale_date, invoice_number) WHERE deleted_at IS NULL");
+    db->executeScript(older);
+    AppDatabase::instance().close();
+
+    QList<QPair<int, int>> progress;
+    DerivedTables::setProgressHandler([&](int done, int total) { progress.append({done, total}); });
+    db = AppDatabase::instance().database();
+    DerivedTables::setProgressHandler({});
+    EXPECT_FALSE(progress.isEmpty());
+    EXPECT_NE(db->queryValue(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'derived_sales_b2b'"))
+                  .toText(),
+              older);
+    for (const QString& name : DerivedTables::objectNames())
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(name)), 1)
+            << name.toStdString();
+    expectSameAsStraightQueries("the objects made again");
+}
