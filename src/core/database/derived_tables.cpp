@@ -16,7 +16,8 @@ struct DerivedObject {
 };
 
 // Summary columns have no declared type, so each keeps the value and storage class its query gave.
-// A stale day is one whose summaries no longer match its lines.
+// A stale day is one whose summaries no longer match its lines. The HSN table, a year of which holds
+// a row per day and code, is read from its date index alone.
 const DerivedObject kObjects[] = {
     {"table", "derived_stale_sale_days",
      "CREATE TABLE derived_stale_sale_days (sale_date PRIMARY KEY) WITHOUT ROWID"},
@@ -31,7 +32,8 @@ const DerivedObject kObjects[] = {
      "total_taxable, "
      "total_cgst, total_sgst, total_igst, total_cess, total_value)"},
     {"index", "derived_sale_day_hsn_date",
-     "CREATE INDEX derived_sale_day_hsn_date ON derived_sale_day_hsn(sale_date)"},
+     "CREATE INDEX derived_sale_day_hsn_date ON derived_sale_day_hsn(sale_date, hsn_code, gst_rate, "
+     "product_id, total_qty, total_taxable, total_cgst, total_sgst, total_igst, total_cess, total_value)"},
     {"table", "derived_sale_day_rates",
      "CREATE TABLE derived_sale_day_rates (sale_date, gst_rate, total_tax, total_taxable, total_cgst, "
      "total_sgst, total_igst, total_cess, total_value)"},
