@@ -383,8 +383,8 @@ void SyncMergeEngine::_recalculateBatchStocks(SqlConnection& transaction, const 
             continue;
         double sum = 0.0;
         transaction.forEachRow(
-            QStringLiteral("SELECT * FROM inventory_movements WHERE batch_id = ? AND deleted_at IS NULL"), {id},
-            [&](const RowMap& movement) { sum += stockEffect(movement); });
+            QStringLiteral("SELECT * FROM inventory_movements WHERE batch_id = ? AND deleted_at IS NULL"),
+            {id}, [&](const RowMap& movement) { sum += stockEffect(movement); });
         const SqlValue opening = batch.first().value(QStringLiteral("opening_stock"));
         transaction.execute(
             QStringLiteral("UPDATE product_batches SET current_stock = ?, updated_at = ? WHERE id = ?"),
