@@ -85,9 +85,14 @@ bool BusinessDataHub::eventFilter(QObject* watched, QEvent* event) {
 void BusinessDataHub::reloadAll() {
     for (const Entry& e : liveEntries())
         if (e.order != ReloadOrder::BusinessChangeOnly && e.holder && e.reload) {
-            if (Entry* live = entryOf(e.holder))
-                live->stale = false;
-            e.reload();
+            Entry* live = entryOf(e.holder);
+            if (!live)
+                continue;
+            // What follows bills is seen only through its pages: with all of them hidden, it reads the
+            // pull in when one is shown.
+            live->stale = live->followsBills && !live->pages.isEmpty() && !isShown(*live);
+            if (!live->stale)
+                e.reload();
         }
 }
 

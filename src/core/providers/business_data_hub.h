@@ -7,7 +7,8 @@
 #include <functional>
 
 // Where the state holders that hold business data register themselves, so that
-// - after a pull started by the user they reload in a fixed order (units first, dashboard last),
+// - after a pull started by the user they reload in a fixed order (units first, dashboard last), except
+//   those that follow bills and whose pages are all hidden: they reload when one is shown,
 // - when the business changes (sign-in, registration, restore into another business, sign-out) they
 //   drop what they hold and reload from the new file: nothing of one business is shown in another, and
 // - after a bill is written, only the holders a shown page shows reload at once; the others are marked
@@ -57,7 +58,8 @@ public:
     // True when a bill was written since the holder last reloaded through the hub.
     bool isStale(const QObject* holder) const;
 
-    // Starts every registered reload after a pull, in order.
+    // After a pull: starts the registered reloads in order, except for holders that follow bills and
+    // whose pages are all hidden, which are marked stale instead and reload when one is shown.
     void reloadAll();
     // Clears every holder, then reloads them all.
     void announceBusinessChanged();

@@ -92,6 +92,56 @@ TEST(BusinessDataHubTest, ABillReloadsWhatIsShownAtOnceAndTheRestWhenTheirPageIs
     }
 }
 
+// A pull reloads at once what a shown page shows and every holder it cannot tell is unseen; a holder
+// that follows bills and whose pages are all hidden reads it in when one is shown.
+TEST(BusinessDataHubTest, APullReloadsWhatMayBeSeenAndTheRestWhenTheirPageIsShown) {
+    using OnShow = BusinessDataHub::OnShow;
+    struct Case {
+        const char* name;
+        bool followsBills;
+        bool hasPage;
+        bool pageShown;
+        OnShow onShow;
+        int reloadsAfterPull;
+        bool staleAfterPull;
+        int reloadsAfterShow;
+    };
+    const Case cases[] = {
+        {"follower on a shown page", true, true, true, OnShow::ifStale, 1, false, 1},
+        {"follower on a hidden page", true, true, false, OnShow::ifStale, 0, true, 1},
+        {"follower on a hidden page, reloads on every show", true, true, false, OnShow::always, 0, true, 1},
+        {"follower without a page", true, false, false, OnShow::ifStale, 1, false, 1},
+        {"holder no bill changes, hidden page", false, true, false, OnShow::ifStale, 1, false, 1},
+    };
+    auto& hub = BusinessDataHub::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject holder;
+        int reloads = 0;
+        hub.registerHolder(BusinessDataHub::ReloadOrder::Sales, &holder, [&] { ++reloads; });
+        if (c.followsBills)
+            hub.followBills(&holder);
+        QWidget page;
+        if (c.hasPage)
+            hub.showsHolder(&page, &holder, c.onShow);
+        if (c.pageShown) {
+            page.show();
+            QCoreApplication::processEvents();
+        }
+        reloads = 0;
+
+        hub.reloadAll();
+        EXPECT_EQ(reloads, c.reloadsAfterPull);
+        EXPECT_EQ(hub.isStale(&holder), c.staleAfterPull);
+        if (!c.pageShown) {
+            page.show();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(reloads, c.reloadsAfterShow);
+        EXPECT_FALSE(hub.isStale(&holder));
+    }
+}
+
 TEST(BusinessDataHubTest, APullOrABusinessChangeLeavesNothingStale) {
     auto& hub = BusinessDataHub::instance();
     QObject holder;

@@ -177,10 +177,14 @@ TEST_F(DuesProviderTest, ReloadedAfterAPullAndEveryNewBillAndClearedOnABusinessC
     DuesProvider provider;
     QWidget screen;
     BusinessDataHub::instance().showsHolder(&screen, &provider);
-    // A bill that arrives with a pull.
+    // A bill that arrives with a pull while the dues are not shown: read in when they are.
     sale(asha, 0);
     BusinessDataHub::instance().reloadAll();
+    EXPECT_TRUE(provider.customerDues().isEmpty());
+    screen.show();
+    QCoreApplication::processEvents();
     ASSERT_EQ(provider.customerDues().size(), 1);
+    screen.hide();
 
     // A credit sale at the till while the dues are not shown: they come in when the screen is shown,
     // without anyone asking for a reload.
