@@ -107,8 +107,10 @@ void forEachLineOf(SqlConnection& db, QString sql, const QString& alias, const Q
         values.append(QString::fromUtf8(
             QJsonDocument(QJsonArray::fromStringList(parentIds)).toJson(QJsonDocument::Compact)));
     }
-    // Without an ORDER BY: a whole-table read goes in rowid order, and the narrowed one through the
-    // parent index, which keeps each parent's lines in rowid order too.
+    // Each parent's lines in the order they were written, whichever index the read goes through: a
+    // whole-table read in rowid order, a narrowed one through the parent index, both without a sort.
+    sql += narrowed ? QStringLiteral(" ORDER BY %1.%2, %1.rowid").arg(alias, parentColumn)
+                    : QStringLiteral(" ORDER BY %1.rowid").arg(alias);
     db.forEachRow(sql, values, [&](const RowMap& line) {
         const auto found = indexById.constFind(line.value(parentColumn).toText());
         if (found != indexById.constEnd())
