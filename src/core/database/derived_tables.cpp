@@ -34,6 +34,10 @@ const DerivedObject kObjects[] = {
     {"index", "derived_sale_day_hsn_date",
      "CREATE INDEX derived_sale_day_hsn_date ON derived_sale_day_hsn(sale_date, hsn_code, gst_rate, "
      "product_id, total_qty, total_taxable, total_cgst, total_sgst, total_igst, total_cess, total_value)"},
+    // A long period's HSN groups are read in group order from this one, without sorting its days.
+    {"index", "derived_sale_day_hsn_groups",
+     "CREATE INDEX derived_sale_day_hsn_groups ON derived_sale_day_hsn(hsn_code, gst_rate, sale_date, "
+     "product_id, total_qty, total_taxable, total_cgst, total_sgst, total_igst, total_cess, total_value)"},
     {"table", "derived_sale_day_rates",
      "CREATE TABLE derived_sale_day_rates (sale_date, gst_rate, total_tax, total_taxable, total_cgst, "
      "total_sgst, total_igst, total_cess, total_value)"},

@@ -47,6 +47,8 @@ SqlConditions summaryDays(const QString& startDate, const QString& endDate) {
     return c.period(QStringLiteral("sale_date"), startDate, endDate);
 }
 
+constexpr qint64 kQuarterDays = 92;
+
 // The line totals every grouped sales table selects, in this order from `first`.
 const QString kLineSums =
     QStringLiteral("SUM(total_taxable), SUM(total_cgst), SUM(total_sgst), SUM(total_igst), SUM(total_cess), "
@@ -147,7 +149,13 @@ QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QStrin
                                                                     const QString& endDate) {
     const std::shared_ptr<SqlConnection> db = _db();
     DerivedTables::refreshSaleDays(*db);
-    const SqlConditions c = summaryDays(startDate, endDate);
+    // Over more than a quarter the days are read in group order (derived_sale_day_hsn_groups): the
+    // unary plus keeps the date index, which would need a sort of every day's groups, out of it.
+    const QDate start = QDate::fromString(startDate, Qt::ISODate);
+    const QDate end = QDate::fromString(endDate, Qt::ISODate);
+    const bool longPeriod = !start.isValid() || !end.isValid() || start.daysTo(end) > kQuarterDays;
+    SqlConditions c;
+    c.period(longPeriod ? QStringLiteral("+sale_date") : QStringLiteral("sale_date"), startDate, endDate);
     QList<HsnSummaryReportRow> result;
     // Name and unit come from one product of the group's lines.
     db->forEachStep(
