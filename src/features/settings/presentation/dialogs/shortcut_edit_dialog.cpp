@@ -132,16 +132,16 @@ ShortcutEditDialog::ShortcutEditDialog(QWidget* parent, ShortcutCommand command)
                  {kShift, "Shift", &_shift},
                  {kAlt, "Alt", &_alt},
                  {kMeta, "Win / Cmd", &_meta}};
-    for (const auto& spec : chips) {
-        auto* chip = new Chip(QString::fromLatin1(spec.label), this);
+    for (const auto& modifier : chips) {
+        auto* chip = new Chip(QString::fromLatin1(modifier.label), this);
         chip->setFocusPolicy(Qt::NoFocus);
-        bool* flag = spec.flag;
+        bool* flag = modifier.flag;
         connect(chip, &Chip::clicked, this, [this, flag] {
             *flag = !*flag;
             render();
         });
         chipRow->addWidget(chip);
-        _chips.append({spec.name, chip});
+        _chips.append({modifier.name, chip});
     }
     chipRow->addStretch();
     layout->addLayout(chipRow);

@@ -45,21 +45,21 @@ namespace {
 const QColor kRed(0xFFDC2626);
 const QColor kAmber(0xFFD97706);
 
-struct EntrySpec {
+struct SectionEntry {
     SettingsTabId tab;
     const char* icon;
     QRgb accent;
     const char* title;
 };
 
-struct GroupSpec {
+struct SectionGroup {
     const char* label;
-    QList<EntrySpec> entries;
+    QList<SectionEntry> entries;
 };
 
-const QList<GroupSpec>& groups() {
+const QList<SectionGroup>& groups() {
     using T = SettingsTabId;
-    static const QList<GroupSpec> list{
+    static const QList<SectionGroup> list{
         {"PREFERENCES",
          {{T::appearance, "palette", 0xFF7C3AED, "Appearance"},
           {T::currency, "payments", 0xFF059669, "Currency & Formats"}}},
@@ -277,7 +277,7 @@ QWidget* SettingsPage::buildList() {
     column->addWidget(profile);
 
     const QColor primary = AppTheme::of(this).color(AppTheme::ColorRole::primary);
-    for (const GroupSpec& group : groups()) {
+    for (const SectionGroup& group : groups()) {
         column->addSpacing(10);
         auto* label = SettingsCard::label(QString::fromLatin1(group.label), 12, 700, content);
         QFont font = label->font();
@@ -287,9 +287,9 @@ QWidget* SettingsPage::buildList() {
         column->addWidget(label);
         auto* card = makeCard();
         bool first = true;
-        for (const EntrySpec& spec : group.entries) {
-            addEntry(card, spec.tab, QString::fromLatin1(spec.icon), QColor::fromRgba(spec.accent),
-                     QString::fromLatin1(spec.title), first);
+        for (const SectionEntry& entry : group.entries) {
+            addEntry(card, entry.tab, QString::fromLatin1(entry.icon), QColor::fromRgba(entry.accent),
+                     QString::fromLatin1(entry.title), first);
             first = false;
         }
         column->addWidget(card);
