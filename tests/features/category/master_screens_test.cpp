@@ -137,6 +137,7 @@ TEST_F(MasterScreensTest, CreatesACategoryThenDeactivatesAndRestoresIt) {
     EXPECT_EQ(page.totalLabel()->text(), QStringLiteral("Total: 1"));
     EXPECT_EQ(page.model()->index(0, MasterTableModel::SubtitleColumn).data().toString(),
               QStringLiteral("Tea, coffee, juices"));
+    EXPECT_EQ(page.model()->index(0, MasterTableModel::AvatarColumn).data().toString(), QStringLiteral("B"));
     EXPECT_EQ(actionKeys(page, 0), (QStringList{"edit", "deactivate"}));
 
     clickAction(page, 0, QStringLiteral("deactivate"));
@@ -206,6 +207,7 @@ TEST_F(MasterScreensTest, CreatesAUnitAndItsDeactivationNamesTheAbbreviation) {
               QStringLiteral("kg"));
     EXPECT_EQ(page.model()->index(0, MasterTableModel::SubtitleColumn).data().toString(),
               QStringLiteral("Symbol: kg"));
+    EXPECT_EQ(page.model()->index(0, MasterTableModel::AvatarColumn).data().toString(), QStringLiteral("kg"));
 
     clickAction(page, 0, QStringLiteral("deactivate"));
     AppConfirmDialog* confirm = confirmDialog();

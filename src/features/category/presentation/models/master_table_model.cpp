@@ -5,7 +5,8 @@ MasterTableModel::MasterTableModel(QObject* parent)
           {{QStringLiteral("Name")},
            {QStringLiteral("Details")},
            {QStringLiteral("Notes")},
-           {QStringLiteral("Status")}},
+           {QStringLiteral("Status")},
+           {QStringLiteral("Avatar")}},
           [](const MasterRow& row) { return row.id; }, parent) {}
 
 QVariant MasterTableModel::display(const MasterRow& row, int column) const {
