@@ -71,8 +71,10 @@ void BM_SalesHistoryScreenOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_SalesHistoryScreenOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One keystroke in the invoice search, typed and drawn; every other one takes the character back.
-// Argument 0: "" ↔ "I" (every invoice matches); 1: "INV-2024010" ↔ "INV-20240101" (4,500 and 500).
+// One keystroke in the invoice search, typed and drawn. Argument 0: "" ↔ "I" (every invoice
+// matches); 1: "INV-2024010" ↔ "INV-20240101" (4,500 and 500), every other keystroke taking the
+// character back; 2: the whole text selected and typed over, "5" ↔ "7", so each keystroke searches
+// the whole list for a text it has not narrowed before.
 void BM_SalesHistoryScreenKeystroke(benchmark::State& state) {
     HistoryScreen& s = screen();
     auto page = std::make_unique<SalesHistoryPage>();
@@ -82,13 +84,17 @@ void BM_SalesHistoryScreenKeystroke(benchmark::State& state) {
     SearchField* field = page->invoices()->searchField();
     field->setFocus();
     const bool narrow = state.range(0) == 1;
+    const bool overtype = state.range(0) == 2;
     field->clear();
     if (narrow)
         QTest::keyClicks(field, QStringLiteral("INV-2024010"));
     HistoryScreen::settle();
     bool add = true;
     for (auto _ : state) {
-        if (add)
+        if (overtype) {
+            field->selectAll();
+            QTest::keyClick(field, add ? '5' : '7');
+        } else if (add)
             QTest::keyClick(field, narrow ? '1' : 'I');
         else
             QTest::keyClick(field, Qt::Key_Backspace);
@@ -99,5 +105,10 @@ void BM_SalesHistoryScreenKeystroke(benchmark::State& state) {
     field->clear();
     HistoryScreen::settle();
 }
-BENCHMARK(BM_SalesHistoryScreenKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SalesHistoryScreenKeystroke)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 } // namespace

@@ -57,19 +57,22 @@ private:
 
 // A table model over a list of `Row` records. A subclass gives the columns and the cell values;
 // the list is replaced with one reset (a reload), or changed a line at a time with inserts, changes
-// and removals (a list held in memory, such as a cart), so views keep their current row.
+// and removals (a list held in memory, such as a cart), so views keep their current row. A reload
+// may show only some records of the list (a search narrowing a long list held in memory): the
+// records are then shared with the caller's list instead of copied, which on tens of thousands of
+// records costs more than the search itself.
 template <class Row> class RowTableModel : public TableModelBase {
 public:
     using IdOf = std::function<QString(const Row&)>;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : static_cast<int>(_rows.size());
+        return parent.isValid() ? 0 : static_cast<int>(_narrowed ? _shown.size() : _rows.size());
     }
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
         if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
             return {};
-        const Row& row = _rows.at(index.row());
+        const Row& row = rowAt(index.row());
         switch (role) {
         case Qt::DisplayRole:
             return display(row, index.column());
@@ -85,20 +88,34 @@ public:
     }
 
     QString idAt(int row) const override {
-        return row >= 0 && row < _rows.size() ? _idOf(_rows.at(row)) : QString();
+        return row >= 0 && row < rowCount() ? _idOf(rowAt(row)) : QString();
     }
 
+    // Every record, when the last reload showed all of them.
     const QList<Row>& rows() const { return _rows; }
-    const Row& rowAt(int row) const { return _rows.at(row); }
+    const Row& rowAt(int row) const { return _rows.at(_narrowed ? _shown.at(row) : row); }
 
     // A reload: one model reset.
     void setRows(QList<Row> rows) {
         beginResetModel();
         _rows = std::move(rows);
+        _shown.clear();
+        _narrowed = false;
         reindex();
         endResetModel();
     }
+    // A reload that shows the records at `shown` of `records`, in that order.
+    void setRows(QList<Row> records, QList<qsizetype> shown) {
+        beginResetModel();
+        _rows = std::move(records);
+        _shown = std::move(shown);
+        _narrowed = true;
+        reindex();
+        endResetModel();
+    }
+    // The changes a line at a time below work on a list holding exactly the rows shown.
     void insertRowAt(int row, Row value) {
+        keepShownOnly();
         beginInsertRows(QModelIndex(), row, row);
         _rows.insert(row, std::move(value));
         reindex();
@@ -106,6 +123,7 @@ public:
     }
     // Several rows changed in place (their ids kept): one dataChanged per row, one reindex.
     void replaceRows(const QList<int>& rows, const QList<Row>& values) {
+        keepShownOnly();
         for (qsizetype i = 0; i < rows.size() && i < values.size(); ++i)
             _rows[rows.at(i)] = values.at(i);
         reindex();
@@ -113,11 +131,13 @@ public:
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
     void replaceRowAt(int row, Row value) {
+        keepShownOnly();
         _rows[row] = std::move(value);
         reindex();
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
     void removeRowAt(int row) {
+        keepShownOnly();
         beginRemoveRows(QModelIndex(), row, row);
         _rows.removeAt(row);
         reindex();
@@ -139,6 +159,21 @@ protected:
     }
 
 private:
+    void keepShownOnly() {
+        if (!_narrowed)
+            return;
+        QList<Row> shown;
+        shown.reserve(_shown.size());
+        for (const qsizetype row : std::as_const(_shown))
+            shown.append(_rows.at(row));
+        _rows = std::move(shown);
+        _shown.clear();
+        _narrowed = false;
+    }
+
     IdOf _idOf;
     QList<Row> _rows;
+    // The rows of _rows shown, when a reload narrowed them.
+    QList<qsizetype> _shown;
+    bool _narrowed = false;
 };

@@ -91,3 +91,30 @@ TEST(TableModelBaseTest, FindsRowsByIdThroughResetsAndLineChanges) {
     EXPECT_EQ(model.rowOfId(QStringLiteral("id-1")), -1);
     EXPECT_EQ(model.idAt(0), QString());
 }
+
+TEST(TableModelBaseTest, ANarrowedReloadShowsOnlyTheChosenRecordsAndLineChangesWorkOnThem) {
+    ItemModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QList<Item> all = items(6);
+    model.setRows(all, {4, 1, 5});
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("Item 4"));
+    EXPECT_EQ(model.index(2, 1).data(TableModelBase::IdRole).toString(), QStringLiteral("id-5"));
+    EXPECT_EQ(model.rowAt(1).name, QStringLiteral("Item 1"));
+    EXPECT_EQ(model.rowOfId(QStringLiteral("id-1")), 1);
+    EXPECT_EQ(model.rowOfId(QStringLiteral("id-0")), -1);
+    EXPECT_EQ(model.idAt(3), QString());
+
+    // A line change after a narrowed reload changes the row shown there, never the caller's list.
+    model.replaceRowAt(0, {QStringLiteral("id-4"), QStringLiteral("Renamed"), 1});
+    model.removeRowAt(1);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("Renamed"));
+    EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("Item 5"));
+    EXPECT_EQ(model.rows().size(), 2);
+    EXPECT_EQ(all.at(4).name, QStringLiteral("Item 4"));
+
+    model.setRows(all);
+    EXPECT_EQ(model.rowCount(), 6);
+    EXPECT_EQ(model.rowOfId(QStringLiteral("id-0")), 0);
+}

@@ -148,4 +148,18 @@ TEST_F(ProductTableModelTest, RefreshUpdatesTheSoldRowsInPlaceAndDropsGoneProduc
     provider.refreshProducts({*rice.id});
     EXPECT_EQ(ids(provider.products()), (QStringList{*dal.id}));
     EXPECT_FALSE(provider.error().has_value());
+
+    // The search looks into each product's own texts as refreshed, also once rows before it are gone.
+    const Product salt = add(QStringLiteral("SALT"), QStringLiteral("Salt"), std::nullopt, std::nullopt, 10);
+    provider.loadProducts();
+    ASSERT_EQ(ids(provider.products()), (QStringList{*salt.id, *dal.id}));
+    db->execute(QStringLiteral("UPDATE products SET deleted_at = 1 WHERE id = ?"), {*salt.id});
+    db->execute(QStringLiteral("UPDATE products SET name = 'Toor Dal' WHERE id = ?"), {*dal.id});
+    provider.refreshProducts({*salt.id, *dal.id});
+    for (const auto& [search, found] :
+         {std::pair{"toor", true}, {"dal", true}, {"salt", false}, {"rice", false}}) {
+        SCOPED_TRACE(search);
+        provider.setSearchQuery(QString::fromLatin1(search));
+        EXPECT_EQ(ids(provider.products()), found ? QStringList{*dal.id} : QStringList{});
+    }
 }

@@ -57,6 +57,21 @@ protected:
         return numbers;
     }
 
+    // What the history screen lists.
+    static QStringList invoices(const SalesInvoiceTableModel& model) {
+        QStringList numbers;
+        for (int row = 0; row < model.rowCount(); ++row)
+            numbers.append(model.saleAt(row).sale.invoiceNumber);
+        return numbers;
+    }
+
+    static QStringList notes(const SalesReturnTableModel& model) {
+        QStringList numbers;
+        for (int row = 0; row < model.rowCount(); ++row)
+            numbers.append(model.returnAt(row).salesReturn.returnNumber);
+        return numbers;
+    }
+
     std::shared_ptr<SqlConnection> db;
     SalesRepository repository;
     Product tea;
@@ -220,7 +235,7 @@ TEST_F(SalesHistoryTest, TheStateHolderKeepsFiltersAndWorksOutItsFigures) {
     EXPECT_EQ(provider.totalSalesReturnsCount(), 3);
     provider.setSearchQuery(QStringLiteral("Asha"));
     EXPECT_EQ(provider.searchQuery(), QStringLiteral("Asha"));
-    EXPECT_EQ(invoices(provider.sales()), QStringList{card.invoiceNumber});
+    EXPECT_EQ(invoices(*provider.invoiceModel()), QStringList{card.invoiceNumber});
     EXPECT_EQ(provider.totalSalesReturnsCount(), 2);
     EXPECT_DOUBLE_EQ(provider.totalSalesReturnsAmount(), 236);
     EXPECT_EQ(provider.totalRestockedItemsCount(), 0);
@@ -235,7 +250,7 @@ TEST_F(SalesHistoryTest, SubmittingAReturnReloadsTheHistoryAndARefusalKeepsItWit
     const std::optional<SalesReturn> note =
         provider.submitReturn({ReturnFixture::line(line, 1)}, QStringLiteral("Torn"), *card.id);
     ASSERT_TRUE(note.has_value());
-    EXPECT_EQ(notes(provider.returns()), QStringList{note->returnNumber});
+    EXPECT_EQ(notes(*provider.returnModel()), QStringList{note->returnNumber});
     EXPECT_EQ(provider.getReturnedQuantitiesForSale(*card.id).bySaleItem,
               (QMap<QString, double>{{*line.id, 1.0}}));
 
@@ -252,7 +267,7 @@ TEST_F(SalesHistoryTest, SubmittingAReturnReloadsTheHistoryAndARefusalKeepsItWit
     // The next load clears the error and shows the new sale.
     provider.loadSales();
     EXPECT_EQ(provider.error(), std::nullopt);
-    EXPECT_EQ(invoices(provider.sales()).first(), later.invoiceNumber);
+    EXPECT_EQ(invoices(*provider.invoiceModel()).first(), later.invoiceNumber);
 }
 
 TEST_F(SalesHistoryTest, AFailedLoadKeepsTheListsNotYetReplaced) {
@@ -292,8 +307,8 @@ TEST_F(SalesHistoryTest, TheHistoryJoinsTheReloadAfterAPullAndForgetsABusinessOn
     EXPECT_EQ(provider.totalSalesReturnsCount(), 1);
 
     BusinessDataHub::instance().announceSignedOut();
-    EXPECT_TRUE(provider.sales().isEmpty());
-    EXPECT_TRUE(provider.returns().isEmpty());
+    EXPECT_EQ(provider.invoiceModel()->rowCount(), 0);
+    EXPECT_EQ(provider.returnModel()->rowCount(), 0);
 }
 
 TEST_F(SalesHistoryTest, TheStateHoldersSearchListsWhatTheQueriesListWhileTextIsTypedAndTakenBack) {
@@ -312,10 +327,11 @@ TEST_F(SalesHistoryTest, TheStateHoldersSearchListsWhatTheQueriesListWhileTextIs
     for (const QString& search : steps) {
         SCOPED_TRACE(search.toStdString());
         provider.setSearchQuery(search);
-        EXPECT_EQ(invoices(provider.sales()), invoices(repository.getSales(QStringLiteral("all"), search)));
-        EXPECT_EQ(notes(provider.returns()), notes(repository.getSalesReturns(search)));
+        EXPECT_EQ(invoices(*provider.invoiceModel()),
+                  invoices(repository.getSales(QStringLiteral("all"), search)));
+        EXPECT_EQ(notes(*provider.returnModel()), notes(repository.getSalesReturns(search)));
     }
     provider.setPaymentMethodFilter(QStringLiteral("card"));
     provider.setSearchQuery(QStringLiteral("Asha"));
-    EXPECT_EQ(invoices(provider.sales()), QStringList{card.invoiceNumber});
+    EXPECT_EQ(invoices(*provider.invoiceModel()), QStringList{card.invoiceNumber});
 }

@@ -1,6 +1,5 @@
 #include "features/sales/data/sales_repository.h"
 
-#include "core/database/contains_matcher.h"
 #include "features/inventory/data/stock_movement_posting.h"
 
 #include "core/database/app_database.h"
@@ -197,19 +196,13 @@ QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, c
     return sales;
 }
 
-bool SalesRepository::matches(const SaleWithDetails& sale, const ContainsMatcher& search) {
-    return search.isBlank() || search.matches(sale.sale.invoiceNumber) ||
-           search.matches(sale.currentCustomerName) ||
-           (sale.sale.customerNameSnapshot && search.matches(*sale.sale.customerNameSnapshot));
+std::vector<QStringView> SalesRepository::searchTexts(const SaleWithDetails& sale) {
+    const std::optional<QString>& stored = sale.sale.customerNameSnapshot;
+    return {sale.sale.invoiceNumber, sale.currentCustomerName, stored ? QStringView(*stored) : QStringView()};
 }
 
-bool SalesRepository::matches(const SalesReturnWithDetails& note, const ContainsMatcher& search) {
-    if (search.isBlank())
-        return true;
-    for (const QString& text : note.searchTexts)
-        if (search.matches(text))
-            return true;
-    return false;
+std::vector<QStringView> SalesRepository::searchTexts(const SalesReturnWithDetails& note) {
+    return {note.searchTexts.cbegin(), note.searchTexts.cend()};
 }
 
 QList<SalesReturnWithDetails> SalesRepository::getSalesReturns(const QString& search) const {

@@ -8,10 +8,11 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
+#include <vector>
 
-class ContainsMatcher;
 class QDate;
 class SqlConnection;
 
@@ -27,9 +28,10 @@ public:
     // Live credit notes, newest first; the search looks into both numbers of the note, the invoice it
     // credits and the customer's current and stored names.
     QList<SalesReturnWithDetails> getSalesReturns(const QString& search) const;
-    // The searches above, on a listed record: true exactly when the query with `search` lists it.
-    static bool matches(const SaleWithDetails& sale, const ContainsMatcher& search);
-    static bool matches(const SalesReturnWithDetails& note, const ContainsMatcher& search);
+    // The texts the searches above look into, on a listed record (a null view for a NULL column): the
+    // query with a search lists the record exactly when one of them holds the search.
+    static std::vector<QStringView> searchTexts(const SaleWithDetails& sale);
+    static std::vector<QStringView> searchTexts(const SalesReturnWithDetails& note);
     // Sale item id -> units already taken back by the live credit notes of the sale. `executor` is the
     // open transaction to read in; none reads the current business's file.
     QMap<QString, double> getReturnedQuantitiesForSale(const QString& saleId,

@@ -5,6 +5,15 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
+
+namespace {
+// What the search looks into: the name, the SKU and the HSN code.
+std::array<QStringView, 3> searchTexts(const Product& product) {
+    return {product.name, product.sku, product.hsnCode ? QStringView(*product.hsnCode) : QStringView()};
+}
+} // namespace
+
 ProductProvider::ProductProvider(QObject* parent)
     : ListStateHolder(BusinessDataHub::ReloadOrder::Products, parent) {
     loadProducts();
@@ -23,6 +32,7 @@ void ProductProvider::searchChanged() {
 
 void ProductProvider::clearItems() {
     _loaded.clear();
+    _searchIndex.clear();
     _products.clear();
     _tableModel.setProducts(_products);
 }
@@ -31,6 +41,7 @@ void ProductProvider::loadProducts() {
     runLoad(QStringLiteral("Failed to load products: "), [this] {
         // The list still held shares what is unchanged, so the reload holds one catalogue, not two.
         _loaded = _productRepository.getAll(std::nullopt, QString(), _loaded);
+        indexLoaded();
         applyFilter();
     });
 }
@@ -43,16 +54,9 @@ void ProductProvider::applyFilter() {
     if (!isNarrowed()) {
         _products = _loaded;
     } else {
-        QList<qsizetype> kept;
-        kept.reserve(_loaded.size());
-        for (qsizetype i = 0; i < _loaded.size(); ++i) {
-            const Product& product = _loaded.at(i);
-            if (!category.isEmpty() && product.category != category)
-                continue;
-            if (search.matches(product.name) || search.matches(product.sku) ||
-                (product.hsnCode && search.matches(*product.hsnCode)))
-                kept.append(i);
-        }
+        QList<qsizetype> kept = _searchIndex.matching(search);
+        if (!category.isEmpty())
+            kept.removeIf([&](qsizetype i) { return _loaded.at(i).category != category; });
         // A search that every product matches ("p") shares the loaded list instead of copying it.
         if (kept.size() == _loaded.size()) {
             _products = _loaded;
@@ -65,6 +69,13 @@ void ProductProvider::applyFilter() {
         }
     }
     _tableModel.setProducts(_products);
+}
+
+void ProductProvider::indexLoaded() {
+    _searchIndex.clear();
+    _searchIndex.reserve(_loaded.size(), _loaded.size() * 24);
+    for (const Product& product : std::as_const(_loaded))
+        _searchIndex.append(searchTexts(product));
 }
 
 bool ProductProvider::isNarrowed() const {
@@ -92,10 +103,12 @@ void ProductProvider::refreshProducts(const QStringList& productIds) {
         for (qsizetype i = _loaded.size() - 1; i >= 0; --i) {
             if (!asked.contains(_loaded.at(i).id.value_or(QString())))
                 continue;
-            if (const Product* product = freshFor(_loaded.at(i)))
+            if (const Product* product = freshFor(_loaded.at(i))) {
                 _loaded[i] = *product;
-            else {
+                _searchIndex.replace(i, searchTexts(*product));
+            } else {
                 _loaded.removeAt(i);
+                _searchIndex.remove(i);
                 gone = true;
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/contains_index.h"
 #include "core/models/product.h"
 #include "core/providers/list_state_holder.h"
 #include "features/product/data/batch_repository.h"
@@ -57,11 +58,15 @@ private:
     // Narrows the loaded list into products() and resets the model.
     void applyFilter();
     bool isNarrowed() const;
+    // Builds the search's copy of the loaded products' texts again.
+    void indexLoaded();
 
     ProductRepository _productRepository;
     BatchRepository _batchRepository;
     // Every live product as last loaded.
     QList<Product> _loaded;
+    // The name, SKU and HSN code of each loaded product, row for row.
+    ContainsIndex _searchIndex;
     QList<Product> _products;
     std::optional<QString> _selectedCategory;
     ProductTableModel _tableModel;

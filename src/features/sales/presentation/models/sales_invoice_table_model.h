@@ -48,6 +48,10 @@ public:
     explicit SalesInvoiceTableModel(QObject* parent = nullptr);
 
     void setSales(const QList<SaleWithDetails>& sales) { setRows(sales); }
+    // Only the sales at `shown` of `sales`.
+    void setSales(const QList<SaleWithDetails>& sales, const QList<qsizetype>& shown) {
+        setRows(sales, shown);
+    }
     // The symbol of the currency setting, for sales that stored none.
     void setCurrencySymbol(const QString& symbol);
     const SaleWithDetails& saleAt(int row) const { return rowAt(row); }

@@ -57,6 +57,10 @@ public:
     explicit SalesReturnTableModel(QObject* parent = nullptr);
 
     void setReturns(const QList<SalesReturnWithDetails>& returns) { setRows(returns); }
+    // Only the credit notes at `shown` of `returns`.
+    void setReturns(const QList<SalesReturnWithDetails>& returns, const QList<qsizetype>& shown) {
+        setRows(returns, shown);
+    }
     void setCurrencySymbol(const QString& symbol);
     const SalesReturnWithDetails& returnAt(int row) const { return rowAt(row); }
 

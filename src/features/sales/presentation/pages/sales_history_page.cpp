@@ -62,8 +62,8 @@ void SalesHistoryPage::follow() {
     _sales.returnModel()->setCurrencySymbol(symbol);
     // The counts keep the last lists while a load runs.
     if (!_sales.isLoading()) {
-        _tabs->setCount(kInvoices, int(_sales.sales().size()));
-        _tabs->setCount(kReturns, int(_sales.returns().size()));
+        _tabs->setCount(kInvoices, _sales.totalInvoicesCount());
+        _tabs->setCount(kReturns, _sales.totalSalesReturnsCount());
     }
     _invoices->follow(symbol);
     _returns->follow(symbol);

@@ -11,7 +11,7 @@ SalesProvider::SalesProvider(QObject* parent) : ListStateHolder(BusinessDataHub:
 }
 
 int SalesProvider::totalInvoicesCount() const {
-    return static_cast<int>(_sales.size());
+    return static_cast<int>(_shownSales ? _shownSales->size() : _loadedSales.size());
 }
 
 double SalesProvider::totalSalesRevenue() const {
@@ -27,7 +27,7 @@ double SalesProvider::totalOtherRevenue() const {
 }
 
 int SalesProvider::totalSalesReturnsCount() const {
-    return static_cast<int>(_returns.size());
+    return static_cast<int>(_shownReturns ? _shownReturns->size() : _loadedReturns.size());
 }
 
 double SalesProvider::totalSalesReturnsAmount() const {
@@ -42,29 +42,71 @@ int SalesProvider::totalDamagedItemsCount() const {
     return _figures.damaged;
 }
 
-void SalesProvider::workOutFigures() {
-    Figures figures;
+namespace {
+template <class Record> void indexTexts(const QList<Record>& loaded, ContainsIndex& index) {
+    index.clear();
+    index.reserve(loaded.size(), loaded.size() * 32);
+    for (const Record& record : loaded)
+        index.append(SalesRepository::searchTexts(record));
+}
+} // namespace
+
+void SalesProvider::indexSales() {
+    indexTexts(_loadedSales, _saleIndex);
+    _saleFigures.clear();
+    _saleFigures.reserve(_loadedSales.size());
     const QLatin1StringView cash("cash");
-    for (const SaleWithDetails& s : std::as_const(_sales)) {
-        const double total = s.sale.totalAmount;
-        figures.revenue += total;
-        // Exactly "cash"; the size first, as most methods are not.
-        if (s.sale.paymentMethod.size() == cash.size() && s.sale.paymentMethod == cash)
-            figures.cash += total;
-        else
-            figures.other += total;
-    }
+    for (const SaleWithDetails& s : std::as_const(_loadedSales))
+        // Exactly "cash".
+        _saleFigures.append({s.sale.totalAmount, s.sale.paymentMethod == cash});
+}
+
+void SalesProvider::indexReturns() {
+    indexTexts(_loadedReturns, _returnIndex);
+    _returnFigures.clear();
+    _returnFigures.reserve(_loadedReturns.size());
     const QLatin1StringView good("good");
-    for (const SalesReturnWithDetails& r : std::as_const(_returns)) {
-        figures.refunds += r.salesReturn.totalAmount;
+    for (const SalesReturnWithDetails& r : std::as_const(_loadedReturns)) {
+        Figures note;
+        note.refunds = r.salesReturn.totalAmount;
         for (const SalesReturnItemWithProduct& line : r.items) {
             const int units = static_cast<int>(std::trunc(line.item.quantity));
             if (line.item.condition == good)
-                figures.restocked += units;
+                note.restocked += units;
             else
-                figures.damaged += units;
+                note.damaged += units;
         }
+        _returnFigures.append(note);
     }
+}
+
+namespace {
+// Calls `add` with each shown row: those listed, or every row of `count` when none are.
+template <class Add>
+void forEachShown(const std::optional<QList<qsizetype>>& shown, qsizetype count, Add add) {
+    if (shown) {
+        for (const qsizetype row : *shown)
+            add(row);
+    } else {
+        for (qsizetype row = 0; row < count; ++row)
+            add(row);
+    }
+}
+} // namespace
+
+void SalesProvider::workOutFigures() {
+    Figures figures;
+    forEachShown(_shownSales, _saleFigures.size(), [&](qsizetype row) {
+        const SaleFigures& sale = _saleFigures.at(row);
+        figures.revenue += sale.total;
+        (sale.cash ? figures.cash : figures.other) += sale.total;
+    });
+    forEachShown(_shownReturns, _returnFigures.size(), [&](qsizetype row) {
+        const Figures& note = _returnFigures.at(row);
+        figures.refunds += note.refunds;
+        figures.restocked += note.restocked;
+        figures.damaged += note.damaged;
+    });
     _figures = figures;
 }
 
@@ -72,9 +114,11 @@ void SalesProvider::loadSales() {
     runLoad(QStringLiteral("Failed to load sales history: "), [this] {
         // One list at a time: a failure in the returns still shows the new sales.
         _loadedSales = _repository.getSales(_paymentMethodFilter, QString());
+        indexSales();
         _typed.clear();
         applySearch();
         _loadedReturns = _repository.getSalesReturns(QString());
+        indexReturns();
         _typed.clear();
         applySearch();
     });
@@ -85,26 +129,6 @@ void SalesProvider::searchChanged() {
     emit changed();
 }
 
-namespace {
-// The records of `loaded` the search lets through; the loaded list itself (shared, not copied) when
-// that is all of them.
-template <class Record> QList<Record> narrowed(const QList<Record>& loaded, const ContainsMatcher& search) {
-    if (search.isBlank())
-        return loaded;
-    QList<qsizetype> kept;
-    for (qsizetype i = 0; i < loaded.size(); ++i)
-        if (SalesRepository::matches(loaded.at(i), search))
-            kept.append(i);
-    if (kept.size() == loaded.size())
-        return loaded;
-    QList<Record> records;
-    records.reserve(kept.size());
-    for (const qsizetype i : std::as_const(kept))
-        records.append(loaded.at(i));
-    return records;
-}
-} // namespace
-
 void SalesProvider::applySearch() {
     const QString text = searchQuery().trimmed();
     const ContainsMatcher search(text);
@@ -114,18 +138,32 @@ void SalesProvider::applySearch() {
     while (!_typed.isEmpty() && !text.startsWith(_typed.last().search))
         _typed.removeLast();
     if (search.isBlank()) {
-        _sales = _loadedSales;
-        _returns = _loadedReturns;
+        _shownSales.reset();
+        _shownReturns.reset();
     } else if (!_typed.isEmpty() && _typed.last().search == text) {
-        _sales = _typed.last().sales;
-        _returns = _typed.last().returns;
+        _shownSales = _typed.last().saleRows;
+        _shownReturns = _typed.last().returnRows;
     } else {
-        _sales = narrowed(_typed.isEmpty() ? _loadedSales : _typed.last().sales, search);
-        _returns = narrowed(_typed.isEmpty() ? _loadedReturns : _typed.last().returns, search);
-        _typed.append({text, _sales, _returns});
+        Narrowed next{text, {}, {}};
+        if (_typed.isEmpty()) {
+            next.saleRows = _saleIndex.matching(search);
+            next.returnRows = _returnIndex.matching(search);
+        } else {
+            next.saleRows = _saleIndex.matching(search, _typed.last().saleRows);
+            next.returnRows = _returnIndex.matching(search, _typed.last().returnRows);
+        }
+        _shownSales = next.saleRows;
+        _shownReturns = next.returnRows;
+        _typed.append(std::move(next));
     }
-    _invoiceModel.setSales(_sales);
-    _returnModel.setReturns(_returns);
+    if (_shownSales)
+        _invoiceModel.setSales(_loadedSales, *_shownSales);
+    else
+        _invoiceModel.setSales(_loadedSales);
+    if (_shownReturns)
+        _returnModel.setReturns(_loadedReturns, *_shownReturns);
+    else
+        _returnModel.setReturns(_loadedReturns);
     workOutFigures();
 }
 
@@ -160,9 +198,11 @@ void SalesProvider::clearItems() {
     _typed.clear();
     _loadedSales.clear();
     _loadedReturns.clear();
-    _sales.clear();
-    _returns.clear();
-    _invoiceModel.setSales(_sales);
-    _returnModel.setReturns(_returns);
+    _shownSales.reset();
+    _shownReturns.reset();
+    indexSales();
+    indexReturns();
+    _invoiceModel.setSales(_loadedSales);
+    _returnModel.setReturns(_loadedReturns);
     workOutFigures();
 }

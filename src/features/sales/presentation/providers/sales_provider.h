@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/contains_index.h"
 #include "core/models/sales_return.h"
 #include "core/providers/list_state_holder.h"
 #include "features/sales/data/sale_with_details.h"
@@ -26,10 +27,9 @@ public:
     // Loads at once and joins the reload after a pull and on a business change.
     explicit SalesProvider(QObject* parent = nullptr);
 
-    const QList<SaleWithDetails>& sales() const { return _sales; }
-    const QList<SalesReturnWithDetails>& returns() const { return _returns; }
     QString paymentMethodFilter() const { return _paymentMethodFilter; }
-    // The listed invoices and credit notes as the history screen shows them; reset by every load.
+    // The listed invoices and credit notes, as the history screen shows them; reset by every load
+    // and search.
     SalesInvoiceTableModel* invoiceModel() { return &_invoiceModel; }
     SalesReturnTableModel* returnModel() { return &_returnModel; }
 
@@ -66,6 +66,9 @@ private:
     // The search narrows the loaded lists in memory, so a keystroke costs no query.
     void searchChanged() override;
     void applySearch();
+    // The search texts of each loaded record and what it adds to the figures, once per load.
+    void indexSales();
+    void indexReturns();
     // The figures over the lists as listed, worked out once per change of them.
     void workOutFigures();
 
@@ -73,15 +76,18 @@ private:
     // As the last load read them: every live sale of the payment filter, every live credit note.
     QList<SaleWithDetails> _loadedSales;
     QList<SalesReturnWithDetails> _loadedReturns;
-    // The loaded lists narrowed by the search.
-    QList<SaleWithDetails> _sales;
-    QList<SalesReturnWithDetails> _returns;
-    // The lists narrowed by each search typed since the load, one the start of the next: typing on
+    // The texts the search looks into, row for row with the loaded lists.
+    ContainsIndex _saleIndex;
+    ContainsIndex _returnIndex;
+    // The rows of the loaded lists the search lets through; none while the search is blank.
+    std::optional<QList<qsizetype>> _shownSales;
+    std::optional<QList<qsizetype>> _shownReturns;
+    // The rows narrowed by each search typed since the load, one the start of the next: typing on
     // narrows the last of them, and taking characters back finds an earlier one again.
     struct Narrowed {
         QString search;
-        QList<SaleWithDetails> sales;
-        QList<SalesReturnWithDetails> returns;
+        QList<qsizetype> saleRows;
+        QList<qsizetype> returnRows;
     };
     QList<Narrowed> _typed;
     struct Figures {
@@ -93,6 +99,14 @@ private:
         int damaged = 0;
     };
     Figures _figures;
+    // Row for row with the loaded lists, so the figures over tens of thousands of records read one
+    // array instead of every record.
+    struct SaleFigures {
+        double total = 0.0;
+        bool cash = false;
+    };
+    QList<SaleFigures> _saleFigures;
+    QList<Figures> _returnFigures;
     SalesInvoiceTableModel _invoiceModel;
     SalesReturnTableModel _returnModel;
     QString _paymentMethodFilter = QStringLiteral("all");

@@ -91,7 +91,7 @@ void SalesInvoicesView::follow(const QString& symbol) {
                       _sales.totalCashRevenue(), _sales.totalOtherRevenue());
     if (_sales.error())
         _frame->showError(*_sales.error());
-    else if (_sales.sales().isEmpty())
+    else if (_sales.totalInvoicesCount() == 0)
         _frame->setState(ListPageFrame::State::empty);
     else
         _frame->setState(ListPageFrame::State::content);

@@ -64,7 +64,7 @@ void SalesReturnsView::follow(const QString& symbol) {
                       _sales.totalRestockedItemsCount(), _sales.totalDamagedItemsCount());
     if (_sales.error())
         _frame->showError(*_sales.error());
-    else if (_sales.returns().isEmpty())
+    else if (_sales.totalSalesReturnsCount() == 0)
         _frame->setState(ListPageFrame::State::empty);
     else
         _frame->setState(ListPageFrame::State::content);

@@ -1,0 +1,107 @@
+#include "core/database/contains_index.h"
+
+#include "core/database/contains_matcher.h"
+
+void ContainsIndex::clear() {
+    _units.clear();
+    _spans.clear();
+    _rowStarts.assign(1, 0);
+    _unusedUnits = 0;
+}
+
+void ContainsIndex::reserve(qsizetype rows, qsizetype units) {
+    _rowStarts.reserve(std::size_t(rows) + 1);
+    _units.reserve(std::size_t(units));
+}
+
+std::vector<ContainsIndex::Span> ContainsIndex::spansOf(std::span<const QStringView> texts) {
+    std::vector<Span> spans;
+    spans.reserve(texts.size());
+    for (const QStringView text : texts) {
+        if (text.isNull()) {
+            spans.push_back({});
+            continue;
+        }
+        spans.push_back({qsizetype(_units.size()), text.size()});
+        const char16_t* begin = text.utf16();
+        _units.insert(_units.end(), begin, begin + text.size());
+    }
+    return spans;
+}
+
+void ContainsIndex::append(std::span<const QStringView> texts) {
+    const std::vector<Span> spans = spansOf(texts);
+    _spans.insert(_spans.end(), spans.begin(), spans.end());
+    _rowStarts.push_back(qsizetype(_spans.size()));
+}
+
+void ContainsIndex::replace(qsizetype row, std::span<const QStringView> texts) {
+    const auto first = _spans.begin() + _rowStarts[row];
+    const auto last = _spans.begin() + _rowStarts[row + 1];
+    for (auto span = first; span != last; ++span)
+        _unusedUnits += std::max<qsizetype>(span->size, 0);
+    const std::vector<Span> spans = spansOf(texts);
+    const qsizetype grown = qsizetype(spans.size()) - (last - first);
+    const auto at = _spans.erase(first, last);
+    _spans.insert(at, spans.begin(), spans.end());
+    if (grown != 0)
+        for (std::size_t r = std::size_t(row) + 1; r < _rowStarts.size(); ++r)
+            _rowStarts[r] += grown;
+    compactIfWasteful();
+}
+
+void ContainsIndex::remove(qsizetype row) {
+    const auto first = _spans.begin() + _rowStarts[row];
+    const auto last = _spans.begin() + _rowStarts[row + 1];
+    for (auto span = first; span != last; ++span)
+        _unusedUnits += std::max<qsizetype>(span->size, 0);
+    const qsizetype removed = last - first;
+    _spans.erase(first, last);
+    _rowStarts.erase(_rowStarts.begin() + row + 1);
+    for (std::size_t r = std::size_t(row) + 1; r < _rowStarts.size(); ++r)
+        _rowStarts[r] -= removed;
+    compactIfWasteful();
+}
+
+void ContainsIndex::compactIfWasteful() {
+    if (_unusedUnits * 2 < qsizetype(_units.size()))
+        return;
+    std::vector<char16_t> units;
+    units.reserve(_units.size() - std::size_t(_unusedUnits));
+    for (Span& span : _spans) {
+        if (span.size < 0)
+            continue;
+        const qsizetype start = qsizetype(units.size());
+        units.insert(units.end(), _units.begin() + span.start, _units.begin() + span.start + span.size);
+        span.start = start;
+    }
+    _units = std::move(units);
+    _unusedUnits = 0;
+}
+
+bool ContainsIndex::matches(qsizetype row, const ContainsMatcher& search) const {
+    if (search.isBlank())
+        return true;
+    for (qsizetype s = _rowStarts[row]; s < _rowStarts[row + 1]; ++s) {
+        const Span& span = _spans[std::size_t(s)];
+        if (span.size >= 0 && search.matches(QStringView(_units.data() + span.start, span.size)))
+            return true;
+    }
+    return false;
+}
+
+QList<qsizetype> ContainsIndex::matching(const ContainsMatcher& search) const {
+    QList<qsizetype> rows;
+    for (qsizetype row = 0; row < size(); ++row)
+        if (matches(row, search))
+            rows.append(row);
+    return rows;
+}
+
+QList<qsizetype> ContainsIndex::matching(const ContainsMatcher& search, const QList<qsizetype>& among) const {
+    QList<qsizetype> rows;
+    for (const qsizetype row : among)
+        if (matches(row, search))
+            rows.append(row);
+    return rows;
+}
