@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/responsive_breakpoints.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,20 @@ QLabel* headingLabel(const QString& text, QWidget* parent) {
     label->setWordWrap(true);
     label->setFont(AppTheme::of(parent).textStyle(AppTheme::TextRole::titleLarge).font());
     return label;
+}
+
+// A layout hears of a child's new size only when it next runs, one event-loop pass per level, and
+// the scroll area sizes the body from what it last heard: a section shown or grown deep in the form
+// would be squeezed into the old height for a few frames, its fields drawn half their height. Runs
+// the pending layouts now, innermost first, so every level measures its children as they are.
+void settleLayouts(QWidget* root) {
+    const QList<QWidget*> widgets = root->findChildren<QWidget*>(); // each before its descendants
+    for (auto it = widgets.crbegin(); it != widgets.crend(); ++it) {
+        if ((*it)->layout() && (*it)->isVisibleTo(root))
+            (*it)->layout()->activate();
+    }
+    if (root->layout())
+        root->layout()->activate();
 }
 } // namespace
 
@@ -80,6 +95,11 @@ void ResponsiveDialog::fitToWindow() {
     const int dialogWidth = bodyWidth + 2 * s.body;
     setFixedWidth(dialogWidth);
     _content->setFixedWidth(bodyWidth);
+    if (isVisible()) { // before it shows, the layouts run as it shows
+        settleLayouts(_scroll->widget());
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(_scroll, &request); // the body takes the settled height
+    }
     const int contentHeight = _content->heightForWidth(bodyWidth) > 0 ? _content->heightForWidth(bodyWidth)
                                                                       : _content->sizeHint().height();
     _scroll->setMinimumHeight(qMin(contentHeight + 24, qMax(0, available.height() / 2)));

@@ -111,3 +111,64 @@ TEST(ResponsiveDialogTest, ContentWidthIsCappedAndEdgesNarrowOnPhones) {
         EXPECT_EQ(content->width(), c.expectedDialogWidth - 2 * bodyPadding);
     }
 }
+
+TEST(ResponsiveDialogTest, ASectionShownAfterOpeningIsNeverSqueezedIntoTheOldHeight) {
+    // A phone-sized window: the row of fields stacks and the form scrolls.
+    QWidget window;
+    window.resize(420, 500);
+    window.show();
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    QList<QWidget*> fields;
+    for (const char* caption : {"Quantity", "Cost Price", "Target MRP", "GST %"}) {
+        auto* field = new QWidget;
+        auto* stack = new QVBoxLayout(field);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->addWidget(new QLabel(caption));
+        stack->addWidget(new QLineEdit);
+        fields.append(field);
+    }
+    fields.append(new QPushButton("Add Item"));
+    auto* row = new ResponsiveRowColumn(fields);
+    column->addWidget(row);
+    // A section shown later, as a form shows its list once it has a line, with a change a level down
+    // in the same step (the list sized to its lines).
+    auto* section = new QWidget;
+    auto* sectionColumn = new QVBoxLayout(section);
+    auto* lines = new QWidget;
+    lines->setFixedHeight(12);
+    sectionColumn->addWidget(lines);
+    auto* helper = new QLabel("Enter less than total to create a partial payment bill");
+    helper->setWordWrap(true);
+    sectionColumn->addWidget(helper);
+    section->hide();
+    column->addWidget(section);
+    ResponsiveDialog dialog("Title", form, {new QPushButton("Save")}, 780, &window);
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(row->isStacked());
+
+    section->show();
+    lines->setFixedHeight(150);
+    dialog.fitToWindow();
+    // Every pass of the event loop may paint: none may show a widget under its minimum height.
+    const auto squeezed = [form] {
+        QList<QWidget*> widgets = form->findChildren<QWidget*>();
+        widgets << form;
+        QStringList found;
+        for (QWidget* widget : widgets) {
+            const int minimum = widget->minimumSizeHint().height();
+            if (widget->isVisible() && widget->height() < minimum)
+                found << QStringLiteral("%1 %2 < %3")
+                             .arg(widget->metaObject()->className())
+                             .arg(widget->height())
+                             .arg(minimum);
+        }
+        return found.join(QStringLiteral(", ")).toStdString();
+    };
+    for (int pass = 0; pass < 4; ++pass) {
+        EXPECT_EQ(squeezed(), "") << "after " << pass << " passes";
+        QApplication::processEvents();
+    }
+}
