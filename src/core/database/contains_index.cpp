@@ -2,9 +2,6 @@
 
 #include "core/database/contains_matcher.h"
 
-#include <algorithm>
-#include <iterator>
-
 void ContainsIndex::clear() {
     _units.clear();
     _spans.clear();
@@ -27,7 +24,7 @@ std::vector<ContainsIndex::Span> ContainsIndex::spansOf(std::span<const QStringV
         }
         spans.push_back({qsizetype(_units.size()), text.size()});
         const char16_t* begin = text.utf16();
-        std::transform(begin, begin + text.size(), std::back_inserter(_units), ContainsMatcher::fold);
+        _units.insert(_units.end(), begin, begin + text.size());
     }
     return spans;
 }
@@ -87,7 +84,7 @@ bool ContainsIndex::matches(qsizetype row, const ContainsMatcher& search) const 
         return true;
     for (qsizetype s = _rowStarts[row]; s < _rowStarts[row + 1]; ++s) {
         const Span& span = _spans[std::size_t(s)];
-        if (span.size >= 0 && search.matchesFolded(QStringView(_units.data() + span.start, span.size)))
+        if (span.size >= 0 && search.matches(QStringView(_units.data() + span.start, span.size)))
             return true;
     }
     return false;

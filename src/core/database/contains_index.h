@@ -12,8 +12,7 @@ class ContainsMatcher;
 // search then reads them in one pass through memory instead of following every record's strings
 // around the heap, which on tens of thousands of records costs more than the matching itself.
 // Each row holds the texts of one record, in the record's order; a null text is a NULL column, which
-// no search matches. The copies have their ASCII letters folded to lower case, as the matcher
-// compares them.
+// no search matches.
 class ContainsIndex {
 public:
     void clear();

@@ -39,27 +39,13 @@ qsizetype ContainsMatcher::matchAt(QStringView text, qsizetype at, QStringView s
     return i;
 }
 
-char16_t ContainsMatcher::fold(char16_t unit) {
-    return foldAscii(unit);
-}
-
-qsizetype ContainsMatcher::find(QStringView text, qsizetype from, QStringView segment, bool folded) {
+qsizetype ContainsMatcher::find(QStringView text, qsizetype from, QStringView segment) {
     const char16_t first = segment.isEmpty() ? u'_' : segment[0].unicode();
     if (first != u'_' && !QChar::isLowSurrogate(first)) {
         // Most places fail on their first character, so look for it first. A match never starts
         // inside a surrogate pair, and such a place cannot hold this first character either, so every
         // code unit may be tried.
         const char16_t upper = first >= u'a' && first <= u'z' ? char16_t(first - (u'a' - u'A')) : first;
-        if (folded || upper == first) {
-            // One code unit to look for, which indexOf finds many at a time.
-            for (qsizetype at = text.indexOf(QChar(first), from); at >= 0;
-                 at = text.indexOf(QChar(first), at + 1)) {
-                const qsizetype end = matchAt(text, at, segment);
-                if (end >= 0)
-                    return end;
-            }
-            return -1;
-        }
         const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
         for (qsizetype at = from; at < text.size(); ++at) {
             if (units[at] != first && units[at] != upper)
@@ -79,20 +65,12 @@ qsizetype ContainsMatcher::find(QStringView text, qsizetype from, QStringView se
 }
 
 bool ContainsMatcher::matches(QStringView text) const {
-    return matches(text, false);
-}
-
-bool ContainsMatcher::matchesFolded(QStringView foldedText) const {
-    return matches(foldedText, true);
-}
-
-bool ContainsMatcher::matches(QStringView text, bool folded) const {
     if (_blank)
         return true;
     // "%a%b%": taking each piece at its leftmost place leaves the most room for the pieces after it.
     qsizetype position = 0;
     for (const QString& segment : _segments) {
-        position = find(text, position, segment, folded);
+        position = find(text, position, segment);
         if (position < 0)
             return false;
     }

@@ -16,16 +16,10 @@ public:
     // A blank search narrows nothing.
     bool isBlank() const { return _blank; }
     bool matches(QStringView text) const;
-    // The same answer for a text whose ASCII letters are already folded to lower case (as
-    // ContainsIndex keeps them), found faster.
-    bool matchesFolded(QStringView foldedText) const;
-    // An ASCII capital as its small letter; every other code unit as it is.
-    static char16_t fold(char16_t unit);
 
 private:
-    bool matches(QStringView text, bool folded) const;
     // Position just past the first match of `segment` at or after `from`, or -1.
-    static qsizetype find(QStringView text, qsizetype from, QStringView segment, bool folded);
+    static qsizetype find(QStringView text, qsizetype from, QStringView segment);
     static qsizetype matchAt(QStringView text, qsizetype at, QStringView segment);
 
     bool _blank = true;

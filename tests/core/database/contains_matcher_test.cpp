@@ -54,11 +54,6 @@ TEST(ContainsMatcherTest, MatchesExactlyWhatSqliteLikeMatches) {
         SCOPED_TRACE(text.toStdString() + " / " + search.toStdString());
         EXPECT_EQ(sqlite, c.matches);
         EXPECT_EQ(ContainsMatcher(search).matches(text), c.matches);
-        // The same answer on the text as an index keeps it, its ASCII letters folded.
-        QString folded = text;
-        for (QChar& unit : folded)
-            unit = QChar(ContainsMatcher::fold(unit.unicode()));
-        EXPECT_EQ(ContainsMatcher(search).matchesFolded(folded), c.matches);
     }
     EXPECT_TRUE(ContainsMatcher(QStringLiteral("  ")).isBlank());
     EXPECT_FALSE(ContainsMatcher(QStringLiteral("%")).isBlank());

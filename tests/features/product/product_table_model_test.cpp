@@ -162,4 +162,10 @@ TEST_F(ProductTableModelTest, RefreshUpdatesTheSoldRowsInPlaceAndDropsGoneProduc
         provider.setSearchQuery(QString::fromLatin1(search));
         EXPECT_EQ(ids(provider.products()), found ? QStringList{*dal.id} : QStringList{});
     }
+    // The next sale's refresh finds Dal where it stands since Salt left the list.
+    provider.setSearchQuery(QString());
+    db->execute(QStringLiteral("UPDATE product_batches SET current_stock = 1 WHERE product_id = ?"),
+                {*dal.id});
+    provider.refreshProducts({*dal.id});
+    EXPECT_EQ(cell(model, model->rowOfId(*dal.id), ProductTableModel::StockColumn), QStringLiteral("1"));
 }

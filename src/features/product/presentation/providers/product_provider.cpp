@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 // What the search looks into: the name, the SKU and the HSN code.
@@ -33,6 +35,7 @@ void ProductProvider::searchChanged() {
 void ProductProvider::clearItems() {
     _loaded.clear();
     _searchIndex.clear();
+    _loadedRowOfId.clear();
     _products.clear();
     _tableModel.setProducts(_products);
 }
@@ -76,6 +79,14 @@ void ProductProvider::indexLoaded() {
     _searchIndex.reserve(_loaded.size(), _loaded.size() * 24);
     for (const Product& product : std::as_const(_loaded))
         _searchIndex.append(searchTexts(product));
+    indexRows();
+}
+
+void ProductProvider::indexRows() {
+    _loadedRowOfId.clear();
+    _loadedRowOfId.reserve(_loaded.size());
+    for (qsizetype row = 0; row < _loaded.size(); ++row)
+        _loadedRowOfId.insert(_loaded.at(row).id.value_or(QString()), row);
 }
 
 bool ProductProvider::isNarrowed() const {
@@ -91,41 +102,50 @@ void ProductProvider::refreshProducts(const QStringList& productIds) {
         for (const Product& product : _productRepository.getByIds(productIds))
             fresh.insert(product.id.value_or(QString()), product);
         const QSet<QString> asked(productIds.cbegin(), productIds.cend());
-        const auto freshFor = [&](const Product& product) -> const Product* {
-            const QString id = product.id.value_or(QString());
-            if (!asked.contains(id))
-                return nullptr;
-            const auto found = fresh.constFind(id);
-            return found == fresh.constEnd() ? nullptr : &found.value();
-        };
 
+        // The loaded rows of the asked products, last first so removals keep the others' places.
+        QList<qsizetype> loadedRows;
+        for (const QString& id : asked)
+            if (const auto row = _loadedRowOfId.constFind(id); row != _loadedRowOfId.constEnd())
+                loadedRows.append(row.value());
+        std::sort(loadedRows.begin(), loadedRows.end(), std::greater<>());
         bool gone = false;
-        for (qsizetype i = _loaded.size() - 1; i >= 0; --i) {
-            if (!asked.contains(_loaded.at(i).id.value_or(QString())))
-                continue;
-            if (const Product* product = freshFor(_loaded.at(i))) {
-                _loaded[i] = *product;
-                _searchIndex.replace(i, searchTexts(*product));
+        for (const qsizetype row : std::as_const(loadedRows)) {
+            const auto product = fresh.constFind(_loaded.at(row).id.value_or(QString()));
+            if (product != fresh.constEnd()) {
+                _loaded[row] = product.value();
+                _searchIndex.replace(row, searchTexts(product.value()));
             } else {
-                _loaded.removeAt(i);
-                _searchIndex.remove(i);
+                _loaded.removeAt(row);
+                _searchIndex.remove(row);
                 gone = true;
             }
         }
         if (gone) {
+            indexRows();
             applyFilter();
             return;
         }
         // Rows stay where they are: a sale changes stock, not the order of the list.
         QList<int> rows;
         QList<Product> values;
-        if (!isNarrowed())
+        if (!isNarrowed()) {
             _products = _loaded;
-        for (qsizetype row = 0; row < _products.size(); ++row) {
-            if (const Product* product = freshFor(_products.at(row))) {
-                _products[row] = *product;
+            std::sort(loadedRows.begin(), loadedRows.end());
+            for (const qsizetype row : std::as_const(loadedRows)) {
                 rows.append(int(row));
-                values.append(*product);
+                values.append(_loaded.at(row));
+            }
+        } else {
+            // A narrowed list is short next to the catalogue, so it is looked through.
+            for (qsizetype row = 0; row < _products.size(); ++row) {
+                const QString id = _products.at(row).id.value_or(QString());
+                const auto product = fresh.constFind(id);
+                if (asked.contains(id) && product != fresh.constEnd()) {
+                    _products[row] = product.value();
+                    rows.append(int(row));
+                    values.append(product.value());
+                }
             }
         }
         _tableModel.updateRows(rows, values);

@@ -7,6 +7,7 @@
 #include "features/product/data/product_repository.h"
 #include "features/product/presentation/models/product_table_model.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -58,8 +59,9 @@ private:
     // Narrows the loaded list into products() and resets the model.
     void applyFilter();
     bool isNarrowed() const;
-    // Builds the search's copy of the loaded products' texts again.
+    // Builds the search's copy of the loaded products' texts and the rows by id again.
     void indexLoaded();
+    void indexRows();
 
     ProductRepository _productRepository;
     BatchRepository _batchRepository;
@@ -67,6 +69,8 @@ private:
     QList<Product> _loaded;
     // The name, SKU and HSN code of each loaded product, row for row.
     ContainsIndex _searchIndex;
+    // Id -> row of _loaded, so a sale's refresh finds its few products without reading them all.
+    QHash<QString, qsizetype> _loadedRowOfId;
     QList<Product> _products;
     std::optional<QString> _selectedCategory;
     ProductTableModel _tableModel;
