@@ -109,7 +109,8 @@ void FormDialog::watchEdits() {
 }
 
 void FormDialog::save() {
-    if (isBusy())
+    // Once saved, a key still on its way saves nothing more.
+    if (isBusy() || _saved)
         return;
     showRefusal(QString());
     if (_check && !_check())
@@ -146,6 +147,7 @@ void FormDialog::finish(const std::optional<QString>& refusal) {
         return;
     }
     _dirty = false;
+    _saved = true;
     accept();
 }
 

@@ -74,6 +74,7 @@ private:
     Submit _submit;
     AsyncSubmit _asyncSubmit;
     bool _dirty = false;
+    bool _saved = false;
     bool _asking = false;
     bool _watching = false;
     bool _enterSaves = true;

@@ -405,7 +405,7 @@ TEST_F(PurchaseScreensTest, QuickAddOfASupplierChoosesTheOneCreatedByItsId) {
     type(party->gstinField()->lineEdit(), QStringLiteral("27AAAPL1234C1ZV"));
     EXPECT_EQ(party->stateField()->currentValue().toString(), QStringLiteral("27"));
     EXPECT_EQ(party->registrationField()->currentValue().toString(), QStringLiteral("REGULAR"));
-    QTest::mouseClick(party->submitButton(), Qt::LeftButton);
+    QTest::mouseClick(party->saveButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(dialog->findChild<PartyFormDialog*>(), nullptr);
 

@@ -64,6 +64,13 @@ protected:
                 return b;
         return nullptr;
     }
+    // Answers "Discard" to the question a form with typed input asks before it closes.
+    static void discardTyped() {
+        AppConfirmDialog* ask = confirmDialog();
+        ASSERT_NE(ask, nullptr);
+        QTest::mouseClick(button(ask, QStringLiteral("Discard")), Qt::LeftButton);
+        settle();
+    }
     static void type(FormTextField* field, const QString& text) {
         field->lineEdit()->setFocus();
         field->lineEdit()->selectAll();
@@ -175,6 +182,7 @@ TEST_F(PartyScreensTest, CustomerGstinChoosesTheStateAndRegistersOnlyWhenTheStat
         EXPECT_EQ(dialog->registrationField()->currentValue().toString(), QString::fromUtf8(c.registration));
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         settle();
+        discardTyped();
         EXPECT_EQ(openDialog(page), nullptr);
     }
 }
@@ -211,7 +219,7 @@ TEST_F(PartyScreensTest, RefusedFieldsKeepTheDialogOpenWithTheirMessagesAndSaveN
         type(dialog->gstinField(), QString::fromUtf8(c.gstin));
         dialog->registrationField()->setCurrentValue(QString::fromUtf8(c.registration));
         type(dialog->pincodeField(), QString::fromUtf8(c.pincode));
-        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         settle();
         ASSERT_EQ(openDialog(page), dialog);
         const QMap<QString, FormTextField*> fields{{"name", dialog->nameField()},
@@ -224,9 +232,49 @@ TEST_F(PartyScreensTest, RefusedFieldsKeepTheDialogOpenWithTheirMessagesAndSaveN
         EXPECT_EQ(dialog->nameField()->text(), QString::fromUtf8(c.name));
         dialog->reject();
         settle();
+        discardTyped();
     }
     EXPECT_EQ(db->query(QStringLiteral("SELECT COUNT(*) AS n FROM suppliers")).value(0).value("n").integer(),
               0);
+}
+
+TEST_F(PartyScreensTest, EscapeAsksBeforeTypedInputIsDroppedAndAStoreRefusalShowsInsideTheForm) {
+    SupplierListPage page;
+    showActive(page, 1200);
+    page.showFormDialog(std::nullopt);
+    PartyFormDialog* dialog = openDialog(page);
+    ASSERT_NE(dialog, nullptr);
+    type(dialog->nameField(), QStringLiteral("Sharma Traders"));
+    type(dialog->phoneField(), QStringLiteral("9876543210"));
+    dialog->registrationField()->setCurrentValue(QStringLiteral("UNREGISTERED"));
+
+    // Escape asks; keeping the form keeps everything typed.
+    QTest::keyClick(dialog->phoneField()->lineEdit(), Qt::Key_Escape);
+    settle();
+    AppConfirmDialog* ask = confirmDialog();
+    ASSERT_NE(ask, nullptr);
+    QTest::mouseClick(button(ask, QStringLiteral("Cancel")), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(openDialog(page), dialog);
+    EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Sharma Traders"));
+
+    // A write the store refuses leaves the form open with its reason and the typed values.
+    db->execute(QStringLiteral("CREATE TRIGGER refuse_suppliers BEFORE INSERT ON suppliers BEGIN "
+                               "SELECT RAISE(ABORT, 'disk is full'); END"));
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(openDialog(page), dialog);
+    EXPECT_TRUE(dialog->refusal().startsWith(QStringLiteral("Failed to"))) << dialog->refusal().toStdString();
+    EXPECT_TRUE(dialog->refusal().contains(QStringLiteral("disk is full")))
+        << dialog->refusal().toStdString();
+    EXPECT_EQ(dialog->phoneField()->text(), QStringLiteral("9876543210"));
+
+    // Once the store takes it again, the same form saves.
+    db->execute(QStringLiteral("DROP TRIGGER refuse_suppliers"));
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(openDialog(page), nullptr);
+    EXPECT_FALSE(supplierRow(QStringLiteral("Sharma Traders")).isEmpty());
 }
 
 TEST_F(PartyScreensTest, AnEditOpensWithTheStoredValuesAndABlankedGstinIsCleared) {
@@ -244,12 +292,12 @@ TEST_F(PartyScreensTest, AnEditOpensWithTheStoredValuesAndABlankedGstinIsCleared
     QTest::mouseClick(page.table()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     PartyFormDialog* dialog = openDialog(page);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->submitButton()->text(), QStringLiteral("Update Supplier"));
+    EXPECT_EQ(dialog->saveButton()->text(), QStringLiteral("Update Supplier"));
     EXPECT_EQ(dialog->gstinField()->text(), QStringLiteral("10AAAPL1234C1ZV"));
     type(dialog->gstinField(), QString());
     type(dialog->emailField(), QString());
     dialog->registrationField()->setCurrentValue(QStringLiteral("UNREGISTERED"));
-    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(openDialog(page), nullptr);
     const RowMap stored = supplierRow(QStringLiteral("Anand Stores"));

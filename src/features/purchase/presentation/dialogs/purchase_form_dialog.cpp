@@ -569,25 +569,19 @@ std::optional<QString> PurchaseFormDialog::postBill() {
 
 void PurchaseFormDialog::openAddSupplierDialog() {
     QPointer<PurchaseFormDialog> self(this);
-    auto party = std::make_shared<QPointer<PartyFormDialog>>();
     auto* dialog = new PartyFormDialog(
         PartyKind::supplier(), std::nullopt,
-        [self, party](const PartyFields& fields) {
+        [self](const PartyFields& fields) -> std::optional<QString> {
             if (!self)
-                return false;
+                return QStringLiteral("The purchase entry is closed.");
             const std::optional<Supplier> created = self->_suppliers.addSupplier(fields);
-            if (!created) {
-                if (*party)
-                    SnackBar::show(*party, self->_suppliers.error().value_or(QString()),
-                                   SnackBar::Kind::failure);
-                return false;
-            }
+            if (!created)
+                return self->_suppliers.error().value_or(QStringLiteral("The supplier could not be saved."));
             // Chosen by its id: a namesake or the suppliers screen's search cannot pick another one.
             self->chooseSupplier(created);
-            return true;
+            return std::nullopt;
         },
         this);
-    *party = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -3,7 +3,6 @@
 #include "core/enums/indian_state.h"
 #include "core/services/gst_validation_service.h"
 #include "core/theme/app_theme.h"
-#include "core/widgets/busy_button.h"
 #include "core/widgets/form_dropdown_field.h"
 #include "core/widgets/form_text_field.h"
 #include "core/widgets/responsive_row_column.h"
@@ -14,8 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -58,12 +55,10 @@ struct PartyFormDialog::Form {
     FormTextField* address = nullptr;
     FormDropdownField* registration = nullptr;
     FormDropdownField* state = nullptr;
-    QPushButton* cancel = nullptr;
-    BusyButton* submit = nullptr;
     // The text boxes in the order Enter moves through them.
     QList<QLineEdit*> order;
 
-    explicit Form(const PartyKind& kind, bool editing) {
+    explicit Form(const PartyKind& kind) {
         auto* layout = new QVBoxLayout(content);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(12);
@@ -111,12 +106,6 @@ struct PartyFormDialog::Form {
         address = textField(kind.addressLabel, QStringLiteral("location_on"), kind.addressHint);
         layout->addWidget(address);
 
-        cancel = new QPushButton(QStringLiteral("Cancel"));
-        cancel->setProperty("variant", "text");
-        cancel->setAutoDefault(false);
-        submit = new BusyButton(editing ? kind.updateButton : kind.createButton);
-        submit->setAutoDefault(false);
-
         order << name->lineEdit();
         if (contact)
             order << contact->lineEdit();
@@ -127,14 +116,13 @@ struct PartyFormDialog::Form {
 
 PartyFormDialog::PartyFormDialog(const PartyKind& kind, const std::optional<PartyRow>& party, Submit onSubmit,
                                  QWidget* parent)
-    : PartyFormDialog(kind, party, std::move(onSubmit), std::make_unique<Form>(kind, party.has_value()),
-                      parent) {}
+    : PartyFormDialog(kind, party, std::move(onSubmit), std::make_unique<Form>(kind), parent) {}
 
 PartyFormDialog::PartyFormDialog(const PartyKind& kind, const std::optional<PartyRow>& party, Submit onSubmit,
                                  std::unique_ptr<Form> form, QWidget* parent)
-    : ResponsiveDialog(party ? kind.editTitle : kind.addTitle, form->content, {form->cancel, form->submit},
-                       kind.dialogWidth, parent),
-      _kind(kind), _form(std::move(form)), _onSubmit(std::move(onSubmit)) {
+    : FormDialog(party ? kind.editTitle : kind.addTitle, form->content,
+                 party ? kind.updateButton : kind.createButton, kind.dialogWidth, parent),
+      _kind(kind), _form(std::move(form)) {
     setObjectName(QStringLiteral("party_form_dialog"));
     Form& f = *_form;
     if (party) {
@@ -154,8 +142,8 @@ PartyFormDialog::PartyFormDialog(const PartyKind& kind, const std::optional<Part
     for (QLineEdit* line : f.order)
         line->installEventFilter(this);
     connect(f.gstin->lineEdit(), &QLineEdit::textEdited, this, &PartyFormDialog::onGstinChanged);
-    connect(f.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(f.submit, &QPushButton::clicked, this, &PartyFormDialog::submit);
+    setCheck([this] { return checkFields(); });
+    setSubmit([this, onSubmit = std::move(onSubmit)] { return onSubmit(values()); });
     setFocusProxy(f.name->lineEdit());
 }
 
@@ -188,12 +176,6 @@ FormDropdownField* PartyFormDialog::registrationField() const {
 FormDropdownField* PartyFormDialog::stateField() const {
     return _form->state;
 }
-BusyButton* PartyFormDialog::submitButton() const {
-    return _form->submit;
-}
-QPushButton* PartyFormDialog::cancelButton() const {
-    return _form->cancel;
-}
 
 bool PartyFormDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
@@ -204,12 +186,12 @@ bool PartyFormDialog::eventFilter(QObject* watched, QEvent* event) {
                 if (at + 1 < _form->order.size())
                     _form->order.at(at + 1)->setFocus(Qt::TabFocusReason);
                 else
-                    submit();
+                    save();
                 return true;
             }
         }
     }
-    return ResponsiveDialog::eventFilter(watched, event);
+    return FormDialog::eventFilter(watched, event);
 }
 
 void PartyFormDialog::onGstinChanged(const QString& text) {
@@ -265,24 +247,4 @@ PartyFields PartyFormDialog::values() const {
         fields.stateName = state->stateName();
     fields.pincode = f.pincode->text().trimmed();
     return fields;
-}
-
-void PartyFormDialog::submit() {
-    if (_busy || !checkFields())
-        return;
-    _busy = true;
-    _form->submit->setBusy(true);
-    _form->cancel->setEnabled(false);
-    const QPointer<PartyFormDialog> alive(this);
-    const bool saved = _onSubmit(values());
-    if (!alive)
-        return;
-    if (saved) {
-        // Stays busy: the form is done, so a key still on its way saves nothing more.
-        accept();
-        return;
-    }
-    _busy = false;
-    _form->submit->setBusy(false);
-    _form->cancel->setEnabled(true);
 }

@@ -1,28 +1,27 @@
 #pragma once
 
-#include "core/widgets/responsive_dialog.h"
+#include "core/widgets/form_dialog.h"
 #include "features/supplier/presentation/models/party_row.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class BusyButton;
 class FormDropdownField;
 class FormTextField;
 class QLineEdit;
-class QPushButton;
 struct PartyFields;
 struct PartyKind;
 
-// The add and edit form of a supplier or a customer. The GSTIN chooses its state as it is typed;
-// the checks run when the user submits, and their messages stand under the fields. The dialog does
-// nothing but call `onSubmit` with the typed values and close itself when that answers true; a false
-// answer leaves it open with everything typed. A click outside never closes it.
-class PartyFormDialog : public ResponsiveDialog {
+// The add and edit form of a supplier or a customer, on the kit's FormDialog. The GSTIN chooses its
+// state as it is typed; the checks run when the user saves, and their messages stand under the
+// fields. Saving calls `onSubmit` with the typed values: a refusal it answers shows inside the form,
+// which stays open with everything typed; none closes it.
+class PartyFormDialog : public FormDialog {
     Q_OBJECT
 public:
-    using Submit = std::function<bool(const PartyFields& fields)>;
+    // The store's refusal, or none when the party was written.
+    using Submit = std::function<std::optional<QString>(const PartyFields& fields)>;
 
     PartyFormDialog(const PartyKind& kind, const std::optional<PartyRow>& party, Submit onSubmit,
                     QWidget* parent = nullptr);
@@ -37,11 +36,6 @@ public:
     FormTextField* addressField() const;
     FormDropdownField* registrationField() const;
     FormDropdownField* stateField() const;
-    BusyButton* submitButton() const;
-    QPushButton* cancelButton() const;
-
-    // Checks the fields and, when they pass, hands them to `onSubmit`.
-    void submit();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +50,4 @@ private:
 
     const PartyKind& _kind;
     std::unique_ptr<Form> _form;
-    Submit _onSubmit;
-    bool _busy = false;
 };

@@ -181,13 +181,19 @@ void PartyListPage::showFormDialog(const std::optional<QString>& id) {
         if (!party)
             return;
     }
+    // A refused write shows its reason inside the form.
+    const auto refusal = [this](bool written) -> std::optional<QString> {
+        if (written)
+            return std::nullopt;
+        return _book.holder->error().value_or(QStringLiteral("The party could not be saved."));
+    };
     PartyFormDialog::Submit submit;
     if (party) {
-        submit = [this, partyId = party->id](const PartyFields& fields) {
-            return _book.update(partyId, fields);
+        submit = [this, refusal, partyId = party->id](const PartyFields& fields) {
+            return refusal(_book.update(partyId, fields));
         };
     } else {
-        submit = [this](const PartyFields& fields) { return _book.add(fields); };
+        submit = [this, refusal](const PartyFields& fields) { return refusal(_book.add(fields)); };
     }
     auto* dialog = new PartyFormDialog(_kind, party, std::move(submit), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
