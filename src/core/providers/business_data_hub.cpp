@@ -13,7 +13,12 @@ BusinessDataHub& BusinessDataHub::instance() {
 
 void BusinessDataHub::registerHolder(ReloadOrder order, QObject* holder, std::function<void()> reload,
                                      std::function<void()> clear) {
-    _entries.append({order, holder, std::move(reload), std::move(clear)});
+    Entry entry;
+    entry.order = order;
+    entry.holder = holder;
+    entry.reload = std::move(reload);
+    entry.clear = std::move(clear);
+    _entries.append(std::move(entry));
     std::stable_sort(_entries.begin(), _entries.end(),
                      [](const Entry& a, const Entry& b) { return a.order < b.order; });
 }

@@ -217,7 +217,8 @@ protected:
         const auto pushing = [] { return SyncService::instance().isPushing(); };
         while (pushing() && cloud.waitForRequest()) {
             cloud.answer(503, "{}");
-            QTest::qWaitFor([&] { return !pushing(); }, 2000);
+            // A push still running after the wait sends its next request, which the loop answers.
+            static_cast<void>(QTest::qWaitFor([&] { return !pushing(); }, 2000));
         }
         SessionService::instance().clearActiveSession();
         PlatformFixture::TearDown();

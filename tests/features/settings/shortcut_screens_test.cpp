@@ -194,10 +194,12 @@ TEST_F(ShortcutScreensTest, TakingAnotherCommandsCombinationReassignsItAndSurviv
 
     ShortcutProvider restarted;
     for (const ShortcutCommand& c : restarted.commands()) {
-        if (c.id() == QLatin1String("nav_ledger"))
+        if (c.id() == QLatin1String("nav_ledger")) {
             EXPECT_EQ(c.displayLabel(), QStringLiteral("Ctrl + P"));
-        if (c.id() == QLatin1String("nav_pos"))
+        }
+        if (c.id() == QLatin1String("nav_pos")) {
             EXPECT_EQ(c.displayLabel(), QStringLiteral("Ctrl + L"));
+        }
     }
     EXPECT_EQ(restarted.matchEvent(Qt::Key_P, Qt::ControlModifier)->id(), QStringLiteral("nav_ledger"));
 }
