@@ -4,6 +4,7 @@
 #include "core/widgets/app_icons.h"
 
 #include <QAction>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,7 @@ void FormTextField::build(const QString& label, const QString& iconLigature, Kin
         row->addWidget(_multi, 1);
     } else {
         _line = line;
+        _line->installEventFilter(this);
         row->addWidget(_line, 1);
     }
     if (kind == Kind::password) {
@@ -75,6 +77,18 @@ void FormTextField::build(const QString& label, const QString& iconLigature, Kin
     _helper = noteLabel(this, theme.color(AppTheme::ColorRole::hint));
     column->addWidget(_helper);
     caption->setBuddy(editor());
+}
+
+bool FormTextField::eventFilter(QObject* watched, QEvent* event) {
+    // A box narrower than its text shows where the cursor last was: after Tab (which selects all)
+    // that is the end, so a long number would read from its middle once the focus moves on. Leaving
+    // the field shows the text from its start again; a popup or another window keeps the place.
+    if (watched == _line && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            _line->setCursorPosition(0);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString FormTextField::text() const {

@@ -53,6 +53,9 @@ public:
     QLineEdit* lineEdit() const { return _line; }
     QToolButton* visibilityButton() const { return _eye; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updateEye();
     void build(const QString& label, const QString& iconLigature, Kind kind, QLineEdit* line);

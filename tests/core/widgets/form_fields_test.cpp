@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -176,4 +177,30 @@ TEST_F(FormFieldsTest, AvatarInitialsAndPaintedBadge) {
     for (int x = 0; x < 40; ++x)
         drewText = drewText || image.pixelColor(x, 20).red() > 200;
     EXPECT_TRUE(drewText) << "a long text is shrunk into the badge";
+}
+
+// Tab selects all, which leaves a narrow box showing the end of a long text; once the focus moves on
+// the box shows the text from its start, so "PUR-20260315-1000" never reads "R-20260315-1000".
+TEST_F(FormFieldsTest, ALongTextShowsItsStartOnceTheFocusMovesOn) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* supplier = new FormTextField("Supplier", "store");
+    auto* number = new FormTextField("Supplier Inv #", "receipt");
+    auto* payment = new FormTextField("Payment", "payments");
+    for (FormTextField* field : {supplier, number, payment})
+        layout->addWidget(field);
+    number->lineEdit()->setFixedWidth(90);
+    number->setText("PUR-20260315-1000");
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    supplier->lineEdit()->setFocus();
+
+    QTest::keyClick(supplier->lineEdit(), Qt::Key_Tab);
+    ASSERT_TRUE(number->lineEdit()->hasFocus());
+    EXPECT_EQ(number->lineEdit()->selectedText(), "PUR-20260315-1000");
+    QTest::keyClick(number->lineEdit(), Qt::Key_Tab);
+    ASSERT_TRUE(payment->lineEdit()->hasFocus());
+    EXPECT_EQ(number->lineEdit()->cursorPosition(), 0);
+    EXPECT_EQ(number->text(), "PUR-20260315-1000");
 }
