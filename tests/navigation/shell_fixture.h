@@ -2,6 +2,7 @@
 
 #include "core/providers/navigation_provider.h"
 #include "core/providers/shortcut_provider.h"
+#include "core/widgets/app_confirm_dialog.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/category/presentation/providers/category_provider.h"
 #include "features/customer/presentation/providers/customer_provider.h"
@@ -24,6 +25,8 @@
 
 #include <QApplication>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -75,6 +78,27 @@ protected:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The visible dialog of that type over `scope`, made the active window so it has the keyboard.
+    template <class Dialog> static Dialog* openDialog(const QWidget& scope) {
+        for (Dialog* dialog : scope.findChildren<Dialog*>()) {
+            if (!dialog->isVisible())
+                continue;
+            settle();
+            dialog->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            settle();
+            return dialog;
+        }
+        return nullptr;
+    }
+    // The confirmation question on screen, if one is.
+    static AppConfirmDialog* confirmDialog() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<AppConfirmDialog*>(widget); dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
     }
 
     SettingsProvider& settings() { return registry->get<SettingsProvider>(); }

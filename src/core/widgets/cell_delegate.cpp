@@ -25,6 +25,14 @@ QString CellDelegate::elide(const QFontMetrics& metrics, const QString& text, in
     return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
 }
 
+void CellDelegate::paintLine(QPainter* painter, const QRect& rect, const QFont& font, const QColor& color,
+                             const QString& text, Qt::Alignment alignment) {
+    painter->setFont(font);
+    painter->setPen(color);
+    painter->drawText(rect, alignment | Qt::AlignVCenter | Qt::TextSingleLine,
+                      elide(QFontMetrics(font), text, rect.width()));
+}
+
 QStringList CellDelegate::fitLines(const QString& text, const QFont& font, int width, bool* cut) {
     const QFontMetrics metrics(font);
     QString flat = text;

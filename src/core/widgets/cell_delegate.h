@@ -19,6 +19,9 @@ public:
     // `text` whole when its advance fits `width`, else cut with an ellipsis. (QFontMetrics::elidedText
     // alone cuts text that fits when the font has letter spacing.)
     static QString elide(const QFontMetrics& metrics, const QString& text, int width);
+    // One line of `text` in `rect`, centred vertically and cut with an ellipsis when it does not fit.
+    static void paintLine(QPainter* painter, const QRect& rect, const QFont& font, const QColor& color,
+                          const QString& text, Qt::Alignment alignment = Qt::AlignLeft);
     // The model's alignment of the cell (left and centred vertically when it gives none).
     static Qt::Alignment alignmentOf(const QModelIndex& index);
     // Horizontal padding inside a cell.

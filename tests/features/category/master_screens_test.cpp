@@ -39,24 +39,6 @@ protected:
         ShellFixture::TearDown();
     }
 
-    template <class Dialog> static Dialog* openDialog(const QWidget& page) {
-        for (Dialog* dialog : page.findChildren<Dialog*>()) {
-            if (!dialog->isVisible())
-                continue;
-            settle();
-            dialog->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            settle();
-            return dialog;
-        }
-        return nullptr;
-    }
-    static AppConfirmDialog* confirmDialog() {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<AppConfirmDialog*>(widget); dialog && dialog->isVisible())
-                return dialog;
-        return nullptr;
-    }
     static QString confirmText(AppConfirmDialog* dialog) {
         QStringList texts;
         for (QLabel* label : dialog->findChildren<QLabel*>())

@@ -42,24 +42,6 @@ protected:
         AppTheme::apply(*qApp, ThemeMode::light);
         ShellFixture::TearDown();
     }
-    template <class Dialog> static Dialog* openDialog(const QWidget& page) {
-        for (Dialog* dialog : page.findChildren<Dialog*>()) {
-            if (!dialog->isVisible())
-                continue;
-            settle();
-            dialog->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            settle();
-            return dialog;
-        }
-        return nullptr;
-    }
-    static AppConfirmDialog* confirmDialog() {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<AppConfirmDialog*>(widget); dialog && dialog->isVisible())
-                return dialog;
-        return nullptr;
-    }
     // Clicks the table action with this key on `row`.
     static void clickAction(ProductListPage& page, int row, int actionIndex) {
         const QModelIndex index = page.model()->index(row, Model::ActionsColumn);

@@ -103,13 +103,6 @@ protected:
         SnackBar* bar = SnackBar::current(context);
         return bar ? bar->message() : QString();
     }
-    static AppConfirmDialog* confirmDialog() {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<AppConfirmDialog*>(widget); dialog && dialog->isVisible())
-                return dialog;
-        return nullptr;
-    }
-
     // One line entered from the keyboard: Enter moves from the product through the batch, the ITC
     // choice, quantity, cost and price, and Enter in "GST %" adds the line. `batchDowns` moves down the
     // batch list (0 keeps "+ New Batch"); empty texts keep what the choices filled in.

@@ -40,23 +40,11 @@ protected:
 
     // The form shown over the page, made the active window so it has the keyboard.
     static PartyFormDialog* openDialog(const PartyListPage& page) {
-        for (PartyFormDialog* dialog : page.findChildren<PartyFormDialog*>()) {
-            if (!dialog->isVisible())
-                continue;
-            settle();
-            dialog->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            settle();
+        PartyFormDialog* dialog = ShellFixture::openDialog<PartyFormDialog>(page);
+        if (dialog) {
             EXPECT_EQ(QApplication::activeWindow(), dialog);
-            return dialog;
         }
-        return nullptr;
-    }
-    static AppConfirmDialog* confirmDialog() {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<AppConfirmDialog*>(widget); dialog && dialog->isVisible())
-                return dialog;
-        return nullptr;
+        return dialog;
     }
     static QPushButton* button(QWidget* scope, const QString& text) {
         for (QPushButton* b : scope->findChildren<QPushButton*>())

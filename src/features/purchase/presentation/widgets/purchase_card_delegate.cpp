@@ -15,15 +15,6 @@ using Text = AppTheme::TextRole;
 constexpr int rowHeight = 20;
 constexpr int gap = 8;
 
-void drawText(QPainter* painter, const QRect& rect, const QFont& font, const QColor& color,
-              const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
-    const QFontMetrics metrics(font);
-    painter->setFont(font);
-    painter->setPen(color);
-    painter->drawText(rect, alignment | Qt::AlignVCenter | Qt::TextSingleLine,
-                      CellDelegate::elide(metrics, text, rect.width()));
-}
-
 QStringList entriesOf(const QModelIndex& index) {
     return index.siblingAtColumn(Column::cardItems).data().toStringList();
 }
@@ -69,32 +60,35 @@ void PurchaseCardDelegate::paintBody(QPainter* painter, const QRect& rect, const
     QFont bold = body;
     bold.setWeight(QFont::Bold);
     int top = rect.top();
-    drawText(painter, QRect(rect.left(), top, rect.width(), rowHeight), small, theme.color(Role::hint),
-             index.siblingAtColumn(Column::itemCount).data().toString(), Qt::AlignRight);
+    CellDelegate::paintLine(painter, QRect(rect.left(), top, rect.width(), rowHeight), small,
+                            theme.color(Role::hint),
+                            index.siblingAtColumn(Column::itemCount).data().toString(), Qt::AlignRight);
     top += rowHeight;
     if (!isExpanded(view(), index))
         return;
 
     top += gap;
-    drawText(painter, QRect(rect.left(), top, rect.width(), rowHeight), bold, theme.color(Role::onSurface),
-             QStringLiteral("Line Items Purchased:"));
+    CellDelegate::paintLine(painter, QRect(rect.left(), top, rect.width(), rowHeight), bold,
+                            theme.color(Role::onSurface), QStringLiteral("Line Items Purchased:"));
     top += rowHeight;
     const bool stack = stacked();
     for (const QString& entry : entriesOf(index)) {
         const QString name = entry.section(QLatin1Char('\t'), 0, 0);
         const QString amount = entry.section(QLatin1Char('\t'), 1);
         if (stack) {
-            drawText(painter, QRect(rect.left(), top, rect.width(), rowHeight), body,
-                     theme.color(Role::onSurface), name);
+            CellDelegate::paintLine(painter, QRect(rect.left(), top, rect.width(), rowHeight), body,
+                                    theme.color(Role::onSurface), name);
             top += rowHeight;
-            drawText(painter, QRect(rect.left() + 10, top, rect.width() - 10, rowHeight), small,
-                     theme.color(Role::hint), amount);
+            CellDelegate::paintLine(painter, QRect(rect.left() + 10, top, rect.width() - 10, rowHeight),
+                                    small, theme.color(Role::hint), amount);
         } else {
             const int amountWidth = qMin(rect.width() / 2, QFontMetrics(body).horizontalAdvance(amount));
-            drawText(painter, QRect(rect.left(), top, rect.width() - amountWidth - 12, rowHeight), body,
-                     theme.color(Role::onSurface), name);
-            drawText(painter, QRect(rect.right() - amountWidth + 1, top, amountWidth, rowHeight), body,
-                     theme.color(Role::secondary), amount, Qt::AlignRight);
+            CellDelegate::paintLine(painter,
+                                    QRect(rect.left(), top, rect.width() - amountWidth - 12, rowHeight), body,
+                                    theme.color(Role::onSurface), name);
+            CellDelegate::paintLine(painter,
+                                    QRect(rect.right() - amountWidth + 1, top, amountWidth, rowHeight), body,
+                                    theme.color(Role::secondary), amount, Qt::AlignRight);
         }
         top += rowHeight;
     }

@@ -15,14 +15,6 @@ using Text = AppTheme::TextRole;
 constexpr int rowHeight = 20;
 constexpr int gap = 8;
 
-void drawText(QPainter* painter, const QRect& rect, const QFont& font, const QColor& color,
-              const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
-    const QFontMetrics metrics(font);
-    painter->setFont(font);
-    painter->setPen(color);
-    painter->drawText(rect, alignment | Qt::AlignVCenter | Qt::TextSingleLine,
-                      CellDelegate::elide(metrics, text, rect.width()));
-}
 } // namespace
 
 SaleInvoiceCardDelegate::SaleInvoiceCardDelegate(CardListView* view) : CardDelegate(cardLayout(), view) {}
@@ -65,15 +57,16 @@ void SaleInvoiceCardDelegate::paintBody(QPainter* painter, const QRect& rect,
     QFont bold = body;
     bold.setWeight(QFont::Bold);
     int top = rect.top();
-    drawText(painter, QRect(rect.left(), top, rect.width(), rowHeight), small, theme.color(Role::hint),
-             index.data(Model::ItemCountRole).toString(), Qt::AlignRight);
+    CellDelegate::paintLine(painter, QRect(rect.left(), top, rect.width(), rowHeight), small,
+                            theme.color(Role::hint), index.data(Model::ItemCountRole).toString(),
+                            Qt::AlignRight);
     top += rowHeight;
     if (!view()->isExpanded(index.data(TableModelBase::IdRole).toString()))
         return;
 
     top += gap;
-    drawText(painter, QRect(rect.left(), top, rect.width(), rowHeight), bold, theme.color(Role::onSurface),
-             QStringLiteral("Items Purchased:"));
+    CellDelegate::paintLine(painter, QRect(rect.left(), top, rect.width(), rowHeight), bold,
+                            theme.color(Role::onSurface), QStringLiteral("Items Purchased:"));
     top += rowHeight;
     const QStringList names = index.data(Model::LineNamesRole).toStringList();
     const QStringList amounts = index.data(Model::LineAmountsRole).toStringList();
@@ -81,17 +74,19 @@ void SaleInvoiceCardDelegate::paintBody(QPainter* painter, const QRect& rect,
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString amount = amounts.value(i);
         if (stack) {
-            drawText(painter, QRect(rect.left(), top, rect.width(), rowHeight), body,
-                     theme.color(Role::onSurface), names.at(i));
+            CellDelegate::paintLine(painter, QRect(rect.left(), top, rect.width(), rowHeight), body,
+                                    theme.color(Role::onSurface), names.at(i));
             top += rowHeight;
-            drawText(painter, QRect(rect.left() + 10, top, rect.width() - 10, rowHeight), small,
-                     theme.color(Role::hint), amount);
+            CellDelegate::paintLine(painter, QRect(rect.left() + 10, top, rect.width() - 10, rowHeight),
+                                    small, theme.color(Role::hint), amount);
         } else {
             const int amountWidth = qMin(rect.width() / 2, QFontMetrics(body).horizontalAdvance(amount));
-            drawText(painter, QRect(rect.left(), top, rect.width() - amountWidth - 12, rowHeight), body,
-                     theme.color(Role::onSurface), names.at(i));
-            drawText(painter, QRect(rect.right() - amountWidth + 1, top, amountWidth, rowHeight), body,
-                     theme.color(Role::secondary), amount, Qt::AlignRight);
+            CellDelegate::paintLine(painter,
+                                    QRect(rect.left(), top, rect.width() - amountWidth - 12, rowHeight), body,
+                                    theme.color(Role::onSurface), names.at(i));
+            CellDelegate::paintLine(painter,
+                                    QRect(rect.right() - amountWidth + 1, top, amountWidth, rowHeight), body,
+                                    theme.color(Role::secondary), amount, Qt::AlignRight);
         }
         top += rowHeight;
     }
@@ -108,10 +103,10 @@ void SaleInvoiceCardDelegate::paintBody(QPainter* painter, const QRect& rect,
         const QColor color = total ? theme.toneColor(CellTone::success) : theme.color(Role::secondary);
         // The amount whole, the label in what is left.
         const int amountWidth = qMin(rect.width() / 2, QFontMetrics(font).horizontalAdvance(texts.value(i)));
-        drawText(painter, QRect(rect.left(), top, rect.width() - amountWidth - 8, rowHeight), font, color,
-                 labels.at(i));
-        drawText(painter, QRect(rect.right() - amountWidth + 1, top, amountWidth, rowHeight), font, color,
-                 texts.value(i), Qt::AlignRight);
+        CellDelegate::paintLine(painter, QRect(rect.left(), top, rect.width() - amountWidth - 8, rowHeight),
+                                font, color, labels.at(i));
+        CellDelegate::paintLine(painter, QRect(rect.right() - amountWidth + 1, top, amountWidth, rowHeight),
+                                font, color, texts.value(i), Qt::AlignRight);
         top += rowHeight;
     }
 }

@@ -16,15 +16,6 @@ using Text = AppTheme::TextRole;
 constexpr int rowHeight = 20;
 constexpr int gap = 8;
 
-void drawText(QPainter* painter, const QRect& rect, const QFont& font, const QColor& color,
-              const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
-    const QFontMetrics metrics(font);
-    painter->setFont(font);
-    painter->setPen(color);
-    painter->drawText(rect, alignment | Qt::AlignVCenter | Qt::TextSingleLine,
-                      CellDelegate::elide(metrics, text, rect.width()));
-}
-
 int badgeWidth(const QString& text, const QFont& font) {
     return text.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(text) + 20;
 }
@@ -84,15 +75,15 @@ void SalesReturnCardDelegate::paintBody(QPainter* painter, const QRect& rect,
     const QString date = index.data(Model::DateLineRole).toString();
     const int dateWidth =
         qMin(QFontMetrics(small).horizontalAdvance(date), first.width() - countWidth - conditionWidth - 16);
-    drawText(painter, QRect(first.left(), first.top(), dateWidth, first.height()), small,
-             theme.color(Role::hint), date);
+    CellDelegate::paintLine(painter, QRect(first.left(), first.top(), dateWidth, first.height()), small,
+                            theme.color(Role::hint), date);
     if (!condition.isEmpty()) {
         const bool good = condition.startsWith(QStringLiteral("Good"));
         BadgeDelegate::paintBadge(painter, first.adjusted(dateWidth + 8, 0, -(countWidth + 8), 0),
                                   Qt::AlignLeft, condition,
                                   theme.toneColor(good ? CellTone::success : CellTone::error), badgeFont);
     }
-    drawText(painter, first, small, theme.color(Role::hint), count, Qt::AlignRight);
+    CellDelegate::paintLine(painter, first, small, theme.color(Role::hint), count, Qt::AlignRight);
     top = first.bottom() + 1;
     if (!view()->isExpanded(index.data(TableModelBase::IdRole).toString()))
         return;
@@ -105,13 +96,14 @@ void SalesReturnCardDelegate::paintBody(QPainter* painter, const QRect& rect,
         painter->setPen(theme.color(Role::outline));
         painter->setBrush(theme.color(Role::surfaceContainerLow));
         painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        drawText(painter, box.adjusted(10, 0, -10, 0), small, theme.color(Role::onSurface), remarks);
+        CellDelegate::paintLine(painter, box.adjusted(10, 0, -10, 0), small, theme.color(Role::onSurface),
+                                remarks);
         top = box.bottom() + 1;
     }
 
     top += gap;
-    drawText(painter, QRect(rect.left(), top, rect.width(), rowHeight), bold, theme.color(Role::onSurface),
-             QStringLiteral("Returned Items & Quantities:"));
+    CellDelegate::paintLine(painter, QRect(rect.left(), top, rect.width(), rowHeight), bold,
+                            theme.color(Role::onSurface), QStringLiteral("Returned Items & Quantities:"));
     top += rowHeight;
     const QStringList names = index.data(Model::LineNamesRole).toStringList();
     const QStringList conditions = index.data(Model::LineConditionsRole).toStringList();
@@ -124,30 +116,32 @@ void SalesReturnCardDelegate::paintBody(QPainter* painter, const QRect& rect,
             theme.toneColor(lineCondition == QStringLiteral("GOOD") ? CellTone::success : CellTone::error);
         const int conditionPill = badgeWidth(lineCondition, badgeFont);
         if (stack) {
-            drawText(painter, QRect(rect.left(), top, rect.width() - conditionPill - 8, rowHeight), bold,
-                     theme.color(Role::onSurface), names.at(i));
+            CellDelegate::paintLine(painter,
+                                    QRect(rect.left(), top, rect.width() - conditionPill - 8, rowHeight),
+                                    bold, theme.color(Role::onSurface), names.at(i));
             BadgeDelegate::paintBadge(painter, QRect(rect.left(), top, rect.width(), rowHeight),
                                       Qt::AlignRight, lineCondition, tone, badgeFont);
             top += rowHeight;
-            drawText(painter, QRect(rect.left(), top, rect.width(), rowHeight), small,
-                     theme.color(Role::hint), details.value(i));
+            CellDelegate::paintLine(painter, QRect(rect.left(), top, rect.width(), rowHeight), small,
+                                    theme.color(Role::hint), details.value(i));
             top += rowHeight;
-            drawText(painter, QRect(rect.left(), top, rect.width(), rowHeight), small,
-                     theme.color(Role::secondary), QStringLiteral("Qty: ") + amounts.value(i));
+            CellDelegate::paintLine(painter, QRect(rect.left(), top, rect.width(), rowHeight), small,
+                                    theme.color(Role::secondary), QStringLiteral("Qty: ") + amounts.value(i));
             top += rowHeight;
         } else {
             const QString amount = amounts.value(i);
             const int amountWidth = qMin(rect.width() / 3, QFontMetrics(body).horizontalAdvance(amount));
             const int textWidth = rect.width() - amountWidth - conditionPill - 24;
-            drawText(painter, QRect(rect.left(), top, textWidth, rowHeight), bold,
-                     theme.color(Role::onSurface), names.at(i));
-            drawText(painter, QRect(rect.left(), top + rowHeight, textWidth, rowHeight), small,
-                     theme.color(Role::hint), details.value(i));
+            CellDelegate::paintLine(painter, QRect(rect.left(), top, textWidth, rowHeight), bold,
+                                    theme.color(Role::onSurface), names.at(i));
+            CellDelegate::paintLine(painter, QRect(rect.left(), top + rowHeight, textWidth, rowHeight), small,
+                                    theme.color(Role::hint), details.value(i));
             BadgeDelegate::paintBadge(painter,
                                       QRect(rect.left() + textWidth + 12, top, conditionPill, 2 * rowHeight),
                                       Qt::AlignLeft, lineCondition, tone, badgeFont);
-            drawText(painter, QRect(rect.right() - amountWidth + 1, top, amountWidth, 2 * rowHeight), body,
-                     theme.color(Role::secondary), amount, Qt::AlignRight);
+            CellDelegate::paintLine(painter,
+                                    QRect(rect.right() - amountWidth + 1, top, amountWidth, 2 * rowHeight),
+                                    body, theme.color(Role::secondary), amount, Qt::AlignRight);
             top += 2 * rowHeight;
         }
         painter->setPen(theme.color(Role::divider));
@@ -169,10 +163,10 @@ void SalesReturnCardDelegate::paintBody(QPainter* painter, const QRect& rect,
         const QColor color = total ? theme.toneColor(CellTone::warning) : theme.color(Role::secondary);
         // The amount whole, the label in what is left.
         const int amountWidth = qMin(rect.width() / 2, QFontMetrics(font).horizontalAdvance(texts.value(i)));
-        drawText(painter, QRect(rect.left(), top, rect.width() - amountWidth - 8, rowHeight), font, color,
-                 labels.at(i));
-        drawText(painter, QRect(rect.right() - amountWidth + 1, top, amountWidth, rowHeight), font, color,
-                 texts.value(i), Qt::AlignRight);
+        CellDelegate::paintLine(painter, QRect(rect.left(), top, rect.width() - amountWidth - 8, rowHeight),
+                                font, color, labels.at(i));
+        CellDelegate::paintLine(painter, QRect(rect.right() - amountWidth + 1, top, amountWidth, rowHeight),
+                                font, color, texts.value(i), Qt::AlignRight);
         top += rowHeight;
     }
 }
