@@ -1,10 +1,10 @@
 #include "bench_file.h"
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
-#include "features/settings/presentation/providers/settings_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QApplication>
 

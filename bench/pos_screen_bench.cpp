@@ -1,5 +1,7 @@
 #include "busy_shop.h"
+#include "core/providers/settings_provider.h"
 #include "core/providers/shortcut_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/widgets/search_field.h"
 #include "features/customer/presentation/providers/customer_provider.h"
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
@@ -12,8 +14,6 @@
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "features/sales/presentation/providers/sales_provider.h"
-#include "features/settings/presentation/providers/settings_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

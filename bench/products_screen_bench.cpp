@@ -1,11 +1,11 @@
 #include "busy_shop.h"
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/widgets/search_field.h"
 #include "features/category/presentation/providers/category_provider.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/product/presentation/widgets/product_header.h"
-#include "features/settings/presentation/providers/settings_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QApplication>
 #include <QTest>

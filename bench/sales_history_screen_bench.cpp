@@ -1,11 +1,11 @@
 #include "busy_shop.h"
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/widgets/search_field.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "features/sales/presentation/pages/sales_history_page.h"
 #include "features/sales/presentation/providers/sales_provider.h"
 #include "features/sales/presentation/widgets/sales_invoices_view.h"
-#include "features/settings/presentation/providers/settings_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 #include "app/retailer_app.h"
 
 #include "core/providers/navigation_provider.h"
+#include "core/providers/settings_provider.h"
 #include "core/providers/shortcut_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_transition.h"
@@ -18,7 +19,6 @@
 #include "features/purchase/presentation/providers/purchase_provider.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "features/sales/presentation/providers/sales_provider.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/supplier/presentation/providers/supplier_provider.h"
 #include "features/sync/presentation/providers/sync_provider.h"
 #include "features/unit/presentation/providers/unit_provider.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "navigation/state_holder_registry.h"
+#include "core/providers/state_holder_registry.h"
 
 #include <QWidget>
 

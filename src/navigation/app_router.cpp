@@ -1,11 +1,11 @@
 #include "navigation/app_router.h"
 
+#include "core/providers/state_holder_registry.h"
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/pages/register_page.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "navigation/auth_guard.h"
 #include "navigation/route_stack.h"
-#include "navigation/state_holder_registry.h"
 
 QWidget* AppRouter::generateRoute(const QString& name) {
     if (name.isEmpty() || name == QLatin1String("/") || name == QLatin1String("/splash"))

@@ -3,18 +3,18 @@
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/platform.h"
 #include "core/providers/navigation_provider.h"
+#include "core/providers/settings_provider.h"
 #include "core/providers/shortcut_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/snack_bar.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/sync/presentation/providers/sync_provider.h"
 #include "navigation/app_sidebar.h"
 #include "navigation/global_key_handlers.h"
 #include "navigation/route_pages.h"
 #include "navigation/shell_footer_bar.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>

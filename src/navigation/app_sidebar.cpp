@@ -1,5 +1,6 @@
 #include "navigation/app_sidebar.h"
 
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_assets.h"
 #include "core/widgets/app_icons.h"
@@ -7,7 +8,6 @@
 #include "features/reports/presentation/providers/report_group.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "navigation/drawer_item.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

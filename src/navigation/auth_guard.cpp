@@ -1,11 +1,11 @@
 #include "navigation/auth_guard.h"
 
 #include "core/providers/navigation_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "navigation/app_router.h"
 #include "navigation/app_shell.h"
-#include "navigation/state_holder_registry.h"
 #include "pages/splash_page.h"
 
 #include <QStackedLayout>

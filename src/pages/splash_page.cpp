@@ -1,11 +1,11 @@
 #include "pages/splash_page.h"
 
+#include "core/platform/platform_delay.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_assets.h"
 #include "features/auth/presentation/providers/auth_provider.h"
-#include "navigation/platform_delay.h"
 #include "navigation/route_stack.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QEasingCurve>
 #include <QGraphicsDropShadowEffect>

@@ -1,7 +1,7 @@
 #include "app/retailer_app.h"
 
+#include "core/providers/settings_provider.h"
 #include "core/theme/app_theme.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/sync/services/sync_scheduler.h"
 #include "support/platform_fixture.h"
 

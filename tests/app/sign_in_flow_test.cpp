@@ -2,6 +2,7 @@
 
 #include "core/platform/platform.h"
 #include "core/providers/navigation_provider.h"
+#include "core/providers/settings_provider.h"
 #include "core/services/api_client.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/busy_button.h"
@@ -12,7 +13,6 @@
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/dashboard/presentation/pages/dashboard_page.h"
 #include "features/settings/presentation/pages/settings_page.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/settings/presentation/widgets/settings_nav_entry.h"
 #include "features/settings/presentation/widgets/settings_section_page.h"
 #include "features/sync/services/sync_scheduler.h"

@@ -3,12 +3,12 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/models/user_session.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/services/session_service.h"
 #include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/reports/presentation/providers/report_group.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "navigation/drawer_item.h"
-#include "navigation/state_holder_registry.h"
 #include "support/platform_fixture.h"
 
 #include <QJsonObject>

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/providers/navigation_provider.h"
+#include "core/providers/settings_provider.h"
 #include "core/providers/shortcut_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/category/presentation/providers/category_provider.h"
@@ -16,11 +18,9 @@
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/purchase/presentation/providers/purchase_provider.h"
 #include "features/sales/presentation/providers/sales_provider.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/supplier/presentation/providers/supplier_provider.h"
 #include "features/sync/presentation/providers/sync_provider.h"
 #include "features/unit/presentation/providers/unit_provider.h"
-#include "navigation/state_holder_registry.h"
 #include "support/platform_fixture.h"
 
 #include <QApplication>

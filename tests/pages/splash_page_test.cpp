@@ -1,11 +1,11 @@
 #include "pages/splash_page.h"
 
 #include "core/platform/platform.h"
+#include "core/providers/state_holder_registry.h"
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/sync/services/sync_scheduler.h"
 #include "navigation/route_stack.h"
-#include "navigation/state_holder_registry.h"
 #include "support/fake_timer_service.h"
 #include "support/platform_fixture.h"
 

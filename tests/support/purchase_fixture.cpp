@@ -5,9 +5,9 @@
 #include "core/enums/indian_state.h"
 #include "core/utils/id_generator.h"
 #include "features/customer/data/customer_repository.h"
+#include "features/party/data/party_fields.h"
 #include "features/purchase/data/new_purchase.h"
 #include "features/purchase/data/purchase_repository.h"
-#include "features/supplier/data/party_fields.h"
 #include "features/supplier/data/supplier_repository.h"
 
 namespace {

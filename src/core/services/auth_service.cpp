@@ -1,13 +1,13 @@
 #include "core/services/auth_service.h"
 
 #include "core/models/user_session.h"
+#include "core/providers/settings_provider.h"
 #include "core/services/api_client.h"
 #include "core/services/api_error.h"
 #include "core/services/cloud_envelope.h"
 #include "core/services/secure_storage_service.h"
 #include "core/services/session_service.h"
 #include "core/utils/json_text.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 
 #include <QDebug>
 

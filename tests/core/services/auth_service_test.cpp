@@ -1,11 +1,11 @@
 #include "account_fixture.h"
 #include "core/database/sql_connection.h"
 #include "core/platform/platform.h"
+#include "core/providers/settings_provider.h"
 #include "core/services/api_client.h"
 #include "core/services/auth_service.h"
 #include "core/services/secure_storage_service.h"
 #include "core/services/session_service.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "scripted_http_server.h"
 #include "support/fake_timer_service.h"
 

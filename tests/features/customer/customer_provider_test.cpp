@@ -2,7 +2,7 @@
 #include "core/database/sql_connection.h"
 #include "core/providers/business_data_hub.h"
 #include "features/customer/presentation/providers/customer_provider.h"
-#include "features/supplier/data/party_fields.h"
+#include "features/party/data/party_fields.h"
 #include "support/platform_fixture.h"
 
 namespace {

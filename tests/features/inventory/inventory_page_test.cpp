@@ -1,5 +1,7 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/busy_button.h"
@@ -25,8 +27,6 @@
 #include "features/inventory/presentation/widgets/inventory_desktop_table.h"
 #include "features/inventory/presentation/widgets/inventory_header.h"
 #include "features/inventory/presentation/widgets/inventory_kpi_summary.h"
-#include "features/settings/presentation/providers/settings_provider.h"
-#include "navigation/state_holder_registry.h"
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
 

@@ -1,5 +1,7 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/card_list_view.h"
@@ -18,8 +20,6 @@
 #include "features/ledger/presentation/models/ledger_lines_model.h"
 #include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
-#include "features/settings/presentation/providers/settings_provider.h"
-#include "navigation/state_holder_registry.h"
 #include "support/platform_fixture.h"
 
 #include <QApplication>

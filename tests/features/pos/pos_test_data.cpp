@@ -4,7 +4,7 @@
 #include "core/database/sql_connection.h"
 #include "core/utils/id_generator.h"
 #include "features/customer/data/customer_repository.h"
-#include "features/supplier/data/party_fields.h"
+#include "features/party/data/party_fields.h"
 #include "support/catalogue_fixture.h"
 
 SqlConnection& PosTestData::db() {

@@ -1,7 +1,7 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
+#include "features/party/data/party_fields.h"
 #include "features/purchase/data/purchase_repository.h"
-#include "features/supplier/data/party_fields.h"
 #include "features/supplier/data/supplier_repository.h"
 #include "stock_rows.h"
 #include "support/platform_fixture.h"

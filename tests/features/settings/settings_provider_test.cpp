@@ -1,4 +1,4 @@
-#include "features/settings/presentation/providers/settings_provider.h"
+#include "core/providers/settings_provider.h"
 
 #include "core/platform/json_file_preferences_store.h"
 #include "core/platform/platform.h"

@@ -2,16 +2,16 @@
 
 #include "core/platform/platform.h"
 #include "core/providers/navigation_provider.h"
+#include "core/providers/settings_provider.h"
 #include "core/providers/shortcut_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/services/api_client.h"
 #include "core/services/app_update_service.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/dues/presentation/providers/dues_provider.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/sync/presentation/providers/sync_provider.h"
 #include "features/sync/services/sync_scheduler.h"
 #include "navigation/route_stack.h"
-#include "navigation/state_holder_registry.h"
 #include "support/devcloud_runner.h"
 #include "support/update_fixture.h"
 

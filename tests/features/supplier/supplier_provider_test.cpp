@@ -1,7 +1,7 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/providers/business_data_hub.h"
-#include "features/supplier/data/party_fields.h"
+#include "features/party/data/party_fields.h"
 #include "features/supplier/presentation/providers/supplier_provider.h"
 #include "support/platform_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "features/customer/data/customer_repository.h"
 
-#include "features/supplier/data/party_fields.h"
-#include "features/supplier/data/party_table.h"
+#include "features/party/data/party_fields.h"
+#include "features/party/data/party_table.h"
 
 #include <algorithm>
 

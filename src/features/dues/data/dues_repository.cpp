@@ -8,11 +8,11 @@
 #include "core/database/sql_transaction.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
+#include "core/providers/settings_provider.h"
 #include "core/utils/id_generator.h"
 #include "core/utils/number_format.h"
 #include "features/dues/data/dues_error.h"
 #include "features/ledger/data/ledger_posting.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
 #include <QDateTime>

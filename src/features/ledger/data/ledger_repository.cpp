@@ -8,8 +8,8 @@
 #include "core/database/sql_transaction.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
+#include "core/providers/settings_provider.h"
 #include "features/ledger/data/ledger_posting.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
 #include "core/database/store_refusal.h"

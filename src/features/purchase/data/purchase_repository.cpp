@@ -10,6 +10,7 @@
 #include "core/models/purchase_item.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
+#include "core/providers/settings_provider.h"
 #include "core/services/gst_calculation_service.h"
 #include "core/utils/financial_year_util.h"
 #include "core/utils/id_generator.h"
@@ -19,7 +20,6 @@
 #include "features/ledger/data/ledger_posting.h"
 #include "features/purchase/data/new_purchase.h"
 #include "features/purchase/data/purchase_error.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
 #include <QDate>

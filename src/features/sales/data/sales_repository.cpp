@@ -9,6 +9,7 @@
 #include "core/database/sql_transaction.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
+#include "core/providers/settings_provider.h"
 #include "core/services/gst_calculation_service.h"
 #include "core/utils/financial_year_util.h"
 #include "core/utils/id_generator.h"
@@ -17,7 +18,6 @@
 #include "features/gst/data/gst_document_posting.h"
 #include "features/ledger/data/ledger_posting.h"
 #include "features/sales/data/sales_return_error.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
 #include <QDate>

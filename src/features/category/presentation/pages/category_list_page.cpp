@@ -1,9 +1,9 @@
 #include "features/category/presentation/pages/category_list_page.h"
 
+#include "core/providers/state_holder_registry.h"
 #include "core/widgets/avatar.h"
 #include "features/category/presentation/dialogs/category_form_dialog.h"
 #include "features/category/presentation/providers/category_provider.h"
-#include "navigation/state_holder_registry.h"
 
 namespace {
 MasterKind categoryKind() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/category/presentation/pages/master_list_page.h"
+#include "features/master/presentation/pages/master_list_page.h"
 
 // The categories screen ("/categories").
 class CategoryListPage : public MasterListPage {

@@ -1,8 +1,8 @@
 #include "features/customer/presentation/pages/customer_list_page.h"
 
+#include "core/providers/state_holder_registry.h"
 #include "features/customer/presentation/providers/customer_provider.h"
-#include "features/supplier/presentation/models/party_kind.h"
-#include "navigation/state_holder_registry.h"
+#include "features/party/presentation/models/party_kind.h"
 
 namespace {
 PartyBook customerBook(CustomerProvider& provider) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/supplier/presentation/pages/party_list_page.h"
+#include "features/party/presentation/pages/party_list_page.h"
 
 // The "/customers" screen over CustomerProvider.
 class CustomerListPage : public PartyListPage {

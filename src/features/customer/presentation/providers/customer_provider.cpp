@@ -1,6 +1,6 @@
 #include "features/customer/presentation/providers/customer_provider.h"
 
-#include "features/supplier/data/party_fields.h"
+#include "features/party/data/party_fields.h"
 
 CustomerProvider::CustomerProvider(QObject* parent)
     : MasterListStateHolder(BusinessDataHub::ReloadOrder::Customers, parent) {

@@ -2,6 +2,8 @@
 
 #include "core/providers/business_data_hub.h"
 #include "core/providers/navigation_provider.h"
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/app_icons.h"
@@ -11,8 +13,6 @@
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile_grid.h"
-#include "features/settings/presentation/providers/settings_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

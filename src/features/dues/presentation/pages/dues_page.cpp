@@ -1,6 +1,8 @@
 #include "features/dues/presentation/pages/dues_page.h"
 
 #include "core/providers/business_data_hub.h"
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/app_empty_state.h"
@@ -22,8 +24,6 @@
 #include "features/dues/presentation/models/dues_table_model.h"
 #include "features/dues/presentation/providers/dues_provider.h"
 #include "features/dues/presentation/widgets/party_cell_delegate.h"
-#include "features/settings/presentation/providers/settings_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/models/godown.h"
-#include "features/category/presentation/dialogs/master_form_dialog.h"
+#include "features/master/presentation/dialogs/master_form_dialog.h"
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "features/godown/presentation/pages/godown_list_page.h"
 
+#include "core/providers/state_holder_registry.h"
 #include "features/godown/data/godown_fields.h"
 #include "features/godown/presentation/dialogs/godown_form_dialog.h"
 #include "features/godown/presentation/providers/godown_provider.h"
-#include "navigation/state_holder_registry.h"
 
 namespace {
 MasterKind godownKind() {

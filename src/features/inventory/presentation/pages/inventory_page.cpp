@@ -1,6 +1,7 @@
 #include "features/inventory/presentation/pages/inventory_page.h"
 
 #include "core/providers/business_data_hub.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/list_page_frame.h"
@@ -13,7 +14,6 @@
 #include "features/inventory/presentation/widgets/inventory_movement_card_delegate.h"
 #include "features/product/data/product_repository.h"
 #include "features/product/presentation/providers/product_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -3,6 +3,8 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/providers/business_data_hub.h"
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/app_empty_state.h"
@@ -19,8 +21,6 @@
 #include "features/ledger/presentation/dialogs/journal_entry_dialog.h"
 #include "features/ledger/presentation/models/ledger_lines_model.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
-#include "features/settings/presentation/providers/settings_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

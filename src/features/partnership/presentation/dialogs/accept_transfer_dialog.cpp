@@ -1,5 +1,6 @@
 #include "features/partnership/presentation/dialogs/accept_transfer_dialog.h"
 
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/amount_rows.h"
@@ -10,7 +11,6 @@
 #include "features/partnership/presentation/models/partner_transfer_model.h"
 #include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/product/presentation/providers/product_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,8 @@
 #include "features/partnership/presentation/pages/partnerships_page.h"
 
 #include "core/providers/business_data_hub.h"
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_icons.h"
@@ -16,8 +18,6 @@
 #include "features/partnership/presentation/models/partner_transfer_model.h"
 #include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/partnership/presentation/widgets/transfer_stock_sheet.h"
-#include "features/settings/presentation/providers/settings_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

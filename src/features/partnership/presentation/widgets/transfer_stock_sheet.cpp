@@ -1,5 +1,7 @@
 #include "features/partnership/presentation/widgets/transfer_stock_sheet.h"
 
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/number_format.h"
 #include "core/utils/number_input.h"
@@ -17,8 +19,6 @@
 #include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/product/data/product_repository.h"
 #include "features/product/presentation/providers/product_provider.h"
-#include "features/settings/presentation/providers/settings_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

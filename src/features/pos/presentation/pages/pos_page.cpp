@@ -1,7 +1,9 @@
 #include "features/pos/presentation/pages/pos_page.h"
 
 #include "core/models/shortcut_command.h"
+#include "core/providers/settings_provider.h"
 #include "core/providers/shortcut_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/app_icons.h"
@@ -16,9 +18,7 @@
 #include "features/pos/presentation/widgets/pos_catalog_grid.h"
 #include "features/pos/presentation/widgets/pos_colors.h"
 #include "features/product/presentation/providers/product_provider.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "navigation/global_key_handlers.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,13 +1,13 @@
 #include "features/product/presentation/dialogs/batch_form_dialog.h"
 
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/form_text_field.h"
 #include "core/widgets/number_field.h"
 #include "core/widgets/responsive_row_column.h"
 #include "features/product/data/batch_repository.h"
 #include "features/product/presentation/dialogs/product_form_dialog.h"
-#include "features/settings/presentation/providers/settings_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QVBoxLayout>
 

@@ -1,5 +1,7 @@
 #include "features/product/presentation/dialogs/product_form_dialog.h"
 
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/chip.h"
@@ -11,10 +13,8 @@
 #include "features/category/presentation/dialogs/category_form_dialog.h"
 #include "features/category/presentation/providers/category_provider.h"
 #include "features/product/presentation/providers/product_provider.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/unit/presentation/dialogs/unit_form_dialog.h"
 #include "features/unit/presentation/providers/unit_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QAction>
 #include <QDate>

@@ -1,6 +1,8 @@
 #include "features/product/presentation/pages/product_list_page.h"
 
 #include "core/providers/business_data_hub.h"
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/app_empty_state.h"
@@ -17,8 +19,6 @@
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/product/presentation/widgets/product_card_delegate.h"
 #include "features/product/presentation/widgets/product_header.h"
-#include "features/settings/presentation/providers/settings_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>

@@ -20,6 +20,9 @@
 #include "core/widgets/responsive_row_column.h"
 #include "core/widgets/row_actions_delegate.h"
 #include "core/widgets/snack_bar.h"
+#include "features/party/data/party_fields.h"
+#include "features/party/presentation/dialogs/party_form_dialog.h"
+#include "features/party/presentation/models/party_kind.h"
 #include "features/product/data/new_product.h"
 #include "features/product/data/product_repository.h"
 #include "features/product/presentation/dialogs/product_form_dialog.h"
@@ -27,10 +30,7 @@
 #include "features/purchase/data/new_purchase.h"
 #include "features/purchase/data/purchase_repository.h"
 #include "features/purchase/presentation/models/purchase_lines_model.h"
-#include "features/supplier/data/party_fields.h"
 #include "features/supplier/data/supplier_repository.h"
-#include "features/supplier/presentation/dialogs/party_form_dialog.h"
-#include "features/supplier/presentation/models/party_kind.h"
 #include "features/supplier/presentation/providers/supplier_provider.h"
 
 #include <QComboBox>

@@ -1,6 +1,8 @@
 #include "features/purchase/presentation/pages/purchase_list_page.h"
 
 #include "core/providers/business_data_hub.h"
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_icons.h"
@@ -21,9 +23,7 @@
 #include "features/purchase/presentation/models/purchase_table_model.h"
 #include "features/purchase/presentation/providers/purchase_provider.h"
 #include "features/purchase/presentation/widgets/purchase_card_delegate.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/supplier/presentation/providers/supplier_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -2,6 +2,7 @@
 
 #include "core/providers/business_data_hub.h"
 #include "core/providers/navigation_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/chip.h"
@@ -15,7 +16,6 @@
 #include "features/reports/presentation/widgets/non_gst_report_placeholder.h"
 #include "features/reports/presentation/widgets/report_date_filter_bar.h"
 #include "features/reports/presentation/widgets/report_picker_sheet.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,8 @@
 #include "features/sales/presentation/pages/sales_history_page.h"
 
 #include "core/providers/business_data_hub.h"
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/tab_bar_with_counts.h"
@@ -11,8 +13,6 @@
 #include "features/sales/presentation/providers/sales_provider.h"
 #include "features/sales/presentation/widgets/sales_invoices_view.h"
 #include "features/sales/presentation/widgets/sales_returns_view.h"
-#include "features/settings/presentation/providers/settings_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QPointer>
 #include <QStackedWidget>

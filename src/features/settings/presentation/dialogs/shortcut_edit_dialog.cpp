@@ -1,6 +1,7 @@
 #include "features/settings/presentation/dialogs/shortcut_edit_dialog.h"
 
 #include "core/providers/shortcut_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/chip.h"
@@ -8,7 +9,6 @@
 #include "core/widgets/notice_box.h"
 #include "features/settings/presentation/widgets/key_record_box.h"
 #include "features/settings/presentation/widgets/settings_card.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -4,6 +4,8 @@
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/platform.h"
 #include "core/providers/navigation_provider.h"
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/services/app_update_service.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_confirm_dialog.h"
@@ -13,7 +15,6 @@
 #include "core/widgets/snack_bar.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/settings/presentation/pages/shortcuts_settings_page.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/settings/presentation/widgets/settings_app_update_section.h"
 #include "features/settings/presentation/widgets/settings_appearance_section.h"
 #include "features/settings/presentation/widgets/settings_card.h"
@@ -27,7 +28,6 @@
 #include "features/settings/presentation/widgets/settings_system_info_section.h"
 #include "features/sync/presentation/providers/sync_provider.h"
 #include "navigation/route_stack.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QDebug>
 #include <QFrame>

@@ -1,6 +1,7 @@
 #include "features/settings/presentation/pages/shortcuts_settings_page.h"
 
 #include "core/providers/shortcut_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/app_icons.h"
@@ -10,7 +11,6 @@
 #include "features/settings/presentation/models/shortcut_list_model.h"
 #include "features/settings/presentation/widgets/settings_card.h"
 #include "features/settings/presentation/widgets/shortcut_row_delegate.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "features/settings/presentation/widgets/settings_appearance_section.h"
 
 #include "core/enums/theme_mode.h"
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/chip.h"
 #include "core/widgets/toggle_switch.h"
 #include "core/widgets/wrap_row.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/settings/presentation/widgets/settings_card.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

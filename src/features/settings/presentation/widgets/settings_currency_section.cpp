@@ -1,11 +1,11 @@
 #include "features/settings/presentation/widgets/settings_currency_section.h"
 
+#include "core/providers/settings_provider.h"
+#include "core/providers/state_holder_registry.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/form_dropdown_field.h"
-#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/settings/presentation/widgets/settings_card.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "features/settings/presentation/widgets/settings_profile_section.h"
 
+#include "core/providers/state_holder_registry.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/avatar.h"
 #include "core/widgets/form_text_field.h"
@@ -7,7 +8,6 @@
 #include "core/widgets/wrap_row.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/settings/presentation/widgets/settings_card.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

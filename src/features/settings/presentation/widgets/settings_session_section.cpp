@@ -1,10 +1,10 @@
 #include "features/settings/presentation/widgets/settings_session_section.h"
 
+#include "core/providers/state_holder_registry.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/avatar.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/settings/presentation/widgets/settings_card.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

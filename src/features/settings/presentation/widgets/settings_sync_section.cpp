@@ -1,5 +1,6 @@
 #include "features/settings/presentation/widgets/settings_sync_section.h"
 
+#include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/date_text.h"
 #include "core/widgets/app_icons.h"
@@ -10,7 +11,6 @@
 #include "core/widgets/wrap_row.h"
 #include "features/settings/presentation/widgets/settings_card.h"
 #include "features/sync/presentation/providers/sync_provider.h"
-#include "navigation/state_holder_registry.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

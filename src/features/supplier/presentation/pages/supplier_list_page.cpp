@@ -1,8 +1,8 @@
 #include "features/supplier/presentation/pages/supplier_list_page.h"
 
-#include "features/supplier/presentation/models/party_kind.h"
+#include "core/providers/state_holder_registry.h"
+#include "features/party/presentation/models/party_kind.h"
 #include "features/supplier/presentation/providers/supplier_provider.h"
-#include "navigation/state_holder_registry.h"
 
 namespace {
 PartyBook supplierBook(SupplierProvider& provider) {

@@ -1,6 +1,6 @@
 #include "features/supplier/presentation/providers/supplier_provider.h"
 
-#include "features/supplier/data/party_fields.h"
+#include "features/party/data/party_fields.h"
 
 SupplierProvider::SupplierProvider(QObject* parent)
     : MasterListStateHolder(BusinessDataHub::ReloadOrder::Suppliers, parent) {

@@ -1,8 +1,8 @@
 #include "features/unit/presentation/pages/unit_list_page.h"
 
+#include "core/providers/state_holder_registry.h"
 #include "features/unit/presentation/dialogs/unit_form_dialog.h"
 #include "features/unit/presentation/providers/unit_provider.h"
-#include "navigation/state_holder_registry.h"
 
 namespace {
 MasterKind unitKind() {

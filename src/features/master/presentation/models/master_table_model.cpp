@@ -1,4 +1,4 @@
-#include "features/category/presentation/models/master_table_model.h"
+#include "features/master/presentation/models/master_table_model.h"
 
 MasterTableModel::MasterTableModel(QObject* parent)
     : RowTableModel(

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/form_dialog.h"
-#include "features/supplier/presentation/models/party_row.h"
+#include "features/party/presentation/models/party_row.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/models/table_model_base.h"
-#include "features/category/presentation/models/master_row.h"
+#include "features/master/presentation/models/master_row.h"
 
 // The rows of a categories, units or godowns screen for its cards. Owned by the list page, reset
 // from the state holder's list after each load.

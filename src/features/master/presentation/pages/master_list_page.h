@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/category/presentation/models/master_row.h"
+#include "features/master/presentation/models/master_row.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "navigation/state_holder_registry.h"
+#include "core/providers/state_holder_registry.h"
 
 #include <QtGlobal>
 

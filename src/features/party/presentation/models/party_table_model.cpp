@@ -1,6 +1,6 @@
-#include "features/supplier/presentation/models/party_table_model.h"
+#include "features/party/presentation/models/party_table_model.h"
 
-#include "features/supplier/presentation/models/party_kind.h"
+#include "features/party/presentation/models/party_kind.h"
 
 namespace {
 QList<PartyTableModel::Field> fieldsOf(const PartyKind& kind) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/supplier/presentation/models/party_row.h"
+#include "features/party/presentation/models/party_row.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "features/category/presentation/dialogs/master_form_dialog.h"
+#include "features/master/presentation/dialogs/master_form_dialog.h"
 
 #include "core/widgets/form_text_field.h"
 

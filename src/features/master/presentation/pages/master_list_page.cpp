@@ -1,4 +1,4 @@
-#include "features/category/presentation/pages/master_list_page.h"
+#include "features/master/presentation/pages/master_list_page.h"
 
 #include "core/providers/master_list_state_holder.h"
 #include "core/theme/app_theme.h"
@@ -11,7 +11,7 @@
 #include "core/widgets/form_dialog.h"
 #include "core/widgets/list_page_frame.h"
 #include "core/widgets/search_field.h"
-#include "features/category/presentation/models/master_table_model.h"
+#include "features/master/presentation/models/master_table_model.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

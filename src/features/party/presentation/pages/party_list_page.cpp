@@ -1,4 +1,4 @@
-#include "features/supplier/presentation/pages/party_list_page.h"
+#include "features/party/presentation/pages/party_list_page.h"
 
 #include "core/providers/master_list_state_holder.h"
 #include "core/theme/app_theme.h"
@@ -11,10 +11,10 @@
 #include "core/widgets/row_actions_delegate.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/toggle_switch.h"
-#include "features/supplier/data/party_fields.h"
-#include "features/supplier/presentation/dialogs/party_form_dialog.h"
-#include "features/supplier/presentation/models/party_kind.h"
-#include "features/supplier/presentation/models/party_table_model.h"
+#include "features/party/data/party_fields.h"
+#include "features/party/presentation/dialogs/party_form_dialog.h"
+#include "features/party/presentation/models/party_kind.h"
+#include "features/party/presentation/models/party_table_model.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "features/supplier/data/party_table.h"
+#include "features/party/data/party_table.h"
 
 #include "core/enums/indian_state.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/utils/id_generator.h"
-#include "features/supplier/data/party_fields.h"
+#include "features/party/data/party_fields.h"
 
 #include <optional>
 

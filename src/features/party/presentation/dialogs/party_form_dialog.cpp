@@ -1,4 +1,4 @@
-#include "features/supplier/presentation/dialogs/party_form_dialog.h"
+#include "features/party/presentation/dialogs/party_form_dialog.h"
 
 #include "core/enums/indian_state.h"
 #include "core/services/gst_validation_service.h"
@@ -6,8 +6,8 @@
 #include "core/widgets/form_dropdown_field.h"
 #include "core/widgets/form_text_field.h"
 #include "core/widgets/responsive_row_column.h"
-#include "features/supplier/data/party_fields.h"
-#include "features/supplier/presentation/models/party_kind.h"
+#include "features/party/data/party_fields.h"
+#include "features/party/presentation/models/party_kind.h"
 
 #include <QFrame>
 #include <QKeyEvent>

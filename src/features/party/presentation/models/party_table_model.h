@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/models/table_model_base.h"
-#include "features/supplier/presentation/models/party_row.h"
+#include "features/party/presentation/models/party_row.h"
 
 struct PartyKind;
 

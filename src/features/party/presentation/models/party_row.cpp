@@ -1,4 +1,4 @@
-#include "features/supplier/presentation/models/party_row.h"
+#include "features/party/presentation/models/party_row.h"
 
 #include "core/models/customer.h"
 #include "core/models/supplier.h"

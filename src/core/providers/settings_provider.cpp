@@ -1,4 +1,4 @@
-#include "features/settings/presentation/providers/settings_provider.h"
+#include "core/providers/settings_provider.h"
 
 #include "core/platform/platform.h"
 #include "core/platform/preferences_store.h"

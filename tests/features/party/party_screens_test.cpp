@@ -13,8 +13,8 @@
 #include "core/widgets/search_field.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/customer/presentation/pages/customer_list_page.h"
-#include "features/supplier/presentation/dialogs/party_form_dialog.h"
-#include "features/supplier/presentation/models/party_table_model.h"
+#include "features/party/presentation/dialogs/party_form_dialog.h"
+#include "features/party/presentation/models/party_table_model.h"
 #include "features/supplier/presentation/pages/supplier_list_page.h"
 #include "navigation/shell_fixture.h"
 

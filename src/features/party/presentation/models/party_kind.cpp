@@ -1,4 +1,4 @@
-#include "features/supplier/presentation/models/party_kind.h"
+#include "features/party/presentation/models/party_kind.h"
 
 const PartyKind& PartyKind::supplier() {
     static const PartyKind kind{
