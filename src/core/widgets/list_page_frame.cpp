@@ -56,7 +56,20 @@ void ListPageFrame::setHeader(QWidget* header) {
 void ListPageFrame::setKpiArea(QWidget* area) {
     delete _kpis;
     _kpis = area;
+    _kpiColumn = nullptr;
     _layout->insertWidget(_header ? 1 : 0, area);
+}
+
+QVBoxLayout* ListPageFrame::kpiColumn() {
+    if (_kpiColumn)
+        return _kpiColumn;
+    auto* area = new QWidget;
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    setKpiArea(area);
+    _kpiColumn = column;
+    return column;
 }
 
 void ListPageFrame::setViews(QWidget* wide, QWidget* narrow) {

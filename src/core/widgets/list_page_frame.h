@@ -26,6 +26,9 @@ public:
     // The frame takes ownership of what it is given.
     void setHeader(QWidget* header);
     void setKpiArea(QWidget* area);
+    // The KPI area as a column of rows 16 apart (figures, search, chips), made on first use.
+    QVBoxLayout* kpiColumn();
+    QWidget* kpiArea() const { return _kpis; }
     void setViews(QWidget* wide, QWidget* narrow = nullptr);
     void setEmptyTexts(const QString& title, const QString& subtitle);
     void setLoadingText(const QString& message);
@@ -59,6 +62,7 @@ private:
     QVBoxLayout* _layout;
     QWidget* _header = nullptr;
     QWidget* _kpis = nullptr;
+    QVBoxLayout* _kpiColumn = nullptr;
     QStackedWidget* _states;
     QStackedWidget* _views;
     QWidget* _wide = nullptr;

@@ -2,11 +2,13 @@
 
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/pull_to_refresh_area.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile_grid.h"
 #include "navigation/shell_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -17,6 +19,10 @@ protected:
         ShellFixture::SetUp();
         clock.setNow(QDateTime(QDate(2026, 5, 15), QTime(10, 0)));
         db = AppDatabase::instance().database();
+    }
+    void TearDown() override {
+        AppTheme::apply(*qApp, ThemeMode::light);
+        ShellFixture::TearDown();
     }
 
     QStringList labelTexts(const QWidget& root, const QString& objectName = {}) {
@@ -143,21 +149,46 @@ TEST_F(DashboardPageTest, QuickActionsOpenTheirRoutes) {
 TEST_F(DashboardPageTest, AFailedLoadShowsOnlyTheErrorAndTheNextLoadClearsIt) {
     DashboardPage page;
     showActive(page, 1200);
-    ASSERT_NE(page.findChild<QWidget*>(QStringLiteral("dashboard_content")), nullptr);
+    auto* content = page.findChild<QWidget*>(QStringLiteral("dashboard_content"));
+    auto* error = page.findChild<QLabel*>(QStringLiteral("dashboard_error"));
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_FALSE(error->isVisible());
+    EXPECT_EQ(tileValues(page), (QStringList{"₹ 0.00", "₹ 0.00", "₹ 0.00", "0 / 0"}));
 
     db->execute(QStringLiteral("ALTER TABLE sale_items RENAME TO sale_items_away"));
     registry->get<DashboardProvider>().refreshMetrics();
     settle();
-    auto* error = page.findChild<QLabel*>(QStringLiteral("dashboard_error"));
-    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisible());
     EXPECT_TRUE(error->text().startsWith(QStringLiteral("Failed to load dashboard analytics: ")));
-    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("dashboard_content")), nullptr);
+    EXPECT_FALSE(content->isVisible());
 
+    // The next load shows the content again with the figures of that load, on the same page.
     db->execute(QStringLiteral("ALTER TABLE sale_items_away RENAME TO sale_items"));
+    db->insert(QStringLiteral("customers"), RowMap{{"id", "C1"}, {"name", "c"}, {"phone", "1"}});
+    db->insert(QStringLiteral("products"), RowMap{{"id", "P1"}, {"name", "Soap"}, {"sku", "S-1"}});
+    db->insert(QStringLiteral("product_batches"), RowMap{{"id", "B1"},
+                                                         {"product_id", "P1"},
+                                                         {"batch_number", "b"},
+                                                         {"current_stock", 1.0},
+                                                         {"reorder_level", 5.0}});
     registry->get<DashboardProvider>().refreshMetrics();
     settle();
-    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("dashboard_error")), nullptr);
-    EXPECT_NE(page.findChild<QWidget*>(QStringLiteral("dashboard_content")), nullptr);
+    EXPECT_FALSE(error->isVisible());
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("dashboard_content")), content);
+    EXPECT_EQ(tileValues(page), (QStringList{"₹ 0.00", "₹ 0.00", "₹ 0.00", "1 / 1"}));
+    const QStringList low = labelTexts(page, QStringLiteral("low_stock_card"));
+    EXPECT_TRUE(low.contains(QStringLiteral("1 Items")));
+    EXPECT_TRUE(low.contains(QStringLiteral("Soap")));
+    EXPECT_FALSE(low.contains(QStringLiteral("All stock levels are healthy! 👍")));
+
+    // A change of currency sets the figures again in place.
+    settings().setCurrencySymbol(QStringLiteral("USD ($)"));
+    settle();
+    EXPECT_EQ(tileValues(page), (QStringList{"$ 0.00", "$ 0.00", "$ 0.00", "1 / 1"}));
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("dashboard_content")), content);
 }
 
 TEST_F(DashboardPageTest, LoadsOnItsFirstFrameAndFromTheRefreshButton) {
@@ -181,4 +212,29 @@ TEST_F(DashboardPageTest, LoadsOnItsFirstFrameAndFromTheRefreshButton) {
                         QPoint(100, 20 + PullToRefreshArea::pullDistance));
     settle();
     EXPECT_EQ(loads, 3);
+}
+
+TEST_F(DashboardPageTest, ASwitchOfThemeRecoloursThePageWithoutMakingItAgain) {
+    AppTheme::apply(*qApp, ThemeMode::light);
+    DashboardPage page;
+    showActive(page, 1200);
+    QWidget* content = page.findChild<QWidget*>(QStringLiteral("dashboard_content"));
+    QLabel* title = nullptr;
+    for (QLabel* label : page.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Business Overview"))
+            title = label;
+    ASSERT_NE(title, nullptr);
+    const auto colourOf = [](const AppTheme& theme) {
+        return QStringLiteral("color: ") +
+               AppTheme::css(theme.textStyle(AppTheme::TextRole::headlineMedium).color) + QLatin1Char(';');
+    };
+    ASSERT_NE(colourOf(AppTheme::light()), colourOf(AppTheme::dark()));
+    EXPECT_TRUE(title->styleSheet().startsWith(colourOf(AppTheme::light())));
+
+    AppTheme::apply(*qApp, ThemeMode::dark);
+    settle();
+    EXPECT_TRUE(title->styleSheet().startsWith(colourOf(AppTheme::dark())))
+        << title->styleSheet().toStdString();
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("dashboard_content")), content);
+    EXPECT_TRUE(content->isVisible());
 }

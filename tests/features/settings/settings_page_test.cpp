@@ -6,6 +6,7 @@
 #include "core/widgets/busy_button.h"
 #include "core/widgets/chip.h"
 #include "core/widgets/form_dropdown_field.h"
+#include "core/widgets/form_text_field.h"
 #include "core/widgets/notice_box.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/toggle_switch.h"
@@ -15,6 +16,7 @@
 #include "features/settings/presentation/widgets/settings_appearance_section.h"
 #include "features/settings/presentation/widgets/settings_currency_section.h"
 #include "features/settings/presentation/widgets/settings_nav_entry.h"
+#include "features/settings/presentation/widgets/settings_profile_section.h"
 #include "features/settings/presentation/widgets/settings_section_page.h"
 #include "features/settings/presentation/widgets/settings_session_section.h"
 #include "features/settings/presentation/widgets/settings_sync_section.h"
@@ -27,6 +29,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -184,7 +187,10 @@ TEST_F(SettingsPageTest, APullLeftBehindStillReloadsTheOtherScreensAndAFailureSh
     QTest::mouseClick(section->pullButton(), Qt::LeftButton);
     // The user leaves the section while the pull runs.
     click(page->entry(SettingsTabId::appearance));
-    EXPECT_TRUE(section.isNull());
+    ASSERT_FALSE(section.isNull());
+    EXPECT_FALSE(section->isVisible());
+    EXPECT_NE(sectionOf<SettingsAppearanceSection>(page->detailPage()), nullptr);
+    EXPECT_TRUE(page->detailPage()->isVisible());
     ASSERT_TRUE(waitFor([&] { return !sync().isSyncing(); }));
     EXPECT_TRUE(sync().lastResult()->success) << sync().errorMessage().value_or(QString()).toStdString();
     EXPECT_EQ(reloads, 1);
@@ -192,6 +198,8 @@ TEST_F(SettingsPageTest, APullLeftBehindStillReloadsTheOtherScreensAndAFailureSh
     // Coming back shows what the state holder kept; a pull that cannot reach the cloud shows red.
     click(page->entry(SettingsTabId::sync));
     section = sectionOf<SettingsSyncSection>(page->detailPage());
+    ASSERT_NE(section, nullptr);
+    EXPECT_TRUE(section->isVisible());
     EXPECT_TRUE(section->statusBanner()->isVisible());
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
@@ -280,6 +288,26 @@ TEST_F(SettingsPageTest, SystemInformationShowsThisDevicesDocumentSeries) {
     click(page->entry(SettingsTabId::systemInfo));
     info = sectionOf<SettingsSystemInfoSection>(page->detailPage());
     EXPECT_EQ(info->seriesLabel()->text(), QStringLiteral("K7P"));
+}
+
+TEST_F(SettingsPageTest, ASectionOpenedAgainIsTheSamePageShowingTheRecordAsItIsNow) {
+    signUp();
+    auto* page = showInStack(new SettingsPage, 1200);
+    click(page->entry(SettingsTabId::profile));
+    QPointer<SettingsProfileSection> profile = sectionOf<SettingsProfileSection>(page->detailPage());
+    ASSERT_NE(profile, nullptr);
+    const QString name = profile->nameField()->text();
+    QTest::keyClicks(profile->nameField()->lineEdit(), QStringLiteral(" typed"));
+    QTest::keyClicks(profile->currentPasswordField()->lineEdit(), QStringLiteral("secret"));
+    ASSERT_NE(profile->nameField()->text(), name);
+
+    click(page->entry(SettingsTabId::appearance));
+    EXPECT_FALSE(profile->isVisible());
+    click(page->entry(SettingsTabId::profile));
+    ASSERT_EQ(sectionOf<SettingsProfileSection>(page->detailPage()), profile.data());
+    EXPECT_TRUE(profile->isVisible());
+    EXPECT_EQ(profile->nameField()->text(), name);
+    EXPECT_EQ(profile->currentPasswordField()->text(), QString());
 }
 
 TEST_F(SettingsPageTest, SignOutAsksFirstAndThenLeavesTheRouteOnTheDashboard) {

@@ -12,7 +12,6 @@ DashboardTile::DashboardTile(const QString& title, const QString& value, const Q
                              const QColor& accent, QWidget* parent)
     : QFrame(parent) {
     setProperty("card", true);
-    const AppTheme theme = AppTheme::of(parent);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(6);
@@ -28,15 +27,26 @@ DashboardTile::DashboardTile(const QString& title, const QString& value, const Q
     layout->addStretch();
 
     _title = new ElidedLabel(title, this);
-    _title->setFont(theme.textStyle(AppTheme::TextRole::labelMedium).font());
-    _title->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
-                              .arg(AppTheme::css(theme.color(AppTheme::ColorRole::secondary))));
     layout->addWidget(_title);
 
     _value = new FitTextLabel(value, this);
     _value->setFont(AppTheme::TextStyle{24, 700, -0.4, 0, {}}.font());
-    _value->setColor(theme.color(AppTheme::ColorRole::onSurface));
     layout->addWidget(_value);
+    applyTheme(AppTheme::of(parent));
+}
+
+void DashboardTile::applyTheme(const AppTheme& theme) {
+    _dark = theme.isDark();
+    _title->setFont(theme.textStyle(AppTheme::TextRole::labelMedium).font());
+    _title->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
+                              .arg(AppTheme::css(theme.color(AppTheme::ColorRole::secondary))));
+    _value->setColor(theme.color(AppTheme::ColorRole::onSurface));
+}
+
+void DashboardTile::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    if (AppTheme::followsChange(event, _dark))
+        applyTheme(AppTheme::current());
 }
 
 QString DashboardTile::title() const {
@@ -45,4 +55,8 @@ QString DashboardTile::title() const {
 
 QString DashboardTile::value() const {
     return _value->text();
+}
+
+void DashboardTile::setValue(const QString& value) {
+    _value->setText(value);
 }

@@ -3,7 +3,6 @@
 #include "core/providers/business_data_hub.h"
 #include "core/providers/settings_provider.h"
 #include "core/providers/state_holder_registry.h"
-#include "core/theme/app_theme.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_icons.h"
@@ -15,6 +14,7 @@
 #include "core/widgets/kpi_card.h"
 #include "core/widgets/kpi_grid.h"
 #include "core/widgets/list_page_frame.h"
+#include "core/widgets/page_header.h"
 #include "core/widgets/row_actions_delegate.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
@@ -25,8 +25,6 @@
 #include "features/dues/presentation/providers/dues_provider.h"
 #include "features/dues/presentation/widgets/party_cell_delegate.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -35,19 +33,11 @@
 #include <cmath>
 
 namespace {
-using Text = AppTheme::TextRole;
 
 const QColor kGreen(0xFF16A34A);
 const QColor kOrange(0xFFEA580C);
 const QColor kBlue(0xFF2563EB);
 const QColor kRed(0xFFDC2626);
-
-QLabel* textLabel(const QString& text, Text role, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(AppTheme::of(parent).textStyle(role).font());
-    return label;
-}
 
 QString money(const QString& symbol, double amount) {
     return symbol + QLatin1Char(' ') + NumberFormat::money(amount);
@@ -70,34 +60,17 @@ DuesPage::DuesPage(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_frame);
 
-    // Header: title, line and the refresh button.
-    auto* header = new QWidget;
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(textLabel(QStringLiteral("Dues & Credit Management"), Text::headlineSmall, header));
-    auto* line =
-        textLabel(QStringLiteral("Track customer receivables and supplier payables with partial settlements"),
-                  Text::bodyMedium, header);
-    line->setWordWrap(true);
-    titles->addWidget(line);
-    headerRow->addLayout(titles, 1);
-    _refresh = new QToolButton(header);
-    _refresh->setIcon(
-        AppIcons::icon(QStringLiteral("refresh"), AppTheme::of(this).color(AppTheme::ColorRole::primary)));
-    _refresh->setIconSize(QSize(24, 24));
-    _refresh->setToolTip(QStringLiteral("Refresh Dues"));
-    _refresh->setAutoRaise(true);
+    auto* header = new PageHeader(
+        QStringLiteral("Dues & Credit Management"),
+        QStringLiteral("Track customer receivables and supplier payables with partial settlements"),
+        QStringLiteral("Refresh Dues"));
+    _refresh = header->refreshButton();
     connect(_refresh, &QToolButton::clicked, this, [this] { _dues.loadDues(); });
-    headerRow->addWidget(_refresh, 0, Qt::AlignTop);
     _frame->setHeader(header);
 
     // Figures, search and tabs.
-    auto* top = new QWidget;
-    auto* topColumn = new QVBoxLayout(top);
-    topColumn->setContentsMargins(0, 0, 0, 0);
-    topColumn->setSpacing(16);
+    QVBoxLayout* topColumn = _frame->kpiColumn();
+    QWidget* top = _frame->kpiArea();
     auto* grid = new KpiGrid(KpiGrid::threeInARow(), top);
     _receivables = new KpiCard(KpiCard::Layout::badge, QStringLiteral("Customer Receivables"), QString(),
                                QStringLiteral("call_received"), kGreen, QStringLiteral("0 open invoices"));
@@ -119,7 +92,6 @@ DuesPage::DuesPage(QWidget* parent)
     _tabs->setTabIcon(0, AppIcons::icon(QStringLiteral("call_received"), kGreen));
     _tabs->setTabIcon(1, AppIcons::icon(QStringLiteral("call_made"), kOrange));
     topColumn->addWidget(_tabs);
-    _frame->setKpiArea(top);
     setFocusProxy(_search);
 
     // One table and one card list per tab, on the tab's model.

@@ -3,7 +3,6 @@
 #include "core/providers/business_data_hub.h"
 #include "core/providers/settings_provider.h"
 #include "core/providers/state_holder_registry.h"
-#include "core/theme/app_theme.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/badge_delegate.h"
@@ -15,6 +14,7 @@
 #include "core/widgets/kpi_card.h"
 #include "core/widgets/kpi_grid.h"
 #include "core/widgets/list_page_frame.h"
+#include "core/widgets/page_header.h"
 #include "core/widgets/search_field.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/purchase/data/new_purchase.h"
@@ -27,13 +27,11 @@
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
 namespace {
-using Text = AppTheme::TextRole;
 using Column = PurchaseTableModel::Column;
 
 const QColor kBlue(0xFF2563EB);
@@ -43,12 +41,6 @@ const QColor kOrange(0xFFEA580C);
 const QString kWideHint = QStringLiteral("Search purchases by invoice number, supplier...");
 const QString kNarrowHint = QStringLiteral("Search invoice number or supplier...");
 
-QLabel* textLabel(const QString& text, Text role, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(AppTheme::current().textStyle(role).font());
-    return label;
-}
 } // namespace
 
 PurchaseListPage::PurchaseListPage(QWidget* parent)
@@ -59,33 +51,16 @@ PurchaseListPage::PurchaseListPage(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_frame);
 
-    // Title, line and the refresh button.
-    auto* header = new QWidget;
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(textLabel(QStringLiteral("Purchases & Supplier Bills"), Text::headlineSmall, header));
-    auto* line = textLabel(QStringLiteral("Manage vendor purchase orders and inventory bills"),
-                           Text::bodyMedium, header);
-    line->setWordWrap(true);
-    titles->addWidget(line);
-    headerRow->addLayout(titles, 1);
-    _refresh = new QToolButton(header);
-    _refresh->setIcon(
-        AppIcons::icon(QStringLiteral("refresh"), AppTheme::of(this).color(AppTheme::ColorRole::primary)));
-    _refresh->setIconSize(QSize(24, 24));
-    _refresh->setToolTip(QStringLiteral("Refresh Purchases"));
-    _refresh->setAutoRaise(true);
+    auto* header = new PageHeader(QStringLiteral("Purchases & Supplier Bills"),
+                                  QStringLiteral("Manage vendor purchase orders and inventory bills"),
+                                  QStringLiteral("Refresh Purchases"));
+    _refresh = header->refreshButton();
     connect(_refresh, &QToolButton::clicked, this, [this] { _purchases.loadPurchases(); });
-    headerRow->addWidget(_refresh, 0, Qt::AlignTop);
     _frame->setHeader(header);
 
     // Figures, search with the add button, and the status chips.
-    _top = new QWidget;
-    auto* topColumn = new QVBoxLayout(_top);
-    topColumn->setContentsMargins(0, 0, 0, 0);
-    topColumn->setSpacing(16);
+    QVBoxLayout* topColumn = _frame->kpiColumn();
+    _top = _frame->kpiArea();
     auto* grid = new KpiGrid(KpiGrid::compact(), _top);
     _total = new KpiCard(QStringLiteral("Total Purchase Expenses"), QString(), QStringLiteral("shopping_bag"),
                          kBlue);
@@ -120,7 +95,6 @@ PurchaseListPage::PurchaseListPage(QWidget* parent)
             [this](const QString& status) { _purchases.setStatusFilter(status); });
     topColumn->addWidget(_chips);
     _top->installEventFilter(this);
-    _frame->setKpiArea(_top);
     setFocusProxy(_search);
 
     PurchaseTableModel* model = _purchases.tableModel();

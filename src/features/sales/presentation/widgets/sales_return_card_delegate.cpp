@@ -1,9 +1,7 @@
 #include "features/sales/presentation/widgets/sales_return_card_delegate.h"
 
-#include "core/models/table_model_base.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/badge_delegate.h"
-#include "core/widgets/card_list_view.h"
 #include "core/widgets/cell_delegate.h"
 #include "features/sales/presentation/models/sales_return_table_model.h"
 
@@ -13,15 +11,14 @@ namespace {
 using Model = SalesReturnTableModel;
 using Role = AppTheme::ColorRole;
 using Text = AppTheme::TextRole;
-constexpr int rowHeight = 20;
-constexpr int gap = 8;
 
 int badgeWidth(const QString& text, const QFont& font) {
     return text.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(text) + 20;
 }
 } // namespace
 
-SalesReturnCardDelegate::SalesReturnCardDelegate(CardListView* view) : CardDelegate(cardLayout(), view) {}
+SalesReturnCardDelegate::SalesReturnCardDelegate(CardListView* view)
+    : DocumentCardDelegate(cardLayout(), view) {}
 
 CardLayout SalesReturnCardDelegate::cardLayout() {
     CardLayout layout;
@@ -33,19 +30,10 @@ CardLayout SalesReturnCardDelegate::cardLayout() {
     return layout;
 }
 
-bool SalesReturnCardDelegate::hasDetails(const QModelIndex& index) const {
-    Q_UNUSED(index);
-    return true;
-}
-
-bool SalesReturnCardDelegate::stacked() const {
-    return view()->window()->width() < stackedBelowWidth;
-}
-
 int SalesReturnCardDelegate::bodyHeight(const QModelIndex& index, int width) const {
     Q_UNUSED(width);
     int height = rowHeight + 4;
-    if (!view()->isExpanded(index.data(TableModelBase::IdRole).toString()))
+    if (!isExpanded(index))
         return height;
     if (!index.data(Model::RemarksRole).toString().isEmpty())
         height += gap + rowHeight + 8;
@@ -85,7 +73,7 @@ void SalesReturnCardDelegate::paintBody(QPainter* painter, const QRect& rect,
     }
     CellDelegate::paintLine(painter, first, small, theme.color(Role::hint), count, Qt::AlignRight);
     top = first.bottom() + 1;
-    if (!view()->isExpanded(index.data(TableModelBase::IdRole).toString()))
+    if (!isExpanded(index))
         return;
 
     const QString remarks = index.data(Model::RemarksRole).toString();
@@ -101,10 +89,7 @@ void SalesReturnCardDelegate::paintBody(QPainter* painter, const QRect& rect,
         top = box.bottom() + 1;
     }
 
-    top += gap;
-    CellDelegate::paintLine(painter, QRect(rect.left(), top, rect.width(), rowHeight), bold,
-                            theme.color(Role::onSurface), QStringLiteral("Returned Items & Quantities:"));
-    top += rowHeight;
+    top = paintHeading(painter, rect, top + gap, QStringLiteral("Returned Items & Quantities:"));
     const QStringList names = index.data(Model::LineNamesRole).toStringList();
     const QStringList conditions = index.data(Model::LineConditionsRole).toStringList();
     const QStringList details = index.data(Model::LineDetailsRole).toStringList();
@@ -148,25 +133,6 @@ void SalesReturnCardDelegate::paintBody(QPainter* painter, const QRect& rect,
         painter->drawLine(rect.left(), top, rect.right(), top);
     }
 
-    top += gap;
-    const QStringList labels = index.data(Model::AmountLabelsRole).toStringList();
-    const QStringList texts = index.data(Model::AmountTextsRole).toStringList();
-    for (qsizetype i = 0; i < labels.size(); ++i) {
-        const bool total = i == labels.size() - 1;
-        if (total) {
-            top += gap / 2;
-            painter->setPen(theme.color(Role::divider));
-            painter->drawLine(rect.left(), top, rect.right(), top);
-            top += gap - gap / 2;
-        }
-        const QFont font = total ? bold : small;
-        const QColor color = total ? theme.toneColor(CellTone::warning) : theme.color(Role::secondary);
-        // The amount whole, the label in what is left.
-        const int amountWidth = qMin(rect.width() / 2, QFontMetrics(font).horizontalAdvance(texts.value(i)));
-        CellDelegate::paintLine(painter, QRect(rect.left(), top, rect.width() - amountWidth - 8, rowHeight),
-                                font, color, labels.at(i));
-        CellDelegate::paintLine(painter, QRect(rect.right() - amountWidth + 1, top, amountWidth, rowHeight),
-                                font, color, texts.value(i), Qt::AlignRight);
-        top += rowHeight;
-    }
+    paintAmountRows(painter, rect, top + gap, index.data(Model::AmountLabelsRole).toStringList(),
+                    index.data(Model::AmountTextsRole).toStringList(), CellTone::warning, true);
 }

@@ -35,10 +35,12 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -152,6 +154,8 @@ SettingsPage::SettingsPage(QWidget* parent)
     _detail = new QWidget(this);
     auto* detailLayout = new QVBoxLayout(_detail);
     detailLayout->setContentsMargins(0, 0, 0, 0);
+    _detailPages = new QStackedWidget(_detail);
+    detailLayout->addWidget(_detailPages);
     row->addWidget(_detail, 1);
     layout->addLayout(row, 1);
 
@@ -412,10 +416,8 @@ void SettingsPage::placeLayout() {
     _detailDivider->setVisible(wide);
     if (wide) {
         _leftPanel->setFixedWidth(listWidth);
-        if (!_detailPage) {
-            _detailPage = buildSectionPage(_selected, false);
-            _detail->layout()->addWidget(_detailPage);
-        }
+        if (!_detailPage)
+            showDetail(_selected);
     } else {
         _leftPanel->setMinimumWidth(0);
         _leftPanel->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -425,9 +427,11 @@ void SettingsPage::placeLayout() {
 
 SettingsSectionPage* SettingsPage::buildSectionPage(SettingsTabId tab, bool showAppBar) {
     QWidget* section = nullptr;
+    std::function<void()> refresh;
     switch (tab) {
     case SettingsTabId::profile:
         section = new SettingsProfileSection;
+        refresh = [profile = static_cast<SettingsProfileSection*>(section)] { profile->refill(); };
         break;
     case SettingsTabId::appearance:
         section = new SettingsAppearanceSection;
@@ -450,12 +454,16 @@ SettingsSectionPage* SettingsPage::buildSectionPage(SettingsTabId tab, bool show
         section = updates;
         break;
     }
-    case SettingsTabId::database:
-        section = new SettingsDatabaseSection;
+    case SettingsTabId::database: {
+        auto* database = new SettingsDatabaseSection;
+        refresh = [database] { database->loadDatabaseStorageInfo(); };
+        section = database;
         break;
+    }
     case SettingsTabId::systemInfo: {
         auto* info = new SettingsSystemInfoSection;
         _systemSections.append(info);
+        refresh = [info] { info->refresh(); };
         section = info;
         break;
     }
@@ -467,6 +475,7 @@ SettingsSectionPage* SettingsPage::buildSectionPage(SettingsTabId tab, bool show
     }
     }
     auto* page = new SettingsSectionPage(pageTitle(tab), section, showAppBar);
+    page->setRefresh(std::move(refresh));
     if (auto* shortcuts = qobject_cast<ShortcutsSettingsPage*>(section); shortcuts && showAppBar) {
         QToolButton* reset =
             page->addBarAction(QStringLiteral("restart_alt"), QStringLiteral("Reset all shortcuts"));
@@ -478,15 +487,23 @@ SettingsSectionPage* SettingsPage::buildSectionPage(SettingsTabId tab, bool show
     return page;
 }
 
+void SettingsPage::showDetail(SettingsTabId tab) {
+    SettingsSectionPage* page = _keptPages.value(tab);
+    if (page) {
+        page->refresh();
+    } else {
+        page = buildSectionPage(tab, false);
+        _keptPages.insert(tab, page);
+        _detailPages->addWidget(page);
+    }
+    _detailPages->setCurrentWidget(page);
+    _detailPage = page;
+}
+
 void SettingsPage::selectTab(SettingsTabId tab) {
     if (isWide()) {
         _selected = tab;
-        if (_detailPage) {
-            _detailPage->hide();
-            _detailPage->deleteLater();
-        }
-        _detailPage = buildSectionPage(tab, false);
-        _detail->layout()->addWidget(_detailPage);
+        showDetail(tab);
         render();
         return;
     }

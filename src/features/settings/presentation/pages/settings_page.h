@@ -15,6 +15,7 @@ class AuthProvider;
 class CircularProgress;
 class QFrame;
 class QLabel;
+class QStackedWidget;
 class QToolButton;
 class SettingsAppUpdateSection;
 class SettingsNavEntry;
@@ -26,8 +27,9 @@ class SyncProvider;
 // "/settings": the sections in labelled groups between a profile card and a sign-out card with the
 // version footer. From 768 wide the list (340 wide) stands beside the chosen section; narrower, the
 // list fills the page under an app bar and a chosen section is pushed as a page of its own over the
-// shell. The screen holds the program's version for the sections, runs the update checks (silently
-// on opening and on returning to the foreground, and by hand) and signs out after a confirmation.
+// shell; the wide layout keeps each section's page once made. The screen holds the program's version for the
+// sections, runs the update checks (silently on opening and on returning to the foreground, and by hand) and
+// signs out after a confirmation.
 class SettingsPage : public QWidget {
     Q_OBJECT
 public:
@@ -67,6 +69,8 @@ private:
     SettingsNavEntry* addEntry(QWidget* card, SettingsTabId tab, const QString& icon, const QColor& accent,
                                const QString& title, bool first);
     SettingsSectionPage* buildSectionPage(SettingsTabId tab, bool showAppBar);
+    // The wide layout's section: kept once made, and refreshed when shown again.
+    void showDetail(SettingsTabId tab);
     void placeLayout();
     void render();
     void initAppVersionAndCheckUpdate();
@@ -98,7 +102,9 @@ private:
     CircularProgress* _wideSpinner = nullptr;
     QWidget* _detail = nullptr;
     QFrame* _detailDivider = nullptr;
-    QPointer<SettingsSectionPage> _detailPage;
+    QStackedWidget* _detailPages = nullptr;
+    QMap<SettingsTabId, SettingsSectionPage*> _keptPages;
+    SettingsSectionPage* _detailPage = nullptr;
     QPointer<SettingsSectionPage> _pushed;
     QMap<SettingsTabId, SettingsNavEntry*> _entries;
     SettingsNavEntry* _profileCard = nullptr;

@@ -12,7 +12,7 @@ class QToolButton;
 
 // Where the business's local database lives: the folder, the current business's file, whether it
 // exists and its size, with copying either path and opening the folder in the file manager. It only
-// reads; the paths are read afresh each time the section is made.
+// reads; the paths are read afresh each time the section is shown.
 class SettingsDatabaseSection : public QWidget {
     Q_OBJECT
 public:
@@ -34,9 +34,9 @@ public:
     QPushButton* copyFileButton() const { return _copyFile; }
     QToolButton* refreshButton() const { return _refresh; }
     bool isLoading() const { return _isLoading; }
+    void loadDatabaseStorageInfo();
 
 private:
-    void loadDatabaseStorageInfo();
     void copyToClipboard(const QString& text, const QString& label);
     void openDirectory(const QString& path);
     void render();

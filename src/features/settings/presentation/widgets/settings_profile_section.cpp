@@ -65,12 +65,9 @@ SettingsProfileSection::SettingsProfileSection(QWidget* parent)
     layout->addWidget(buildPersonalForm());
     layout->addWidget(buildPasswordForm());
 
-    // The fields are filled once, from the record as it is now: a field the user is editing is never
-    // refilled under them.
-    const QString name = _auth.userName();
-    _name->setText(name == QLatin1String("User") ? QString() : name);
-    _phone->setText(_auth.userPhone());
-    _email->setText(_auth.userEmail());
+    // The fields are filled from the record as it is when the section is shown: a field the user is
+    // editing is never refilled under them.
+    refill();
 
     connect(&_auth, &AuthProvider::changed, this, &SettingsProfileSection::render);
     render();
@@ -187,6 +184,19 @@ QWidget* SettingsProfileSection::buildPasswordForm() {
             qOverload<>(&QWidget::setFocus));
     connect(_confirm->lineEdit(), &QLineEdit::returnPressed, this, [this] { savePassword(); });
     return card;
+}
+
+void SettingsProfileSection::refill() {
+    if (_personalBusy || _passwordBusy)
+        return;
+    const QString name = _auth.userName();
+    _name->setText(name == QLatin1String("User") ? QString() : name);
+    _phone->setText(_auth.userPhone());
+    _email->setText(_auth.userEmail());
+    for (FormTextField* field : {_current, _new, _confirm})
+        field->setText(QString());
+    for (FormTextField* field : {_name, _phone, _email, _current, _new, _confirm})
+        field->setError(QString());
 }
 
 void SettingsProfileSection::render() {

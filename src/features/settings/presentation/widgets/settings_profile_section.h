@@ -33,6 +33,9 @@ public:
     QLabel* previewName() const { return _previewName; }
     QLabel* previewPhone() const { return _previewPhone; }
     QLabel* previewBusinessId() const { return _previewBusinessId; }
+    // Fills the personal fields from the record as it is now and empties the password fields, as a
+    // section opened anew shows them; nothing while a change is being saved.
+    void refill();
 
 private:
     QWidget* buildPreview();

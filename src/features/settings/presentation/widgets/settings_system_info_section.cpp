@@ -52,7 +52,7 @@ SettingsSystemInfoSection::SettingsSystemInfoSection(QWidget* parent) : QWidget(
 
     auto* seriesRow = new QHBoxLayout;
     seriesRow->addWidget(SettingsCard::mutedLabel(QStringLiteral("Document series of this device:"), card));
-    _series = SettingsCard::label(seriesText(), 14, 700, card);
+    _series = SettingsCard::label(QString(), 14, 700, card);
     _series->setObjectName(QStringLiteral("system_document_series"));
     _series->setTextInteractionFlags(Qt::TextSelectableByMouse);
     seriesRow->addWidget(_series);
@@ -68,6 +68,11 @@ SettingsSystemInfoSection::SettingsSystemInfoSection(QWidget* parent) : QWidget(
     footer->addWidget(SettingsCard::mutedLabel(QStringLiteral("Powered by  "), card));
     footer->addWidget(AppAssets::brandingImage(16, card));
     card->body()->addLayout(footer);
+    refresh();
+}
+
+void SettingsSystemInfoSection::refresh() {
+    _series->setText(seriesText());
 }
 
 void SettingsSystemInfoSection::setVersion(const QString& versionName, const QString& buildNumber) {

@@ -12,6 +12,8 @@ public:
     explicit SettingsSystemInfoSection(QWidget* parent = nullptr);
 
     void setVersion(const QString& versionName, const QString& buildNumber);
+    // Reads the document series again (the first document of the device assigns it).
+    void refresh();
 
     QLabel* identityLabel() const { return _identity; }
     QLabel* seriesLabel() const { return _series; }
