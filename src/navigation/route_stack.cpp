@@ -51,12 +51,7 @@ void RouteStack::replaceNamed(const QWidget* view, const QString& name) {
     _layout->insertWidget(index, next);
     if (index == _routes.size() - 1)
         _layout->setCurrentWidget(next);
-    if (old) {
-        // The caller may be inside the old view's own handler: let it return first.
-        _layout->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
+    discard(old);
 }
 
 void RouteStack::pop(const QWidget* view) {
@@ -65,24 +60,26 @@ void RouteStack::pop(const QWidget* view) {
         return;
     QWidget* old = _routes[index].second;
     _routes.removeAt(index);
-    if (old) {
-        _layout->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
-    if (QWidget* top = topView())
-        _layout->setCurrentWidget(top);
+    discard(old);
+    showTop();
 }
 
 void RouteStack::popToFirst() {
-    while (_routes.size() > 1) {
-        QWidget* old = _routes.takeLast().second;
-        if (old) {
-            _layout->removeWidget(old);
-            old->hide();
-            old->deleteLater();
-        }
-    }
+    while (_routes.size() > 1)
+        discard(_routes.takeLast().second);
+    showTop();
+}
+
+void RouteStack::discard(QWidget* old) {
+    if (!old)
+        return;
+    // The caller may be inside the old view's own handler: let it return first.
+    _layout->removeWidget(old);
+    old->hide();
+    old->deleteLater();
+}
+
+void RouteStack::showTop() {
     if (QWidget* top = topView())
         _layout->setCurrentWidget(top);
 }

@@ -37,6 +37,9 @@ public:
 
 private:
     int indexOf(const QWidget* view) const;
+    // Takes a removed route's view out of the layout and deletes it once control is back in the loop.
+    void discard(QWidget* old);
+    void showTop();
 
     QStackedLayout* _layout;
     QList<QPair<QString, QPointer<QWidget>>> _routes;

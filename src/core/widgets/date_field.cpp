@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/field_note.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -34,12 +35,7 @@ DateField::DateField(const QString& label, QWidget* parent) : QWidget(parent), _
     row->addWidget(_edit, 1);
     column->addLayout(row);
 
-    _error = new QLabel(this);
-    _error->setTextFormat(Qt::PlainText);
-    _error->setWordWrap(true);
-    _error->setStyleSheet(
-        QStringLiteral("color: %1;").arg(AppTheme::css(theme.color(AppTheme::ColorRole::error))));
-    _error->hide();
+    _error = new FieldNote(theme.color(AppTheme::ColorRole::error), this);
     column->addWidget(_error);
     setFocusProxy(_edit);
 }
@@ -57,8 +53,7 @@ QString DateField::isoText() const {
 }
 
 void DateField::setError(const QString& message) {
-    _error->setText(message);
-    _error->setVisible(!message.isEmpty());
+    _error->say(message);
 }
 
 QString DateField::error() const {

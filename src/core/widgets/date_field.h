@@ -3,8 +3,8 @@
 #include <QDate>
 #include <QWidget>
 
+class FieldNote;
 class QDateEdit;
-class QLabel;
 
 // A labelled date of a form, typed as yyyy-MM-dd or picked from a calendar that drops down from the
 // field, with a red message under it once a check has failed. It holds a real calendar date at all
@@ -30,5 +30,5 @@ signals:
 
 private:
     QDateEdit* _edit;
-    QLabel* _error;
+    FieldNote* _error;
 };

@@ -59,6 +59,13 @@ QList<QWidget*> actionButtons(const QString& saveLabel) {
 }
 } // namespace
 
+QVBoxLayout* FormDialog::formColumn(QWidget* form, int spacing) {
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
 FormDialog::FormDialog(const QString& title, QWidget* form, const QString& saveLabel, qreal maxWidth,
                        QWidget* parent)
     : ResponsiveDialog(title, framedForm(form), actionButtons(saveLabel), maxWidth, parent), _form(form),

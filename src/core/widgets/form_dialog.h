@@ -10,6 +10,7 @@
 class BusyButton;
 class NoticeBox;
 class QPushButton;
+class QVBoxLayout;
 
 // The dialog of every form, on ResponsiveDialog: the caller's fields, a refusal box above them,
 // "Cancel" and a save button that shows progress. Save runs the check, then the submit; a refusal
@@ -26,6 +27,10 @@ public:
 
     FormDialog(const QString& title, QWidget* form, const QString& saveLabel, qreal maxWidth,
                QWidget* parent = nullptr);
+
+    // The column a form's fields stand in, `spacing` apart and with no margins of its own (the dialog
+    // has them).
+    static QVBoxLayout* formColumn(QWidget* form, int spacing);
 
     // Runs on Save before the submit: sets the fields' own error lines and returns false to stay.
     void setCheck(std::function<bool()> check) { _check = std::move(check); }

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/field_note.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -30,12 +31,7 @@ FormDropdownField::FormDropdownField(const QString& label, QWidget* parent) : QW
     connect(_combo, &QComboBox::activated, this,
             [this](int index) { emit valueChosen(_combo->itemData(index)); });
 
-    _error = new QLabel(this);
-    _error->setTextFormat(Qt::PlainText);
-    _error->setWordWrap(true);
-    _error->setStyleSheet(
-        QStringLiteral("color: %1;").arg(AppTheme::css(theme.color(AppTheme::ColorRole::error))));
-    _error->hide();
+    _error = new FieldNote(theme.color(AppTheme::ColorRole::error), this);
     column->addWidget(_error);
     _caption->setBuddy(_combo);
 }
@@ -91,8 +87,7 @@ void FormDropdownField::setAddButton(const QString& iconLigature, const QString&
 }
 
 void FormDropdownField::setError(const QString& message) {
-    _error->setText(message);
-    _error->setVisible(!message.isEmpty());
+    _error->say(message);
 }
 
 QString FormDropdownField::error() const {

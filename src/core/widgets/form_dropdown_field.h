@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QWidget>
 
+class FieldNote;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -54,5 +55,5 @@ private:
     QHBoxLayout* _row;
     QComboBox* _combo;
     QToolButton* _add = nullptr;
-    QLabel* _error;
+    FieldNote* _error;
 };

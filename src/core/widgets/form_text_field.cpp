@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/field_note.h"
 
 #include <QAction>
 #include <QFocusEvent>
@@ -11,17 +12,6 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-QLabel* noteLabel(QWidget* parent, const QColor& color) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(color)));
-    label->hide();
-    return label;
-}
-} // namespace
 
 FormTextField::FormTextField(const QString& label, const QString& iconLigature, Kind kind, QWidget* parent)
     : QWidget(parent) {
@@ -72,9 +62,9 @@ void FormTextField::build(const QString& label, const QString& iconLigature, Kin
     }
     column->addLayout(row);
 
-    _error = noteLabel(this, theme.color(AppTheme::ColorRole::error));
+    _error = new FieldNote(theme.color(AppTheme::ColorRole::error), this);
     column->addWidget(_error);
-    _helper = noteLabel(this, theme.color(AppTheme::ColorRole::hint));
+    _helper = new FieldNote(theme.color(AppTheme::ColorRole::hint), this);
     column->addWidget(_helper);
     caption->setBuddy(editor());
 }

@@ -19,18 +19,12 @@ KpiGrid::Policy KpiGrid::threeInARow() {
 
 KpiGrid::KpiGrid(QWidget* parent) : KpiGrid(dashboard(), parent) {}
 
-KpiGrid::KpiGrid(const Policy& policy, QWidget* parent) : QWidget(parent), _policy(policy) {
-    QSizePolicy sizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    sizePolicy.setHeightForWidth(true);
-    setSizePolicy(sizePolicy);
-}
+KpiGrid::KpiGrid(const Policy& policy, QWidget* parent) : SelfArrangingWidget(parent), _policy(policy) {}
 
 void KpiGrid::addCard(QWidget* card) {
-    card->setParent(this);
-    _cards.append(card);
+    adopt(card);
     card->show();
-    placeCards();
-    updateGeometry();
+    place();
 }
 
 void KpiGrid::setWidthSource(QWidget* source) {
@@ -39,7 +33,7 @@ void KpiGrid::setWidthSource(QWidget* source) {
     _widthSource = source;
     if (source)
         source->installEventFilter(this);
-    placeCards();
+    place();
     updateGeometry();
 }
 
@@ -73,17 +67,17 @@ int KpiGrid::cardHeight(int width, const Step& step) const {
         return qRound(cardWidth /
                       (step.aspectRatio > 0 ? step.aspectRatio : aspectRatioForWidth(ruleWidth(width))));
     int tallest = 0;
-    for (const QWidget* card : _cards)
+    for (const QWidget* card : arranged())
         tallest = std::max(tallest, card->hasHeightForWidth() ? card->heightForWidth(qRound(cardWidth))
                                                               : card->sizeHint().height());
     return tallest;
 }
 
 int KpiGrid::heightForWidth(int width) const {
-    if (_cards.isEmpty())
+    if (arranged().isEmpty())
         return 0;
     const Step step = stepForWidth(ruleWidth(width));
-    const int rows = (int(_cards.size()) + step.columns - 1) / step.columns;
+    const int rows = (int(arranged().size()) + step.columns - 1) / step.columns;
     return rows * cardHeight(width, step) + (rows - 1) * step.spacing;
 }
 
@@ -91,28 +85,23 @@ QSize KpiGrid::sizeHint() const {
     return {1000, heightForWidth(1000)};
 }
 
-void KpiGrid::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeCards();
-}
-
 bool KpiGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _widthSource && event->type() == QEvent::Resize) {
-        placeCards();
+        place();
         updateGeometry();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void KpiGrid::placeCards() {
+void KpiGrid::place() {
     const Step step = stepForWidth(ruleWidth(width()));
     const qreal cardWidth = qreal(width() - step.spacing * (step.columns - 1)) / step.columns;
     const int height = cardHeight(width(), step);
-    for (int i = 0; i < _cards.size(); ++i) {
+    for (int i = 0; i < arranged().size(); ++i) {
         const int row = i / step.columns;
         const int column = i % step.columns;
         const int left = qRound(column * (cardWidth + step.spacing));
         const int right = qRound(column * (cardWidth + step.spacing) + cardWidth);
-        _cards.at(i)->setGeometry(left, row * (height + step.spacing), right - left, height);
+        arranged().at(i)->setGeometry(left, row * (height + step.spacing), right - left, height);
     }
 }

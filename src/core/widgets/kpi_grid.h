@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
+#include "core/widgets/self_arranging_widget.h"
+
 #include <QPointer>
-#include <QWidget>
 
 // Figure cards in a grid whose columns follow a width: by default the grid's own, or that of another
 // widget (the window) when a screen's rule names the window's width. The policy decides the columns,
@@ -12,7 +12,7 @@
 // - compact: the dashboard's columns and gaps, each card as high as the tallest card asks;
 // - threeInARow: the cards stacked 8 pixels apart below 700, three side by side 12 apart from 700;
 //   each card as high as the tallest card asks.
-class KpiGrid : public QWidget {
+class KpiGrid : public SelfArrangingWidget {
     Q_OBJECT
 public:
     struct Step {
@@ -40,7 +40,7 @@ public:
 
     // The grid takes ownership of the card.
     void addCard(QWidget* card);
-    QList<QWidget*> cards() const { return _cards; }
+    QList<QWidget*> cards() const { return arranged(); }
 
     // The columns follow `source`'s width instead of the grid's own, and change when it is resized.
     void setWidthSource(QWidget* source);
@@ -52,20 +52,17 @@ public:
     static int columnsForWidth(int width);
     static qreal aspectRatioForWidth(int width);
 
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void place() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int ruleWidth(int ownWidth) const;
     int cardHeight(int width, const Step& step) const;
-    void placeCards();
 
     Policy _policy;
     QPointer<QWidget> _widthSource;
-    QList<QWidget*> _cards;
 };

@@ -1,27 +1,19 @@
 #include "core/widgets/wrap_row.h"
 
-#include <QResizeEvent>
-
 #include <algorithm>
 
 WrapRow::WrapRow(int horizontalSpacing, int verticalSpacing, QWidget* parent)
-    : QWidget(parent), _horizontalSpacing(horizontalSpacing), _verticalSpacing(verticalSpacing) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
+    : SelfArrangingWidget(parent), _horizontalSpacing(horizontalSpacing), _verticalSpacing(verticalSpacing) {}
 
 void WrapRow::addWidget(QWidget* widget) {
-    widget->setParent(this);
-    _widgets.append(widget);
-    updateGeometry();
+    adopt(widget);
 }
 
 int WrapRow::arrange(int width, bool apply) const {
     int x = 0;
     int y = 0;
     int lineHeight = 0;
-    for (QWidget* widget : _widgets) {
+    for (QWidget* widget : arranged()) {
         const QSize hint = widget->sizeHint();
         const int w = std::min(hint.width(), std::max(width, 1));
         if (x > 0 && x + w > width) {
@@ -43,7 +35,7 @@ int WrapRow::heightForWidth(int width) const {
 
 QSize WrapRow::sizeHint() const {
     int width = 0;
-    for (QWidget* widget : _widgets)
+    for (QWidget* widget : arranged())
         width += widget->sizeHint().width() + _horizontalSpacing;
     width = std::max(0, width - _horizontalSpacing);
     return {width, heightForWidth(width)};
@@ -51,12 +43,7 @@ QSize WrapRow::sizeHint() const {
 
 QSize WrapRow::minimumSizeHint() const {
     int widest = 0;
-    for (QWidget* widget : _widgets)
+    for (QWidget* widget : arranged())
         widest = std::max(widest, widget->sizeHint().width());
     return {std::min(widest, 200), heightForWidth(width() > 0 ? width() : widest)};
-}
-
-void WrapRow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    arrange(width(), true);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QList>
-#include <QWidget>
+#include "core/widgets/self_arranging_widget.h"
 
 // Widgets side by side at their preferred sizes, wrapping onto further lines when the width runs
 // out. The gaps between widgets on a line and between lines are set at construction.
-class WrapRow : public QWidget {
+class WrapRow : public SelfArrangingWidget {
     Q_OBJECT
 public:
     explicit WrapRow(QWidget* parent = nullptr) : WrapRow(12, 12, parent) {}
@@ -17,13 +16,12 @@ public:
     int horizontalSpacing() const { return _horizontalSpacing; }
     int verticalSpacing() const { return _verticalSpacing; }
 
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void place() override { arrange(width(), true); }
 
 private:
     // Lays the widgets out for `width`, moving them when `apply`; returns the height used.
@@ -31,5 +29,4 @@ private:
 
     int _horizontalSpacing;
     int _verticalSpacing;
-    QList<QWidget*> _widgets;
 };

@@ -31,10 +31,7 @@ template <typename Write> void writeNamed(const QString& name, Write&& write) {
 } // namespace
 
 QList<Category> CategoryRepository::getAll(bool includeDeleted, const QString& searchText) const {
-    QList<Category> categories;
-    for (const RowMap& row : table().getAll(includeDeleted, searchText))
-        categories.append(Category::fromMap(row));
-    return categories;
+    return table().getAllAs<Category>(includeDeleted, searchText);
 }
 
 Category CategoryRepository::create(const QString& name, const std::optional<QString>& description) const {
@@ -64,12 +61,10 @@ void CategoryRepository::update(const QString& id, const QString& name,
     writeNamed(name, [&] { table().update(id, changes); });
 }
 
-// Deactivation stamps deleted_at with the same time as updated_at; a restore clears it.
 void CategoryRepository::deactivate(const QString& id) const {
-    const qint64 now = Platform::clock().nowMs();
-    table().setDeletedAt(id, now, now);
+    table().deactivate(id);
 }
 
 void CategoryRepository::restore(const QString& id) const {
-    table().setDeletedAt(id, SqlValue(), Platform::clock().nowMs());
+    table().restore(id);
 }

@@ -10,9 +10,6 @@ CustomerDueItem CustomerDueItem::fromMap(const RowMap& row) {
     item.sale_date = r.textOr(QStringLiteral("sale_date"), QString());
     item.customer_name = r.textOr(QStringLiteral("customer_name"), item.customer_name);
     item.customer_phone = r.text(QStringLiteral("customer_phone"));
-    item.total_amount = r.amount(QStringLiteral("total_amount"));
-    item.paid_amount = r.amount(QStringLiteral("paid_amount"));
-    item.due_amount = r.amount(QStringLiteral("due_amount"));
-    item.payment_status = r.textOr(QStringLiteral("payment_status"), item.payment_status);
+    r.readAmounts(item);
     return item;
 }

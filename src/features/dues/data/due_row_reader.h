@@ -16,6 +16,15 @@ public:
     QString textOr(const QString& column, const QString& fallback) const;
     double amount(const QString& column) const;
 
+    // The amounts and the payment status that a customer's and a supplier's due both end with; a NULL
+    // status keeps the item's default.
+    template <typename Item> void readAmounts(Item& item) const {
+        item.total_amount = amount(QStringLiteral("total_amount"));
+        item.paid_amount = amount(QStringLiteral("paid_amount"));
+        item.due_amount = amount(QStringLiteral("due_amount"));
+        item.payment_status = textOr(QStringLiteral("payment_status"), item.payment_status);
+    }
+
 private:
     const RowMap& _row;
 };

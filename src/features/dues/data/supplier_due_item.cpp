@@ -10,9 +10,6 @@ SupplierDueItem SupplierDueItem::fromMap(const RowMap& row) {
     item.purchase_date = r.textOr(QStringLiteral("purchase_date"), QString());
     item.supplier_name = r.textOr(QStringLiteral("supplier_name"), item.supplier_name);
     item.supplier_phone = r.text(QStringLiteral("supplier_phone"));
-    item.total_amount = r.amount(QStringLiteral("total_amount"));
-    item.paid_amount = r.amount(QStringLiteral("paid_amount"));
-    item.due_amount = r.amount(QStringLiteral("due_amount"));
-    item.payment_status = r.textOr(QStringLiteral("payment_status"), item.payment_status);
+    r.readAmounts(item);
     return item;
 }

@@ -50,10 +50,7 @@ void putFields(RowMap& row, const GodownFields& fields) {
 } // namespace
 
 QList<Godown> GodownRepository::getAll(bool includeDeleted, const QString& searchText) const {
-    QList<Godown> godowns;
-    for (const RowMap& row : table().getAll(includeDeleted, searchText))
-        godowns.append(Godown::fromMap(row));
-    return godowns;
+    return table().getAllAs<Godown>(includeDeleted, searchText);
 }
 
 Godown GodownRepository::create(const GodownFields& fields) const {
@@ -77,8 +74,7 @@ void GodownRepository::update(const QString& id, const GodownFields& fields) con
 }
 
 void GodownRepository::deactivate(const QString& id) const {
-    const qint64 now = Platform::clock().nowMs();
-    table().setDeletedAt(id, now, now);
+    table().deactivate(id);
 }
 
 QString GodownRepository::suggestCode() const {

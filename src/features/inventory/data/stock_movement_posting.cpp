@@ -30,3 +30,11 @@ void StockMovementPosting::post(SqlConnection& transaction, qint64 now, SqlConfl
     SyncOutboxRepository::instance().insertRecorded(transaction, QStringLiteral("inventory_movements"), row,
                                                     conflict);
 }
+
+bool StockMovementPosting::transferRestored(SqlConnection& db, const QString& transferId) {
+    return !db.queryValue(QStringLiteral("SELECT 1 FROM inventory_movements WHERE reference_id = ? AND "
+                                         "(type = 'transfer_restored' OR adjustment_type = "
+                                         "'partner_transfer_restored') LIMIT 1"),
+                          {transferId})
+                .isNull();
+}

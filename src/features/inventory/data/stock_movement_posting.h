@@ -27,4 +27,8 @@ struct StockMovementPosting {
 
     // Writes the entry and queues it for the cloud, in the caller's open transaction.
     void post(SqlConnection& transaction, qint64 now, SqlConflict conflict = SqlConflict::None) const;
+
+    // Whether the log already holds the restore of a rejected partner transfer's stock, written here
+    // or pulled from the cloud, so that a second rejection never returns the stock twice.
+    static bool transferRestored(SqlConnection& db, const QString& transferId);
 };

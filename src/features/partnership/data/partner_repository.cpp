@@ -482,12 +482,7 @@ void PartnerRepository::restoreRejectedTransfer(SqlConnection& tx, const RowMap&
         tx.query(QStringLiteral("SELECT product_id FROM product_batches WHERE id = ? LIMIT 1"), {batchId});
     if (batchId.isEmpty() || batch.isEmpty())
         return;
-    const SqlValue restored = tx.queryValue(
-        QStringLiteral(
-            "SELECT 1 FROM inventory_movements WHERE reference_id = ? AND "
-            "(type = 'transfer_restored' OR adjustment_type = 'partner_transfer_restored') LIMIT 1"),
-        {transferId});
-    if (!restored.isNull())
+    if (StockMovementPosting::transferRestored(tx, transferId))
         return;
 
     QString productId = batch.first().value(QStringLiteral("product_id")).toText();

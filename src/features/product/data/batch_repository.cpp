@@ -21,29 +21,7 @@ ProductBatch BatchRepository::addBatch(const NewBatch& input) const {
     CatalogueValues::checkBatchValues(*db, input.sellingPrice, input.costPrice, input.mrp, input.gstRate,
                                       input.cessRate, input.openingStock);
     const qint64 now = Platform::clock().nowMs();
-    const QString batchId = IdGenerator::generate();
-    const RowMap batch{
-        {QStringLiteral("id"), batchId},
-        {QStringLiteral("product_id"), input.productId},
-        {QStringLiteral("godown_id"), SqlValue()},
-        {QStringLiteral("godown_name"), SqlValue()},
-        {QStringLiteral("batch_number"), input.batchNumber.trimmed()},
-        {QStringLiteral("manufacture_date"), SqlValue()},
-        {QStringLiteral("expiry_date"), CatalogueValues::trimmedOrNull(input.expiryDate)},
-        {QStringLiteral("cost_price"), input.costPrice},
-        {QStringLiteral("selling_price"), input.sellingPrice},
-        {QStringLiteral("mrp"), CatalogueValues::numberOrNull(input.mrp)},
-        {QStringLiteral("opening_stock"), input.openingStock},
-        {QStringLiteral("current_stock"), input.openingStock},
-        {QStringLiteral("reorder_level"), 0.0},
-        {QStringLiteral("include_tax"), 0},
-        {QStringLiteral("gst_rate"), input.gstRate},
-        {QStringLiteral("cess_rate"), input.cessRate},
-        {QStringLiteral("is_primary"), 0},
-        {QStringLiteral("created_at"), now},
-        {QStringLiteral("updated_at"), now},
-        {QStringLiteral("deleted_at"), SqlValue()},
-    };
+    const RowMap batch = newRow(input, IdGenerator::generate(), 0.0, false, now);
     try {
         withTransaction(*db, [&](SqlConnection& tx) {
             const SqlValue taken = tx.queryValue(
@@ -69,4 +47,30 @@ QString BatchRepository::suggestNumber(const Product& product) {
         used.insert(batch.batchNumber.trimmed());
     return UniqueCode::first(QStringLiteral("BATCH-"), product.batches.size() + 1, 3,
                              [&](const QString& number) { return used.contains(number); });
+}
+
+RowMap BatchRepository::newRow(const NewBatch& input, const QString& id, double reorderLevel, bool primary,
+                               qint64 now) {
+    return RowMap{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("product_id"), input.productId},
+        {QStringLiteral("godown_id"), SqlValue()},
+        {QStringLiteral("godown_name"), SqlValue()},
+        {QStringLiteral("batch_number"), input.batchNumber.trimmed()},
+        {QStringLiteral("manufacture_date"), SqlValue()},
+        {QStringLiteral("expiry_date"), CatalogueValues::trimmedOrNull(input.expiryDate)},
+        {QStringLiteral("cost_price"), input.costPrice},
+        {QStringLiteral("selling_price"), input.sellingPrice},
+        {QStringLiteral("mrp"), CatalogueValues::numberOrNull(input.mrp)},
+        {QStringLiteral("opening_stock"), input.openingStock},
+        {QStringLiteral("current_stock"), input.openingStock},
+        {QStringLiteral("reorder_level"), reorderLevel},
+        {QStringLiteral("include_tax"), 0},
+        {QStringLiteral("gst_rate"), input.gstRate},
+        {QStringLiteral("cess_rate"), input.cessRate},
+        {QStringLiteral("is_primary"), primary ? 1 : 0},
+        {QStringLiteral("created_at"), now},
+        {QStringLiteral("updated_at"), now},
+        {QStringLiteral("deleted_at"), SqlValue()},
+    };
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class RowMap;
 struct NewBatch;
 struct Product;
 
@@ -16,4 +17,8 @@ public:
     // "BATCH-" and the count of the product's live batches plus one, at least three digits, counted
     // on while one of those batches has that number.
     static QString suggestNumber(const Product& product);
+    // The row of a new batch as the outbox records it: no godown and no manufacture date yet, the
+    // opening stock as its current stock, the price entered without tax.
+    static RowMap newRow(const NewBatch& input, const QString& id, double reorderLevel, bool primary,
+                         qint64 now);
 };

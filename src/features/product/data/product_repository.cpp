@@ -10,8 +10,10 @@
 #include "core/platform/platform.h"
 #include "core/utils/id_generator.h"
 #include "core/utils/unique_code.h"
+#include "features/product/data/batch_repository.h"
 #include "features/product/data/catalogue_error.h"
 #include "features/product/data/catalogue_values.h"
+#include "features/product/data/new_batch.h"
 #include "features/product/data/new_product.h"
 #include "features/product/data/product_edit.h"
 #include "features/sync/data/sync_outbox_repository.h"
@@ -332,28 +334,18 @@ Product ProductRepository::createProduct(const NewProduct& input) const {
     product.set(QStringLiteral("updated_at"), now);
     product.set(QStringLiteral("deleted_at"), SqlValue());
 
-    const RowMap batch{
-        {QStringLiteral("id"), batchId},
-        {QStringLiteral("product_id"), productId},
-        {QStringLiteral("godown_id"), SqlValue()},
-        {QStringLiteral("godown_name"), SqlValue()},
-        {QStringLiteral("batch_number"), input.batchNumber.trimmed()},
-        {QStringLiteral("manufacture_date"), SqlValue()},
-        {QStringLiteral("expiry_date"), CatalogueValues::trimmedOrNull(input.expiryDate)},
-        {QStringLiteral("cost_price"), input.costPrice},
-        {QStringLiteral("selling_price"), input.sellingPrice},
-        {QStringLiteral("mrp"), CatalogueValues::numberOrNull(input.mrp)},
-        {QStringLiteral("opening_stock"), input.openingStock},
-        {QStringLiteral("current_stock"), input.openingStock},
-        {QStringLiteral("reorder_level"), input.reorderLevel},
-        {QStringLiteral("include_tax"), 0},
-        {QStringLiteral("gst_rate"), input.gstRate},
-        {QStringLiteral("cess_rate"), input.cessRate},
-        {QStringLiteral("is_primary"), 1},
-        {QStringLiteral("created_at"), now},
-        {QStringLiteral("updated_at"), now},
-        {QStringLiteral("deleted_at"), SqlValue()},
+    const NewBatch first{
+        .productId = productId,
+        .batchNumber = input.batchNumber,
+        .sellingPrice = input.sellingPrice,
+        .costPrice = input.costPrice,
+        .mrp = input.mrp,
+        .openingStock = input.openingStock,
+        .gstRate = input.gstRate,
+        .cessRate = input.cessRate,
+        .expiryDate = input.expiryDate,
     };
+    const RowMap batch = BatchRepository::newRow(first, batchId, input.reorderLevel, true, now);
 
     try {
         withTransaction(*db, [&](SqlConnection& tx) {

@@ -4,6 +4,8 @@
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
 RecordedTable::RecordedTable(QString table, QStringList searchColumns, QString orderBy)
@@ -39,4 +41,13 @@ void RecordedTable::update(const QString& id, const RowMap& changes) const {
 
 void RecordedTable::setDeletedAt(const QString& id, const SqlValue& deletedAt, qint64 now) const {
     update(id, RowMap{{QStringLiteral("deleted_at"), deletedAt}, {QStringLiteral("updated_at"), now}});
+}
+
+void RecordedTable::deactivate(const QString& id) const {
+    const qint64 now = Platform::clock().nowMs();
+    setDeletedAt(id, now, now);
+}
+
+void RecordedTable::restore(const QString& id) const {
+    setDeletedAt(id, SqlValue(), Platform::clock().nowMs());
 }

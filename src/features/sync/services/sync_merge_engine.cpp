@@ -7,6 +7,7 @@
 #include "core/platform/platform.h"
 #include "core/utils/id_generator.h"
 #include "core/utils/json_text.h"
+#include "features/inventory/data/stock_movement_posting.h"
 #include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/data/sync_meta_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
@@ -402,12 +403,7 @@ void SyncMergeEngine::_handlePartnerTransferRejectedOnPull(SqlConnection& transa
         QStringLiteral("SELECT product_id FROM product_batches WHERE id = ? LIMIT 1"), {sourceBatch});
     if (batch.isEmpty())
         return; // only the sending business holds the source batch
-    const SqlValue restored = transaction.queryValue(
-        QStringLiteral(
-            "SELECT 1 FROM inventory_movements WHERE reference_id = ? AND "
-            "(type = 'transfer_restored' OR adjustment_type = 'partner_transfer_restored') LIMIT 1"),
-        {transferId});
-    if (!restored.isNull())
+    if (StockMovementPosting::transferRestored(transaction, transferId))
         return;
 
     QString productId = batch.first().value(kProductId).toText();

@@ -15,10 +15,7 @@ const RecordedTable& table() {
 } // namespace
 
 QList<Unit> UnitRepository::getAll(bool includeDeleted, const QString& searchText) const {
-    QList<Unit> units;
-    for (const RowMap& row : table().getAll(includeDeleted, searchText))
-        units.append(Unit::fromMap(row));
-    return units;
+    return table().getAllAs<Unit>(includeDeleted, searchText);
 }
 
 Unit UnitRepository::create(const QString& name, const QString& abbreviation) const {
@@ -47,12 +44,10 @@ void UnitRepository::update(const QString& id, const QString& name, const QStrin
     table().update(id, changes);
 }
 
-// Deactivation stamps deleted_at with the same time as updated_at; a restore clears it.
 void UnitRepository::deactivate(const QString& id) const {
-    const qint64 now = Platform::clock().nowMs();
-    table().setDeletedAt(id, now, now);
+    table().deactivate(id);
 }
 
 void UnitRepository::restore(const QString& id) const {
-    table().setDeletedAt(id, SqlValue(), Platform::clock().nowMs());
+    table().restore(id);
 }

@@ -1,20 +1,12 @@
 #include "features/dashboard/presentation/widgets/dashboard_tile_grid.h"
 
-#include <QResizeEvent>
-
 #include <cmath>
 
-DashboardTileGrid::DashboardTileGrid(QWidget* parent) : QWidget(parent) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
+DashboardTileGrid::DashboardTileGrid(QWidget* parent) : SelfArrangingWidget(parent) {}
 
 void DashboardTileGrid::addTile(QWidget* tile) {
-    tile->setParent(this);
-    _tiles.append(tile);
-    updateGeometry();
-    placeTiles();
+    adopt(tile);
+    place();
 }
 
 void DashboardTileGrid::setPageWidth(int pageWidth) {
@@ -22,7 +14,7 @@ void DashboardTileGrid::setPageWidth(int pageWidth) {
         return;
     _pageWidth = pageWidth;
     updateGeometry();
-    placeTiles();
+    place();
 }
 
 int DashboardTileGrid::columnsForWidth(int pageWidth) {
@@ -43,10 +35,10 @@ int DashboardTileGrid::tileWidth(int width) const {
 }
 
 int DashboardTileGrid::heightForWidth(int width) const {
-    if (_tiles.isEmpty())
+    if (arranged().isEmpty())
         return 0;
     const int cols = columns();
-    const int rows = (static_cast<int>(_tiles.size()) + cols - 1) / cols;
+    const int rows = (static_cast<int>(arranged().size()) + cols - 1) / cols;
     const int tileHeight = static_cast<int>(std::lround(tileWidth(width) / aspectRatioForWidth(_pageWidth)));
     return rows * tileHeight + (rows - 1) * spacing;
 }
@@ -60,18 +52,13 @@ QSize DashboardTileGrid::minimumSizeHint() const {
     return {0, heightForWidth(width())};
 }
 
-void DashboardTileGrid::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeTiles();
-}
-
-void DashboardTileGrid::placeTiles() {
+void DashboardTileGrid::place() {
     const int cols = columns();
     const int w = tileWidth(width());
     const int h = static_cast<int>(std::lround(w / aspectRatioForWidth(_pageWidth)));
-    for (int i = 0; i < _tiles.size(); ++i) {
+    for (int i = 0; i < arranged().size(); ++i) {
         const int row = i / cols;
         const int col = i % cols;
-        _tiles[i]->setGeometry(col * (w + spacing), row * (h + spacing), w, h);
+        arranged()[i]->setGeometry(col * (w + spacing), row * (h + spacing), w, h);
     }
 }

@@ -82,9 +82,7 @@ SettleDueDialog::Parts SettleDueDialog::makeParts(bool customer, const DueRow& d
     Parts parts{};
     parts.form = new QWidget;
     QWidget* form = parts.form;
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto* column = FormDialog::formColumn(form, 16);
     column->addWidget(summaryOf(customer, due, currencySymbol, form));
 
     parts.amount = new NumberField(NumberField::Kind::money);

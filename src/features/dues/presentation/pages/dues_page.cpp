@@ -19,11 +19,11 @@
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/tab_bar_with_counts.h"
+#include "core/widgets/two_line_cell_delegate.h"
 #include "core/widgets/weighted_header_view.h"
 #include "features/dues/presentation/dialogs/settle_due_dialog.h"
 #include "features/dues/presentation/models/dues_table_model.h"
 #include "features/dues/presentation/providers/dues_provider.h"
-#include "features/dues/presentation/widgets/party_cell_delegate.h"
 
 #include <QPointer>
 #include <QStackedWidget>
@@ -103,7 +103,9 @@ DuesPage::DuesPage(QWidget* parent)
         table->setModel(model);
         table->setColumnWeights({2, 2, 3, 2, 2, 2, 2});
         table->hideColumn(DuesTableModel::partyLine);
-        table->setItemDelegateForColumn(DuesTableModel::party, new PartyCellDelegate(table));
+        table->setItemDelegateForColumn(
+            DuesTableModel::party,
+            new TwoLineCellDelegate(DuesTableModel::PhoneRole, {.boldFirstLine = true}, table));
         for (const int column : {int(DuesTableModel::invoice), int(DuesTableModel::due)})
             table->setItemDelegateForColumn(
                 column, new EmphasisCellDelegate(EmphasisCellDelegate::Emphasis::bold, table));

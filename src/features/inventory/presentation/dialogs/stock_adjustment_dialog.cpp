@@ -37,9 +37,7 @@ StockAdjustmentDialog::Parts StockAdjustmentDialog::makeParts(StockAdjustmentDia
     auto* picker =
         new PickerField([self](const QString& text, int limit) { return self->listProducts(text, limit); });
     parts.form = new QWidget;
-    auto* column = new QVBoxLayout(parts.form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto* column = FormDialog::formColumn(parts.form, 16);
 
     parts.picker = picker;
     picker->setPlaceholderText(QStringLiteral("Type a product name or SKU"));

@@ -37,9 +37,7 @@ JournalEntryDialog::Parts JournalEntryDialog::makeParts(const QString& suggested
     Parts parts{};
     parts.form = new QWidget;
     QWidget* form = parts.form;
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = FormDialog::formColumn(form, 14);
 
     parts.reference = new FormTextField(QStringLiteral("Reference # *"), QStringLiteral("tag"));
     parts.reference->setText(suggestedReference);

@@ -46,9 +46,7 @@ AcceptTransferDialog::Parts AcceptTransferDialog::makeParts(const PartnerTransfe
     Parts parts{};
     parts.form = new QWidget;
     const AppTheme theme = AppTheme::current();
-    auto* column = new QVBoxLayout(parts.form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = FormDialog::formColumn(parts.form, 14);
 
     // What arrives and from whom.
     QFrame* product = card(parts.form);

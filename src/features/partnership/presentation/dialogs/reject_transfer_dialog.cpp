@@ -12,9 +12,7 @@ RejectTransferDialog::Parts RejectTransferDialog::makeParts(const PartnerTransfe
     Parts parts{};
     parts.form = new QWidget;
     const AppTheme theme = AppTheme::current();
-    auto* column = new QVBoxLayout(parts.form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = FormDialog::formColumn(parts.form, 10);
     auto* question = new QLabel(QStringLiteral("Are you sure you want to reject this transfer of ") +
                                     transfer.product_name + QLatin1Char('?'),
                                 parts.form);

@@ -56,7 +56,7 @@ PosBatchSelectorDialog::PosBatchSelectorDialog(const Product& product, PosProvid
     _list->setMinimumHeight(qMin(int(_model->rowCount()), 5) * PosBatchCardDelegate::cardHeight + 4);
     if (_model->rowCount() > 0)
         _list->setCurrentIndex(_model->index(qMax(0, _model->fefoRow())));
-    connect(delegate, &PosBatchCardDelegate::addRequested, this, &PosBatchSelectorDialog::addRow);
+    connect(delegate, &PosBatchCardDelegate::pressed, this, &PosBatchSelectorDialog::addRow);
     connect(findChild<QPushButton*>(QStringLiteral("batch_selector_close")), &QPushButton::clicked, this,
             &QDialog::reject);
     setFocusProxy(_list);

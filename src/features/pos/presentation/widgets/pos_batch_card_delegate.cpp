@@ -5,7 +5,6 @@
 #include "features/pos/presentation/models/pos_batch_list_model.h"
 #include "features/pos/presentation/widgets/pos_colors.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,7 +13,11 @@ constexpr int kGap = 6;
 constexpr int kPadding = 12;
 } // namespace
 
-PosBatchCardDelegate::PosBatchCardDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+PosBatchCardDelegate::PosBatchCardDelegate(QObject* parent)
+    : PosButtonCardDelegate(
+          &PosBatchCardDelegate::buttonRect,
+          [](const QModelIndex& index) { return index.data(PosBatchListModel::InStockRole).toBool(); },
+          parent) {}
 
 QRect PosBatchCardDelegate::buttonRect(const QRect& rect) {
     const QRect card = rect.adjusted(0, kGap / 2, 0, -kGap / 2);
@@ -112,18 +115,4 @@ void PosBatchCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setFont(buttonFont);
     painter->drawText(button.adjusted(26, 0, -6, 0), Qt::AlignCenter, QStringLiteral("Add to Cart"));
     painter->restore();
-}
-
-bool PosBatchCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
-                                       const QStyleOptionViewItem& option, const QModelIndex& index) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton &&
-            buttonRect(option.rect).contains(mouse->position().toPoint())) {
-            if (index.data(PosBatchListModel::InStockRole).toBool())
-                emit addRequested(index.row());
-            return true;
-        }
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

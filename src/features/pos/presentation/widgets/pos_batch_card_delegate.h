@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "features/pos/presentation/widgets/pos_button_card_delegate.h"
 
 // Paints one batch of the batch chooser as a card: "Batch: …", the FEFO tag on the earliest-expiring
 // batch (tinted, outlined card, darker button), the stock and expiry line in green or red, the price
-// and an "Add to Cart" button, disabled without stock. A click on the button emits addRequested.
-class PosBatchCardDelegate : public QStyledItemDelegate {
+// and an "Add to Cart" button, disabled without stock. A click on the button emits pressed.
+class PosBatchCardDelegate : public PosButtonCardDelegate {
     Q_OBJECT
 
 public:
@@ -20,9 +20,4 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
-
-signals:
-    void addRequested(int row);
 };

@@ -49,7 +49,7 @@ PosCatalogGrid::PosCatalogGrid(ProductProvider& products, PosProvider& pos, QWid
     _grid->setTileGrid(kMaxTileWidth, kAspectRatio, kSpacing);
     auto* cards = new PosProductCardDelegate([this] { return _pos.isSubmitting(); }, _grid);
     _grid->setItemDelegate(cards);
-    connect(cards, &PosProductCardDelegate::activated, this, &PosCatalogGrid::addRow);
+    connect(cards, &PosProductCardDelegate::pressed, this, &PosCatalogGrid::addRow);
     _stack->addWidget(_empty);
     _stack->addWidget(_grid);
     column->addWidget(_stack, 1);

@@ -7,7 +7,6 @@
 #include "features/pos/presentation/widgets/pos_colors.h"
 #include "features/product/presentation/models/product_table_model.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -45,7 +44,13 @@ int drawTwoLines(QPainter* painter, const QRect& rect, const QString& text) {
 } // namespace
 
 PosProductCardDelegate::PosProductCardDelegate(std::function<bool()> busy, QObject* parent)
-    : QStyledItemDelegate(parent), _busy(std::move(busy)) {}
+    : PosButtonCardDelegate(
+          &PosProductCardDelegate::buttonRect,
+          [busy = std::move(busy)](const QModelIndex& index) {
+              const Product* product = productOf(index);
+              return product && canAdd(*product) && !(busy && busy());
+          },
+          parent) {}
 
 QString PosProductCardDelegate::buttonLabel(const Product& product) {
     return product.batches.size() > 1 ? QStringLiteral("Batches (%1)").arg(product.batches.size())
@@ -79,7 +84,7 @@ void PosProductCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const bool hover = option.state & QStyle::State_MouseOver;
     const std::optional<ProductBatch> batch = product->saleBatch();
     const double stock = product->totalStock();
-    const bool live = canAdd(*product) && !(_busy && _busy());
+    const bool live = isLive(index);
     const auto* model = qobject_cast<const ProductTableModel*>(index.model());
 
     painter->save();
@@ -150,19 +155,4 @@ void PosProductCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->drawText(QRect(left + 26, button.top(), width - 26, button.height()),
                       Qt::AlignLeft | Qt::AlignVCenter, label);
     painter->restore();
-}
-
-bool PosProductCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
-                                         const QStyleOptionViewItem& option, const QModelIndex& index) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton &&
-            buttonRect(option.rect).contains(mouse->position().toPoint())) {
-            const Product* product = productOf(index);
-            if (product && canAdd(*product) && !(_busy && _busy()))
-                emit activated(index.row());
-            return true;
-        }
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

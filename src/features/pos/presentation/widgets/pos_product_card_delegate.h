@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "features/pos/presentation/widgets/pos_button_card_delegate.h"
 
 #include <functional>
 
@@ -9,8 +9,8 @@ struct Product;
 // Paints a product of the POS grid as a tile: the name on up to two lines, "SKU: …", the batch the
 // till sells from, its price, "Stock: …" in green or red and a full-width button, "Batches (n)" for
 // a product with more than one batch, else "Add". The button is live only with stock, a batch and no
-// checkout running; a click on it emits activated with the row.
-class PosProductCardDelegate : public QStyledItemDelegate {
+// checkout running; a click on it emits pressed with the row.
+class PosProductCardDelegate : public PosButtonCardDelegate {
     Q_OBJECT
 
 public:
@@ -26,12 +26,4 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
-
-signals:
-    void activated(int row);
-
-private:
-    std::function<bool()> _busy;
 };

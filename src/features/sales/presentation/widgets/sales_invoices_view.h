@@ -1,31 +1,22 @@
 #pragma once
 
-#include <QWidget>
+#include "features/sales/presentation/widgets/sales_history_view.h"
 
-class CardListView;
 class ChipRow;
-class ListPageFrame;
-class QToolButton;
 class SalesInvoicesDesktopTable;
 class SalesKpiSummary;
-class SalesProvider;
-class SearchField;
 
 // The invoices tab: title and refresh, the figures, the search, the payment chips and the invoices as
 // a table from 900 pixels of width or as expandable cards below. Viewing and returning are asked of
 // the owner by signal, with the sale's id.
-class SalesInvoicesView : public QWidget {
+class SalesInvoicesView : public SalesHistoryView {
     Q_OBJECT
 public:
     explicit SalesInvoicesView(SalesProvider& sales, QWidget* parent = nullptr);
 
-    ListPageFrame* frame() const { return _frame; }
     SalesKpiSummary* kpis() const { return _kpis; }
-    SearchField* searchField() const { return _search; }
     ChipRow* chips() const { return _chips; }
-    QToolButton* refreshButton() const { return _refresh; }
     SalesInvoicesDesktopTable* table() const { return _table; }
-    CardListView* cards() const { return _cards; }
 
     // Shows the holder's state; the figures in `symbol`, the setting's currency.
     void follow(const QString& symbol);
@@ -35,12 +26,10 @@ signals:
     void returnRequested(const QString& saleId);
 
 private:
-    SalesProvider& _sales;
-    ListPageFrame* _frame;
+    SalesInvoicesView(SalesProvider& sales, SalesKpiSummary* kpis, SalesInvoicesDesktopTable* table,
+                      QWidget* parent);
+
     SalesKpiSummary* _kpis;
-    SearchField* _search;
-    ChipRow* _chips;
-    QToolButton* _refresh;
     SalesInvoicesDesktopTable* _table;
-    CardListView* _cards;
+    ChipRow* _chips;
 };

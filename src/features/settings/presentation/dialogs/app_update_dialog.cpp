@@ -42,6 +42,28 @@ QFrame* divider(QWidget* parent) {
     line->setFrameShadow(QFrame::Plain);
     return line;
 }
+
+struct ViewLayouts {
+    QVBoxLayout* column;
+    QVBoxLayout* titles;
+};
+
+// The frame of one of the card's views: `icon` in `tint` beside a column of titles, a divider, then
+// what the view adds to its column.
+ViewLayouts headedView(QWidget* view, const QString& icon, const QColor& tint) {
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(AppIcons::label(icon, 32, tint, view), 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    header->addLayout(titles, 1);
+    column->addLayout(header);
+    column->addWidget(divider(view));
+    return {column, titles};
+}
 } // namespace
 
 AppUpdateDialog::AppUpdateDialog(QWidget* parent, QString currentVersionName, AppUpdateModel release)
@@ -80,16 +102,8 @@ AppUpdateDialog::~AppUpdateDialog() {
 QWidget* AppUpdateDialog::buildOfferView() {
     const AppTheme theme = AppTheme::of(parentWidget());
     auto* view = new QWidget;
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-
-    auto* header = new QHBoxLayout;
-    header->setSpacing(12);
-    header->addWidget(AppIcons::label(QStringLiteral("system_update"), 32, theme.color(Role::primary), view),
-                      0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
+    const auto [column, titles] =
+        headedView(view, QStringLiteral("system_update"), theme.color(Role::primary));
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
     titleRow->addWidget(
@@ -111,9 +125,6 @@ QWidget* AppUpdateDialog::buildOfferView() {
                   theme.textStyle(Text::bodyMedium), view);
     versions->setObjectName(QStringLiteral("versionLine"));
     titles->addWidget(versions);
-    header->addLayout(titles, 1);
-    column->addLayout(header);
-    column->addWidget(divider(view));
 
     if (!_release.releaseNotes().isEmpty()) {
         QLabel* heading = textLabel(QStringLiteral("What's New:"), theme.textStyle(Text::titleSmall), view);
@@ -217,23 +228,11 @@ QWidget* AppUpdateDialog::buildOfferView() {
 QWidget* AppUpdateDialog::buildFinishedView() {
     const AppTheme theme = AppTheme::of(parentWidget());
     auto* view = new QWidget;
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-
-    auto* header = new QHBoxLayout;
-    header->setSpacing(12);
-    header->addWidget(AppIcons::label(QStringLiteral("check_circle"), 32, QColor(0xFF16A34A), view), 0,
-                      Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
+    const auto [column, titles] = headedView(view, QStringLiteral("check_circle"), QColor(0xFF16A34A));
     titles->addWidget(
         textLabel(QStringLiteral("Update Ready & Recorded"), theme.textStyle(Text::titleLarge), view));
     titles->addWidget(textLabel(QStringLiteral("Version v%1 recorded locally").arg(_release.versionName()),
                                 theme.textStyle(Text::bodyMedium), view));
-    header->addLayout(titles, 1);
-    column->addLayout(header);
-    column->addWidget(divider(view));
 
     auto* note = new QFrame(view);
     note->setObjectName(QStringLiteral("installerNote"));

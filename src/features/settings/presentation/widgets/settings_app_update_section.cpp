@@ -17,10 +17,7 @@ const QColor kGreen(0xFF16A34A);
 
 SettingsAppUpdateSection::SettingsAppUpdateSection(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("settings_app_update_section"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* card = new SettingsCard(this);
-    layout->addWidget(card);
+    auto* card = SettingsCard::fill(this, new SettingsCard(this));
 
     auto* row = new QHBoxLayout;
     row->setSpacing(14);

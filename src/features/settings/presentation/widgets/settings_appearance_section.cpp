@@ -27,11 +27,9 @@ ThemeMode modeOf(const QString& name) {
 SettingsAppearanceSection::SettingsAppearanceSection(QWidget* parent)
     : QWidget(parent), _settings(StateHolderRegistry::current().get<SettingsProvider>()) {
     setObjectName(QStringLiteral("settings_appearance_section"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* card = new SettingsCard(QStringLiteral("palette"), kAccent, QStringLiteral("Appearance & Theme"),
-                                  QStringLiteral("Switch between Light Mode and Dark Mode."), this);
-    layout->addWidget(card);
+    auto* card = SettingsCard::fill(
+        this, new SettingsCard(QStringLiteral("palette"), kAccent, QStringLiteral("Appearance & Theme"),
+                               QStringLiteral("Switch between Light Mode and Dark Mode."), this));
 
     _darkMode = new ToggleSwitch(QStringLiteral("Dark Mode"), card);
     _darkMode->setSubtitle(QStringLiteral("Enable dark colors to reduce eye strain"));

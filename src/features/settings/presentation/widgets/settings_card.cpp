@@ -12,6 +12,13 @@ SettingsCard::SettingsCard(QWidget* parent) : QFrame(parent), _body(new QVBoxLay
     _body->setSpacing(14);
 }
 
+SettingsCard* SettingsCard::fill(QWidget* section, SettingsCard* card) {
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(card);
+    return card;
+}
+
 SettingsCard::SettingsCard(const QString& iconLigature, const QColor& accent, const QString& title,
                            const QString& subtitle, QWidget* parent)
     : SettingsCard(parent) {

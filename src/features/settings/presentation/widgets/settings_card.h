@@ -19,6 +19,9 @@ public:
     // The heading row, for a button at its end.
     QWidget* headingRow() const { return _heading; }
 
+    // Lays `card` out as the whole of `section`, a section being one card, and answers it.
+    static SettingsCard* fill(QWidget* section, SettingsCard* card);
+
     // Texts of the settings screens.
     static QLabel* label(const QString& text, int pixelSize, int weight, QWidget* parent);
     static QLabel* mutedLabel(const QString& text, QWidget* parent);

@@ -19,12 +19,10 @@ const QColor kAccent(0xFF059669);
 SettingsCurrencySection::SettingsCurrencySection(QWidget* parent)
     : QWidget(parent), _settings(StateHolderRegistry::current().get<SettingsProvider>()) {
     setObjectName(QStringLiteral("settings_currency_section"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* card = new SettingsCard(
-        QStringLiteral("payments"), kAccent, QStringLiteral("Currency & Formatting"),
-        QStringLiteral("Set active currency symbol across POS, Products, and Financials."), this);
-    layout->addWidget(card);
+    auto* card = SettingsCard::fill(
+        this, new SettingsCard(
+                  QStringLiteral("payments"), kAccent, QStringLiteral("Currency & Formatting"),
+                  QStringLiteral("Set active currency symbol across POS, Products, and Financials."), this));
 
     _currency = new FormDropdownField(QStringLiteral("Active Currency Symbol"), card);
     QList<FormDropdownField::Choice> choices;

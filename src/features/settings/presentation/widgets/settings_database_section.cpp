@@ -50,12 +50,10 @@ QFrame* framedBox(QWidget* parent) {
 
 SettingsDatabaseSection::SettingsDatabaseSection(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("settings_database_section"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* card =
+    auto* card = SettingsCard::fill(
+        this,
         new SettingsCard(QStringLiteral("storage"), kAccent, QStringLiteral("Database Storage & Location"),
-                         QStringLiteral("Offline SQLite database directory and local data file."), this);
-    layout->addWidget(card);
+                         QStringLiteral("Offline SQLite database directory and local data file."), this));
     _refresh = new QToolButton(card->headingRow());
     _refresh->setIcon(AppIcons::icon(QStringLiteral("refresh"), kAccent));
     _refresh->setIconSize(QSize(22, 22));

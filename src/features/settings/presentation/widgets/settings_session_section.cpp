@@ -19,11 +19,9 @@ const QColor kRed(0xFFDC2626);
 SettingsSessionSection::SettingsSessionSection(QWidget* parent)
     : QWidget(parent), _auth(StateHolderRegistry::current().get<AuthProvider>()) {
     setObjectName(QStringLiteral("settings_session_section"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* card = new SettingsCard(QStringLiteral("person"), kAccent, QStringLiteral("Account & Session"),
-                                  QStringLiteral("Manage logged-in session and user authorization."), this);
-    layout->addWidget(card);
+    auto* card = SettingsCard::fill(
+        this, new SettingsCard(QStringLiteral("person"), kAccent, QStringLiteral("Account & Session"),
+                               QStringLiteral("Manage logged-in session and user authorization."), this));
 
     auto* row = new QHBoxLayout;
     row->setSpacing(14);

@@ -40,13 +40,12 @@ BusyButton* syncButton(const QString& text, const QString& icon, const QColor& c
 SettingsSyncSection::SettingsSyncSection(QWidget* parent)
     : QWidget(parent), _sync(StateHolderRegistry::current().get<SyncProvider>()) {
     setObjectName(QStringLiteral("settings_sync_section"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* card = new SettingsCard(
-        QStringLiteral("cloud_sync"), kAccent, QStringLiteral("Cloud Sync & VoderoveVIR"),
-        QStringLiteral("Pull cloud records, seed database, or synchronize bidirectional transactions."),
-        this);
-    layout->addWidget(card);
+    auto* card = SettingsCard::fill(
+        this,
+        new SettingsCard(
+            QStringLiteral("cloud_sync"), kAccent, QStringLiteral("Cloud Sync & VoderoveVIR"),
+            QStringLiteral("Pull cloud records, seed database, or synchronize bidirectional transactions."),
+            this));
 
     auto* timeRow = new QHBoxLayout;
     timeRow->addWidget(SettingsCard::label(QStringLiteral("Last Synchronized:"), 14, 500, card));

@@ -27,10 +27,7 @@ QString seriesText() {
 
 SettingsSystemInfoSection::SettingsSystemInfoSection(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("settings_system_info_section"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* card = new SettingsCard(this);
-    layout->addWidget(card);
+    auto* card = SettingsCard::fill(this, new SettingsCard(this));
 
     auto* row = new QHBoxLayout;
     row->setSpacing(14);

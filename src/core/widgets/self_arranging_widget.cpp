@@ -1,0 +1,20 @@
+#include "core/widgets/self_arranging_widget.h"
+
+#include <QResizeEvent>
+
+SelfArrangingWidget::SelfArrangingWidget(QWidget* parent) : QWidget(parent) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void SelfArrangingWidget::adopt(QWidget* child) {
+    child->setParent(this);
+    _children.append(child);
+    updateGeometry();
+}
+
+void SelfArrangingWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place();
+}
