@@ -27,11 +27,26 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
+#include <QScreen>
 #include <QStackedLayout>
 
+namespace {
+const QSize kPreferredSize(1280, 800);
+// Room for a window manager's frame, which the window's own geometry leaves out: the title bar above,
+// a border on the other sides.
+constexpr int kTitleBarAllowance = 40;
+constexpr int kBorderAllowance = 8;
+} // namespace
+
 RetailerApp::RetailerApp(QWidget* parent) : QWidget(parent), _layout(new QStackedLayout(this)) {
-    setWindowTitle(QStringLiteral("Tembro Razado RUR"));
-    resize(1280, 800);
+    // Window managers name a window without a title of its own (and a dialog's owner) by this, not by
+    // the launcher's file name.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tembro Razado RUR"));
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    if (const QScreen* shown = screen())
+        setGeometry(initialGeometry(shown->availableGeometry()));
+    else
+        resize(kPreferredSize);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     registerStateHolders();
 
@@ -43,6 +58,15 @@ RetailerApp::RetailerApp(QWidget* parent) : QWidget(parent), _layout(new QStacke
     auto* routes = new RouteStack(this);
     routes->pushNamed(QStringLiteral("/"));
     _layout->addWidget(routes);
+}
+
+QRect RetailerApp::initialGeometry(const QRect& available) {
+    const QRect client =
+        available.adjusted(kBorderAllowance, kTitleBarAllowance, -kBorderAllowance, -kBorderAllowance);
+    const QSize size = kPreferredSize.boundedTo(client.size());
+    QRect placed(QPoint(), size);
+    placed.moveCenter(client.center());
+    return placed;
 }
 
 RetailerApp::~RetailerApp() {

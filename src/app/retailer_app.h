@@ -16,6 +16,10 @@ public:
     explicit RetailerApp(QWidget* parent = nullptr);
     ~RetailerApp() override;
 
+    // Where the window opens on a screen whose free area (without panels and docks) is `available`:
+    // its preferred size where that fits, else as much as fits, the title bar kept on the screen.
+    static QRect initialGeometry(const QRect& available);
+
     StateHolderRegistry& registry() { return _registry; }
     RouteStack* routes() const;
 

@@ -106,7 +106,7 @@ void AppSidebar::rebuild() {
     }
     if (_reports)
         _shownReportId = _reports->selectedReportId();
-    const AppTheme theme = AppTheme::of(this);
+    const AppTheme theme = AppTheme::current();
     setFixedWidth(widthFor(_mode, _presentation));
     setStyleSheet(
         QStringLiteral("#app_sidebar { background: %1; border: none; border-right: 1px solid %2; }")
@@ -129,7 +129,7 @@ void AppSidebar::rebuild() {
 }
 
 QWidget* AppSidebar::buildBrandHeader(QWidget* parent) {
-    const AppTheme theme = AppTheme::of(this);
+    const AppTheme theme = AppTheme::current();
     auto* band = new QWidget(parent);
     auto* row = new QHBoxLayout(band);
     const bool labelled = _mode == SidebarMode::pages || _presentation == SidebarPresentation::modal;
@@ -176,7 +176,7 @@ QWidget* AppSidebar::buildBrandHeader(QWidget* parent) {
 }
 
 QWidget* AppSidebar::buildModeControl(QWidget* parent) {
-    const AppTheme theme = AppTheme::of(this);
+    const AppTheme theme = AppTheme::current();
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 8, 10, 4);
@@ -208,7 +208,7 @@ QWidget* AppSidebar::buildModeControl(QWidget* parent) {
 }
 
 QWidget* AppSidebar::buildNavigation(QWidget* parent) {
-    const AppTheme theme = AppTheme::of(this);
+    const AppTheme theme = AppTheme::current();
     auto* scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -258,7 +258,7 @@ QWidget* AppSidebar::buildNavigation(QWidget* parent) {
 }
 
 QPushButton* AppSidebar::buildNavItem(const DrawerItem& item, QWidget* parent) {
-    const AppTheme theme = AppTheme::of(this);
+    const AppTheme theme = AppTheme::current();
     const bool active = isActive(_currentRoute, item.route);
     const bool labelled = _mode == SidebarMode::pages;
     auto* button = new QPushButton(parent);
@@ -293,7 +293,7 @@ void AppSidebar::addPartnerBadge(QPushButton* button, bool active) {
     _shownAlertsCount = _partners ? _partners->pendingAlertsCount() : 0;
     if (_shownAlertsCount <= 0)
         return;
-    const AppTheme theme = AppTheme::of(this);
+    const AppTheme theme = AppTheme::current();
     auto* badge = new QLabel(button);
     badge->setObjectName(QStringLiteral("sidebar_partner_badge"));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -328,7 +328,7 @@ QPushButton* AppSidebar::buildReportsNavItem(const DrawerItem& item, QWidget* pa
     if (_mode == SidebarMode::icons)
         return button;
     // The labelled reports entry opens its sub-menu; only an inactive one also navigates.
-    const AppTheme theme = AppTheme::of(this);
+    const AppTheme theme = AppTheme::current();
     const bool active = isActive(_currentRoute, item.route);
     button->disconnect(this);
     button->setProperty("expanded", _reportsExpanded);
@@ -374,7 +374,7 @@ QPushButton* AppSidebar::buildReportsNavItem(const DrawerItem& item, QWidget* pa
 }
 
 QWidget* AppSidebar::buildReportsSubMenu(QWidget* parent) {
-    const AppTheme theme = AppTheme::of(this);
+    const AppTheme theme = AppTheme::current();
     // The group of the selected report opens at every redraw, even after the user closed it.
     if (_reports)
         _expandedReportGroups.insert(_reports->currentReportItem().group);
@@ -403,7 +403,7 @@ QWidget* AppSidebar::buildReportsSubMenu(QWidget* parent) {
 }
 
 QPushButton* AppSidebar::buildReportGroupHeader(const ReportGroup& group, QWidget* parent) {
-    const AppTheme theme = AppTheme::of(this);
+    const AppTheme theme = AppTheme::current();
     const bool expanded = _expandedReportGroups.contains(group.name);
     const QColor muted = theme.color(Role::secondary);
     auto* header = new QPushButton(parent);
@@ -436,7 +436,7 @@ QPushButton* AppSidebar::buildReportGroupHeader(const ReportGroup& group, QWidge
 }
 
 QPushButton* AppSidebar::buildReportSubItem(const ReportItem& item, QWidget* parent) {
-    const AppTheme theme = AppTheme::of(this);
+    const AppTheme theme = AppTheme::current();
     const bool selected =
         _reports && isReportsRoute(_currentRoute) && _reports->selectedReportId() == item.id;
     const QColor primary = theme.color(Role::primary);
@@ -482,7 +482,7 @@ QPushButton* AppSidebar::buildReportSubItem(const ReportItem& item, QWidget* par
 }
 
 QWidget* AppSidebar::buildBrandFooter(QWidget* parent) {
-    const AppTheme theme = AppTheme::of(this);
+    const AppTheme theme = AppTheme::current();
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 10, 8, 12);

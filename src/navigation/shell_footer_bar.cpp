@@ -62,7 +62,7 @@ QToolButton* ShellFooterBar::button(const QString& route) const {
 }
 
 void ShellFooterBar::restyle() {
-    const AppTheme theme = AppTheme::of(this);
+    const AppTheme theme = AppTheme::current();
     setStyleSheet(QStringLiteral("#shell_footer { background: %1; border: none; border-top: 1px solid %2; }")
                       .arg(AppTheme::css(theme.color(AppTheme::ColorRole::surface)),
                            AppTheme::css(theme.color(AppTheme::ColorRole::divider))));

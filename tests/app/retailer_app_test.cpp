@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -34,6 +35,7 @@ TEST_F(RetailerAppTest, RegistersTheStateHoldersInOrderAndMakesOnlyTheSettingsAt
     // The theme observer makes the settings, the sign-in gate the sign-in state; nothing else yet.
     EXPECT_EQ(app.registry().madeTypes(), (QList<QByteArray>{"SettingsProvider", "AuthProvider"}));
     EXPECT_EQ(app.windowTitle(), QStringLiteral("Tembro Razado RUR"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Tembro Razado RUR"));
 }
 
 TEST_F(RetailerAppTest, ThemeFollowsTheStoredModeAndItsChanges) {
@@ -91,4 +93,35 @@ TEST_F(RetailerAppTest, SystemModeFollowsTheOperatingSystemWhileRunningAndChange
     systemTheme.setDark(true);
     QCoreApplication::sendEvent(&app, &themeChanged);
     EXPECT_FALSE(applicationIsDark());
+}
+
+TEST_F(RetailerAppTest, OpensInsideTheScreensFreeArea) {
+    struct Case {
+        QRect available;
+        QSize size;
+    } cases[] = {
+        {{0, 0, 1366, 768}, {1280, 720}},    // a shop counter's screen, no panel
+        {{0, 0, 1366, 728}, {1280, 680}},    // with a panel at the bottom
+        {{0, 32, 1366, 736}, {1280, 688}},   // with a panel at the top
+        {{0, 0, 1920, 1040}, {1280, 800}},   // room for the whole window
+        {{1920, 0, 1024, 600}, {1008, 552}}, // a small second screen to the right
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1x%2").arg(c.available.width()).arg(c.available.height()).toStdString());
+        const QRect placed = RetailerApp::initialGeometry(c.available);
+        EXPECT_EQ(placed.size(), c.size);
+        // The window and a frame around it stay inside the free area.
+        EXPECT_TRUE(c.available.contains(placed.adjusted(-8, -40, 8, 8)));
+    }
+
+    // The real window on the test's screen.
+    RetailerApp app;
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+    const QRect available = app.screen()->availableGeometry();
+    EXPECT_EQ(app.size(), RetailerApp::initialGeometry(available).size());
+    EXPECT_TRUE(available.contains(app.frameGeometry()))
+        << app.frameGeometry().width() << "x" << app.frameGeometry().height() << " on " << available.width()
+        << "x" << available.height();
 }

@@ -92,6 +92,33 @@ TEST_F(ShellScreenshotTest, DashboardInTheDarkTheme) {
     shoot(QStringLiteral("shell_dashboard_dark"), 1280, 800);
 }
 
+// A theme change while the shell is up redraws the expanded sidebar and the narrow footer bar dark
+// too, not only the header and the page.
+TEST_F(ShellScreenshotTest, SidebarAndFooterTurnDarkWithTheTheme) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        QPoint background; // a point of the sidebar's or footer's own background
+    } cases[] = {{"shell_dark_after_switch_wide", 1366, 768, {150, 487}},
+                 {"shell_dark_after_switch_narrow", 700, 760, {4, 757}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useTheme(ThemeMode::light);
+        settings().setSidebarMode(SidebarMode::pages);
+        settings().setSidebarOpen(c.width > 900);
+        AppShell shell;
+        showActive(shell, c.width, c.height);
+        useTheme(ThemeMode::dark);
+        settle();
+        const QImage image = shell.grab().toImage();
+        const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+        QDir().mkpath(folder);
+        image.save(folder + QLatin1Char('/') + QLatin1String(c.name) + QStringLiteral(".png"));
+        EXPECT_LT(image.pixelColor(c.background).lightness(), 128);
+    }
+}
+
 TEST_F(ShellScreenshotTest, NarrowWindowWithTheOverlaySidebar) {
     useTheme(ThemeMode::light);
     shoot(QStringLiteral("shell_narrow_overlay"), 700, 760);

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/dialog_closed.h"
+#include "core/widgets/dialog_focus.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,6 +51,11 @@ AppConfirmDialog::AppConfirmDialog(QWidget* parent, const QString& title, const 
 
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_confirm, &QPushButton::clicked, this, &AppConfirmDialog::confirm);
+}
+
+void AppConfirmDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    DialogFocus::takeKeyboard(this);
 }
 
 bool AppConfirmDialog::isBusy() const {

@@ -29,6 +29,9 @@ public:
 
     bool isBusy() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void confirm();
     static QCoro::Task<void> runAction(Action action);

@@ -12,6 +12,9 @@ PickerField::PickerField(Lookup lookup, QWidget* parent)
     _completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     _completer->setCaseSensitivity(Qt::CaseInsensitive);
     _completer->setMaxVisibleItems(8);
+    // Down on the last match (Up on the first) keeps it marked: wrapping to no match at all would make
+    // Enter choose nothing, and leaving the field would then empty it.
+    _completer->setWrapAround(false);
     _completer->setWidget(this);
     setClearButtonEnabled(true);
     connect(_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,

@@ -1,6 +1,7 @@
 #include "core/widgets/responsive_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/dialog_focus.h"
 #include "core/widgets/responsive_breakpoints.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,9 @@ ResponsiveDialog::ResponsiveDialog(QWidget* title, QWidget* content, const QList
       _layout(new QVBoxLayout(this)), _actions(new QHBoxLayout), _title(title) {
     setModal(true);
     _title->setParent(this);
+    // The title bar says what the heading says; a dialog with a heading of its own sets it itself.
+    if (const auto* heading = qobject_cast<const QLabel*>(_title))
+        setWindowTitle(heading->text());
     auto* body = new QWidget;
     _bodyLayout = new QVBoxLayout(body);
     _bodyLayout->addWidget(content);
@@ -48,6 +52,7 @@ ResponsiveDialog::ResponsiveDialog(QWidget* title, QWidget* content, const QList
     body->setAutoFillBackground(false); // after setWidget, which turns filling on
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, never to the frame around them
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
@@ -75,6 +80,7 @@ ResponsiveDialog::Spacing ResponsiveDialog::spacingFor(bool phone) {
 void ResponsiveDialog::showEvent(QShowEvent* event) {
     fitToWindow();
     QDialog::showEvent(event);
+    DialogFocus::takeKeyboard(this);
 }
 
 void ResponsiveDialog::fitToWindow() {

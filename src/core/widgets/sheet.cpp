@@ -1,5 +1,7 @@
 #include "core/widgets/sheet.h"
 
+#include "core/widgets/dialog_focus.h"
+
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -40,6 +42,7 @@ void Sheet::showEvent(QShowEvent* event) {
     _share = openingShare;
     place();
     QDialog::showEvent(event);
+    DialogFocus::takeKeyboard(this);
 }
 
 void Sheet::place() {

@@ -258,6 +258,50 @@ TEST_F(PurchaseScreensTest, AThreeLineBillEnteredFromTheKeyboardWritesItsStockLe
     EXPECT_EQ(named.index(1, 0).data().toString(), QStringLiteral("• Product OIL (Batch: BATCH-002)"));
 }
 
+// Down opens a picker's list, Down again marks the next match and Enter chooses it; each key goes
+// where the keyboard is, the open list or else the field.
+TEST_F(PurchaseScreensTest, DownAndEnterInAPickersListChooseTheMarkedMatch) {
+    PurchaseListPage page;
+    showActive(page, 1280, 800);
+    PurchaseFormDialog* dialog = openForm(page);
+    ASSERT_NE(dialog, nullptr);
+    const auto press = [](Qt::Key key) {
+        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : focused();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+        settle();
+    };
+    struct Case {
+        const char* typed;
+        int downs; // after the list opened
+    } cases[] = {{"", 1}, {"", 0}, {"o", 0}, {"o", 1}, {"", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " and " + std::to_string(c.downs) + " downs");
+        PickerField* picker = dialog->productPicker();
+        picker->setFocus();
+        picker->setChoice(std::nullopt);
+        if (*c.typed)
+            QTest::keyClicks(picker, QString::fromUtf8(c.typed));
+        else
+            press(Qt::Key_Down);
+        ASSERT_TRUE(picker->popup()->isVisible());
+        const QAbstractItemModel* listed = picker->popup()->model();
+        const int rows = listed->rowCount();
+        ASSERT_GT(rows, 0);
+        for (int i = 0; i < c.downs; ++i)
+            press(Qt::Key_Down);
+        const int marked = picker->popup()->currentIndex().row();
+        EXPECT_EQ(marked, qMin(c.downs, rows - 1));
+        const QString label = listed->index(marked, 0).data().toString();
+        press(Qt::Key_Return);
+        EXPECT_FALSE(picker->popup()->isVisible());
+        ASSERT_TRUE(dialog->chosenProduct()) << picker->text().toStdString();
+        EXPECT_TRUE(label.startsWith(dialog->chosenProduct()->name)) << label.toStdString();
+        EXPECT_TRUE(picker->text().startsWith(dialog->chosenProduct()->name)) << picker->text().toStdString();
+        activate(dialog);
+    }
+}
+
 TEST_F(PurchaseScreensTest, ACreditBillFromAnotherStateIsPreviewedWithIgstAsItIsRecorded) {
     const Supplier mumbai = PurchaseFixture::supplier(QStringLiteral("Mumbai Mills"), QStringLiteral("27"),
                                                       QStringLiteral("27AAAPL1234C1ZV"));

@@ -66,6 +66,7 @@ std::optional<double> typed(const NumberField* field) {
 TransferStockSheet::TransferStockSheet(PartnerProvider& partners, QWidget* parent)
     : Sheet(parent), _partners(partners), _searchDelay(new QTimer(this)) {
     setObjectName(QStringLiteral("transfer_stock_sheet"));
+    setWindowTitle(QStringLiteral("Transfer Stock to Partner"));
     const AppTheme theme = AppTheme::current();
     const auto* settings = StateHolderRegistry::find<SettingsProvider>();
     _symbol = settings ? settings->currencySymbol() : QStringLiteral("₹");

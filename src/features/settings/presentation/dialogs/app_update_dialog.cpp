@@ -8,6 +8,7 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/dialog_closed.h"
+#include "core/widgets/dialog_focus.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -363,6 +364,7 @@ void AppUpdateDialog::paintEvent(QPaintEvent* event) {
 void AppUpdateDialog::showEvent(QShowEvent* event) {
     coverHostWindow();
     QDialog::showEvent(event);
+    DialogFocus::takeKeyboard(this);
 }
 
 bool AppUpdateDialog::eventFilter(QObject* watched, QEvent* event) {

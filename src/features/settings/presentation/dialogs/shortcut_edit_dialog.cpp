@@ -6,6 +6,7 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/chip.h"
 #include "core/widgets/dialog_closed.h"
+#include "core/widgets/dialog_focus.h"
 #include "core/widgets/notice_box.h"
 #include "features/settings/presentation/widgets/key_record_box.h"
 #include "features/settings/presentation/widgets/settings_card.h"
@@ -73,6 +74,11 @@ QCoro::Task<ShortcutEditDialog::Outcome> ShortcutEditDialog::show(QWidget* conte
         dialog->deleteLater();
     }
     co_return outcome;
+}
+
+void ShortcutEditDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    DialogFocus::takeKeyboard(this);
 }
 
 ShortcutEditDialog::ShortcutEditDialog(QWidget* parent, ShortcutCommand command)

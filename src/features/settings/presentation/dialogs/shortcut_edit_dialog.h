@@ -58,6 +58,9 @@ public:
     QPushButton* cancelButton() const { return _cancel; }
     QPushButton* saveButton() const { return _save; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void onKeyCaptured(int key);
     void resetToDefault();
