@@ -428,5 +428,6 @@ void AppShell::executeShortcutCommand(const ShortcutCommand& command) {
     } else if (id == QLatin1String("action_quick_search")) {
         focusActivePagePrimaryComponent();
     }
-    // "action_checkout" belongs to the point-of-sale page's own handler.
+    // "action_checkout", "action_hold_sale" and "action_recall_sale" belong to the point-of-sale
+    // page's own handler.
 }

@@ -197,7 +197,8 @@ TEST_F(DialogFocusTest, EveryDialogOpensWithTheCursorInItsFirstField) {
          }},
         {"batch chooser",
          [this](QWidget* p) {
-             return new PosBatchSelectorDialog(tea(), registry->get<PosProvider>(), QStringLiteral("₹"), p);
+             return new PosBatchSelectorDialog(tea(), registry->get<PosProvider>(), QStringLiteral("₹"), 1,
+                                               p);
          }},
         // Without fields: the cursor is on a button of the dialog.
         {"sale detail",

@@ -28,6 +28,8 @@ public:
                      const QString& confirmLabel, const QColor& confirmColor, Action onConfirm);
 
     bool isBusy() const;
+    // The confirm button, for a caller whose question may be answered with Enter (setDefault).
+    BusyButton* confirmButton() const { return _confirm; }
 
 protected:
     void showEvent(QShowEvent* event) override;

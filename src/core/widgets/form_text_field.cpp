@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/field_note.h"
+#include "core/widgets/number_field.h"
 
 #include <QAction>
 #include <QFocusEvent>
@@ -23,6 +24,9 @@ FormTextField::FormTextField(const QString& label, const QString& iconLigature, 
     : QWidget(parent) {
     editor->setParent(this);
     build(label, iconLigature, Kind::line, editor);
+    // A number the field refuses as typed (a minus sign) is said under it.
+    if (auto* number = qobject_cast<NumberField*>(editor))
+        connect(number, &NumberField::problemChanged, this, &FormTextField::setError);
 }
 
 void FormTextField::build(const QString& label, const QString& iconLigature, Kind kind, QLineEdit* line) {

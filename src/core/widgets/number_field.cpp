@@ -8,12 +8,13 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolTip>
 #include <QValidator>
 
 namespace {
-// Lets through what NumberInput could still read, with no more decimals than allowed and no sign
-// where the range has no negative numbers; a finished number outside the range stays (shown as an
-// error) so the user sees what was typed.
+// Lets through what NumberInput could still read, with no more decimals than allowed; a finished
+// number outside the range, a negative one included, stays (shown as an error) so the user sees
+// what was typed.
 class NumberValidator : public QValidator {
 public:
     explicit NumberValidator(const NumberField* field)
@@ -21,8 +22,6 @@ public:
 
     State validate(QString& input, int&) const override {
         if (!NumberInput::isPrefix(input))
-            return Invalid;
-        if (input.trimmed().startsWith(QLatin1Char('-')) && _field->minimum() >= 0)
             return Invalid;
         if (NumberInput::decimalsOf(input) > _field->decimals() ||
             (_field->decimals() == 0 && input.contains(QLatin1Char('.'))))
@@ -105,6 +104,26 @@ void NumberField::updateDecorations() {
 }
 
 void NumberField::updateValidity() {
+    QString problem;
+    if (_minimum >= 0 && text().trimmed().startsWith(QLatin1Char('-'))) {
+        problem = _kind == Kind::money
+                      ? QStringLiteral("The amount cannot be negative: remove the minus sign.")
+                  : _kind == Kind::percentage
+                      ? QStringLiteral("The percentage cannot be negative: remove the minus sign.")
+                      : QStringLiteral("The quantity cannot be negative: remove the minus sign.");
+    }
+    if (problem != _problem) {
+        if (_problem.isEmpty())
+            _ownToolTip = toolTip();
+        _problem = problem;
+        setToolTip(problem.isEmpty() ? _ownToolTip : problem);
+        // Said at once where the cashier is typing, also where no form shows it under the field.
+        if (!problem.isEmpty() && hasFocus())
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), problem, this);
+        else if (problem.isEmpty())
+            QToolTip::hideText();
+        emit problemChanged(problem);
+    }
     const bool invalid = !text().trimmed().isEmpty() && !value();
     if (property("invalid").toBool() == invalid)
         return;

@@ -7,7 +7,8 @@
 // A text box for a number: money with the currency symbol drawn before it, a percentage with "%"
 // after it, or a quantity. What can be typed follows NumberInput (no "1e5", "1,000", "nan" or
 // "inf"), the range and the number of decimals; a value outside the range shows the field in the
-// error colour and reads as nothing.
+// error colour and reads as nothing. A minus sign where the range has no negative numbers is kept
+// as typed and refused with a message (problem()), never dropped: "-50" must not become 50.
 class NumberField : public QLineEdit {
     Q_OBJECT
 public:
@@ -32,10 +33,15 @@ public:
     void setValue(double value);
     // The text setValue would show.
     QString textFor(double value) const;
+    // Why the typed text is refused ("The amount cannot be negative..."); empty when it is not. Also
+    // the field's tooltip while it lasts.
+    QString problem() const { return _problem; }
 
 signals:
     // After every change the user makes; the value as value() reads it.
     void edited(std::optional<double> value);
+    // problem() changed.
+    void problemChanged(const QString& problem);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,4 +58,6 @@ private:
     double _minimum = 0;
     double _maximum;
     int _decimals;
+    QString _problem;
+    QString _ownToolTip;
 };

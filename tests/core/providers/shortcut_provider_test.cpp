@@ -78,11 +78,11 @@ TEST_F(ShortcutProviderTest, RealKeyPressesMatchTheDefaultCommands) {
 TEST_F(ShortcutProviderTest, DefaultRegistryOrderCategoriesAndLabels) {
     ShortcutProvider provider;
     const QList<ShortcutCommand> commands = provider.commands();
-    ASSERT_EQ(commands.size(), 17);
+    ASSERT_EQ(commands.size(), 19);
     EXPECT_EQ(commands.first().id(), "nav_pos");
     EXPECT_EQ(commands.last().id(), "action_checkout");
     EXPECT_EQ(provider.navigationCommands().size(), 12);
-    EXPECT_EQ(provider.actionCommands().size(), 5);
+    EXPECT_EQ(provider.actionCommands().size(), 7);
     EXPECT_EQ(provider.actionCommands().first().id(), "action_sync");
 
     const QHash<QString, QString> labels{{"nav_pos", "Ctrl + P"},

@@ -1,4 +1,5 @@
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_text_field.h"
 #include "core/widgets/number_field.h"
 #include "core/widgets/quantity_stepper.h"
 #include "core/widgets/search_field.h"
@@ -50,7 +51,7 @@ TEST_F(InputFieldsTest, NumberFieldTakesOnlyStrictNumbers) {
         {NumberField::Kind::money, "1e5", "15", 15.0},
         {NumberField::Kind::money, "1,000", "1000", 1000.0},
         {NumberField::Kind::money, "12.345", "12.34", 12.34},
-        {NumberField::Kind::money, "-5", "5", 5.0},
+        {NumberField::Kind::money, "-5", "-5", std::nullopt}, // kept as typed and refused, never 5
         {NumberField::Kind::money, "1.2.3", "1.23", 1.23},
         {NumberField::Kind::money, ".", ".", std::nullopt},
         {NumberField::Kind::percentage, "18", "18", 18.0},
@@ -70,6 +71,45 @@ TEST_F(InputFieldsTest, NumberFieldTakesOnlyStrictNumbers) {
             EXPECT_EQ(edited.last().at(0).value<std::optional<double>>(), c.value);
         }
     }
+}
+
+// "-50" typed where no negative number belongs stays as typed, reads as nothing and says why, in the
+// field's tooltip and under it in a form; it never becomes 50.
+TEST_F(InputFieldsTest, NumberFieldRefusesAMinusSignWithAMessage) {
+    const struct {
+        NumberField::Kind kind;
+        const char* message;
+    } kinds[] = {
+        {NumberField::Kind::money, "The amount cannot be negative: remove the minus sign."},
+        {NumberField::Kind::percentage, "The percentage cannot be negative: remove the minus sign."},
+        {NumberField::Kind::quantity, "The quantity cannot be negative: remove the minus sign."},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.message);
+        auto* field = new NumberField(k.kind);
+        auto* form = new FormTextField(QStringLiteral("Paid"), QStringLiteral("payments"), field);
+        showWithFocus(form, field);
+        QSignalSpy problems(field, &NumberField::problemChanged);
+        QTest::keyClicks(field, QStringLiteral("-50"));
+        EXPECT_EQ(field->text(), QStringLiteral("-50"));
+        EXPECT_EQ(field->value(), std::nullopt);
+        EXPECT_TRUE(field->property("invalid").toBool());
+        EXPECT_EQ(field->problem(), QString::fromUtf8(k.message));
+        EXPECT_EQ(field->toolTip(), QString::fromUtf8(k.message));
+        EXPECT_EQ(form->error(), QString::fromUtf8(k.message));
+        EXPECT_EQ(problems.count(), 1) << "said once, when the minus sign came";
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClick(field, Qt::Key_Delete);
+        EXPECT_EQ(field->value(), 50.0);
+        EXPECT_TRUE(field->problem().isEmpty());
+        EXPECT_TRUE(form->error().isEmpty());
+    }
+    // Where the range has negative numbers, a minus sign is a number's.
+    NumberField signed_(NumberField::Kind::money);
+    signed_.setRange(-100, 100);
+    signed_.insert(QStringLiteral("-50"));
+    EXPECT_EQ(signed_.value(), -50.0);
+    EXPECT_TRUE(signed_.problem().isEmpty());
 }
 
 TEST_F(InputFieldsTest, NumberFieldRefusesAPastedMalformedNumberWhole) {

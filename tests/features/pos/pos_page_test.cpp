@@ -6,18 +6,27 @@
 #include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/fit_text_label.h"
 #include "core/widgets/notice_box.h"
 #include "core/widgets/number_field.h"
+#include "core/widgets/picker_field.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
+#include "features/auth/presentation/providers/auth_provider.h"
+#include "features/category/presentation/providers/category_provider.h"
+#include "features/customer/data/customer_repository.h"
 #include "features/customer/presentation/providers/customer_provider.h"
+#include "features/dashboard/presentation/providers/dashboard_provider.h"
 #include "features/dues/presentation/pages/dues_page.h"
 #include "features/dues/presentation/providers/dues_provider.h"
+#include "features/godown/presentation/providers/godown_provider.h"
 #include "features/inventory/presentation/pages/inventory_page.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
+#include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/pos/presentation/dialogs/pos_batch_selector_dialog.h"
+#include "features/pos/presentation/dialogs/pos_held_sales_dialog.h"
 #include "features/pos/presentation/dialogs/receipt_dialog.h"
 #include "features/pos/presentation/models/pos_batch_list_model.h"
 #include "features/pos/presentation/pages/pos_page.h"
@@ -26,11 +35,17 @@
 #include "features/pos/presentation/widgets/pos_cart_item_tile.h"
 #include "features/pos/presentation/widgets/pos_cart_panel.h"
 #include "features/pos/presentation/widgets/pos_catalog_desktop_table.h"
+#include "features/pos/presentation/widgets/pos_catalog_grid.h"
 #include "features/product/presentation/models/product_table_model.h"
 #include "features/product/presentation/providers/product_provider.h"
+#include "features/purchase/presentation/providers/purchase_provider.h"
 #include "features/reports/presentation/pages/reports_page.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "features/sales/presentation/providers/sales_provider.h"
+#include "features/supplier/presentation/providers/supplier_provider.h"
+#include "features/sync/presentation/providers/sync_provider.h"
+#include "features/unit/presentation/providers/unit_provider.h"
+#include "navigation/app_shell.h"
 #include "pos_test_data.h"
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
@@ -39,15 +54,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <functional>
 #include <memory>
@@ -114,9 +133,15 @@ protected:
     ProductProvider& products() { return registry->get<ProductProvider>(); }
     PosCartPanel& cart() { return *page->cartPanel(); }
     SearchField& search() { return *page->catalogTable()->searchField(); }
+    // Where a keyboard's key goes: an open popup (a picker's list), else the focused control.
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target =
-            QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                          : QApplication::focusWidget()     ? QApplication::focusWidget()
+                                                            : QApplication::activeWindow();
+        if (!target) {
+            ADD_FAILURE() << "no window has the keyboard";
+            return;
+        }
         QTest::keyClick(target, Qt::Key(key), modifiers);
         settle();
     }
@@ -134,6 +159,13 @@ protected:
         for (int i = 0; i < 100 && !done(); ++i)
             QTest::qWait(10);
         return done();
+    }
+    // The window back in front (a closed dialog does not give it back on this platform) and the
+    // keyboard in the catalogue search.
+    void focusSearch() {
+        page->activateWindow();
+        search().setFocus();
+        EXPECT_TRUE(waitFor([this] { return search().hasFocus(); }));
     }
     QString snack() const {
         SnackBar* bar = SnackBar::current(page.get());
@@ -177,9 +209,13 @@ TEST_F(PosPageTest, CashierBillsFromTheKeyboardAndTheSaleIsWritten) {
     EXPECT_EQ(pos().cartItems().first().quantity, 2);
 
     // 2 × 400 + 5 %: 840.
-    QComboBox* customer = cart().customerChoice();
+    PickerField* customer = cart().customerChoice();
     customer->setFocus();
-    press(Qt::Key_Down);
+    QTest::keyClicks(customer, QStringLiteral("asha"));
+    ASSERT_TRUE(customer->popup()->isVisible());
+    QTest::keyClick(customer->popup(), Qt::Key_Return);
+    settle();
+    page->activateWindow();
     ASSERT_TRUE(pos().selectedCustomer().has_value());
     EXPECT_EQ(pos().selectedCustomer()->id, asha.id);
 
@@ -426,6 +462,14 @@ TEST_F(PosPageTest, CheckoutButtonNamesWhatItWillDo) {
     settle();
     EXPECT_EQ(during, QStringLiteral("Processing..."));
     EXPECT_EQ(count(QStringLiteral("sales")), 1);
+
+    // Once the receipt is closed the button is idle again, before anything is added.
+    ASSERT_NE(qobject_cast<ReceiptDialog*>(QApplication::activeModalWidget()), nullptr);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("No Items in Bill (Add Items First)"));
+    pos().addToCart(rice, rice.batches.first());
+    EXPECT_EQ(button->text(), QStringLiteral("Complete Sale (Ctrl+Enter)"));
 }
 
 // Stray clicks must not drop a bill: "Clear Cart" asks first.
@@ -500,4 +544,390 @@ TEST_F(PosPageTest, Screenshots) {
     ASSERT_NE(receipt, nullptr);
     settle();
     shoot(*receipt, QStringLiteral("pos_receipt_light"));
+}
+
+namespace {
+// The POS screen inside the real shell, at the size of a shop counter's window.
+class PosInShellTest : public PosPageTest {
+protected:
+    void SetUp() override {
+        PosPageTest::SetUp();
+        registry->add<NavigationProvider>();
+        registry->add<DashboardProvider>();
+        registry->add<DuesProvider>();
+        registry->add<CategoryProvider>();
+        registry->add<UnitProvider>();
+        registry->add<GodownProvider>();
+        registry->add<SupplierProvider>();
+        registry->add<PurchaseProvider>();
+        registry->add<AuthProvider>();
+        registry->add<SyncProvider>();
+        registry->add<PartnerProvider>();
+    }
+    void TearDown() override {
+        closeDialogs();
+        shell.reset();
+        PosPageTest::TearDown();
+    }
+    PosPage& openInShell(int width, int height) {
+        registry->get<NavigationProvider>().navigateTo(QStringLiteral("/pos"));
+        shell = std::make_unique<AppShell>();
+        shell->resize(width, height);
+        shell->show();
+        shell->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+        settle();
+        auto* shown = qobject_cast<PosPage*>(shell->currentPage());
+        EXPECT_NE(shown, nullptr);
+        return *shown;
+    }
+    // Whether `widget` is drawn whole inside the window.
+    bool onScreen(const QWidget* widget) const {
+        const QRect rect(widget->mapTo(shell.get(), QPoint(0, 0)), widget->size());
+        return widget->isVisible() && shell->rect().contains(rect) && !widget->visibleRegion().isEmpty() &&
+               widget->visibleRegion().boundingRect().size() == widget->size();
+    }
+
+    std::unique_ptr<AppShell> shell;
+};
+} // namespace
+
+TEST_F(PosInShellTest, PartPaidBillAt1366x768KeepsTheTotalsAndTheButtonOnScreen) {
+    for (int i = 0; i < 6; ++i) {
+        const Product item = PosTestData::addProduct(
+            {QStringLiteral("Household Item %1").arg(i), 18, 0, "TAXABLE", "3401", 50.0 + i, 30, 20});
+        pos().addToCart(item, item.batches.first());
+    }
+    PosPage& shown = openInShell(1366, 768);
+    PosCartPanel& panel = *shown.cartPanel();
+    pos().addToCart(rice, rice.batches.first());
+    pos().addToCart(milk, early);
+    pos().setSelectedCustomer(asha);
+    NumberField* paid = panel.paidField();
+    paid->setFocus();
+    paid->selectAll();
+    QTest::keyClicks(paid, QStringLiteral("300"));
+    press(Qt::Key_Tab);
+    settle();
+    shoot(*shell, QStringLiteral("pos_1366x768_part_paid_light"));
+    EXPECT_TRUE(panel.dueBox()->isVisible());
+    // The lines scroll in their own list, never sideways; the panel itself does not scroll.
+    EXPECT_TRUE(panel.lines()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(panel.lines()->horizontalScrollBar()->isVisible());
+    for (const QScrollArea* area : panel.findChildren<QScrollArea*>())
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    for (int row : {0, 7}) {
+        SCOPED_TRACE(row);
+        panel.lines()->scrollTo(panel.lines()->model()->index(row, 0));
+        settle();
+        EXPECT_TRUE(onScreen(panel.checkoutButton()));
+        EXPECT_TRUE(onScreen(panel.dueBox()));
+        EXPECT_TRUE(onScreen(panel.netTotal()));
+    }
+
+    AppTheme::apply(*qApp, ThemeMode::dark);
+    registry->get<SettingsProvider>().setThemeMode(ThemeMode::dark);
+    settle();
+    shoot(*shell, QStringLiteral("pos_1366x768_part_paid_dark"));
+    EXPECT_TRUE(onScreen(panel.checkoutButton()));
+
+    // Narrow: the cart on its own tab, its totals and button in view too.
+    shell->resize(860, 768);
+    settle();
+    ASSERT_FALSE(shown.isWide());
+    EXPECT_FALSE(panel.isVisible());
+    shoot(*shell, QStringLiteral("pos_narrow_catalogue_dark"));
+    shown.tabs()->setCurrentIndex(1);
+    settle();
+    shoot(*shell, QStringLiteral("pos_narrow_cart_dark"));
+    EXPECT_TRUE(onScreen(panel.checkoutButton()));
+    EXPECT_TRUE(onScreen(panel.netTotal()));
+}
+
+// Twelve of one product is one Enter: "12*basmati" adds twelve. On the current line a count alone
+// ("3*") sets the quantity, + and − in the empty search change it, and in the cart lines (reached by
+// Tab) + − and Delete do the same, each named in its tooltip.
+TEST_F(PosPageTest, CashierTypesTheQuantityAndChangesTheCurrentLineByKeys) {
+    open(1280);
+    QTest::keyClicks(&search(), QStringLiteral("12*basmati"));
+    settle();
+    EXPECT_EQ(products().tableModel()->rowCount(), 1) << "the count does not narrow the list";
+    press(Qt::Key_Return);
+    ASSERT_EQ(pos().cartItems().size(), 1);
+    EXPECT_EQ(pos().cartItems().first().quantity, 12);
+    EXPECT_EQ(search().text(), QStringLiteral("basmati")) << "the count is used once";
+    press(Qt::Key_Return);
+    EXPECT_EQ(pos().cartItems().first().quantity, 13);
+
+    search().selectAll();
+    press(Qt::Key_Backspace);
+    QTest::keyClicks(&search(), QStringLiteral("3*"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(pos().cartItems().first().quantity, 3);
+    EXPECT_TRUE(search().text().isEmpty());
+    press(Qt::Key_Plus);
+    press(Qt::Key_Plus);
+    press(Qt::Key_Minus);
+    EXPECT_EQ(pos().cartItems().first().quantity, 4);
+    EXPECT_TRUE(search().text().isEmpty()) << "the keys are the line's, not typed into the search";
+
+    // Sunflower oil has no stock; the second line is toned milk through its chooser. The line added
+    // last is the current one.
+    QTest::keyClicks(&search(), QStringLiteral("2*milk"));
+    press(Qt::Key_Return);
+    auto* chooser = qobject_cast<PosBatchSelectorDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(waitFor([chooser] { return chooser->list()->hasFocus(); }));
+    press(Qt::Key_Return);
+    ASSERT_EQ(pos().cartItems().size(), 2);
+    EXPECT_EQ(pos().cartItems().at(1).quantity, 2);
+    focusSearch();
+    search().clear();
+    press(Qt::Key_Tab);
+    QListView* lines = cart().lines();
+    ASSERT_TRUE(lines->hasFocus());
+    EXPECT_EQ(lines->currentIndex().row(), 1);
+    press(Qt::Key_Plus);
+    EXPECT_EQ(pos().cartItems().at(1).quantity, 3);
+    press(Qt::Key_Up);
+    press(Qt::Key_Minus);
+    EXPECT_EQ(pos().cartItems().at(0).quantity, 3);
+    press(Qt::Key_Delete);
+    ASSERT_EQ(pos().cartItems().size(), 1);
+    EXPECT_EQ(pos().cartItems().first().product.name, QStringLiteral("Toned Milk 500ml"));
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Minus);
+    EXPECT_TRUE(pos().cartItems().isEmpty()) << "below 1 the line goes";
+
+    // A count with no line to take it, or a count of 0, is said and changes nothing.
+    focusSearch();
+    QTest::keyClicks(&search(), QStringLiteral("5*"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(snack(), PosCartPanel::noLineMessage);
+    QTest::keyClicks(&search(), QStringLiteral("0*basmati"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(snack(), PosCatalogDesktopTable::countTooSmallMessage);
+    EXPECT_TRUE(pos().cartItems().isEmpty());
+
+    // The tooltips name the keys.
+    pos().addToCart(rice, rice.batches.first());
+    settle();
+    auto* tile = static_cast<PosCartItemTile*>(lines->itemDelegate());
+    const QRect rect = lines->visualRect(lines->model()->index(0, 0));
+    const struct {
+        QRect PosCartItemTile::Parts::*part;
+        const char* tip;
+    } tips[] = {{&PosCartItemTile::Parts::minus, "Decrease quantity (−)"},
+                {&PosCartItemTile::Parts::plus, "Increase quantity (+)"},
+                {&PosCartItemTile::Parts::remove, "Remove line (Delete)"}};
+    for (const auto& t : tips) {
+        const QPoint at = (tile->partsFor(rect).*(t.part)).center();
+        QHelpEvent help(QEvent::ToolTip, at, lines->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(lines->viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), QString::fromUtf8(t.tip));
+    }
+    QToolTip::hideText();
+}
+
+// The chooser has the keyboard as it opens: ↓ and Enter add the second batch, no Tab first; a typed
+// count goes along.
+TEST_F(PosPageTest, BatchChooserTakesArrowsAndEnterAtOnce) {
+    open(1280);
+    QTest::keyClicks(&search(), QStringLiteral("milk"));
+    press(Qt::Key_Return);
+    auto* chooser = qobject_cast<PosBatchSelectorDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(waitFor([chooser] { return chooser->list()->hasFocus(); }));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_EQ(pos().cartItems().size(), 1);
+    EXPECT_EQ(pos().cartItems().first().batch.batchNumber, QStringLiteral("M-LATE"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    focusSearch();
+    search().clear();
+    QTest::keyClicks(&search(), QStringLiteral("4*milk"));
+    press(Qt::Key_Return);
+    chooser = qobject_cast<PosBatchSelectorDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(waitFor([chooser] { return chooser->list()->hasFocus(); }));
+    press(Qt::Key_Return);
+    ASSERT_EQ(pos().cartItems().size(), 2);
+    EXPECT_EQ(pos().cartItems().at(1).batch.batchNumber, QStringLiteral("M-EARLY"));
+    EXPECT_EQ(pos().cartItems().at(1).quantity, 4);
+}
+
+// The customer is found by typing among all live customers of the store, those added after the screen
+// was built too, whatever the customers screen is filtered to; a recalled bill shows its customer.
+TEST_F(PosPageTest, CustomerPickerSearchesEveryLiveCustomerAndARecalledBillShowsItsOwn) {
+    open(1280);
+    const Customer zubin = PosTestData::addCustomer(QStringLiteral("Zubin Stores"), QStringLiteral("27"));
+    const Customer gone = PosTestData::addCustomer(QStringLiteral("Zubeida Closed"), QStringLiteral("27"));
+    CustomerRepository().deactivate(*gone.id);
+    registry->get<CustomerProvider>().setSearchQuery(QStringLiteral("matches nobody"));
+    pos().addToCart(rice, rice.batches.first());
+    settle();
+
+    PickerField* customer = cart().customerChoice();
+    customer->setFocus();
+    QTest::keyClicks(customer, QStringLiteral("zub"));
+    ASSERT_TRUE(customer->popup()->isVisible());
+    EXPECT_EQ(customer->matchCount(), 1) << "only the live one";
+    press(Qt::Key_Return);
+    ASSERT_TRUE(pos().selectedCustomer().has_value());
+    EXPECT_EQ(pos().selectedCustomer()->id, zubin.id);
+
+    // Parked with Zubin, a walk-in bill meanwhile, then Zubin's bill back: the field names Zubin.
+    focusSearch();
+    press(Qt::Key_F8);
+    EXPECT_TRUE(pos().cartItems().isEmpty());
+    EXPECT_TRUE(customer->text().isEmpty());
+    pos().addToCart(milk, early);
+    press(Qt::Key_F8);
+    ASSERT_EQ(pos().heldSales().size(), 2);
+    press(Qt::Key_F7);
+    ASSERT_TRUE(waitFor(
+        [] { return QApplication::focusWidget() && qobject_cast<QListView*>(QApplication::focusWidget()); }));
+    press(Qt::Key_Return);
+    ASSERT_EQ(pos().cartItems().size(), 1);
+    EXPECT_EQ(pos().cartItems().first().product.id, rice.id);
+    EXPECT_EQ(pos().selectedCustomer()->id, zubin.id);
+    EXPECT_TRUE(customer->text().startsWith(QStringLiteral("Zubin Stores")))
+        << customer->text().toStdString();
+}
+
+// Hold and recall have keys of their own, shown in the tooltips and following the user's binding like
+// the checkout button's hint; the held bills answer ↓, Enter and Delete; "Clear Cart" takes Enter.
+TEST_F(PosPageTest, HoldRecallAndClearByKeysWithTheirHintsShown) {
+    open(1280);
+    pos().addToCart(rice, rice.batches.first());
+    settle();
+    EXPECT_EQ(cart().holdButton()->toolTip(), QStringLiteral("Hold Sale (F8)"));
+    EXPECT_EQ(cart().heldButton()->toolTip(), QStringLiteral("Recall a held sale (F7)"));
+    search().setFocus();
+    press(Qt::Key_F8);
+    EXPECT_EQ(snack(), QStringLiteral("Sale put on hold"));
+    pos().addToCart(milk, early);
+    press(Qt::Key_F8);
+    ASSERT_EQ(pos().heldSales().size(), 2);
+
+    press(Qt::Key_F7);
+    auto* held = qobject_cast<PosHeldSalesDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(waitFor([held] { return held->list()->hasFocus(); }));
+    press(Qt::Key_Delete);
+    EXPECT_EQ(pos().heldSales().size(), 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), held);
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_EQ(pos().cartItems().size(), 1);
+    EXPECT_EQ(pos().cartItems().first().product.id, milk.id) << "the first one was discarded";
+
+    // New bindings show at once, on the button and in the tooltips, and the old keys no longer act.
+    ShortcutProvider& shortcuts = registry->get<ShortcutProvider>();
+    ASSERT_TRUE(shortcuts.updateShortcut(QStringLiteral("action_checkout"), QStringLiteral("P"),
+                                         {QStringLiteral("Alt")}));
+    ASSERT_TRUE(shortcuts.updateShortcut(QStringLiteral("action_hold_sale"), QStringLiteral("H"),
+                                         {QStringLiteral("Control"), QStringLiteral("Shift")}));
+    settle();
+    EXPECT_EQ(cart().checkoutButton()->text(), QStringLiteral("Complete Sale (Alt+P)"));
+    EXPECT_EQ(cart().holdButton()->toolTip(), QStringLiteral("Hold Sale (Ctrl+Shift+H)"));
+    focusSearch();
+    press(Qt::Key_F8);
+    EXPECT_EQ(pos().cartItems().size(), 1);
+    press(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(pos().cartItems().isEmpty());
+    EXPECT_EQ(pos().heldSales().size(), 1);
+
+    // "Clear Cart" asks; Enter answers with its default, which clears.
+    pos().addToCart(rice, rice.batches.first());
+    pos().addToCart(milk, early);
+    QTest::mouseClick(cart().clearButton(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(waitFor([] { return QApplication::focusWidget() != nullptr; }));
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(pos().cartItems().isEmpty());
+}
+
+// More handed over than the bill is change to give back, not a silent cap; a minus sign in the paid
+// field is refused with a message and the bill keeps its paid amount (−50 never became 50).
+TEST_F(PosPageTest, PaidAboveTheBillShowsTheChangeAndAMinusIsRefused) {
+    open(1280);
+    pos().addToCart(rice, rice.batches.first()); // 400 + 5 %: 420
+    settle();
+    NumberField* paid = cart().paidField();
+    paid->setFocus();
+    paid->selectAll();
+    QTest::keyClicks(paid, QStringLiteral("500"));
+    EXPECT_TRUE(cart().changeBox()->isVisible());
+    EXPECT_EQ(cart().changeBox()->textLabel()->text(), QStringLiteral("₹ 80.00"));
+    EXPECT_EQ(pos().paidAmount(), 420.0);
+    EXPECT_FALSE(pos().isPartialPayment());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(paid->text(), QStringLiteral("500.00")) << "what was handed over stays in the field";
+    EXPECT_TRUE(cart().changeBox()->isVisible());
+    EXPECT_FALSE(cart().dueBox()->isVisible());
+
+    // A second line makes the bill 840: 500 no longer covers it, so it is a part payment.
+    pos().addToCart(rice, rice.batches.first());
+    settle();
+    EXPECT_FALSE(cart().changeBox()->isVisible());
+
+    pos().clearCart();
+    pos().addToCart(rice, rice.batches.first());
+    settle();
+    paid->setFocus();
+    paid->selectAll();
+    QTest::keyClicks(paid, QStringLiteral("-50"));
+    EXPECT_EQ(paid->text(), QStringLiteral("-50"));
+    EXPECT_EQ(cart().paidNote()->text(),
+              QStringLiteral("The amount cannot be negative: remove the minus sign."));
+    EXPECT_EQ(pos().paidAmount(), 420.0);
+    EXPECT_FALSE(pos().isPartialPayment());
+    EXPECT_FALSE(cart().changeBox()->isVisible());
+
+    // The change is given, not recorded: the sale is paid in full.
+    paid->selectAll();
+    QTest::keyClicks(paid, QStringLiteral("1000"));
+    search().setFocus();
+    press(Qt::Key_F12);
+    ASSERT_EQ(count(QStringLiteral("sales")), 1);
+    const RowMap sale = PosTestData::rows(QStringLiteral("sales"), {"paid_amount", "due_amount"}).first();
+    EXPECT_EQ(sale.value("paid_amount").real(), 420.0);
+    EXPECT_EQ(sale.value("due_amount").real(), 0.0);
+}
+
+// The narrow layout shows the cart only on its tab, also after the window narrowed with lines in the
+// cart; widening keeps what the cashier typed in the search, and the list stays narrowed by it.
+TEST_F(PosPageTest, NarrowWindowNeverDrawsTheCartOverTheCardsAndWideningKeepsTheSearch) {
+    pos().addToCart(rice, rice.batches.first());
+    open(1280);
+    page->resize(700, 760);
+    settle();
+    ASSERT_FALSE(page->isWide());
+    EXPECT_EQ(page->tabs()->currentIndex(), 0);
+    EXPECT_TRUE(page->catalogGrid()->isVisible());
+    EXPECT_FALSE(cart().isVisible());
+    shoot(*page, QStringLiteral("pos_narrow_after_resize_light"));
+
+    SearchField* gridSearch = page->catalogGrid()->searchField();
+    gridSearch->setFocus();
+    QTest::keyClicks(gridSearch, QStringLiteral("basmati"));
+    settle();
+    EXPECT_EQ(products().tableModel()->rowCount(), 1);
+    page->resize(1280, 760);
+    settle();
+    ASSERT_TRUE(page->isWide());
+    EXPECT_EQ(search().text(), QStringLiteral("basmati"));
+    EXPECT_EQ(products().tableModel()->rowCount(), 1);
+    EXPECT_TRUE(search().hasFocus());
+    press(Qt::Key_Return);
+    EXPECT_EQ(pos().cartItems().first().quantity, 2);
+
+    page->resize(700, 760);
+    settle();
+    EXPECT_EQ(gridSearch->text(), QStringLiteral("basmati"));
+    EXPECT_FALSE(cart().isVisible());
 }

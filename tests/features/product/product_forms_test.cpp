@@ -244,7 +244,8 @@ TEST_F(ProductFormsTest, RefusedChecksKeepTheFormOpenWithTheirMessagesAndSaveNot
     const struct {
         const char* typed;
         const char* shown;
-    } typing[] = {{"inf", ""}, {"nan", ""}, {"1e5", "15"}, {"-1", "1"}, {"1,000", "1000"}, {"2.505", "2.50"}};
+    } typing[] = {{"inf", ""},  {"nan", ""},       {"1e5", "15"},
+                  {"-1", "-1"}, {"1,000", "1000"}, {"2.505", "2.50"}};
     for (const auto& t : typing) {
         type(dialog->sellingPriceField(), QString::fromUtf8(t.typed));
         EXPECT_EQ(dialog->sellingPriceField()->text(), QString::fromUtf8(t.shown)) << t.typed;

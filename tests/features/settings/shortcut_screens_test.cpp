@@ -95,7 +95,7 @@ TEST_F(ShortcutScreensTest, SearchMatchesLabelsDescriptionsAndTheShownCombinatio
         settle();
         if (QString::fromUtf8(c.query).trimmed().isEmpty()) {
             EXPECT_EQ(page->navigationModel()->rowCount(), 12);
-            EXPECT_EQ(page->actionModel()->rowCount(), 5);
+            EXPECT_EQ(page->actionModel()->rowCount(), 7);
             EXPECT_EQ(ids(page->navigationModel()).first(), QStringLiteral("nav_pos"));
             continue;
         }

@@ -11,9 +11,9 @@
 
 struct PartyFields;
 
-// The customer list of the customers screen, which the POS cart panel offers as its customer
-// choice, so the search and the include-deactivated setting narrow both. Nothing here throws: a
-// failure becomes the error text and the list stays as it was.
+// The customer list of the customers screen, narrowed by its search and its include-deactivated
+// setting (the pickers of other screens look customers up in the store instead). Nothing here
+// throws: a failure becomes the error text and the list stays as it was.
 class CustomerProvider : public MasterListStateHolder {
     Q_OBJECT
 

@@ -12,6 +12,8 @@
 #include <QListView>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 QWidget* heading(const QString& productName) {
     const AppTheme theme = AppTheme::current();
@@ -38,9 +40,10 @@ QPushButton* closeButton() {
 } // namespace
 
 PosBatchSelectorDialog::PosBatchSelectorDialog(const Product& product, PosProvider& pos,
-                                               const QString& currencySymbol, QWidget* parent)
+                                               const QString& currencySymbol, int quantity, QWidget* parent)
     : ResponsiveDialog(heading(product.name), new QListView, {closeButton()}, maxWidth, parent), _pos(pos),
-      _model(new PosBatchListModel(product, currencySymbol, this)), _list(findChild<QListView*>()) {
+      _quantity(std::max(quantity, 1)), _model(new PosBatchListModel(product, currencySymbol, this)),
+      _list(findChild<QListView*>()) {
     setWindowTitle(QStringLiteral("Select Batch"));
     _list->setObjectName(QStringLiteral("batch_list"));
     _list->setModel(_model);
@@ -66,10 +69,17 @@ bool PosBatchSelectorDialog::addRow(int row) {
     if (row < 0 || row >= _model->rowCount() || _pos.isSubmitting())
         return false;
     const ProductBatch& batch = _model->batchAt(row);
-    if (batch.currentStock <= 0 || !_pos.addToCart(_model->product(), batch))
+    if (batch.currentStock <= 0 || !_pos.addToCart(_model->product(), batch, _quantity))
         return false;
     accept();
     return true;
+}
+
+void PosBatchSelectorDialog::showEvent(QShowEvent* event) {
+    ResponsiveDialog::showEvent(event);
+    // The cards take ↑/↓ and Enter at once: without this the scroll area around them has the focus
+    // first and the cashier must press Tab.
+    _list->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void PosBatchSelectorDialog::keyPressEvent(QKeyEvent* event) {

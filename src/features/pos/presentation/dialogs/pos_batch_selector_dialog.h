@@ -10,7 +10,8 @@ class QListView;
 // The choice of batch for a product with two or more: one card per batch, earliest expiry first,
 // the FEFO batch tagged and current. "Add to Cart" (or Enter on the current card) adds one unit of
 // that batch and closes; "Close" or Esc closes without adding. Nothing is added
-// while a checkout runs.
+// while a checkout runs. The cards have the keyboard from the start: ↑/↓ choose, Enter adds. A count
+// the cashier typed before opening it ("12*milk") is added instead of one unit.
 class PosBatchSelectorDialog : public ResponsiveDialog {
     Q_OBJECT
 
@@ -18,7 +19,7 @@ public:
     static constexpr int maxWidth = 460;
 
     PosBatchSelectorDialog(const Product& product, PosProvider& pos, const QString& currencySymbol,
-                           QWidget* parent = nullptr);
+                           int quantity = 1, QWidget* parent = nullptr);
 
     PosBatchListModel* model() const { return _model; }
     QListView* list() const { return _list; }
@@ -28,9 +29,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     PosProvider& _pos;
+    int _quantity;
     PosBatchListModel* _model;
     QListView* _list;
 };

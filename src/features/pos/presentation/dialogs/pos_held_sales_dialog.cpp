@@ -5,6 +5,7 @@
 #include "features/pos/presentation/models/pos_held_sales_model.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -87,6 +88,8 @@ private:
 QPushButton* closeButton() {
     auto* close = new QPushButton(QStringLiteral("Close"));
     close->setObjectName(QStringLiteral("held_sales_close"));
+    // Enter is the chosen bill's, not the button's.
+    close->setAutoDefault(false);
     return close;
 }
 } // namespace
@@ -116,6 +119,26 @@ PosHeldSalesDialog::PosHeldSalesDialog(PosProvider& pos, const QString& currency
 
 void PosHeldSalesDialog::refresh() {
     _stack->setCurrentIndex(_model->rowCount() > 0 ? 0 : 1);
+    if (_model->rowCount() > 0 && !_list->currentIndex().isValid())
+        _list->setCurrentIndex(_model->index(0, 0));
+}
+
+void PosHeldSalesDialog::showEvent(QShowEvent* event) {
+    ResponsiveDialog::showEvent(event);
+    _list->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void PosHeldSalesDialog::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = _list->currentIndex();
+    if (current.isValid() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        resume(current.row());
+        return;
+    }
+    if (current.isValid() && event->key() == Qt::Key_Delete) {
+        discard(current.row());
+        return;
+    }
+    ResponsiveDialog::keyPressEvent(event);
 }
 
 void PosHeldSalesDialog::resume(int row) {

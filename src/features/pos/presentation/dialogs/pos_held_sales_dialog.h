@@ -9,7 +9,7 @@ class QStackedWidget;
 
 // "Held Sales": the parked bills, each with "Resume" (which brings it back into the cart in place of
 // the bill there and closes) and "Discard" (which drops it and leaves the dialog open); "No held
-// sales" once none is left.
+// sales" once none is left. By keys: ↑/↓ choose a bill, Enter resumes it, Delete discards it.
 class PosHeldSalesDialog : public ResponsiveDialog {
     Q_OBJECT
 
@@ -22,6 +22,10 @@ public:
     PosHeldSalesModel* model() const { return _model; }
     void resume(int row);
     void discard(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();

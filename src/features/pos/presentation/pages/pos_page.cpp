@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -123,6 +124,12 @@ PosPage::PosPage(QWidget* parent)
     });
     connect(&_pos, &PosProvider::changed, this, &PosPage::refresh);
     connect(&_settings, &SettingsProvider::changed, this, &PosPage::refresh);
+    connect(&_shortcuts, &ShortcutProvider::changed, this, &PosPage::showKeyHints);
+    connect(_table, &PosCatalogDesktopTable::lineQuantityTyped, _cart, &PosCartPanel::setCurrentLineQuantity);
+    connect(_table, &PosCatalogDesktopTable::lineStepRequested, _cart, &PosCartPanel::stepCurrentLine);
+    // Tab from the search reaches the cart lines, where + − and Delete work on the current line.
+    QWidget::setTabOrder(_table->searchField(), _cart->lines());
+    showKeyHints();
 
     _keyHandlerId =
         GlobalKeyHandlers::instance().add([this](QKeyEvent* event) { return handlePosKeyEvent(event); });
@@ -150,18 +157,30 @@ void PosPage::applyLayout() {
     if (wide == _wide && !first)
         return;
     _wide = wide;
+    // What the cashier typed in the search goes along to the other layout's search.
+    SearchField* typedIn = wide ? _grid->searchField() : _table->searchField();
+    const QString typed = first ? QString() : typedIn->text();
+    const bool hadFocus = !first && typedIn->hasFocus();
     // The same cart panel moves between the two layouts; nothing is rebuilt.
     if (wide) {
         _narrowStack->removeWidget(_cart);
         _cartSlotWide->layout()->addWidget(_cart);
         _layouts->setCurrentWidget(_wideView);
+        _cart->show();
     } else {
+        // The stack shows the cart only on its tab; shown by hand it would be drawn over the products.
         _cartSlotWide->layout()->removeWidget(_cart);
         _narrowStack->addWidget(_cart);
         _narrowStack->setCurrentIndex(_tabs->currentIndex());
         _layouts->setCurrentWidget(_narrowView);
     }
-    _cart->show();
+    if (!typed.isEmpty()) {
+        SearchField* other = wide ? _table->searchField() : _grid->searchField();
+        other->setText(typed);
+        emit other->textEdited(typed);
+    }
+    if (hadFocus)
+        (wide ? _table->searchField() : _grid->searchField())->setFocus(Qt::OtherFocusReason);
     refresh();
 }
 
@@ -186,21 +205,55 @@ bool PosPage::handlePosKeyEvent(QKeyEvent* event) {
         return true;
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    bool checkout = key == Qt::Key_F12 || ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-                                           (modifiers & (Qt::ControlModifier | Qt::MetaModifier)));
-    if (!checkout) {
-        try {
-            for (const ShortcutCommand& command : _shortcuts.commands())
-                if (command.id() == QLatin1String("action_checkout") && command.matches(key, modifiers))
-                    checkout = true;
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "PosPage: cannot read the shortcuts:" << e.what();
-        }
+    const bool checkout = key == Qt::Key_F12 ||
+                          ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                           (modifiers & (Qt::ControlModifier | Qt::MetaModifier))) ||
+                          commandMatches(QStringLiteral("action_checkout"), key, modifiers);
+    if (checkout) {
+        handleCheckout();
+        return true;
     }
-    if (!checkout)
-        return false;
-    handleCheckout();
-    return true;
+    if (commandMatches(QStringLiteral("action_hold_sale"), key, modifiers)) {
+        _cart->holdSale();
+        return true;
+    }
+    if (commandMatches(QStringLiteral("action_recall_sale"), key, modifiers)) {
+        _cart->showHeldSalesDialog();
+        return true;
+    }
+    return false;
+}
+
+bool PosPage::commandMatches(const QString& id, int key, Qt::KeyboardModifiers modifiers) const {
+    try {
+        for (const ShortcutCommand& command : _shortcuts.commands())
+            if (command.id() == id)
+                return command.matches(key, modifiers);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "PosPage: cannot read the shortcuts:" << e.what();
+    }
+    return false;
+}
+
+void PosPage::showKeyHints() {
+    // "Ctrl+Enter", "F8": the modifiers as a keyboard names them, then the key.
+    const auto hint = [this](const QString& id) {
+        for (const ShortcutCommand& command : _shortcuts.commands()) {
+            if (command.id() != id)
+                continue;
+            QStringList parts;
+            for (const QString& modifier : command.effectiveModifiers())
+                parts << (modifier == QLatin1String("Control") ? QStringLiteral("Ctrl")
+                          : modifier == QLatin1String("Meta")  ? QStringLiteral("Win")
+                                                               : modifier);
+            const QString key = command.effectiveKey();
+            parts << (key.size() == 1 ? key.toUpper() : key.left(1).toUpper() + key.mid(1).toLower());
+            return parts.join(QLatin1Char('+'));
+        }
+        return QString();
+    };
+    _cart->setKeyHints(hint(QStringLiteral("action_checkout")), hint(QStringLiteral("action_hold_sale")),
+                       hint(QStringLiteral("action_recall_sale")));
 }
 
 void PosPage::handleCheckout() {

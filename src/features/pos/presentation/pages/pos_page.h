@@ -19,7 +19,8 @@ struct Sale;
 // The billing screen of "/pos": the product catalogue beside the cart panel at 900 pixels or wider,
 // else two tabs (catalogue, cart) with a bar under the catalogue that leads to the cart. Checkout runs
 // from the panel's button, Enter in its discount field and the keys F12, Ctrl/Meta+Enter and the
-// user's checkout shortcut, whatever has the focus. After a sale the sold products are read again
+// user's checkout shortcut, whatever has the focus; the hold and recall shortcuts park the bill and
+// open the held bills. After a sale the sold products are read again
 // and the receipt opens at once; the other lists reload behind it.
 class PosPage : public QWidget {
     Q_OBJECT
@@ -34,7 +35,7 @@ public:
 
     // Starts a checkout; nothing while one runs.
     void handleCheckout();
-    // The checkout keys; true when the key was taken.
+    // The checkout, hold and recall keys; true when the key was taken.
     bool handlePosKeyEvent(QKeyEvent* event);
 
     bool isWide() const { return _wide; }
@@ -55,6 +56,9 @@ protected:
 private:
     void applyLayout();
     void refresh();
+    // The user's combinations of the POS commands, shown on the checkout button and in tooltips.
+    void showKeyHints();
+    bool commandMatches(const QString& id, int key, Qt::KeyboardModifiers modifiers) const;
     void afterSale(const Sale& sale, const QStringList& soldProductIds);
     QString currencySymbol() const;
 

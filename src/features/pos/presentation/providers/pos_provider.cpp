@@ -72,14 +72,14 @@ double PosProvider::dueAmount() const {
     return due > 0.001 ? due : 0.0;
 }
 
-bool PosProvider::addToCart(const Product& product, const ProductBatch& batch) {
-    if (batch.currentStock <= 0)
+bool PosProvider::addToCart(const Product& product, const ProductBatch& batch, int quantity) {
+    if (batch.currentStock <= 0 || quantity < 1)
         return false;
     const int row = _cart.rowOf(product.id.value_or(QString()), batch.id.value_or(QString()));
     if (row >= 0)
-        _cart.setQuantity(row, _cart.itemAt(row).quantity + 1);
+        _cart.setQuantity(row, _cart.itemAt(row).quantity + quantity);
     else
-        _cart.append(PosCartItem{product, batch, 1});
+        _cart.append(PosCartItem{product, batch, quantity});
     recalculate();
     emit changed();
     return true;

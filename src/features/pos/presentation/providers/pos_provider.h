@@ -55,8 +55,9 @@ public:
     // The payable total of a held bill as it would be billed now (its discount and customer applied).
     double heldSaleTotal(int index) const;
 
-    // A batch without stock is not added (false, nothing changes); otherwise there is no stock limit.
-    bool addToCart(const Product& product, const ProductBatch& batch);
+    // Adds `quantity` units (one unless the cashier typed a count). A batch without stock, or a count
+    // below 1, is not added (false, nothing changes); otherwise there is no stock limit.
+    bool addToCart(const Product& product, const ProductBatch& batch, int quantity = 1);
     void updateQuantity(const QString& productId, const QString& batchId, int delta);
     void removeFromCart(const QString& productId, const QString& batchId);
     void switchItemBatch(const Product& product, const QString& currentBatchId, const ProductBatch& newBatch);

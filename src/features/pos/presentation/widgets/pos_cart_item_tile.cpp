@@ -5,8 +5,10 @@
 #include "features/pos/presentation/models/pos_cart_model.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 constexpr int kPadding = 10;
@@ -193,4 +195,26 @@ bool PosCartItemTile::editorEvent(QEvent* event, QAbstractItemModel* model,
         return true;
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+QString PosCartItemTile::toolTipAt(const QRect& rect, const QPoint& at, const QModelIndex& index) const {
+    const Parts parts = partsFor(rect);
+    if (parts.minus.contains(at))
+        return QStringLiteral("Decrease quantity (−)");
+    if (parts.plus.contains(at))
+        return QStringLiteral("Increase quantity (+)");
+    if (!parts.remove.isNull() && parts.remove.contains(at))
+        return QStringLiteral("Remove line (Delete)");
+    if (parts.batch.contains(at) && index.data(PosCartModel::BatchCountRole).toInt() > 1)
+        return QStringLiteral("Choose another batch (B)");
+    return QStringLiteral("On the current line: + / − change the quantity, Delete removes it, B chooses "
+                          "the batch; 12* in the search sets the quantity to 12");
+}
+
+bool PosCartItemTile::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QToolTip::showText(event->globalPos(), toolTipAt(option.rect, event->pos(), index), view);
+    return true;
 }

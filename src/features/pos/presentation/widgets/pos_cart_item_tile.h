@@ -41,6 +41,10 @@ public:
                const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+    // Each part names its key: − and + change the quantity, Delete removes the line, B the batch.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+    QString toolTipAt(const QRect& rect, const QPoint& at, const QModelIndex& index) const;
 
 signals:
     void quantityStepped(int row, int delta);

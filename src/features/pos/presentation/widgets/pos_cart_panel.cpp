@@ -9,6 +9,7 @@
 #include "core/widgets/fit_text_label.h"
 #include "core/widgets/notice_box.h"
 #include "core/widgets/number_field.h"
+#include "core/widgets/picker_field.h"
 #include "core/widgets/snack_bar.h"
 #include "features/customer/data/customer_repository.h"
 #include "features/pos/presentation/dialogs/pos_held_sales_dialog.h"
@@ -22,6 +23,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -34,8 +36,6 @@
 
 namespace {
 constexpr int kMargin = 12;
-// The customer choice lists at most this many customers, by name.
-constexpr int kCustomerLimit = 500;
 
 const QStringList kMethods = {QStringLiteral("cash"), QStringLiteral("upi"), QStringLiteral("card"),
                               QStringLiteral("bank"), QStringLiteral("credit")};
@@ -57,6 +57,12 @@ QLabel* amountLabel(QWidget* parent) {
     return label;
 }
 
+QString customerLabel(const Customer& customer) {
+    const QString state =
+        customer.stateName && !customer.stateName->isEmpty() ? *customer.stateName : QStringLiteral("Bihar");
+    return customer.name + QStringLiteral(" (") + state + QLatin1Char(')');
+}
+
 QToolButton* iconButton(const QString& icon, const QColor& color, const QString& tip, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
@@ -75,7 +81,6 @@ PosCartPanel::PosCartPanel(PosProvider& pos, std::function<void()> checkout, QWi
     // A part payment typed before the panel was made (another visit of the screen) shows as typed.
     if (_pos.isPartialPayment() && _pos.paymentMethod() != QLatin1String("credit"))
         _paid->setText(NumberFormat::money(_pos.paidAmount()));
-    reloadCustomers();
     refresh();
 }
 
@@ -92,7 +97,7 @@ void PosCartPanel::build() {
     scroll->setWidget(body);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    column->setSpacing(10);
+    column->setSpacing(8);
 
     // Header.
     auto* header = new QHBoxLayout;
@@ -120,14 +125,35 @@ void PosCartPanel::build() {
     // Customer.
     _customerLabel = plainLabel(QString(), body);
     column->addWidget(_customerLabel);
-    _customer = new QComboBox(body);
+    // Every live customer of the store can be found by typing, not only those a screen lists.
+    _customer = new PickerField(
+        [this](const QString& text, int limit) {
+            QList<PickerField::Choice> choices;
+            _customerMatches.clear();
+            if (text.isEmpty())
+                choices.append({QString(), walkInEntry, QString()});
+            try {
+                for (const Customer& customer : CustomerRepository().lookup(text, limit)) {
+                    _customerMatches.insert(customer.id.value_or(QString()), customer);
+                    choices.append(
+                        {customer.id.value_or(QString()), customerLabel(customer), customer.phone});
+                }
+            } catch (const std::exception& e) {
+                qWarning().noquote() << "PosCartPanel: cannot look the customers up:" << e.what();
+            }
+            return choices;
+        },
+        body);
     _customer->setObjectName(QStringLiteral("pos_customer"));
-    _customer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    _customer->setMinimumContentsLength(12);
-    connect(_customer, &QComboBox::activated, this, [this](int index) {
-        const QVariant data = _customer->itemData(index);
-        _pos.setSelectedCustomer(data.isValid() ? std::optional<Customer>(data.value<Customer>())
-                                                : std::nullopt);
+    _customer->setLimit(customerLimit);
+    _customer->setPlaceholderText(walkInEntry);
+    _customer->setToolTip(QStringLiteral("Type a name or phone number to find the customer; ↓ lists them"));
+    connect(_customer, &PickerField::chosen, this, [this](const QString& id) {
+        _pos.setSelectedCustomer(id.isEmpty() || !_customerMatches.contains(id)
+                                     ? std::nullopt
+                                     : std::optional<Customer>(_customerMatches.value(id)));
+        // The walk-in entry shows as the empty field's hint.
+        showCustomer();
     });
     column->addWidget(_customer);
     _customerError = plainLabel(QStringLiteral("Customer required for partial/credit bills"), body);
@@ -147,7 +173,11 @@ void PosCartPanel::build() {
     _lines->setSelectionMode(QAbstractItemView::SingleSelection);
     _lines->setMouseTracking(true);
     _lines->viewport()->setAutoFillBackground(false);
-    _lines->setMinimumHeight(3 * PosCartItemTile::rowHeight);
+    _lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _lines->setResizeMode(QListView::Adjust);
+    // One line at least; the rest of the height goes to the lines, which scroll in their own list.
+    _lines->setMinimumHeight(PosCartItemTile::rowHeight + 4);
+    _lines->installEventFilter(this);
     connect(_tile, &PosCartItemTile::quantityStepped, this, [this](int row, int delta) {
         const PosCartItem& item = _pos.cartItems().at(row);
         _pos.updateQuantity(item.productId(), item.batchId(), delta);
@@ -157,16 +187,38 @@ void PosCartPanel::build() {
         _pos.removeFromCart(item.productId(), item.batchId());
     });
     connect(_tile, &PosCartItemTile::batchChoiceRequested, this, &PosCartPanel::chooseBatch);
-    // The newest line is the current one, so the cashier sees what was just added.
+    // The newest line, or the one whose quantity just changed, is the current one, so the cashier sees
+    // what was just added and the keys work on it.
     connect(_pos.cartModel(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
         _lines->setCurrentIndex(_pos.cartModel()->index(first, 0));
     });
+    connect(_pos.cartModel(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (topLeft.row() == bottomRight.row()) {
+                    _lines->setCurrentIndex(_pos.cartModel()->index(topLeft.row(), 0));
+                    _lines->scrollTo(_lines->currentIndex());
+                }
+            });
     auto* empty = plainLabel(QStringLiteral("Cart is empty. Tap products to add."), _linesStack);
     empty->setAlignment(Qt::AlignCenter);
     empty->setStyleSheet(QStringLiteral("color: %1;").arg(theme.color(AppTheme::ColorRole::hint).name()));
     _linesStack->addWidget(empty);
     _linesStack->addWidget(_lines);
+    // The lines take what the rest leaves, never what they would like: a wrapped label makes the
+    // panel's height follow the size hints, and the list's own hint would push the totals and the
+    // checkout button off a 768-pixel screen.
+    _linesStack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     column->addWidget(_linesStack, 1);
+
+    // Under the lines, always in view: totals, payment, net payable, paid, due or change, checkout.
+    _bottom = new QWidget(body);
+    _bottom->setObjectName(QStringLiteral("pos_cart_totals"));
+    auto* bottom = new QVBoxLayout(_bottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(6);
+    column->addWidget(_bottom);
+    body = _bottom;
+    column = bottom;
     auto* divider = new QFrame(body);
     divider->setFrameShape(QFrame::HLine);
     divider->setObjectName(QStringLiteral("pos_cart_divider"));
@@ -174,7 +226,7 @@ void PosCartPanel::build() {
 
     // Totals.
     _totals = new QGridLayout;
-    _totals->setVerticalSpacing(4);
+    _totals->setVerticalSpacing(2);
     const auto addRow = [&](const QString& text, QLabel*& labelOut, QLabel*& amountOut) {
         const int row = _totals->rowCount();
         labelOut = plainLabel(text, body);
@@ -210,6 +262,16 @@ void PosCartPanel::build() {
             _checkoutAction();
     });
     column->addWidget(_paymentBox);
+    _discountProblem = plainLabel(QString(), body);
+    _discountProblem->setObjectName(QStringLiteral("pos_discount_problem"));
+    _discountProblem->setStyleSheet(
+        QStringLiteral("color: %1;").arg(theme.color(AppTheme::ColorRole::error).name()));
+    _discountProblem->hide();
+    connect(_discount, &NumberField::problemChanged, this, [this](const QString& problem) {
+        _discountProblem->setText(problem);
+        _discountProblem->setVisible(!problem.isEmpty());
+    });
+    column->addWidget(_discountProblem);
 
     // Net payable.
     auto* netBox = new QFrame(body);
@@ -220,7 +282,7 @@ void PosCartPanel::build() {
         QStringLiteral("#pos_net_box { background: %1; border: 1px solid %2; border-radius: 10px; }")
             .arg(AppTheme::css(tint), PosColors::accent().name()));
     auto* netRow = new QHBoxLayout(netBox);
-    netRow->setContentsMargins(12, 8, 12, 8);
+    netRow->setContentsMargins(12, 4, 12, 4);
     QLabel* netLabel = plainLabel(QStringLiteral("NET PAYABLE:"), netBox);
     QFont netLabelFont = theme.textStyle(AppTheme::TextRole::titleSmall).font();
     netLabelFont.setBold(true);
@@ -235,32 +297,32 @@ void PosCartPanel::build() {
     netRow->addWidget(_net, 1, Qt::AlignRight);
     column->addWidget(netBox);
 
-    // Paid amount.
+    // Paid amount: the label, the field and "Full Paid" on one line, the note under them.
     _paidRow = new QWidget(body);
     auto* paidGrid = new QGridLayout(_paidRow);
     paidGrid->setContentsMargins(0, 0, 0, 0);
+    paidGrid->setVerticalSpacing(2);
     paidGrid->addWidget(plainLabel(QStringLiteral("Paid Amount"), _paidRow), 0, 0);
     _paid = new NumberField(NumberField::Kind::money, _paidRow);
     _paid->setObjectName(QStringLiteral("pos_paid"));
-    connect(_paid, &NumberField::edited, this, [this](std::optional<double> value) {
-        if (_paid->text().trimmed().isEmpty())
-            _pos.setPaidAmount(0);
-        else if (value)
-            _pos.setPaidAmount(*value);
-    });
+    connect(_paid, &NumberField::edited, this, &PosCartPanel::paidEdited);
+    connect(_paid, &NumberField::problemChanged, this, &PosCartPanel::refresh);
     _paid->installEventFilter(this);
-    paidGrid->addWidget(_paid, 1, 0);
+    paidGrid->addWidget(_paid, 0, 1);
+    paidGrid->setColumnStretch(1, 1);
     _fullPaid = new QPushButton(QStringLiteral("Full Paid"), _paidRow);
     _fullPaid->setObjectName(QStringLiteral("pos_full_paid"));
     connect(_fullPaid, &QPushButton::clicked, this, [this] {
+        _tendered.reset();
         _pos.setIsPartialPayment();
         const double total = _pos.gstSummary().grandTotal;
         _paid->setText(total > 0 ? NumberFormat::money(total) : QString());
+        refresh();
     });
-    paidGrid->addWidget(_fullPaid, 1, 1);
+    paidGrid->addWidget(_fullPaid, 0, 2);
     _paidNote = plainLabel(QString(), _paidRow);
     _paidNote->setObjectName(QStringLiteral("pos_paid_note"));
-    paidGrid->addWidget(_paidNote, 2, 0, 1, 2);
+    paidGrid->addWidget(_paidNote, 1, 1, 1, 2);
     column->addWidget(_paidRow);
 
     // Due.
@@ -269,6 +331,12 @@ void PosCartPanel::build() {
     _dueBox->setIcon(QStringLiteral("pending"));
     _dueBox->setCaption(QStringLiteral("DUE / CREDIT AMOUNT:"));
     column->addWidget(_dueBox);
+    _changeBox = new NoticeBox(NoticeBox::TextStyle::body, body);
+    _changeBox->setObjectName(QStringLiteral("pos_change_box"));
+    _changeBox->setIcon(QStringLiteral("payments"));
+    _changeBox->setCaption(QStringLiteral("CHANGE TO RETURN:"));
+    _changeBox->setAccent(PosColors::success());
+    column->addWidget(_changeBox);
 
     // Checkout.
     _checkout = new BusyButton(QString(), body);
@@ -286,7 +354,74 @@ void PosCartPanel::build() {
 bool PosCartPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _paid && event->type() == QEvent::FocusOut)
         syncPaidField();
+    if (watched == _lines && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return QWidget::eventFilter(watched, event);
+        switch (key->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            stepCurrentLine(+1);
+            return true;
+        case Qt::Key_Minus:
+            stepCurrentLine(-1);
+            return true;
+        case Qt::Key_Delete:
+            removeCurrentLine();
+            return true;
+        case Qt::Key_B: {
+            const int row = currentLine();
+            if (row < 0)
+                break;
+            const QRect rect = _lines->visualRect(_pos.cartModel()->index(row, 0));
+            const QRect batch = _tile->partsFor(rect).batch;
+            chooseBatch(row, _lines->viewport()->mapToGlobal(batch.bottomLeft()));
+            return true;
+        }
+        default:
+            break;
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+int PosCartPanel::currentLine() const {
+    const int count = int(_pos.cartItems().size());
+    if (count == 0)
+        return -1;
+    const QModelIndex current = _lines->currentIndex();
+    return current.isValid() && current.row() < count ? current.row() : count - 1;
+}
+
+bool PosCartPanel::stepCurrentLine(int delta) {
+    const int row = currentLine();
+    if (row < 0 || _pos.isSubmitting())
+        return false;
+    const PosCartItem& item = _pos.cartItems().at(row);
+    _pos.updateQuantity(item.productId(), item.batchId(), delta);
+    return true;
+}
+
+bool PosCartPanel::setCurrentLineQuantity(int quantity) {
+    const int row = currentLine();
+    if (row < 0 || _pos.isSubmitting() || quantity < 1) {
+        if (row < 0)
+            SnackBar::show(this, noLineMessage, SnackBar::Kind::failure, 3000);
+        return false;
+    }
+    const PosCartItem& item = _pos.cartItems().at(row);
+    if (quantity != item.quantity)
+        _pos.updateQuantity(item.productId(), item.batchId(), quantity - item.quantity);
+    return true;
+}
+
+bool PosCartPanel::removeCurrentLine() {
+    const int row = currentLine();
+    if (row < 0 || _pos.isSubmitting())
+        return false;
+    const PosCartItem& item = _pos.cartItems().at(row);
+    _pos.removeFromCart(item.productId(), item.batchId());
+    return true;
 }
 
 QString PosCartPanel::money(double value) const {
@@ -307,22 +442,46 @@ void PosCartPanel::clearDiscount() {
     _discount->clear();
 }
 
-void PosCartPanel::reloadCustomers() {
-    QList<Customer> customers;
-    try {
-        customers = CustomerRepository().lookup(QString(), kCustomerLimit);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "PosCartPanel: cannot read the customers:" << e.what();
-    }
-    _customer->clear();
-    _customer->addItem(walkInEntry);
-    for (const Customer& customer : std::as_const(customers)) {
-        const QString state = customer.stateName && !customer.stateName->isEmpty() ? *customer.stateName
-                                                                                   : QStringLiteral("Bihar");
-        _customer->addItem(customer.name + QStringLiteral(" (") + state + QLatin1Char(')'),
-                           QVariant::fromValue(customer));
-    }
+void PosCartPanel::setKeyHints(const QString& checkout, const QString& hold, const QString& recall) {
+    _checkoutKeys = checkout;
+    _hold->setToolTip(QStringLiteral("Hold Sale (%1)").arg(hold));
+    _held->setToolTip(QStringLiteral("Recall a held sale (%1)").arg(recall));
     refresh();
+}
+
+void PosCartPanel::showCustomer() {
+    const std::optional<Customer>& customer = _pos.selectedCustomer();
+    const QString id = customer ? customer->id.value_or(QString()) : QString();
+    const std::optional<PickerField::Choice>& shown = _customer->choice();
+    // The bill's customer as itself (a recalled bill's too), unless the cashier is searching.
+    if (_customer->hasFocus() && shown.value_or(PickerField::Choice{}).id == id)
+        return;
+    if (customer)
+        _customer->setChoice(PickerField::Choice{id, customerLabel(*customer), customer->phone});
+    else
+        _customer->setChoice(std::nullopt);
+}
+
+void PosCartPanel::paidEdited(std::optional<double> value) {
+    if (_paid->text().trimmed().isEmpty()) {
+        _tendered.reset();
+        _pos.setPaidAmount(0);
+        return;
+    }
+    if (!value)
+        return;
+    const double total = _pos.gstSummary().grandTotal;
+    // More than the bill: the bill is paid in full and the rest is change, shown, not recorded.
+    if (_pos.paymentMethod() != QLatin1String("credit") && total > 0 && *value > total + 0.001) {
+        _tendered = *value;
+        if (_pos.paidAmount() != total || _pos.isPartialPayment())
+            _pos.setPaidAmount(total);
+        else
+            refresh();
+        return;
+    }
+    _tendered.reset();
+    _pos.setPaidAmount(*value);
 }
 
 void PosCartPanel::resizeEvent(QResizeEvent* event) {
@@ -354,16 +513,22 @@ void PosCartPanel::applyWidth() {
 }
 
 void PosCartPanel::syncPaidField() {
+    const double total = _pos.gstSummary().grandTotal;
+    // Change is given only while what was handed over still covers the bill.
+    if (_tendered && (_pos.paymentMethod() == QLatin1String("credit") || _pos.isPartialPayment() ||
+                      _pos.cartItems().isEmpty() || *_tendered < total - 0.001))
+        _tendered.reset();
     if (_paid->hasFocus())
         return;
     QString text = _paid->text();
-    if (_pos.paymentMethod() == QLatin1String("credit")) {
+    if (_tendered) {
+        text = NumberFormat::money(*_tendered);
+    } else if (_pos.paymentMethod() == QLatin1String("credit")) {
         text = NumberFormat::money(0);
     } else if (_pos.isPartialPayment()) {
         if (_pos.paidAmount() == 0 && text != NumberFormat::money(_pos.paidAmount()))
             text = NumberFormat::money(0);
     } else {
-        const double total = _pos.gstSummary().grandTotal;
         text = total > 0 ? NumberFormat::money(total) : QString();
     }
     if (text != _paid->text())
@@ -395,13 +560,7 @@ void PosCartPanel::refresh() {
     _customerLabel->setText(customerMissing ? QStringLiteral("Customer (Required for Dues) *")
                                             : QStringLiteral("Select Customer (Place of Supply)"));
     _customerError->setVisible(customerMissing);
-    int current = 0;
-    for (int i = 1; customer && i < _customer->count(); ++i)
-        if (_customer->itemData(i).value<Customer>().id == customer->id) {
-            current = i;
-            break;
-        }
-    _customer->setCurrentIndex(current);
+    showCustomer();
     _customer->setEnabled(!running);
 
     _linesStack->setCurrentIndex(hasLines ? 1 : 0);
@@ -432,8 +591,13 @@ void PosCartPanel::refresh() {
     _paidRow->setVisible(!credit);
     _paid->setEnabled(!running);
     _fullPaid->setEnabled(!running);
-    _paidNote->setText(_pos.isPartialPayment() ? QStringLiteral("Partial payment entered")
-                                               : QStringLiteral("Full payment"));
+    // A refused entry (a minus sign) is said in place of the note, in red.
+    const QString paidProblem = _paid->problem();
+    _paidNote->setText(!paidProblem.isEmpty()    ? paidProblem
+                       : _pos.isPartialPayment() ? QStringLiteral("Partial payment entered")
+                                                 : QStringLiteral("Full payment"));
+    _paidNote->setStyleSheet(paidProblem.isEmpty() ? QString()
+                                                   : QStringLiteral("color: %1;").arg(red.name()));
 
     // Due.
     _dueBox->setVisible(hasDue);
@@ -443,11 +607,15 @@ void PosCartPanel::refresh() {
         dueText += QLatin1Char('\n') + PosProvider::customerRequiredError;
     _dueBox->setText(dueText);
     _dueBox->setIcon(customerMissing ? QStringLiteral("error") : QStringLiteral("pending"));
+    const double change = _tendered && !credit ? *_tendered - summary.grandTotal : 0;
+    _changeBox->setVisible(change > 0.001 && !hasDue);
+    _changeBox->setText(money(change));
 
     // Checkout button: the first case that applies.
     QString icon = QStringLiteral("check_circle");
-    QString label = QStringLiteral("Complete Sale (Ctrl+Enter)");
+    QString label = QStringLiteral("Complete Sale (%1)").arg(_checkoutKeys);
     if (running) {
+        icon = QStringLiteral("hourglass_top");
         label = QStringLiteral("Processing...");
     } else if (!hasLines) {
         icon = QStringLiteral("remove_shopping_cart");
@@ -459,9 +627,9 @@ void PosCartPanel::refresh() {
         label = QStringLiteral("Complete Partial Sale (%1 Due)").arg(NumberFormat::money(due));
     }
     const bool green = hasLines && !customerMissing;
+    // The checkout runs on this thread, so no spinner could turn: the label says it instead.
     _checkout->setText(label);
-    _checkout->setIcon(running ? QIcon() : AppIcons::icon(icon, green ? Qt::white : red.lighter(200), 20));
-    _checkout->setBusy(running);
+    _checkout->setIcon(AppIcons::icon(icon, green ? Qt::white : red.lighter(200), 20));
     _checkout->setEnabled(billable && !running);
     _checkout->setStyleSheet(
         green ? QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; "
@@ -488,16 +656,21 @@ void PosCartPanel::clearCart() {
         _pos.clearCart();
         return;
     }
-    // A long bill is not dropped by one stray click.
+    // A long bill is not dropped by one stray click; a cashier who meant it confirms with Enter.
     QPointer<PosCartPanel> self(this);
-    AppConfirmDialog::show(this, QStringLiteral("Clear Cart"),
-                           QStringLiteral("Remove all %1 lines from this bill?").arg(_pos.cartItems().size()),
-                           QStringLiteral("Clear Cart"), AppTheme::of(this).color(AppTheme::ColorRole::error),
-                           [self]() -> QCoro::Task<void> {
-                               if (self && !self->_pos.isSubmitting())
-                                   self->_pos.clearCart();
-                               co_return;
-                           });
+    auto* question = new AppConfirmDialog(
+        window(), QStringLiteral("Clear Cart"),
+        QStringLiteral("Remove all %1 lines from this bill?").arg(_pos.cartItems().size()),
+        QStringLiteral("Clear Cart"), AppTheme::of(this).color(AppTheme::ColorRole::error),
+        [self]() -> QCoro::Task<void> {
+            if (self && !self->_pos.isSubmitting())
+                self->_pos.clearCart();
+            co_return;
+        });
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->confirmButton()->setDefault(true);
+    question->confirmButton()->setFocus();
+    question->open();
 }
 
 void PosCartPanel::chooseBatch(int row, const QPoint& globalPos) {
@@ -524,6 +697,7 @@ void PosCartPanel::chooseBatch(int row, const QPoint& globalPos) {
 }
 
 void PosCartPanel::showHeldSalesDialog() {
-    PosHeldSalesDialog dialog(_pos, _symbol, this);
-    dialog.exec();
+    auto* dialog = new PosHeldSalesDialog(_pos, _symbol, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "core/models/customer.h"
+
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class BusyButton;
 class FitTextLabel;
 class NoticeBox;
 class NumberField;
 class PosCartItemTile;
+class PickerField;
 class PosProvider;
 class QComboBox;
 class QGridLayout;
@@ -21,7 +26,9 @@ class QToolButton;
 // The bill being built: held bills, the customer (who decides the place of supply), the lines, the
 // GST totals, payment mode, discount and paid amount, the due and the checkout button. Every value
 // shown and every change goes through PosProvider; the panel is built once and sets its labels in
-// place when the bill changes. The checkout itself is the screen's (`checkout`).
+// place when the bill changes. The checkout itself is the screen's (`checkout`). The lines scroll in
+// their own list; the totals, the payment entries and the checkout button stay in view under them.
+// On the current line + and − change the quantity and Delete removes it.
 class PosCartPanel : public QWidget {
     Q_OBJECT
 
@@ -29,19 +36,35 @@ public:
     // Narrower content than this shows the lines as cards and the payment fields one under another.
     static constexpr int narrowWidth = 380;
     static inline const QString walkInEntry = QStringLiteral("Walk-in Customer (Intra-State)");
+    static inline const QString noLineMessage =
+        QStringLiteral("Add a product to the bill before typing its quantity.");
 
     PosCartPanel(PosProvider& pos, std::function<void()> checkout, QWidget* parent = nullptr);
 
+    // How many customers the customer search lists at a time.
+    static constexpr int customerLimit = 20;
+
     void setCurrencySymbol(const QString& symbol);
+    // The user's key combinations of checkout, hold and recall ("Ctrl+Enter"), for the button's label
+    // and the tooltips.
+    void setKeyHints(const QString& checkout, const QString& hold, const QString& recall);
     // Empties the discount field (after a sale) without telling the bill: the sale reset it already.
     void clearDiscount();
-    // Refills the customer choice from the customer store (all live customers, whatever a screen's
-    // search shows).
-    void reloadCustomers();
+
+    // The current cart line (the one last added or changed, or the one the cashier moved to); -1
+    // without lines.
+    int currentLine() const;
+    // Changes the current line's quantity by `delta` (below 1 removes it), sets it, or removes it.
+    // False when there is no line or a checkout runs.
+    bool stepCurrentLine(int delta);
+    bool setCurrentLineQuantity(int quantity);
+    bool removeCurrentLine();
+    // "Hold Sale": parks the bill, or says why not.
+    void holdSale();
 
     bool isNarrow() const { return _narrow; }
     QListView* lines() const { return _lines; }
-    QComboBox* customerChoice() const { return _customer; }
+    PickerField* customerChoice() const { return _customer; }
     QComboBox* paymentChoice() const { return _payment; }
     NumberField* discountField() const { return _discount; }
     NumberField* paidField() const { return _paid; }
@@ -51,6 +74,9 @@ public:
     QToolButton* clearButton() const { return _clear; }
     QPushButton* heldButton() const { return _held; }
     NoticeBox* dueBox() const { return _dueBox; }
+    // The change to give back when more than the bill was handed over.
+    NoticeBox* changeBox() const { return _changeBox; }
+    QWidget* totalsArea() const { return _bottom; }
     QLabel* paidNote() const { return _paidNote; }
     FitTextLabel* netTotal() const { return _net; }
 
@@ -68,21 +94,27 @@ private:
     // Brings the paid field in line with the bill, unless the cashier is typing in it.
     void syncPaidField();
     void applyWidth();
-    void holdSale();
     void clearCart();
+    void paidEdited(std::optional<double> value);
+    void showCustomer();
     void chooseBatch(int row, const QPoint& globalPos);
     QString money(double value) const;
 
     PosProvider& _pos;
     std::function<void()> _checkoutAction;
     QString _symbol = QStringLiteral("₹");
+    QString _checkoutKeys = QStringLiteral("Ctrl+Enter");
     bool _narrow = false;
+    // What the customer handed over when it is more than the bill: the field keeps it, the bill is
+    // paid in full and the difference is the change. Nothing otherwise.
+    std::optional<double> _tendered;
+    QHash<QString, Customer> _customerMatches;
 
     QPushButton* _held;
     QToolButton* _hold;
     QToolButton* _clear;
     QLabel* _customerLabel;
-    QComboBox* _customer;
+    PickerField* _customer;
     QLabel* _customerError;
     QStackedWidget* _linesStack;
     QListView* _lines;
@@ -108,6 +140,9 @@ private:
     NumberField* _paid;
     QLabel* _paidNote;
     QPushButton* _fullPaid;
+    QLabel* _discountProblem;
     NoticeBox* _dueBox;
+    NoticeBox* _changeBox;
+    QWidget* _bottom;
     BusyButton* _checkout;
 };

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,7 +39,18 @@ PosCatalogDesktopTable::PosCatalogDesktopTable(ProductProvider& products, PosPro
     auto* searchRow = new QHBoxLayout;
     _search = new SearchField(QStringLiteral("Search product by name or SKU... (Press Enter to add)"), this);
     _search->setObjectName(QStringLiteral("pos_search"));
-    _search->bind(products, SearchField::OnShow::resetHolderQuery);
+    // The list is narrowed by the text after a typed count, so "12*rice" lists the rice.
+    QPointer<ProductProvider> holder(&products);
+    _search->bind([holder] { return holder ? holder->searchQuery() : QString(); },
+                  [holder](const QString& text) {
+                      if (holder)
+                          holder->setSearchQuery(splitCount(text).query);
+                  },
+                  SearchField::OnShow::resetHolderQuery);
+    _search->setToolTip(
+        QStringLiteral("Enter adds the highlighted product • 12*rice adds 12 • 12* alone sets "
+                       "the current cart line to 12 • + / − (empty field) change the "
+                       "current line • Tab reaches the cart lines: +, −, Delete"));
     _search->installEventFilter(this);
     searchRow->addWidget(_search, 1);
     auto* plate = new QFrame(this);
@@ -101,7 +113,7 @@ PosCatalogDesktopTable::PosCatalogDesktopTable(ProductProvider& products, PosPro
     header->moveSection(header->visualIndex(ProductTableModel::SaleActionColumn), header->count() - 1);
     // "+ Add" adds without moving the highlight; a click anywhere else highlights the row and adds.
     connect(actions, &PosCatalogRowDelegate::actionClicked, this,
-            &PosCatalogDesktopTable::handleSelectProduct);
+            [this](int row) { handleSelectProduct(row); });
     connect(_table, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.column() != ProductTableModel::SaleActionColumn)
             handleSelectProduct(index.row());
@@ -111,8 +123,9 @@ PosCatalogDesktopTable::PosCatalogDesktopTable(ProductProvider& products, PosPro
     column->addWidget(_stack, 1);
 
     connect(&products, &ProductProvider::changed, this, &PosCatalogDesktopTable::refresh);
-    connect(_search, &QLineEdit::textChanged, this,
-            [this](const QString& text) { setHighlightedRow(text.trimmed().isEmpty() ? -1 : 0); });
+    connect(_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        setHighlightedRow(splitCount(text).query.trimmed().isEmpty() ? -1 : 0);
+    });
     connect(_search->clearAction(), &QAction::triggered, this, [this] { setHighlightedRow(-1); });
     setFocusProxy(_search);
     refresh();
@@ -141,7 +154,16 @@ void PosCatalogDesktopTable::setHighlightedRow(int row) {
     _table->scrollTo(index);
 }
 
-void PosCatalogDesktopTable::handleSelectProduct(int row) {
+PosCatalogDesktopTable::TypedSearch PosCatalogDesktopTable::splitCount(const QString& text) {
+    static const QRegularExpression counted(QStringLiteral("^\\s*(\\d{1,6})\\s*\\*\\s*(.*)$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = counted.match(text);
+    if (!match.hasMatch())
+        return {std::nullopt, text};
+    return {match.captured(1).toInt(), match.captured(2)};
+}
+
+void PosCatalogDesktopTable::handleSelectProduct(int row, int quantity) {
     ProductTableModel* model = _products.tableModel();
     if (row < 0 || row >= model->rowCount())
         return;
@@ -150,23 +172,38 @@ void PosCatalogDesktopTable::handleSelectProduct(int row) {
     if (product.totalStock() <= 0 || !batch || _pos.isSubmitting())
         return;
     if (product.batches.size() < 2) {
-        _pos.addToCart(product, *batch);
+        _pos.addToCart(product, *batch, quantity);
         focusSearch();
         return;
     }
-    auto* dialog = new PosBatchSelectorDialog(product, _pos, model->currencySymbol(), this);
+    auto* dialog = new PosBatchSelectorDialog(product, _pos, model->currencySymbol(), quantity, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, &PosCatalogDesktopTable::focusSearch);
     dialog->open();
 }
 
 void PosCatalogDesktopTable::onSearchSubmitted() {
+    const TypedSearch typed = splitCount(_search->text());
+    const int highlighted = highlightedRow();
+    if (typed.count && *typed.count < 1) {
+        SnackBar::show(this, countTooSmallMessage, SnackBar::Kind::failure, 3000);
+        return;
+    }
+    // "12*" alone: the count is the current line's.
+    if (typed.count && typed.query.trimmed().isEmpty() && highlighted < 0) {
+        _search->clear();
+        emit lineQuantityTyped(*typed.count);
+        return;
+    }
     const int count = _products.tableModel()->rowCount();
     if (count == 0)
         return;
-    const int highlighted = highlightedRow();
-    if (!_search->text().trimmed().isEmpty() || highlighted >= 0) {
-        handleSelectProduct(highlighted >= 0 ? std::clamp(highlighted, 0, count - 1) : 0);
+    if (!typed.query.trimmed().isEmpty() || highlighted >= 0) {
+        const int row = highlighted >= 0 ? std::clamp(highlighted, 0, count - 1) : 0;
+        // The count is used once: the next Enter adds one unit again.
+        if (typed.count)
+            _search->setText(typed.query);
+        handleSelectProduct(row, typed.count.value_or(1));
         return;
     }
     SnackBar::show(this, nothingToAddMessage, SnackBar::Kind::info, 2000);
@@ -192,6 +229,13 @@ bool PosCatalogDesktopTable::eventFilter(QObject* watched, QEvent* event) {
             if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
                 return false;
             onSearchSubmitted();
+            return true;
+        case Qt::Key_Plus:
+        case Qt::Key_Minus:
+            // Nothing is being searched: the keys are the current cart line's.
+            if (!_search->text().isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                break;
+            emit lineStepRequested(key->key() == Qt::Key_Plus ? 1 : -1);
             return true;
         default:
             break;

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class AppEmptyState;
 class DataTable;
 class PosProvider;
@@ -13,14 +15,25 @@ class SearchField;
 // The catalogue of the wide POS screen: a search field that keeps the keyboard focus, the product
 // table and the keyboard road of the cashier: typing narrows the list at once, ↑/↓ move the
 // highlighted row (wrapping round), Enter adds the highlighted row (the first one while nothing is
-// highlighted and text is typed). A product with two or more batches opens the batch chooser; the
-// focus then comes back to the search.
+// highlighted and text is typed). A count before a "*" ("12*rice") adds that many units at once, and a
+// count alone ("12*") sets the current cart line's quantity; + and − in the empty field change that
+// line. A product with two or more batches opens the batch chooser; the focus then comes back to the
+// search.
 class PosCatalogDesktopTable : public QWidget {
     Q_OBJECT
 
 public:
     static inline const QString nothingToAddMessage =
         QStringLiteral("Please select or search a product to add to the bill.");
+    static inline const QString countTooSmallMessage =
+        QStringLiteral("Type a quantity of 1 or more before the \"*\".");
+
+    // The search text split at a count typed before a "*": "12*rice" is 12 of "rice".
+    struct TypedSearch {
+        std::optional<int> count;
+        QString query;
+    };
+    static TypedSearch splitCount(const QString& text);
 
     PosCatalogDesktopTable(ProductProvider& products, PosProvider& pos, QWidget* parent = nullptr);
 
@@ -31,11 +44,18 @@ public:
     int highlightedRow() const;
     void setHighlightedRow(int row);
 
-    // Adds the product of `row` (through the batch chooser when it has two or more batches); nothing
-    // without stock, without a batch or while a checkout runs.
-    void handleSelectProduct(int row);
-    // Enter in the search: the highlighted row, else the first one when text is typed, else a hint.
+    // Adds `quantity` units of the product of `row` (through the batch chooser when it has two or more
+    // batches); nothing without stock, without a batch or while a checkout runs.
+    void handleSelectProduct(int row, int quantity = 1);
+    // Enter in the search: the highlighted row, else the first one when text is typed, else a hint; a
+    // count alone goes to the current cart line.
     void onSearchSubmitted();
+
+signals:
+    // "12*" and Enter: the current cart line is to hold this quantity.
+    void lineQuantityTyped(int quantity);
+    // + or − in the empty search: the current cart line is to change by `delta`.
+    void lineStepRequested(int delta);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

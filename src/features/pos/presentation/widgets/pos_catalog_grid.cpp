@@ -75,7 +75,7 @@ void PosCatalogGrid::addRow(int row) {
     if (!PosProductCardDelegate::canAdd(product))
         return;
     if (product.batches.size() > 1) {
-        auto* dialog = new PosBatchSelectorDialog(product, _pos, model->currencySymbol(), this);
+        auto* dialog = new PosBatchSelectorDialog(product, _pos, model->currencySymbol(), 1, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
         return;

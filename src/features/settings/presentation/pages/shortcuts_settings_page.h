@@ -13,7 +13,7 @@ class ShortcutListModel;
 class ShortcutProvider;
 class ShortcutRowDelegate;
 
-// The seventeen keyboard commands in two groups, searchable by label, description and combination,
+// The keyboard commands in two groups, searchable by label, description and combination,
 // each opening the shortcut edit dialog; a customised command can go back to its default, and all can
 // after a confirmation. Everything goes through ShortcutProvider.
 class ShortcutsSettingsPage : public QWidget {
