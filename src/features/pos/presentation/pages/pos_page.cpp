@@ -246,20 +246,10 @@ bool PosPage::commandMatches(const QString& id, int key, Qt::KeyboardModifiers m
 }
 
 void PosPage::showKeyHints() {
-    // "Ctrl+Enter", "F8": the modifiers as a keyboard names them, then the key.
     const auto hint = [this](const QString& id) {
-        for (const ShortcutCommand& command : _shortcuts.commands()) {
-            if (command.id() != id)
-                continue;
-            QStringList parts;
-            for (const QString& modifier : command.effectiveModifiers())
-                parts << (modifier == QLatin1String("Control") ? QStringLiteral("Ctrl")
-                          : modifier == QLatin1String("Meta")  ? QStringLiteral("Win")
-                                                               : modifier);
-            const QString key = command.effectiveKey();
-            parts << (key.size() == 1 ? key.toUpper() : key.left(1).toUpper() + key.mid(1).toLower());
-            return parts.join(QLatin1Char('+'));
-        }
+        for (const ShortcutCommand& command : _shortcuts.commands())
+            if (command.id() == id)
+                return command.hintLabel();
         return QString();
     };
     _cart->setKeyHints(hint(QStringLiteral("action_checkout")), hint(QStringLiteral("action_hold_sale")),
