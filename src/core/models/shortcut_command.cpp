@@ -79,18 +79,26 @@ QString ShortcutCommand::generateSignature(const QStringList& modifiers, const Q
     return sorted.join(QLatin1Char('+')) + QLatin1Char('_') + key.toUpper();
 }
 
-QString ShortcutCommand::displayLabel() const {
-    QStringList parts;
+QStringList ShortcutCommand::modifierNames() const {
+    QStringList names;
     for (const QString& modifier : effectiveModifiers()) {
         if (modifier == kControl)
-            parts.append(QStringLiteral("Ctrl"));
+            names.append(QStringLiteral("Ctrl"));
         else if (modifier == kMeta)
-            parts.append(QStringLiteral("Win"));
+            names.append(QStringLiteral("Win"));
         else
-            parts.append(modifier);
+            names.append(modifier);
     }
-    parts.append(effectiveKey().toUpper());
-    return parts.join(QStringLiteral(" + "));
+    return names;
+}
+
+QString ShortcutCommand::displayLabel() const {
+    return (modifierNames() << effectiveKey().toUpper()).join(QStringLiteral(" + "));
+}
+
+QString ShortcutCommand::hintLabel() const {
+    const QString key = effectiveKey();
+    return (modifierNames() << key.left(1).toUpper() + key.mid(1).toLower()).join(QLatin1Char('+'));
 }
 
 bool ShortcutCommand::matches(int key, Qt::KeyboardModifiers modifiers) const {

@@ -53,6 +53,9 @@ public:
     static QString generateSignature(const QStringList& modifiers, const QString& key);
     // "Ctrl + Shift + P": the effective modifiers in stored order ("Control" as "Ctrl", "Meta" as "Win").
     QString displayLabel() const;
+    // "Ctrl+Enter", "F8": the same, compact and with the key as a keyboard names it, for a button's
+    // or a tooltip's hint.
+    QString hintLabel() const;
 
     // Whether a pressed Qt key with exactly these Control/Shift/Alt/Meta modifiers held is this
     // command's combination. The keypad flag is not a modifier here, so keypad Enter counts as Enter.
@@ -68,6 +71,9 @@ public:
     static std::optional<QString> bindingRefusal(const QStringList& modifiers, const QString& key);
 
 private:
+    // The effective modifiers as a keyboard names them ("Ctrl", "Shift", "Alt", "Win").
+    QStringList modifierNames() const;
+
     QString _id;
     QString _label;
     QString _description;

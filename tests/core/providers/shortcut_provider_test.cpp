@@ -85,18 +85,25 @@ TEST_F(ShortcutProviderTest, DefaultRegistryOrderCategoriesAndLabels) {
     EXPECT_EQ(provider.actionCommands().size(), 7);
     EXPECT_EQ(provider.actionCommands().first().id(), "action_sync");
 
-    const QHash<QString, QString> labels{{"nav_pos", "Ctrl + P"},
-                                         {"nav_products", "Ctrl + Shift + P"},
-                                         {"nav_settings", "Ctrl + ,"},
-                                         {"action_sync", "F5"},
-                                         {"action_checkout", "Ctrl + ENTER"}};
+    // The settings list's label, then the compact hint of a button or a tooltip.
+    const QHash<QString, QPair<QString, QString>> labels{
+        {"nav_pos", {"Ctrl + P", "Ctrl+P"}},
+        {"nav_products", {"Ctrl + Shift + P", "Ctrl+Shift+P"}},
+        {"nav_settings", {"Ctrl + ,", "Ctrl+,"}},
+        {"action_sync", {"F5", "F5"}},
+        {"action_hold_sale", {"F8", "F8"}},
+        {"action_recall_sale", {"F7", "F7"}},
+        {"action_checkout", {"Ctrl + ENTER", "Ctrl+Enter"}}};
     for (const ShortcutCommand& command : commands) {
         if (labels.contains(command.id())) {
-            EXPECT_EQ(command.displayLabel(), labels.value(command.id())) << command.id().toStdString();
+            EXPECT_EQ(command.displayLabel(), labels.value(command.id()).first) << command.id().toStdString();
+            EXPECT_EQ(command.hintLabel(), labels.value(command.id()).second) << command.id().toStdString();
         }
         EXPECT_EQ(command.route().has_value(), command.category() == ShortcutCategory::navigation);
     }
-    EXPECT_EQ(commands.first().copyWith("k", QStringList{"Meta", "Alt"}).displayLabel(), "Win + Alt + K");
+    const ShortcutCommand rebound = commands.first().copyWith("k", QStringList{"Meta", "Alt"});
+    EXPECT_EQ(rebound.displayLabel(), "Win + Alt + K");
+    EXPECT_EQ(rebound.hintLabel(), "Win+Alt+K");
 }
 
 TEST_F(ShortcutProviderTest, SignaturesIgnoreModifierOrderAndKeyCaseButNotRepeats) {

@@ -258,13 +258,16 @@ TEST_F(DuesPageTest, RefusalsShowInsideTheDialogWithTheTypedValuesKept) {
     ASSERT_NE(dialog, nullptr);
     QTest::keyClicks(dialog->remarksField()->editor(), "cheque 12");
 
-    // Letters, exponents, grouping and signs cannot even be typed.
+    // Letters, exponents and grouping cannot even be typed; a minus sign stays, said at once to be
+    // refused, so -5 never settles 5.
     const QList<QPair<QString, QString>> typing{
-        {"1e5", "15"}, {"-5", "5"}, {"nan", ""}, {"1,000.5", "1000.5"}};
+        {"1e5", "15"}, {"-5", "-5"}, {"nan", ""}, {"1,000.5", "1000.5"}};
     for (const auto& [typed, shown] : typing) {
         typeAmount(dialog, typed);
         EXPECT_EQ(dialog->amountField()->text(), shown) << typed.toStdString();
     }
+    typeAmount(dialog, "-5");
+    EXPECT_EQ(dialog->amountBox()->error(), "The amount cannot be negative: remove the minus sign.");
     struct Case {
         QString typed;
         QString message; // under the field
@@ -273,6 +276,7 @@ TEST_F(DuesPageTest, RefusalsShowInsideTheDialogWithTheTypedValuesKept) {
         {"", "Enter amount"},
         {"0", "Enter valid positive amount"},
         {"0.00", "Enter valid positive amount"},
+        {"-5", "Enter valid positive amount"},
         {"100.02", "Exceeds due"},
         {"1,000", "Exceeds due"},
     };

@@ -205,10 +205,12 @@ TEST_F(LedgerPageTest, RefusedVouchersStayOpenWithWhatWasTypedAndWriteNothing) {
     EXPECT_EQ(dialog->descriptionField()->error(), "Enter narration / description");
     EXPECT_EQ(dialog->amountBox()->error(), "Enter valid positive amount");
 
-    // Letters, signs and exponents cannot be typed; zero is refused.
+    // Letters and exponents cannot be typed; a minus sign stays and is refused at once; zero is
+    // refused.
     dialog->amountField()->setFocus();
     QTest::keyClicks(dialog->amountField(), "-1e5abc");
-    EXPECT_EQ(dialog->amountField()->text(), "15");
+    EXPECT_EQ(dialog->amountField()->text(), "-15");
+    EXPECT_EQ(dialog->amountBox()->error(), "The amount cannot be negative: remove the minus sign.");
     retype(dialog->amountField(), "0");
     QTest::keyClicks(dialog->descriptionField()->editor(), "Owner capital");
     retype(dialog->referenceField()->editor(), "   ");

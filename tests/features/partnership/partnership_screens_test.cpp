@@ -450,11 +450,13 @@ TEST_F(PartnershipScreensTest, TheSheetChecksItsEntriesAndSendsWithTheBatchsOwnP
     EXPECT_EQ(sheet->sellingField()->text(), "100.00");
     EXPECT_EQ(sheet->quantityField()->placeholderText(), "Max: 10.0");
 
-    // No negative price can be entered.
+    // A negative price is refused as typed, with its reason, and reads as no price (never as 5).
     sheet->costField()->setFocus();
     sheet->costField()->selectAll();
     QTest::keyClicks(sheet->costField(), "-5");
-    EXPECT_FALSE(sheet->costField()->text().startsWith('-'));
+    EXPECT_EQ(sheet->costField()->text(), "-5");
+    EXPECT_EQ(sheet->costField()->value(), std::nullopt);
+    EXPECT_EQ(sheet->costField()->problem(), "The amount cannot be negative: remove the minus sign.");
     sheet->costField()->clear();
     sheet->sellingField()->clear();
 

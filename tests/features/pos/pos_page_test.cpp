@@ -76,6 +76,8 @@ class PosPageTest : public PlatformFixture {
 protected:
     void SetUp() override {
         PlatformFixture::SetUp();
+        // The program's own look from the first test on, so the sizes measured are the shipped ones.
+        AppTheme::apply(*qApp, ThemeMode::light);
         clock.setNow(QDateTime(QDate(2025, 5, 10), QTime(10, 15)));
         const QString registration = PosTestData::addRegistration(QStringLiteral("27"));
         PosTestData::db().execute(
@@ -625,6 +627,17 @@ TEST_F(PosInShellTest, PartPaidBillAt1366x768KeepsTheTotalsAndTheButtonOnScreen)
         EXPECT_TRUE(onScreen(panel.netTotal()));
     }
 
+    // The tallest bottom: a credit bill without its customer, the due box with its second line.
+    pos().setPaymentMethod(QStringLiteral("credit"));
+    pos().setSelectedCustomer(std::nullopt);
+    settle();
+    shoot(*shell, QStringLiteral("pos_1366x768_credit_no_customer_light"));
+    EXPECT_TRUE(onScreen(panel.checkoutButton()));
+    EXPECT_TRUE(onScreen(panel.dueBox()));
+    pos().setPaymentMethod(QStringLiteral("cash"));
+    pos().setSelectedCustomer(asha);
+    pos().setPaidAmount(300);
+
     AppTheme::apply(*qApp, ThemeMode::dark);
     registry->get<SettingsProvider>().setThemeMode(ThemeMode::dark);
     settle();
@@ -637,6 +650,8 @@ TEST_F(PosInShellTest, PartPaidBillAt1366x768KeepsTheTotalsAndTheButtonOnScreen)
     ASSERT_FALSE(shown.isWide());
     EXPECT_FALSE(panel.isVisible());
     shoot(*shell, QStringLiteral("pos_narrow_catalogue_dark"));
+    ASSERT_TRUE(shown.bottomBar()->isVisible());
+    EXPECT_LT(shown.bottomBar()->grab().toImage().pixelColor(4, 4).lightness(), 100) << "the bar is dark too";
     shown.tabs()->setCurrentIndex(1);
     settle();
     shoot(*shell, QStringLiteral("pos_narrow_cart_dark"));

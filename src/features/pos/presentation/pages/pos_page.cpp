@@ -58,12 +58,10 @@ PosPage::PosPage(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(_table, 3);
-    auto* divider = new QFrame(_wideView);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                               .arg(theme.color(AppTheme::ColorRole::divider).name()));
-    row->addWidget(divider);
+    _divider = new QFrame(_wideView);
+    _divider->setFrameShape(QFrame::VLine);
+    _divider->setFixedWidth(1);
+    row->addWidget(_divider);
     _cartSlotWide = new QWidget(_wideView);
     auto* slot = new QVBoxLayout(_cartSlotWide);
     slot->setContentsMargins(0, 0, 0, 0);
@@ -90,15 +88,10 @@ PosPage::PosPage(QWidget* parent)
     column->addWidget(_narrowStack, 1);
     _bottomBar = new QFrame(_narrowView);
     _bottomBar->setObjectName(QStringLiteral("pos_bottom_bar"));
-    _bottomBar->setStyleSheet(QStringLiteral("#pos_bottom_bar { background: %1; border-top: 1px solid %2; }")
-                                  .arg(theme.color(AppTheme::ColorRole::surfaceContainer).name(),
-                                       theme.color(AppTheme::ColorRole::divider).name()));
     auto* bar = new QHBoxLayout(_bottomBar);
     bar->setContentsMargins(16, 8, 16, 8);
     _bottomCount = new QLabel(_bottomBar);
     _bottomCount->setTextFormat(Qt::PlainText);
-    _bottomCount->setStyleSheet(
-        QStringLiteral("color: %1;").arg(theme.color(AppTheme::ColorRole::hint).name()));
     bar->addWidget(_bottomCount);
     _bottomTotal = new QLabel(_bottomBar);
     _bottomTotal->setTextFormat(Qt::PlainText);
@@ -134,6 +127,7 @@ PosPage::PosPage(QWidget* parent)
     _keyHandlerId =
         GlobalKeyHandlers::instance().add([this](QKeyEvent* event) { return handlePosKeyEvent(event); });
     setFocusProxy(_table->searchField());
+    applyTheme(theme);
     applyLayout();
     refresh();
 }
@@ -144,6 +138,22 @@ PosPage::~PosPage() {
 
 QString PosPage::currencySymbol() const {
     return SettingsProvider::resolveCurrencySymbol(_settings.currencyOption());
+}
+
+void PosPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (AppTheme::followsChange(event, _dark))
+        applyTheme(AppTheme::current());
+}
+
+void PosPage::applyTheme(const AppTheme& theme) {
+    _dark = theme.isDark();
+    const QString divider = theme.color(AppTheme::ColorRole::divider).name();
+    _divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(divider));
+    _bottomBar->setStyleSheet(QStringLiteral("#pos_bottom_bar { background: %1; border-top: 1px solid %2; }")
+                                  .arg(theme.color(AppTheme::ColorRole::surfaceContainer).name(), divider));
+    _bottomCount->setStyleSheet(
+        QStringLiteral("color: %1;").arg(theme.color(AppTheme::ColorRole::hint).name()));
 }
 
 void PosPage::resizeEvent(QResizeEvent* event) {
@@ -236,20 +246,10 @@ bool PosPage::commandMatches(const QString& id, int key, Qt::KeyboardModifiers m
 }
 
 void PosPage::showKeyHints() {
-    // "Ctrl+Enter", "F8": the modifiers as a keyboard names them, then the key.
     const auto hint = [this](const QString& id) {
-        for (const ShortcutCommand& command : _shortcuts.commands()) {
-            if (command.id() != id)
-                continue;
-            QStringList parts;
-            for (const QString& modifier : command.effectiveModifiers())
-                parts << (modifier == QLatin1String("Control") ? QStringLiteral("Ctrl")
-                          : modifier == QLatin1String("Meta")  ? QStringLiteral("Win")
-                                                               : modifier);
-            const QString key = command.effectiveKey();
-            parts << (key.size() == 1 ? key.toUpper() : key.left(1).toUpper() + key.mid(1).toLower());
-            return parts.join(QLatin1Char('+'));
-        }
+        for (const ShortcutCommand& command : _shortcuts.commands())
+            if (command.id() == id)
+                return command.hintLabel();
         return QString();
     };
     _cart->setKeyHints(hint(QStringLiteral("action_checkout")), hint(QStringLiteral("action_hold_sale")),

@@ -2,11 +2,13 @@
 
 #include <QWidget>
 
+class AppTheme;
 class PosCartPanel;
 class PosCatalogDesktopTable;
 class PosCatalogGrid;
 class PosProvider;
 class ProductProvider;
+class QFrame;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -51,10 +53,13 @@ signals:
     void saleCompleted(const Sale& sale);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyLayout();
+    // The colours of the divider and the narrow layout's bottom bar, again when the theme changes.
+    void applyTheme(const AppTheme& theme);
     void refresh();
     // The user's combinations of the POS commands, shown on the checkout button and in tooltips.
     void showKeyHints();
@@ -69,11 +74,13 @@ private:
     int _keyHandlerId = 0;
     bool _checkoutRunning = false;
     bool _wide = true;
+    bool _dark = false;
 
     QStackedWidget* _layouts;
     QWidget* _wideView;
     QWidget* _narrowView;
     QWidget* _cartSlotWide;
+    QFrame* _divider;
     QStackedWidget* _narrowStack;
     QTabBar* _tabs;
     QWidget* _bottomBar;
