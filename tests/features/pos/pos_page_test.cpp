@@ -636,7 +636,11 @@ TEST_F(PosInShellTest, PartPaidBillAt1366x768KeepsTheTotalsAndTheButtonOnScreen)
     EXPECT_TRUE(onScreen(panel.dueBox()));
     pos().setPaymentMethod(QStringLiteral("cash"));
     pos().setSelectedCustomer(asha);
-    pos().setPaidAmount(300);
+    paid->setFocus();
+    paid->selectAll();
+    QTest::keyClicks(paid, QStringLiteral("300"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(pos().paidAmount(), 300.0);
 
     AppTheme::apply(*qApp, ThemeMode::dark);
     registry->get<SettingsProvider>().setThemeMode(ThemeMode::dark);
@@ -657,6 +661,14 @@ TEST_F(PosInShellTest, PartPaidBillAt1366x768KeepsTheTotalsAndTheButtonOnScreen)
     shoot(*shell, QStringLiteral("pos_narrow_cart_dark"));
     EXPECT_TRUE(onScreen(panel.checkoutButton()));
     EXPECT_TRUE(onScreen(panel.netTotal()));
+
+    // A large screen gives the room to the lines; the totals stay under them.
+    shell->resize(1920, 1080);
+    settle();
+    ASSERT_TRUE(shown.isWide());
+    shoot(*shell, QStringLiteral("pos_1920x1080_part_paid_dark"));
+    EXPECT_TRUE(onScreen(panel.checkoutButton()));
+    EXPECT_FALSE(panel.lines()->verticalScrollBar()->isVisible()) << "eight lines fit";
 }
 
 // Twelve of one product is one Enter: "12*basmati" adds twelve. On the current line a count alone
