@@ -2,6 +2,7 @@
 
 #include "core/models/customer.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/count_text.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/app_icons.h"
@@ -491,7 +492,8 @@ void PosCartPanel::clearCart() {
     // A long bill is not dropped by one stray click.
     QPointer<PosCartPanel> self(this);
     AppConfirmDialog::show(this, QStringLiteral("Clear Cart"),
-                           QStringLiteral("Remove all %1 lines from this bill?").arg(_pos.cartItems().size()),
+                           QStringLiteral("Remove all %1 from this bill?")
+                               .arg(CountText::of(_pos.cartItems().size(), QStringLiteral("line"))),
                            QStringLiteral("Clear Cart"), AppTheme::of(this).color(AppTheme::ColorRole::error),
                            [self]() -> QCoro::Task<void> {
                                if (self && !self->_pos.isSubmitting())

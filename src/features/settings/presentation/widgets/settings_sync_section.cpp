@@ -77,7 +77,7 @@ SettingsSyncSection::SettingsSyncSection(QWidget* parent)
     summaryHeading->addWidget(
         AppIcons::label(QStringLiteral("table_chart"), 18, SettingsCard::mutedColor(), _summaryBox));
     summaryHeading->addWidget(
-        SettingsCard::label(QStringLiteral("Latest Seed Summary:"), 13, 700, _summaryBox));
+        SettingsCard::label(QStringLiteral("Last Pull from the Cloud:"), 13, 700, _summaryBox));
     summaryHeading->addStretch();
     _summaryLayout->addLayout(summaryHeading);
     card->body()->addWidget(_summaryBox);
@@ -97,9 +97,12 @@ SettingsSyncSection::SettingsSyncSection(QWidget* parent)
 }
 
 QString SettingsSyncSection::chipText(const QString& table, int inserted, int updated, int deleted) {
-    QString text = QStringLiteral("%1: +%2 ins, ~%3 upd").arg(table).arg(inserted).arg(updated);
+    QString name = QString(table).replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    QString text = QStringLiteral("%1: %2 new, %3 changed").arg(name).arg(inserted).arg(updated);
     if (deleted >= 1)
-        text += QStringLiteral(", -%1 del").arg(deleted);
+        text += QStringLiteral(", %1 removed").arg(deleted);
     return text;
 }
 
