@@ -30,6 +30,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -213,6 +214,8 @@ TEST_F(SignInFlowTest, ARefusedSignInsReasonIsNotCarriedOntoTheRegistrationPage)
     // The "&" of the button reads as itself, not as the mark of an Alt key.
     EXPECT_EQ(QAccessible::queryAccessibleInterface(registration->submitButton())->text(QAccessible::Name),
               QStringLiteral("Create Store & Account"));
+    QDir().mkpath(QStringLiteral(RETAIL_BINARY_DIR "/screenshots"));
+    app.grab().save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/register_after_refused_sign_in.png"));
 
     QTest::mouseClick(registration->findChild<QToolButton*>(QStringLiteral("register_back")), Qt::LeftButton);
     settle();
