@@ -1,5 +1,6 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_dropdown_field.h"
+#include "support/open_list.h"
 #include "support/platform_fixture.h"
 
 #include <QAbstractItemView>
@@ -21,17 +22,6 @@ protected:
     }
 };
 
-// The entries a reader sees without scrolling in an open list.
-int visibleRows(const QAbstractItemView* view) {
-    int rows = 0;
-    const QRect shown = view->viewport()->rect();
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        const QRect at = view->visualRect(view->model()->index(row, 0));
-        if (at.top() >= shown.top() && at.bottom() <= shown.bottom())
-            ++rows;
-    }
-    return rows;
-}
 } // namespace
 
 // A drop-down opened from the keyboard shows all its entries, or eight of a longer list, whatever
@@ -82,7 +72,7 @@ TEST_F(DropDownRowsTest, AnOpenListShowsEveryEntryOrAtLeastEight) {
         QAbstractItemView* list = box->view();
         ASSERT_TRUE(list->isVisible());
         QTest::qWait(50);
-        EXPECT_GE(visibleRows(list), qMin(c.entries, 8))
+        EXPECT_GE(OpenList::visibleRows(list), qMin(c.entries, 8))
             << list->viewport()->width() << "x" << list->viewport()->height() << " row 0 at "
             << list->visualRect(list->model()->index(0, 0)).y() << "+"
             << list->visualRect(list->model()->index(0, 0)).height() << " window "
