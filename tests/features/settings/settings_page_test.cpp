@@ -214,8 +214,9 @@ TEST_F(SettingsPageTest, SummaryChipsNameEachTableWithRowsAndDeletionsOnlyWhenTh
         int inserted, updated, deleted;
         const char* text;
     } cases[] = {{"products", 3, 1, 0, "Products: 3 new, 1 changed"},
-                 {"product_batches", 0, 2, 1, "Product batches: 0 new, 2 changed, 1 removed"},
-                 {"inventory_movements", 0, 0, 4, "Inventory movements: 0 new, 0 changed, 4 removed"}};
+                 {"product_batches", 0, 2, 1, "Batches: 0 new, 2 changed, 1 removed"},
+                 {"inventory_movements", 0, 0, 4, "Stock movements: 0 new, 0 changed, 4 removed"},
+                 {"partner_transfers", 1, 0, 0, "Partner transfers: 1 new, 0 changed"}};
     for (const auto& c : cases)
         EXPECT_EQ(SettingsSyncSection::chipText(QString::fromUtf8(c.table), c.inserted, c.updated, c.deleted),
                   QString::fromUtf8(c.text));

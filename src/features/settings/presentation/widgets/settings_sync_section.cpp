@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -97,7 +98,21 @@ SettingsSyncSection::SettingsSyncSection(QWidget* parent)
 }
 
 QString SettingsSyncSection::chipText(const QString& table, int inserted, int updated, int deleted) {
-    QString name = QString(table).replace(QLatin1Char('_'), QLatin1Char(' '));
+    static const QHash<QString, QString> shopWords = {
+        {QStringLiteral("product_batches"), QStringLiteral("Batches")},
+        {QStringLiteral("purchases"), QStringLiteral("Purchase bills")},
+        {QStringLiteral("purchase_items"), QStringLiteral("Purchase lines")},
+        {QStringLiteral("sales"), QStringLiteral("Sales bills")},
+        {QStringLiteral("sale_items"), QStringLiteral("Sale lines")},
+        {QStringLiteral("sales_return_items"), QStringLiteral("Returned lines")},
+        {QStringLiteral("inventory_movements"), QStringLiteral("Stock movements")},
+        {QStringLiteral("gst_registrations"), QStringLiteral("GST registrations")},
+        {QStringLiteral("gst_tax_rates"), QStringLiteral("GST rates")},
+        {QStringLiteral("gst_documents"), QStringLiteral("GST documents")},
+        {QStringLiteral("gst_adjustments"), QStringLiteral("GST adjustments")},
+    };
+    // Any other table by its name in words: "partner_transfers" as "Partner transfers".
+    QString name = shopWords.value(table, QString(table).replace(QLatin1Char('_'), QLatin1Char(' ')));
     if (!name.isEmpty())
         name[0] = name[0].toUpper();
     QString text = QStringLiteral("%1: %2 new, %3 changed").arg(name).arg(inserted).arg(updated);
