@@ -22,8 +22,10 @@ QWidget* AppRouter::unknownRoute(const QString&) {
 }
 
 LoginPage* AppRouter::buildLoginPage() {
-    auto* page = new LoginPage(StateHolderRegistry::current().get<AuthProvider>());
-    QObject::connect(page, &LoginPage::registerRequested, page, [page] {
+    AuthProvider& auth = StateHolderRegistry::current().get<AuthProvider>();
+    auto* page = new LoginPage(auth);
+    QObject::connect(page, &LoginPage::registerRequested, page, [page, &auth] {
+        auth.clearError();
         if (RouteStack* stack = RouteStack::of(page))
             stack->pushNamed(QStringLiteral("/register"));
     });
@@ -32,8 +34,10 @@ LoginPage* AppRouter::buildLoginPage() {
 }
 
 RegisterPage* AppRouter::buildRegisterPage() {
-    auto* page = new RegisterPage(StateHolderRegistry::current().get<AuthProvider>());
-    QObject::connect(page, &RegisterPage::closeRequested, page, [page] {
+    AuthProvider& auth = StateHolderRegistry::current().get<AuthProvider>();
+    auto* page = new RegisterPage(auth);
+    QObject::connect(page, &RegisterPage::closeRequested, page, [page, &auth] {
+        auth.clearError();
         if (RouteStack* stack = RouteStack::of(page))
             stack->pop(page);
     });

@@ -104,6 +104,7 @@ QString AppShell::pageTitle(const QString& route) {
         {QStringLiteral("/"), QStringLiteral("Dashboard")},
         {QStringLiteral("/products"), QStringLiteral("Products")},
         {QStringLiteral("/categories"), QStringLiteral("Categories")},
+        {QStringLiteral("/units"), QStringLiteral("Units")},
         {QStringLiteral("/godowns"), QStringLiteral("Godowns / Warehouses")},
         {QStringLiteral("/inventory"), QStringLiteral("Inventory")},
         {QStringLiteral("/pos"), QStringLiteral("Point of Sale (POS)")},
@@ -112,7 +113,9 @@ QString AppShell::pageTitle(const QString& route) {
         {QStringLiteral("/customers"), QStringLiteral("Customers")},
         {QStringLiteral("/suppliers"), QStringLiteral("Suppliers")},
         {QStringLiteral("/ledger"), QStringLiteral("Financial Ledger & Accounting")},
+        {QStringLiteral("/dues"), QStringLiteral("Dues & Credit")},
         {QStringLiteral("/reports"), QStringLiteral("Reports")},
+        {QStringLiteral("/partnerships"), QStringLiteral("Partnerships")},
         {QStringLiteral("/settings"), QStringLiteral("Settings")},
     };
     return titles.value(route, QStringLiteral("Retailer"));

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_assets.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/button_text.h"
 #include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/reports/presentation/providers/report_group.h"
 #include "features/reports/presentation/providers/reports_provider.h"
@@ -270,7 +271,7 @@ QPushButton* AppSidebar::buildNavItem(const DrawerItem& item, QWidget* parent) {
     button->setIcon(AppIcons::icon(item.icon, active ? foreground : theme.color(Role::secondary), 20));
     button->setIconSize(QSize(20, 20));
     if (labelled)
-        button->setText(item.label);
+        button->setText(ButtonText::literal(item.label));
     button->setFixedHeight(40);
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"

@@ -8,9 +8,13 @@
 #include "core/widgets/busy_button.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/form_text_field.h"
+#include "core/widgets/logo_view.h"
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/pages/register_page.h"
 #include "features/auth/presentation/providers/auth_provider.h"
+#include "features/auth/presentation/widgets/auth_error_box.h"
+#include "features/auth/presentation/widgets/auth_link_row.h"
+#include "features/auth/presentation/widgets/brand_icon_tile.h"
 #include "features/dashboard/presentation/pages/dashboard_page.h"
 #include "features/settings/presentation/pages/settings_page.h"
 #include "features/settings/presentation/widgets/settings_nav_entry.h"
@@ -24,7 +28,9 @@
 #include "support/fake_timer_service.h"
 #include "support/platform_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -177,6 +183,45 @@ TEST_F(SignInFlowTest, SplashLoginRegistrationShellShortcutsAndSignOut) {
     settle();
     EXPECT_EQ(app.routes()->depth(), 1);
     EXPECT_EQ(app.findChildren<AppShell*>().size(), 1);
+}
+
+// Each page shows the brand picture once, and a refused sign-in's reason stays on the sign-in page:
+// the registration page opened from it starts clean, and so does the sign-in page on the way back.
+TEST_F(SignInFlowTest, ARefusedSignInsReasonIsNotCarriedOntoTheRegistrationPage) {
+    RetailerApp app;
+    app.resize(1280, 800);
+    app.show();
+    app.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+    ASSERT_TRUE(waitFor([&] { return shown<LoginPage>(app) != nullptr; }));
+    LoginPage* login = shown<LoginPage>(app);
+    const auto brandPictures = [](const QWidget* page) {
+        return page->findChildren<BrandIconTile*>().size() + page->findChildren<LogoView*>().size();
+    };
+    EXPECT_EQ(brandPictures(login), 1);
+
+    type(login->emailField(), QStringLiteral("nobody@shop.test"));
+    type(login->passwordField(), QStringLiteral("wrong-pass"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return login->errorBox()->isVisible(); }));
+
+    QTest::mouseClick(login->findChild<AuthLinkRow*>()->link(), Qt::LeftButton);
+    settle();
+    RegisterPage* registration = shown<RegisterPage>(app);
+    ASSERT_NE(registration, nullptr);
+    EXPECT_FALSE(registration->errorBox()->isVisible());
+    EXPECT_EQ(brandPictures(registration), 1);
+    // The "&" of the button reads as itself, not as the mark of an Alt key.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(registration->submitButton())->text(QAccessible::Name),
+              QStringLiteral("Create Store & Account"));
+    QDir().mkpath(QStringLiteral(RETAIL_BINARY_DIR "/screenshots"));
+    app.grab().save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/register_after_refused_sign_in.png"));
+
+    QTest::mouseClick(registration->findChild<QToolButton*>(QStringLiteral("register_back")), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(shown<RegisterPage>(app), nullptr);
+    EXPECT_EQ(shown<LoginPage>(app), login);
+    EXPECT_FALSE(login->errorBox()->isVisible());
 }
 
 TEST_F(SignInFlowTest, SigningOutFromTheSettingsScreenSignsInAgainToTheDashboard) {

@@ -11,6 +11,7 @@
 #include "navigation/drawer_item.h"
 #include "support/platform_fixture.h"
 
+#include <QAccessible>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
@@ -83,6 +84,10 @@ TEST(AppSidebarTest, LabelledDockShowsSectionsModeControlAndOnlyTheCurrentEntryA
         EXPECT_EQ(entry->property("active").toBool(), item.key == QLatin1String("products"))
             << item.key.toStdString();
         EXPECT_EQ(entry->toolTip(), item.label);
+        // What a labelled entry reads as: "Dues & Credit" keeps its "&" instead of underlining the
+        // blank after it.
+        if (!entry->text().isEmpty())
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(entry)->text(QAccessible::Name), item.label);
     }
 
     QSignalSpy modes(&sidebar, &AppSidebar::modeChangeRequested);

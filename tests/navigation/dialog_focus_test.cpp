@@ -1,4 +1,5 @@
 #include "core/models/app_update_model.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/date_range_picker_dialog.h"
 #include "features/category/presentation/dialogs/category_form_dialog.h"
@@ -31,6 +32,7 @@
 #include "features/settings/presentation/dialogs/shortcut_edit_dialog.h"
 #include "features/unit/presentation/dialogs/unit_form_dialog.h"
 #include "navigation/shell_fixture.h"
+#include "support/open_list.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -119,6 +121,7 @@ Product tea() {
 // fields has a button of its own in focus. The keys go to the dialog even when the window under it
 // was the active one when it opened (a window manager that leaves the focus where it was).
 TEST_F(DialogFocusTest, EveryDialogOpensWithTheCursorInItsFirstField) {
+    AppTheme::apply(*qApp, ThemeMode::light); // the drop-downs' list rows come from the theme
     QWidget window;
     showActive(window, 1366, 768);
     PartnerTransfer transfer;
@@ -223,6 +226,7 @@ TEST_F(DialogFocusTest, EveryDialogOpensWithTheCursorInItsFirstField) {
     };
 
     QString table = QStringLiteral("| dialog | title bar | focus on open |\n|---|---|---|\n");
+    int dropDowns = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window.activateWindow();
@@ -255,6 +259,14 @@ TEST_F(DialogFocusTest, EveryDialogOpensWithTheCursorInItsFirstField) {
             EXPECT_TRUE(qobject_cast<QAbstractButton*>(focus) || qobject_cast<QAbstractScrollArea*>(focus))
                 << describe(focus).toStdString();
         }
+        // Each of its drop-downs opens showing all its entries, or eight of a longer list.
+        for (QComboBox* box : dialog->findChildren<QComboBox*>()) {
+            if (!box->isVisible() || !box->isEnabled() || box->count() < 2)
+                continue;
+            ++dropDowns;
+            EXPECT_GE(OpenList::rowsOnOpening(box), qMin(box->count(), 8))
+                << describe(box).toStdString() << " of " << box->count();
+        }
         const QString title = dialog->windowTitle();
         EXPECT_FALSE(title.isEmpty());
         EXPECT_NE(title, QStringLiteral("tembro_retail_erp"));
@@ -262,6 +274,7 @@ TEST_F(DialogFocusTest, EveryDialogOpensWithTheCursorInItsFirstField) {
         delete dialog;
         settle();
     }
+    EXPECT_GE(dropDowns, 5);
     QDir().mkpath(QStringLiteral(RETAIL_BINARY_DIR "/screenshots"));
     QFile file(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/dialog_focus.md"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -5,7 +5,7 @@
 Sale Sale::fromMap(const RowMap& row) {
     const RowReader r(row);
     r.checkText({"inventory", "payment_status", "currency_code", "status", "document_type", "discount_type"});
-    r.checkNumbers({"paid_amount", "due_amount", "discount_value", "discount_amount", "total_cost"});
+    r.checkNumbers({"paid_amount", "discount_value", "discount_amount", "total_cost"});
     r.checkIntegers({"include_tax", "created_at", "updated_at", "deleted_at"});
     return Sale{
         .id = r.idText("id"),
@@ -30,5 +30,6 @@ Sale Sale::fromMap(const RowMap& row) {
         .currencySymbol = r.text("currency_symbol"),
         .taxAmount = r.numberOr("tax_amount", 0),
         .paymentMethod = r.textOr("payment_method", QStringLiteral("cash")),
+        .dueAmount = r.numberOr("due_amount", 0),
     };
 }

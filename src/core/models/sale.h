@@ -34,6 +34,8 @@ struct Sale {
     std::optional<QString> currencySymbol{};
     double taxAmount = 0;
     QString paymentMethod = QStringLiteral("cash");
+    // What the bill left to be paid later (a part-payment's rest).
+    double dueAmount = 0;
 
     // Throws RowTypeError when a column holds the wrong storage class.
     static Sale fromMap(const RowMap& row);

@@ -1,9 +1,10 @@
 #include "core/widgets/busy_button.h"
 
+#include "core/widgets/button_text.h"
 #include "core/widgets/circular_progress.h"
 
 BusyButton::BusyButton(const QString& text, QWidget* parent)
-    : QPushButton(text, parent), _progress(new CircularProgress(16, this)) {
+    : QPushButton(ButtonText::literal(text), parent), _progress(new CircularProgress(16, this)) {
     _progress->setColor(Qt::white);
     _progress->hide();
 }

@@ -303,9 +303,11 @@ bool CardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
     const int hit = RowActionStrip::hit(rects, mouse->position().toPoint());
     if (hit < 0) {
         // A click (press and release on the same card) elsewhere on an expandable card toggles it.
-        if (type == QEvent::MouseButtonRelease && _view->isExpandable()) {
+        if (type == QEvent::MouseButtonRelease) {
             const QString id = index.data(TableModelBase::IdRole).toString();
-            _view->setExpanded(id, !_view->isExpanded(id));
+            if (_view->isExpandable())
+                _view->setExpanded(id, !_view->isExpanded(id));
+            emit cardClicked(id);
         }
         return false;
     }

@@ -59,6 +59,8 @@ public:
 
 signals:
     void actionTriggered(const QString& key, const QString& rowId);
+    // A click on a card anywhere but on its actions.
+    void cardClicked(const QString& rowId);
 
 protected:
     // What a subclass paints under the lines and the details (chips, an expanded card's own rows):

@@ -23,6 +23,7 @@ CardListView::CardListView(const CardLayout& layout, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setFrameShape(QFrame::NoFrame);
     connect(_delegate, &CardDelegate::actionTriggered, this, &CardListView::actionTriggered);
+    connect(_delegate, &CardDelegate::cardClicked, this, &CardListView::cardClicked);
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         emit rowActivated(index.data(TableModelBase::IdRole).toString());
     });
@@ -39,6 +40,7 @@ void CardListView::setCardDelegate(CardDelegate* delegate) {
     _delegate->deleteLater();
     _delegate = delegate;
     connect(_delegate, &CardDelegate::actionTriggered, this, &CardListView::actionTriggered);
+    connect(_delegate, &CardDelegate::cardClicked, this, &CardListView::cardClicked);
     scheduleDelayedItemsLayout();
 }
 

@@ -13,7 +13,8 @@ struct CardLayout;
 // CardDelegate on a table model (the same model as the wide DataTable), no widget per row. Cards can
 // expand (the expanded rows are kept as a set of ids, so a reload keeps them); the current row is
 // kept by id across a reload. Enter or a double click emits rowActivated; a click on an expandable
-// card or Space toggles it.
+// card or Space toggles it. A click on a card's action emits actionTriggered and nothing else (the
+// view's own `clicked` comes for it too: a screen that opens a card on a click follows cardClicked).
 class CardListView : public QListView {
     Q_OBJECT
 public:
@@ -47,6 +48,8 @@ public:
 signals:
     void rowActivated(const QString& id);
     void actionTriggered(const QString& key, const QString& rowId);
+    // A click on a card outside its actions.
+    void cardClicked(const QString& rowId);
     void expandedChanged(const QString& id, bool expanded);
 
 protected:

@@ -1,23 +1,19 @@
 #include "core/widgets/chip.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/button_text.h"
 
 #include <QEvent>
 
-namespace {
-QString withoutMnemonic(QString text) {
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-} // namespace
-
-Chip::Chip(const QString& text, QWidget* parent) : QPushButton(withoutMnemonic(text), parent), _choice(true) {
+Chip::Chip(const QString& text, QWidget* parent)
+    : QPushButton(ButtonText::literal(text), parent), _choice(true) {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     applyTheme(AppTheme::of(parent));
 }
 
 Chip::Chip(const QString& text, const QColor& accent, QWidget* parent)
-    : QPushButton(withoutMnemonic(text), parent), _choice(false) {
+    : QPushButton(ButtonText::literal(text), parent), _choice(false) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
@@ -26,11 +22,11 @@ Chip::Chip(const QString& text, const QColor& accent, QWidget* parent)
 }
 
 void Chip::setLabel(const QString& text) {
-    setText(withoutMnemonic(text));
+    setText(ButtonText::literal(text));
 }
 
 QString Chip::label() const {
-    return text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return ButtonText::shown(text());
 }
 
 void Chip::changeEvent(QEvent* event) {

@@ -1,6 +1,7 @@
 #include "core/widgets/quantity_stepper.h"
 
 #include "core/theme/app_theme.h"
+#include "core/utils/number_input.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/number_field.h"
 
@@ -45,6 +46,8 @@ QuantityStepper::QuantityStepper(QWidget* parent)
     connect(_decrease, &QToolButton::clicked, this, [this] { stepBy(-1); });
     connect(_increase, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(_field, &NumberField::edited, this, [this](std::optional<double> typed) {
+        const std::optional<double> read = NumberInput::parse(_field->text());
+        emit aboveMaximumTyped(read && *read > _maximum);
         if (typed && *typed != _value) {
             _value = *typed;
             updateButtons();
@@ -69,6 +72,7 @@ void QuantityStepper::setRange(double minimum, double maximum) {
 }
 
 void QuantityStepper::stepBy(int steps) {
+    emit aboveMaximumTyped(false);
     // Steps land on multiples of the step, so 1.5 goes up to 2 rather than 2.5.
     const double base = steps > 0 ? std::floor(_value / _step + 1e-9) : std::ceil(_value / _step - 1e-9);
     change((base + steps) * _step);

@@ -8,7 +8,8 @@ class QToolButton;
 
 // "− qty +": a quantity with a button on each side. The buttons and the Up/Down keys step by
 // `step`; a typed quantity counts once it is a number inside the range, and text left unfinished
-// goes back to the last quantity on Enter or when the field loses the focus.
+// goes back to the last quantity on Enter or when the field loses the focus. A number typed above
+// the maximum is announced, so the owner can say what the most is.
 class QuantityStepper : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,8 @@ public:
 signals:
     // After every change the user makes.
     void valueChanged(double value);
+    // Whether what the user last typed is a number above the maximum; a step says false.
+    void aboveMaximumTyped(bool above);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "core/widgets/segmented_toggle.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/button_text.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -16,7 +17,7 @@ SegmentedToggle::SegmentedToggle(const QStringList& labels, QWidget* parent)
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(3);
     for (int i = 0; i < labels.size(); ++i) {
-        auto* button = new QPushButton(labels[i], this);
+        auto* button = new QPushButton(ButtonText::literal(labels[i]), this);
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
@@ -62,8 +63,8 @@ void SegmentedToggle::elideLabels() {
         QPushButton* button = _buttons[i];
         QFont bold = button->font();
         bold.setBold(true);
-        button->setText(
-            QFontMetrics(bold).elidedText(_labels[i], Qt::ElideRight, qMax(0, button->width() - 16)));
+        button->setText(ButtonText::literal(
+            QFontMetrics(bold).elidedText(_labels[i], Qt::ElideRight, qMax(0, button->width() - 16))));
     }
 }
 

@@ -4,11 +4,12 @@
 #include "core/platform/timer_service.h"
 #include "core/theme/app_theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <utility>
 
@@ -42,7 +43,11 @@ SnackBar::SnackBar(QWidget* window, const Message& message)
     window->installEventFilter(this);
 }
 
-SnackBar::~SnackBar() = default;
+SnackBar::~SnackBar() {
+    // Closed with its window: what waited behind it still comes, over the windows still open.
+    if (!_dismissed && !_queue.isEmpty())
+        QTimer::singleShot(0, qApp, [queue = _queue] { presentNext(queue); });
+}
 
 QColor SnackBar::background(Kind kind) {
     switch (kind) {
@@ -62,12 +67,23 @@ SnackBar* SnackBar::current(const QWidget* context) {
     return context->window()->findChild<SnackBar*>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly);
 }
 
+SnackBar* SnackBar::shownBefore(const QWidget* window) {
+    // A bar over a window that is not on screen (a hidden page, a closed dialog kept) is seen by no
+    // one: it counts for its own window only.
+    for (QWidget* topLevel : QApplication::topLevelWidgets()) {
+        SnackBar* bar = current(topLevel);
+        if (bar && bar->isVisible())
+            return bar;
+    }
+    return current(window);
+}
+
 SnackBar* SnackBar::show(QWidget* context, const QString& message, Kind kind, int durationMs) {
     if (!context)
         return nullptr;
     QWidget* window = context->window();
-    QList<Message> queue;
-    if (SnackBar* previous = current(window)) {
+    QList<Waiting> queue;
+    if (SnackBar* previous = shownBefore(window)) {
         // The replaced bar's waiting messages still come after this one.
         queue = std::exchange(previous->_queue, {});
         previous->_dismissed = true;
@@ -82,14 +98,24 @@ void SnackBar::enqueue(QWidget* context, const Message& message) {
     if (!context)
         return;
     QWidget* window = context->window();
-    if (SnackBar* shown = current(window)) {
-        shown->_queue.append(message);
+    if (SnackBar* bar = shownBefore(window)) {
+        bar->_queue.append({message, window});
         return;
     }
     present(window, message, {});
 }
 
-SnackBar* SnackBar::present(QWidget* window, const Message& message, QList<Message> queue) {
+void SnackBar::presentNext(QList<Waiting> queue) {
+    while (!queue.isEmpty()) {
+        const Waiting next = queue.takeFirst();
+        if (next.window) {
+            present(next.window, next.message, std::move(queue));
+            return;
+        }
+    }
+}
+
+SnackBar* SnackBar::present(QWidget* window, const Message& message, QList<Waiting> queue) {
     auto* bar = new SnackBar(window, message);
     bar->_queue = std::move(queue);
     bar->place();
@@ -113,10 +139,7 @@ void SnackBar::dismiss() {
     setObjectName(QString());
     hide();
     deleteLater();
-    if (!_queue.isEmpty()) {
-        const Message next = _queue.takeFirst();
-        present(parentWidget(), next, std::exchange(_queue, {}));
-    }
+    presentNext(std::exchange(_queue, {}));
 }
 
 QString SnackBar::message() const {

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -11,8 +12,10 @@ class QLabel;
 class QPushButton;
 
 // A short message floating at the bottom of a window, over its content, that goes away by itself.
-// A message shown with `show` replaces the one shown; one given to `enqueue` waits until the bars
-// before it have gone. Failures show red, successes green.
+// One bar is on screen at a time in the whole program, whichever window it is over (a dialog's bar
+// would otherwise lie on the window's under it): a message shown with `show` replaces the one shown;
+// one given to `enqueue` waits until the bars before it have gone. A bar whose window closes hands
+// what waits behind it on. Failures show red, successes green.
 class SnackBar : public QFrame {
     Q_OBJECT
 public:
@@ -32,8 +35,8 @@ public:
     // window) so a caller may look at it.
     static SnackBar* show(QWidget* context, const QString& message, Kind kind = Kind::info,
                           int durationMs = 4000);
-    // Shows `message` over the window of `context` once the bar shown there, and every message
-    // queued before this one, has gone.
+    // Shows `message` over the window of `context` once the bar shown, and every message queued
+    // before this one, has gone.
     static void enqueue(QWidget* context, const Message& message);
     // The bar currently shown over the window of `context`, if any.
     static SnackBar* current(const QWidget* context);
@@ -51,8 +54,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A message waiting for its turn, and the window it is to be shown over.
+    struct Waiting {
+        Message message;
+        QPointer<QWidget> window;
+    };
     SnackBar(QWidget* window, const Message& message);
-    static SnackBar* present(QWidget* window, const Message& message, QList<Message> queue);
+    static SnackBar* present(QWidget* window, const Message& message, QList<Waiting> queue);
+    // The bar a new one over `window` comes after: the one on screen over any window of the
+    // program, else the one over `window` itself.
+    static SnackBar* shownBefore(const QWidget* window);
+    // Shows the first of `queue` whose window is still there, with the rest behind it.
+    static void presentNext(QList<Waiting> queue);
     void place();
 
     Kind _kind;
@@ -60,6 +73,6 @@ private:
     QPushButton* _action = nullptr;
     std::unique_ptr<PlatformTimer> _timer;
     // Messages waiting behind this bar, oldest first.
-    QList<Message> _queue;
+    QList<Waiting> _queue;
     bool _dismissed = false;
 };

@@ -1,5 +1,7 @@
 #include "core/widgets/tab_bar_with_counts.h"
 
+#include "core/widgets/button_text.h"
+
 #include <QLabel>
 
 TabBarWithCounts::TabBarWithCounts(QWidget* parent) : QTabBar(parent) {
@@ -18,7 +20,7 @@ void TabBarWithCounts::addKeyedTab(const QString& key, const QString& title) {
     badge->setTextFormat(Qt::PlainText);
     badge->hide();
     _tabs.append(Tab{key, title, -1, badge});
-    addTab(title);
+    addTab(ButtonText::literal(title));
 }
 
 int TabBarWithCounts::indexOfKey(const QString& key) const {
@@ -65,5 +67,7 @@ QString TabBarWithCounts::badge(const QString& key) const {
 
 void TabBarWithCounts::updateTitle(int index) {
     const Tab& tab = _tabs.at(index);
-    setTabText(index, tab.count < 0 ? tab.title : QStringLiteral("%1 (%2)").arg(tab.title).arg(tab.count));
+    setTabText(index,
+               ButtonText::literal(tab.count < 0 ? tab.title
+                                                 : QStringLiteral("%1 (%2)").arg(tab.title).arg(tab.count)));
 }

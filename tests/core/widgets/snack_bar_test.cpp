@@ -3,7 +3,9 @@
 #include "support/fake_timer_service.h"
 #include "support/platform_fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -82,4 +84,39 @@ TEST_F(SnackBarQueueTest, AShownMessageReplacesTheBarButNotWhatWaitsBehindIt) {
     EXPECT_EQ(shownText(), QStringLiteral("now")) << "the replaced bar's timer no longer counts";
     advance(1000);
     EXPECT_EQ(shownText(), QStringLiteral("waiting"));
+}
+
+// A dialog's bar and its window's bar would lie on each other at the bottom: one bar is on screen in
+// the whole program, and a dialog that closes with its bar hands on what waits behind it.
+TEST_F(SnackBarQueueTest, OneBarIsOnScreenAcrossWindowsAndAClosingDialogHandsItsQueueOn) {
+    const auto barsOnScreen = [] {
+        int count = 0;
+        for (QWidget* topLevel : QApplication::topLevelWidgets())
+            for (const SnackBar* bar : topLevel->findChildren<SnackBar*>(Qt::FindDirectChildrenOnly))
+                count += bar->isVisible() ? 1 : 0;
+        return count;
+    };
+    auto* dialog = new QDialog(&window);
+    dialog->resize(400, 300);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+
+    SnackBar::show(child, QStringLiteral("saved"), SnackBar::Kind::success, 4000);
+    SnackBar::show(dialog, QStringLiteral("price missing"), SnackBar::Kind::failure, 4000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(barsOnScreen(), 1);
+    EXPECT_EQ(SnackBar::current(&window), nullptr);
+    ASSERT_NE(SnackBar::current(dialog), nullptr);
+    EXPECT_EQ(SnackBar::current(dialog)->message(), QStringLiteral("price missing"));
+
+    // Queued over the window behind the dialog's bar, which goes with its dialog.
+    SnackBar::enqueue(child, {QStringLiteral("stock updated"), SnackBar::Kind::info, 3000, {}});
+    EXPECT_EQ(barsOnScreen(), 1);
+    EXPECT_EQ(shownText(), QString());
+    delete dialog;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownText(), QStringLiteral("stock updated"));
+    EXPECT_EQ(barsOnScreen(), 1);
+    advance(3000);
+    EXPECT_EQ(barsOnScreen(), 0) << "it leaves by itself";
 }

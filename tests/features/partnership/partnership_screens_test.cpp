@@ -52,6 +52,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 namespace {
@@ -301,6 +303,39 @@ TEST_F(PartnershipScreensTest, ARefusedRejectionKeepsTheDialogOpenWithTheTypedRe
     settle();
     EXPECT_TRUE(page->cards(0)->cardDelegate()->actionsOf(page->cards(0)->model()->index(0, 0)).isEmpty());
     EXPECT_TRUE(page->tabBar()->badge("incoming").isEmpty());
+}
+
+// A sent transfer's record opens once however it is asked for: its "Detailed Record" action, a click
+// on the card, Enter on the current card.
+TEST_F(PartnershipScreensTest, ASentTransfersRecordOpensOnceFromItsActionItsCardOrEnter) {
+    ASSERT_TRUE(partners().sendTransfer(42, "Bala Traders", std::nullopt, *rice.batches.first().id, 2,
+                                        std::nullopt, std::nullopt, "weekly"))
+        << partners().error().value_or("").toStdString();
+    showPage();
+    page->tabBar()->setCurrentIndex(1);
+    settle();
+    CardListView* outgoing = page->cards(1);
+    ASSERT_EQ(outgoing->model()->rowCount(), 1);
+    const auto openedOnce = [&](const char* how, const std::function<void()>& ask) {
+        SCOPED_TRACE(how);
+        ask();
+        settle();
+        const QList<PartnerStockDetailDialog*> opened = page->findChildren<PartnerStockDetailDialog*>();
+        ASSERT_EQ(opened.size(), 1);
+        opened.first()->close();
+        settle();
+        EXPECT_TRUE(page->findChildren<PartnerStockDetailDialog*>().isEmpty());
+    };
+    openedOnce("action", [&] { clickCardAction(1, "detail"); });
+    openedOnce("card", [&] {
+        const QRect card = outgoing->visualRect(outgoing->model()->index(0, 0));
+        QTest::mouseClick(outgoing->viewport(), Qt::LeftButton, {}, card.topLeft() + QPoint(40, 20));
+    });
+    openedOnce("Enter", [&] {
+        outgoing->setFocus();
+        outgoing->setCurrentIndex(outgoing->model()->index(0, 0));
+        QTest::keyClick(outgoing, Qt::Key_Return);
+    });
 }
 
 TEST_F(PartnershipScreensTest, TheStatusChipsFilterBothTabsWhileTheBadgeCountsEveryPendingTransfer) {

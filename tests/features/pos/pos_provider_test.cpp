@@ -471,5 +471,5 @@ TEST_F(PosProviderTest, HeldSalesModelFollowsTheParkedBills) {
     pos.deleteHeldSale(0);
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.data(model.index(0), PosHeldSalesModel::TitleRole).toString(),
-              QStringLiteral("Held #2 (1 items)"));
+              QStringLiteral("Held #2 (1 item)"));
 }

@@ -111,6 +111,7 @@ TEST_F(SalesHistoryModelsTest, TheStateHoldersModelsShowTheListedInvoicesAndCred
     EXPECT_EQ(at(invoices, 1, 0, Invoices::SubtitleRole).toString(),
               QStringLiteral("Customer: Asha Stores • Date: 2026-03-15"));
     EXPECT_EQ(at(invoices, 1, 0, Invoices::ItemCountRole).toString(), QStringLiteral("2 items"));
+    EXPECT_EQ(at(invoices, 0, 0, Invoices::ItemCountRole).toString(), QStringLiteral("1 item"));
     EXPECT_EQ(at(invoices, 1, 0, Invoices::LineNamesRole).toStringList(),
               (QStringList{"• Product TEA (Batch: B-TEA)", "• Product RICE (Batch: B-RICE)"}));
     EXPECT_EQ(at(invoices, 1, 0, Invoices::LineAmountsRole).toStringList(),
@@ -138,7 +139,7 @@ TEST_F(SalesHistoryModelsTest, TheStateHoldersModelsShowTheListedInvoicesAndCred
     EXPECT_EQ(at(returns, 0, 0, Returns::RefundTextRole).toString(),
               QStringLiteral("-") + NumberFormat::currency("€", note.salesReturn.totalAmount));
     EXPECT_EQ(at(returns, 0, 0, Returns::ConditionBadgeRole).toString(), QStringLiteral("Damaged (Scrap)"));
-    EXPECT_EQ(at(returns, 0, 0, Returns::ItemCountRole).toString(), QStringLiteral("1 item(s)"));
+    EXPECT_EQ(at(returns, 0, 0, Returns::ItemCountRole).toString(), QStringLiteral("1 item"));
     EXPECT_EQ(at(returns, 0, 0, Returns::RemarksRole).toString(), QStringLiteral("Remarks: Seal broken"));
     EXPECT_EQ(at(returns, 0, 0, Returns::LineConditionsRole).toStringList(), QStringList{"DAMAGED"});
     EXPECT_EQ(at(returns, 0, 0, Returns::LineDetailsRole).toStringList(),

@@ -17,6 +17,7 @@
 #include "core/widgets/kpi_card.h"
 #include "core/widgets/list_page_frame.h"
 #include "core/widgets/notice_box.h"
+#include "core/widgets/number_field.h"
 #include "core/widgets/quantity_stepper.h"
 #include "core/widgets/row_actions_delegate.h"
 #include "core/widgets/search_field.h"
@@ -39,6 +40,7 @@
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
+#include "support/return_fixture.h"
 #include "support/sale_fixture.h"
 
 #include <QApplication>
@@ -423,6 +425,82 @@ TEST_F(SalesHistoryPageTest, AFractionalLineIsReturnedWholeAndAFailedReadOfEarli
     ASSERT_EQ(openedReturnDialog(), dialog);
     EXPECT_TRUE(dialog->refusal().startsWith("Failed to process return: Exception: Cannot return 1.0 units"));
     EXPECT_EQ(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sales_returns")).integer(), 1);
+}
+
+// A quantity typed above what is left says what the most is, by keys alone, and goes back to the
+// last quantity when the typing ends; a quantity in range or a step takes the sentence away.
+TEST_F(SalesHistoryPageTest, AQuantityTypedAboveWhatIsLeftSaysHowManyCanBeReturned) {
+    const Sale sale = sell({{tea, tea.batches.first(), 3}, {rice, rice.batches.first(), 2}});
+    for (const SaleItem& item : ReturnFixture::itemsOf(sale))
+        if (item.productId == *rice.id)
+            ReturnFixture::make(sale, {ReturnFixture::line(item, 1, QStringLiteral("good"))}, QString());
+    showPage(1200);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    SalesReturnDialog* dialog = page->showReturnDialog(*sale.id);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    settle();
+    const int riceLine = dialog->lineFacts(0)->text().startsWith("Bought: 3.0") ? 1 : 0;
+    const int teaLine = 1 - riceLine;
+    QLabel* teaLimit = dialog->lineLimit(teaLine);
+    ASSERT_NE(teaLimit, nullptr);
+    EXPECT_FALSE(teaLimit->isVisible());
+
+    // The cursor opens in the first line's quantity; Tab moves on to the next line's.
+    QWidget* first = dialog->stepper(0)->field();
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    QWidget* teaField = dialog->stepper(teaLine)->field();
+    for (int tabs = 0; tabs < 6 && QApplication::focusWidget() != teaField; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), teaField);
+
+    QTest::keyClick(teaField, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(teaField, QStringLiteral("5"));
+    EXPECT_TRUE(teaLimit->isVisible());
+    EXPECT_EQ(teaLimit->text(), QStringLiteral("At most 3 can be returned"));
+    QTest::keyClick(teaField, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(dialog->stepper(teaLine)->value(), 0);
+    EXPECT_TRUE(teaLimit->isVisible()) << "the sentence stays to say why the quantity went back";
+    shoot(dialog, QStringLiteral("sales_return_limit"));
+
+    QTest::keyClick(teaField, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(teaField, QStringLiteral("3"));
+    EXPECT_FALSE(teaLimit->isVisible());
+    EXPECT_EQ(dialog->selection().chosen(teaLine), 3);
+
+    // The rice line has one left of two: its sentence says so, and a step takes it away.
+    QWidget* riceField = dialog->stepper(riceLine)->field();
+    riceField->setFocus();
+    QTest::keyClick(riceField, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(riceField, QStringLiteral("2"));
+    EXPECT_EQ(dialog->lineLimit(riceLine)->text(), QStringLiteral("At most 1 can be returned"));
+    EXPECT_TRUE(dialog->lineLimit(riceLine)->isVisible());
+    QTest::keyClick(riceField, Qt::Key_Up);
+    EXPECT_FALSE(dialog->lineLimit(riceLine)->isVisible());
+    EXPECT_EQ(dialog->selection().chosen(riceLine), 1);
+    EXPECT_TRUE(teaLimit->isHidden());
+}
+
+// "Cash Sales" is the cash that came in: a part-paid cash bill counts what was paid, and what it left
+// due counts with the other modes.
+TEST_F(SalesHistoryPageTest, CashSalesCountOnlyWhatWasPaidInCash) {
+    sell({{tea, tea.batches.first(), 1}}); // 118 cash, paid in full
+    clock.advanceSeconds(60);
+    SaleFixture::Bill partPaid;
+    partPaid.lines = {{tea, tea.batches.first(), 2}}; // 236 cash, 100 paid
+    partPaid.customerId = *PurchaseFixture::customer(QStringLiteral("Meena")).id;
+    partPaid.paidAmount = 100;
+    const Sale sale = SaleFixture::make(partPaid);
+    BusinessDataHub::instance().announceBillWritten();
+    ASSERT_EQ(sale.dueAmount, 136);
+    sell({{rice, rice.batches.first(), 1}}, QStringLiteral("upi")); // 42
+    showPage(1200);
+    EXPECT_EQ(invoiceFigures(), (QStringList{"₹ 396.00", "3", "₹ 218.00", "₹ 178.00"}));
+    QTest::mouseClick(page->invoices()->chips()->chip(QStringLiteral("cash")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(invoiceFigures(), (QStringList{"₹ 354.00", "2", "₹ 218.00", "₹ 136.00"}));
 }
 
 TEST_F(SalesHistoryPageTest, TheViewsAndTheFigureGridSwitchAtTheirWidths) {

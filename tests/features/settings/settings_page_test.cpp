@@ -218,13 +218,15 @@ TEST_F(SettingsPageTest, APullLeftBehindStillReloadsTheOtherScreensAndAFailureSh
 
 TEST_F(SettingsPageTest, SummaryChipsNameEachTableWithRowsAndDeletionsOnlyWhenThereAreAny) {
     const struct {
+        const char* table;
         int inserted, updated, deleted;
         const char* text;
-    } cases[] = {{3, 1, 0, "products: +3 ins, ~1 upd"},
-                 {0, 2, 1, "products: +0 ins, ~2 upd, -1 del"},
-                 {0, 0, 4, "products: +0 ins, ~0 upd, -4 del"}};
+    } cases[] = {{"products", 3, 1, 0, "Products: 3 new, 1 changed"},
+                 {"product_batches", 0, 2, 1, "Batches: 0 new, 2 changed, 1 removed"},
+                 {"inventory_movements", 0, 0, 4, "Stock movements: 0 new, 0 changed, 4 removed"},
+                 {"partner_transfers", 1, 0, 0, "Partner transfers: 1 new, 0 changed"}};
     for (const auto& c : cases)
-        EXPECT_EQ(SettingsSyncSection::chipText(QStringLiteral("products"), c.inserted, c.updated, c.deleted),
+        EXPECT_EQ(SettingsSyncSection::chipText(QString::fromUtf8(c.table), c.inserted, c.updated, c.deleted),
                   QString::fromUtf8(c.text));
 }
 

@@ -97,7 +97,7 @@ TEST_F(SyncDevicesTest, AChangeOnOneDeviceReachesTheOtherWithItsStockRebuiltAndN
                                           {"date", "2026-01-01"}}}});
     const SyncResult pushed = push();
     ASSERT_TRUE(pushed.success) << pushed.message.toStdString();
-    EXPECT_EQ(pushed.message.toStdString(), "Successfully pushed 3 records. Updated 1 batch stock states.");
+    EXPECT_EQ(pushed.message.toStdString(), "Successfully pushed 3 records. Updated the stock of 1 batch.");
     EXPECT_DOUBLE_EQ(dbA->queryValue("SELECT current_stock FROM product_batches WHERE id = 'B1'").real(),
                      7.0);
     EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0);

@@ -128,7 +128,7 @@ TEST_F(SyncServiceTest, PendingRowsGoGroupedByTableInOutboxOrderAndAreSettledTog
     cloud.script({{200, R"({"success": true})"}});
     const SyncResult result = push();
     ASSERT_TRUE(result.success) << result.message.toStdString();
-    EXPECT_EQ(result.message.toStdString(), "Successfully pushed 4 records. Updated 0 batch stock states.");
+    EXPECT_EQ(result.message.toStdString(), "Successfully pushed 4 records.");
     EXPECT_EQ(result.serverTimestamp, clock.nowSeconds());
     EXPECT_FALSE(result.serverCursor.has_value());
 
@@ -235,8 +235,7 @@ TEST_F(SyncServiceTest, FirstPushOfAFileWithDataSendsAFullCopyInRequestsOfFiveHu
     const SyncResult result = push();
     ASSERT_TRUE(result.success) << result.message.toStdString();
     const qint64 seededRates = db->queryValue("SELECT COUNT(*) FROM gst_tax_rates").integer();
-    EXPECT_EQ(result.message, QStringLiteral("Successfully pushed %1 records. Updated 0 batch stock states.")
-                                  .arg(1101 + seededRates));
+    EXPECT_EQ(result.message, QStringLiteral("Successfully pushed %1 records.").arg(1101 + seededRates));
     ASSERT_EQ(cloud.requests().size(), 3);
     EXPECT_EQ(rowsSentIn(0), 500);
     EXPECT_EQ(rowsSentIn(1), 500);
@@ -266,7 +265,7 @@ TEST_F(SyncServiceTest, ReturnedBatchStatesAreAppliedFromDataOrFromTheTopLevel) 
         cloud.script({{200, answer}});
         const SyncResult result = push();
         EXPECT_EQ(result.message.toStdString(),
-                  "Successfully pushed 1 records. Updated 1 batch stock states.");
+                  "Successfully pushed 1 record. Updated the stock of 1 batch.");
         EXPECT_EQ(result.updatedProductBatches->size(), 1);
     }
     EXPECT_DOUBLE_EQ(db->queryValue("SELECT current_stock FROM product_batches WHERE id = 'B1'").real(), 6.0);

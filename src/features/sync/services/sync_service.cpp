@@ -12,6 +12,7 @@
 #include "core/services/api_response.h"
 #include "core/services/auth_service.h"
 #include "core/services/session_service.h"
+#include "core/utils/count_text.h"
 #include "core/utils/id_generator.h"
 #include "features/sync/data/sync_meta_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
@@ -326,15 +327,13 @@ QCoro::Task<SyncResult> SyncService::_push() {
         // The answer's cursor is the cloud's head, past whatever other devices pushed since this
         // device's last pull: only pulls move the pull cursor, and this device's own rows coming back
         // with the next pull merge to what they are.
-        co_return SyncResult{true,
-                             QStringLiteral("Successfully pushed %1 records. Updated %2 batch stock states.")
-                                 .arg(count)
-                                 .arg(batchStates.size()),
-                             serverTime,
-                             cursor,
-                             pushedSummary,
-                             {},
-                             batchStates};
+        QString message =
+            QStringLiteral("Successfully pushed %1.").arg(CountText::of(count, QStringLiteral("record")));
+        if (!batchStates.isEmpty())
+            message += QStringLiteral(" Updated the stock of %1.")
+                           .arg(CountText::of(batchStates.size(), QStringLiteral("batch"),
+                                              QStringLiteral("batches")));
+        co_return SyncResult{true, message, serverTime, cursor, pushedSummary, {}, batchStates};
     } catch (const std::exception& error) {
         const QString text = QStringLiteral("Push error: ") + errorText(error);
         qWarning().noquote() << text;
@@ -402,9 +401,10 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
         }
 
         const int total = summary.total();
-        const QString message =
-            total < 1 ? QStringLiteral("Local database is already synchronized with cloud.")
-                      : QStringLiteral("Successfully pulled and merged %1 records from cloud.").arg(total);
+        const QString message = total < 1
+                                    ? QStringLiteral("Local database is already synchronized with cloud.")
+                                    : QStringLiteral("Successfully pulled and merged %1 from cloud.")
+                                          .arg(CountText::of(total, QStringLiteral("record")));
         co_return SyncResult{true, message, serverTime, serverCursor, {}, summary, {}};
     } catch (const std::exception& error) {
         const QString text = QStringLiteral("Pull error: ") + errorText(error);

@@ -1,7 +1,6 @@
 #include "features/auth/presentation/pages/login_page.h"
 
 #include "core/theme/app_theme.h"
-#include "core/widgets/app_assets.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/form_text_field.h"
 #include "features/auth/presentation/pages/auth_page_frame.h"
@@ -25,8 +24,8 @@ LoginPage::LoginPage(AuthProvider& auth, QWidget* parent) : QWidget(parent), _au
     QVBoxLayout* column = frame->column();
     const AppTheme theme = AppTheme::of(this);
 
+    // The brand picture once: the logo is the same picture as the tile's icon.
     column->addWidget(new BrandIconTile(80, 60, 14, this), 0, Qt::AlignHCenter);
-    column->addWidget(AppAssets::logoImage(this, 32, this), 0, Qt::AlignHCenter);
     auto* portal = new QLabel(QStringLiteral("DARUVUZI DIZ PORTAL"), this);
     portal->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; letter-spacing: 1px;")
                               .arg(AppTheme::css(theme.color(AppTheme::ColorRole::primary))));

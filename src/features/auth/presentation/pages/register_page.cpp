@@ -1,7 +1,6 @@
 #include "features/auth/presentation/pages/register_page.h"
 
 #include "core/theme/app_theme.h"
-#include "core/widgets/app_assets.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/form_text_field.h"
@@ -40,14 +39,13 @@ RegisterPage::RegisterPage(AuthProvider& auth, QWidget* parent) : QWidget(parent
     auto* topRow = new QHBoxLayout(topBar);
     topRow->setContentsMargins(8, 8, 8, 8);
     auto* back = new QToolButton(topBar);
+    back->setObjectName(QStringLiteral("register_back"));
     back->setAutoRaise(true);
     back->setIcon(AppIcons::icon(QStringLiteral("arrow_back"), theme.color(AppTheme::ColorRole::onSurface)));
     back->setToolTip(tr("Back"));
     topRow->addWidget(back);
+    // The brand picture once, in the tile under the bar, as on the sign-in page.
     topRow->addStretch();
-    topRow->addWidget(AppAssets::logoImage(this, 24, topBar));
-    topRow->addStretch();
-    topRow->addSpacing(back->sizeHint().width());
     page->addWidget(topBar);
 
     auto* frame = new AuthPageFrame(480, this);

@@ -50,6 +50,13 @@ AuthProvider::AuthProvider(QObject* parent) : QObject(parent) {
     QTimer::singleShot(0, this, [this] { [[maybe_unused]] auto restore = checkAuth(); });
 }
 
+void AuthProvider::clearError() {
+    if (!_errorMessage)
+        return;
+    _errorMessage.reset();
+    notify();
+}
+
 void AuthProvider::notify() {
     if (!_disposed)
         emit changed();

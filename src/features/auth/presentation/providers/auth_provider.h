@@ -30,6 +30,9 @@ public:
     AuthStatus status() const { return _status; }
     const std::optional<QJsonObject>& user() const { return _user; }
     const std::optional<QString>& errorMessage() const { return _errorMessage; }
+    // Forgets why the last attempt failed: the sign-in and registration pages each show only the
+    // failure of their own form, so moving between them starts clean.
+    void clearError();
     // The business file that the last sign-in or restore found damaged; none once a fresh copy began.
     const std::optional<QString>& damagedFile() const { return _damagedFile; }
 

@@ -2,9 +2,45 @@
 
 #include "core/utils/number_format.h"
 
+#include <QHash>
+
 namespace {
 QString conditionOf(const InventoryMovement& movement) {
     return movement.condition.value_or(QString());
+}
+
+// "sales_return" as "SALES RETURN".
+QString typeText(const InventoryMovement& movement) {
+    return QString(movement.type).replace(QLatin1Char('_'), QLatin1Char(' ')).toUpper();
+}
+
+// What caused a movement, as the shop calls it: "Sale", "Sales return".
+QString referenceKind(const QString& referenceType) {
+    static const QHash<QString, QString> words = {
+        {QStringLiteral("pos_sale"), QStringLiteral("Sale")},
+        {QStringLiteral("sale"), QStringLiteral("Sale")},
+        {QStringLiteral("purchase_invoice"), QStringLiteral("Purchase")},
+        {QStringLiteral("purchase"), QStringLiteral("Purchase")},
+        {QStringLiteral("sales_return"), QStringLiteral("Sales return")},
+        {QStringLiteral("partner_transfer"), QStringLiteral("Partner transfer")},
+        {QStringLiteral("manual_adjustment"), QStringLiteral("Manual adjustment")},
+    };
+    if (const auto found = words.constFind(referenceType); found != words.cend())
+        return *found;
+    QString text = QString(referenceType).replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+// The document behind a movement: "Sale INV-20260315-0001". A partner transfer is named by an
+// internal id no one reads, so only its kind is shown.
+QString referenceText(const InventoryMovement& movement) {
+    QString text = QStringLiteral("Ref: ") + referenceKind(*movement.referenceType);
+    const QString number = movement.referenceId.value_or(QString());
+    if (!number.isEmpty() && *movement.referenceType != QLatin1String("partner_transfer"))
+        text += QLatin1Char(' ') + number;
+    return text;
 }
 
 QList<TableModelBase::Column> columns() {
@@ -46,7 +82,7 @@ QVariant InventoryMovementTableModel::display(const InventoryMovementWithDetails
     case DateColumn:
         return m.date.left(10);
     case TypeColumn:
-        return QString(m.type).replace(QLatin1Char('_'), QLatin1Char(' ')).toUpper();
+        return typeText(m);
     case ProductColumn:
         return item.productName;
     case BatchColumn:
@@ -55,8 +91,7 @@ QVariant InventoryMovementTableModel::display(const InventoryMovementWithDetails
         return quantityText(m);
     case RemarksColumn:
         if (m.referenceType)
-            return QStringLiteral("Ref: ") + *m.referenceType + QStringLiteral(" #") +
-                   m.referenceId.value_or(QString());
+            return referenceText(m);
         return m.remarks.value_or(QString()).isEmpty() ? QStringLiteral("-") : *m.remarks;
     case DirectionIconColumn:
         return isInward(m) ? QStringLiteral("arrow_downward") : QStringLiteral("arrow_upward");
@@ -98,10 +133,9 @@ QString InventoryMovementTableModel::secondLine(const InventoryMovementWithDetai
 
 QStringList InventoryMovementTableModel::chips(const InventoryMovementWithDetails& item) {
     const InventoryMovement& m = item.movement;
-    QStringList chips{QStringLiteral("Batch: ") + item.batchNumber,
-                      QStringLiteral("Type: ") + m.type.toUpper()};
+    QStringList chips{QStringLiteral("Batch: ") + item.batchNumber, QStringLiteral("Type: ") + typeText(m)};
     if (m.referenceType)
-        chips.append(QStringLiteral("Ref: ") + *m.referenceType);
+        chips.append(QStringLiteral("Ref: ") + referenceKind(*m.referenceType));
     if (!conditionOf(m).isEmpty())
         chips.append(QStringLiteral("Condition: ") + conditionOf(m).toUpper());
     chips.append(QStringLiteral("Date: ") + m.date);

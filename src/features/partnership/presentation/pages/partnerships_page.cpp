@@ -146,9 +146,7 @@ PartnershipsPage::PartnershipsPage(QWidget* parent)
             connect(cards, &CardListView::actionTriggered, this,
                     [this](const QString&, const QString& id) { openDetail(id); });
             connect(cards, &CardListView::rowActivated, this, &PartnershipsPage::openDetail);
-            connect(cards, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-                openDetail(index.data(TableModelBase::IdRole).toString());
-            });
+            connect(cards, &CardListView::cardClicked, this, &PartnershipsPage::openDetail);
         }
         _lists->addWidget(cards);
         _cardLists.append(cards);

@@ -1,5 +1,6 @@
 #include "features/pos/presentation/models/pos_held_sales_model.h"
 
+#include "core/utils/count_text.h"
 #include "core/utils/number_format.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 
@@ -32,7 +33,8 @@ QVariant PosHeldSalesModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole:
-        return held.label + QStringLiteral(" (%1 items)").arg(held.lines.size());
+        return held.label + QStringLiteral(" (") + CountText::of(held.lines.size(), QStringLiteral("item")) +
+               QLatin1Char(')');
     case DetailRole: {
         const QString customer = held.customer ? held.customer->name : QStringLiteral("Walk-in");
         return QStringLiteral("Customer: ") + customer + QStringLiteral(" • Total: ") + _currencySymbol +

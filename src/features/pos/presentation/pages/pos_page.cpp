@@ -5,6 +5,7 @@
 #include "core/providers/shortcut_provider.h"
 #include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/count_text.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/search_field.h"
@@ -201,7 +202,7 @@ void PosPage::refresh() {
     const int lines = int(_pos.cartItems().size());
     _tabs->setTabText(1, QStringLiteral("Cart (%1)").arg(lines));
     _bottomBar->setVisible(!_wide && _tabs->currentIndex() == 0 && lines > 0);
-    _bottomCount->setText(QString::number(lines) + QStringLiteral(" items"));
+    _bottomCount->setText(CountText::of(lines, QStringLiteral("item")));
     _bottomTotal->setText(symbol + QLatin1Char(' ') + NumberFormat::money(_pos.netTotal()));
 }
 

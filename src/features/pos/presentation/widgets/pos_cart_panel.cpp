@@ -2,6 +2,7 @@
 
 #include "core/models/customer.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/count_text.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/app_icons.h"
@@ -660,7 +661,8 @@ void PosCartPanel::clearCart() {
     QPointer<PosCartPanel> self(this);
     auto* question = new AppConfirmDialog(
         window(), QStringLiteral("Clear Cart"),
-        QStringLiteral("Remove all %1 lines from this bill?").arg(_pos.cartItems().size()),
+        QStringLiteral("Remove all %1 from this bill?")
+            .arg(CountText::of(_pos.cartItems().size(), QStringLiteral("line"))),
         QStringLiteral("Clear Cart"), AppTheme::of(this).color(AppTheme::ColorRole::error),
         [self]() -> QCoro::Task<void> {
             if (self && !self->_pos.isSubmitting())

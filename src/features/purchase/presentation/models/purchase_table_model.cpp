@@ -1,5 +1,6 @@
 #include "features/purchase/presentation/models/purchase_table_model.h"
 
+#include "core/utils/count_text.h"
 #include "core/utils/number_format.h"
 
 PurchaseTableModel::PurchaseTableModel(QObject* parent)
@@ -86,7 +87,7 @@ QVariant PurchaseTableModel::display(const PurchaseWithDetails& bill, int column
     case cardItems:
         return lineEntries(bill, false);
     case itemCount:
-        return QString::number(bill.items.size()) + QStringLiteral(" items");
+        return CountText::of(bill.items.size(), QStringLiteral("item"));
     case cardIcon:
         return QStringLiteral("receipt");
     default:

@@ -3,6 +3,7 @@
 #include "core/providers/navigation_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/button_text.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 
 #include <QHBoxLayout>
@@ -139,5 +140,5 @@ void NonGstReportPlaceholder::refresh() {
     _group->setText(item.group.toUpper());
     _title->setText(item.title);
     _description->setText(item.description);
-    _open->setText(buttonLabel(item.id).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    _open->setText(ButtonText::literal(buttonLabel(item.id)));
 }

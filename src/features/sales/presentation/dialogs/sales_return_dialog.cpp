@@ -146,6 +146,14 @@ QWidget* SalesReturnDialog::lineCard(int index, const QString& symbol, QWidget* 
     controls->addWidget(parts.condition);
     controls->addStretch();
     rows->addLayout(controls);
+    // A typed quantity above what is left goes back to the last one: this says why.
+    parts.limit = plain(
+        QStringLiteral("At most %1 can be returned").arg(parts.stepper->field()->textFor(returnable)), card);
+    parts.limit->setObjectName(QStringLiteral("return_limit"));
+    parts.limit->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+    parts.limit->hide();
+    rows->addWidget(parts.limit);
+    connect(parts.stepper, &QuantityStepper::aboveMaximumTyped, parts.limit, &QLabel::setVisible);
     connect(parts.stepper, &QuantityStepper::valueChanged, this, [this, index](double value) {
         _selection.setChosen(index, value);
         _lines.at(index).condition->setVisible(_selection.chosen(index) > 0);

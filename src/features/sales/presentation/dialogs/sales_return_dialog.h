@@ -38,6 +38,8 @@ public:
     QuantityStepper* stepper(int line) const { return _lines.value(line).stepper; }
     QComboBox* conditionChoice(int line) const { return _lines.value(line).condition; }
     QLabel* lineFacts(int line) const { return _lines.value(line).facts; }
+    // "At most 3 can be returned", shown while the quantity typed on the line is above what is left.
+    QLabel* lineLimit(int line) const { return _lines.value(line).limit; }
     // The notice of a fully returned sale or of a failed read; hidden otherwise.
     NoticeBox* notice() const { return _notice; }
     FormTextField* remarksField() const { return _remarks; }
@@ -50,6 +52,7 @@ private:
         QLabel* facts = nullptr;
         QuantityStepper* stepper = nullptr;
         QComboBox* condition = nullptr;
+        QLabel* limit = nullptr;
     };
     void buildForm(QWidget* form, const QString& symbol, const std::optional<QString>& readError);
     QWidget* lineCard(int index, const QString& symbol, QWidget* parent);

@@ -1,5 +1,6 @@
 #include "features/sales/presentation/models/sales_invoice_table_model.h"
 
+#include "core/utils/count_text.h"
 #include "core/utils/number_format.h"
 
 namespace {
@@ -105,7 +106,7 @@ QVariant SalesInvoiceTableModel::display(const SaleWithDetails& details, int col
         return QStringLiteral("Customer: ") + details.customerName + QStringLiteral(" • Date: ") +
                sale.saleDate;
     case ItemCountColumn:
-        return QString::number(details.items.size()) + QStringLiteral(" items");
+        return CountText::of(details.items.size(), QStringLiteral("item"));
     default:
         return QString();
     }

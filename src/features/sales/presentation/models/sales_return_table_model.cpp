@@ -1,5 +1,6 @@
 #include "features/sales/presentation/models/sales_return_table_model.h"
 
+#include "core/utils/count_text.h"
 #include "core/utils/number_format.h"
 
 namespace {
@@ -80,7 +81,7 @@ QVariant SalesReturnTableModel::display(const SalesReturnWithDetails& note, int 
     case RefundTextColumn:
         return QStringLiteral("-") + money(r.totalAmount);
     case ItemCountColumn:
-        return QString::number(note.items.size()) + QStringLiteral(" item(s)");
+        return CountText::of(note.items.size(), QStringLiteral("item"));
     case ConditionBadgeColumn:
         return conditionBadge(r);
     default:

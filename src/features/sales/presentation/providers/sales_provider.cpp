@@ -2,6 +2,7 @@
 
 #include "core/database/contains_matcher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -56,9 +57,12 @@ void SalesProvider::indexSales() {
     _saleFigures.clear();
     _saleFigures.reserve(_loadedSales.size());
     const QLatin1StringView cash("cash");
-    for (const SaleWithDetails& s : std::as_const(_loadedSales))
-        // Exactly "cash".
-        _saleFigures.append({s.sale.totalAmount, s.sale.paymentMethod == cash});
+    for (const SaleWithDetails& s : std::as_const(_loadedSales)) {
+        // Exactly "cash"; a part-paid bill's due was not paid at all yet.
+        const double paid =
+            s.sale.paymentMethod == cash ? std::max(0.0, s.sale.totalAmount - s.sale.dueAmount) : 0.0;
+        _saleFigures.append({s.sale.totalAmount, paid});
+    }
 }
 
 void SalesProvider::indexReturns() {
@@ -99,7 +103,8 @@ void SalesProvider::workOutFigures() {
     forEachShown(_shownSales, _saleFigures.size(), [&](qsizetype row) {
         const SaleFigures& sale = _saleFigures.at(row);
         figures.revenue += sale.total;
-        (sale.cash ? figures.cash : figures.other) += sale.total;
+        figures.cash += sale.paidInCash;
+        figures.other += sale.total - sale.paidInCash;
     });
     forEachShown(_shownReturns, _returnFigures.size(), [&](qsizetype row) {
         const Figures& note = _returnFigures.at(row);

@@ -36,8 +36,9 @@ public:
     // The figures follow the lists as listed, so the search and the filter narrow them too.
     int totalInvoicesCount() const;
     double totalSalesRevenue() const;
-    // A sale counts as cash only when its method is exactly "cash".
+    // What was paid in cash: the bills whose method is exactly "cash", less what they left due.
     double totalCashRevenue() const;
+    // The rest of the revenue: other methods and what cash bills left due.
     double totalOtherRevenue() const;
     int totalSalesReturnsCount() const;
     double totalSalesReturnsAmount() const;
@@ -103,7 +104,7 @@ private:
     // array instead of every record.
     struct SaleFigures {
         double total = 0.0;
-        bool cash = false;
+        double paidInCash = 0.0;
     };
     QList<SaleFigures> _saleFigures;
     QList<Figures> _returnFigures;

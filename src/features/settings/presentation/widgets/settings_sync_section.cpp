@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -76,7 +77,7 @@ SettingsSyncSection::SettingsSyncSection(QWidget* parent)
     summaryHeading->addWidget(
         AppIcons::label(QStringLiteral("table_chart"), 18, SettingsCard::mutedColor(), _summaryBox));
     summaryHeading->addWidget(
-        SettingsCard::label(QStringLiteral("Latest Seed Summary:"), 13, 700, _summaryBox));
+        SettingsCard::label(QStringLiteral("Last Pull from the Cloud:"), 13, 700, _summaryBox));
     summaryHeading->addStretch();
     _summaryLayout->addLayout(summaryHeading);
     card->body()->addWidget(_summaryBox);
@@ -96,9 +97,26 @@ SettingsSyncSection::SettingsSyncSection(QWidget* parent)
 }
 
 QString SettingsSyncSection::chipText(const QString& table, int inserted, int updated, int deleted) {
-    QString text = QStringLiteral("%1: +%2 ins, ~%3 upd").arg(table).arg(inserted).arg(updated);
+    static const QHash<QString, QString> shopWords = {
+        {QStringLiteral("product_batches"), QStringLiteral("Batches")},
+        {QStringLiteral("purchases"), QStringLiteral("Purchase bills")},
+        {QStringLiteral("purchase_items"), QStringLiteral("Purchase lines")},
+        {QStringLiteral("sales"), QStringLiteral("Sales bills")},
+        {QStringLiteral("sale_items"), QStringLiteral("Sale lines")},
+        {QStringLiteral("sales_return_items"), QStringLiteral("Returned lines")},
+        {QStringLiteral("inventory_movements"), QStringLiteral("Stock movements")},
+        {QStringLiteral("gst_registrations"), QStringLiteral("GST registrations")},
+        {QStringLiteral("gst_tax_rates"), QStringLiteral("GST rates")},
+        {QStringLiteral("gst_documents"), QStringLiteral("GST documents")},
+        {QStringLiteral("gst_adjustments"), QStringLiteral("GST adjustments")},
+    };
+    // Any other table by its name in words: "partner_transfers" as "Partner transfers".
+    QString name = shopWords.value(table, QString(table).replace(QLatin1Char('_'), QLatin1Char(' ')));
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    QString text = QStringLiteral("%1: %2 new, %3 changed").arg(name).arg(inserted).arg(updated);
     if (deleted >= 1)
-        text += QStringLiteral(", -%1 del").arg(deleted);
+        text += QStringLiteral(", %1 removed").arg(deleted);
     return text;
 }
 

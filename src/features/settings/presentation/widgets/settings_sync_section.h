@@ -29,7 +29,8 @@ public:
     // The texts of the summary's chips, in order.
     QStringList summaryChips() const { return _chipTexts; }
 
-    // "products: +3 ins, ~1 upd", with ", -1 del" only when rows were deleted.
+    // "Batches: 3 new, 1 changed" for the table "product_batches", with ", 1 removed" only when rows
+    // were deleted.
     static QString chipText(const QString& table, int inserted, int updated, int deleted);
 
 private:
