@@ -51,7 +51,7 @@ protected:
         pos.addToCart(tea, tea.batches.first());
         pos.addToCart(pen, pen.batches.first());
         pos.setSelectedCustomer(PosTestData::addCustomer(QStringLiteral("Asha Traders"), QStringLiteral("27"),
-                                                         QStringLiteral("27AABCU9603R1ZM")));
+                                                         QStringLiteral("27AABCU9603R1ZN")));
         pos.setPaymentMethod(paymentMethod);
         if (paid)
             pos.setPaidAmount(*paid);
@@ -105,7 +105,7 @@ TEST_F(ReceiptDocumentTest, PrintedInvoiceHoldsTheSellerEveryLineAndTotalPaidAnd
                                             QStringLiteral("Invoice #: ") + receipt.sale.invoiceNumber,
                                             QStringLiteral("Date: 10 May 2025"),
                                             QStringLiteral("Customer: Asha Traders"),
-                                            QStringLiteral("Customer GSTIN: 27AABCU9603R1ZM"),
+                                            QStringLiteral("Customer GSTIN: 27AABCU9603R1ZN"),
                                             QStringLiteral("Place of Supply: 27 - Maharashtra"),
                                             QStringLiteral("Payment Mode: ") + c.method.toUpper(),
                                             QStringLiteral("Tea <b>1kg</b>"),

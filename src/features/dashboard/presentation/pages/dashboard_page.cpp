@@ -12,6 +12,7 @@
 #include "features/dashboard/presentation/widgets/dashboard_tile.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile_grid.h"
 #include "features/settings/presentation/providers/settings_provider.h"
+#include "features/sync/presentation/widgets/first_sync_line.h"
 #include "navigation/state_holder_registry.h"
 
 #include <QHBoxLayout>
@@ -49,6 +50,7 @@ DashboardPage::DashboardPage(QWidget* parent)
       _navigation(StateHolderRegistry::current().get<NavigationProvider>()), _layout(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("dashboard_page"));
     _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->addWidget(new FirstSyncLine(this));
     connect(&_dashboard, &DashboardProvider::changed, this, &DashboardPage::render);
     // The figures are read again each time the page is shown, after its first frame.
     BusinessDataHub::instance().showsHolder(this, &_dashboard, BusinessDataHub::OnShow::always);

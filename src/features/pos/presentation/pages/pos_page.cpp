@@ -8,6 +8,7 @@
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/presentation/providers/auth_provider.h"
+#include "features/gst/presentation/widgets/gst_registration_notice.h"
 #include "features/pos/data/sale_receipt_repository.h"
 #include "features/pos/presentation/dialogs/receipt_dialog.h"
 #include "features/pos/presentation/providers/pos_provider.h"
@@ -48,6 +49,7 @@ PosPage::PosPage(QWidget* parent)
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(new GstRegistrationNotice(this));
     _layouts = new QStackedWidget(this);
     root->addWidget(_layouts);
 

@@ -25,6 +25,11 @@ QString row(const QString& label, const QString& value, bool strong = false) {
         .arg(open, esc(label), close, esc(value));
 }
 
+// Stored text, escaped and kept on one line.
+QString unbroken(const QString& text) {
+    return QStringLiteral("<span style=\"white-space:nowrap\">%1</span>").arg(esc(text));
+}
+
 QString dateText(const QString& isoDate) {
     const QDate date = QDate::fromString(isoDate.left(10), Qt::ISODate);
     return date.isValid() ? date.toString(QStringLiteral("dd MMM yyyy")) : isoDate;
@@ -45,10 +50,53 @@ QString ReceiptDocument::money(double value) const {
     return _currencySymbol + QLatin1Char(' ') + NumberFormat::money(value);
 }
 
+// Each tax head at each of its rates, with the taxable value it was charged on and its amount, in the
+// order first billed.
+QString ReceiptDocument::taxHeadsTable() const {
+    struct Head {
+        QString name;
+        double rate = 0;
+        double taxable = 0;
+        double amount = 0;
+    };
+    QList<Head> heads;
+    const auto add = [&heads](const QString& name, double rate, double taxable, double amount) {
+        if (amount == 0)
+            return;
+        for (Head& head : heads) {
+            if (head.name == name && head.rate == rate) {
+                head.taxable += taxable;
+                head.amount += amount;
+                return;
+            }
+        }
+        heads.append({name, rate, taxable, amount});
+    };
+    for (const SaleReceipt::Line& line : _receipt.lines) {
+        add(QStringLiteral("CGST"), line.cgstRate, line.taxableValue, line.cgstAmount);
+        add(QStringLiteral("SGST"), line.sgstRate, line.taxableValue, line.sgstAmount);
+        add(QStringLiteral("IGST"), line.igstRate, line.taxableValue, line.igstAmount);
+        add(QStringLiteral("Cess"), line.cessRate, line.taxableValue, line.cessAmount);
+    }
+    if (heads.isEmpty())
+        return {};
+    QString h =
+        QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\"><tr>"
+                       "<th align=\"left\" width=\"25%\">Tax</th><th align=\"right\" width=\"20%\">Rate</th>"
+                       "<th align=\"right\" width=\"30%\">Taxable</th>"
+                       "<th align=\"right\" width=\"25%\">Amount</th></tr>");
+    for (const Head& head : heads)
+        h += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2%</td><td align=\"right\">%3</td>"
+                            "<td align=\"right\">%4</td></tr>")
+                 .arg(head.name, figure(head.rate), NumberFormat::money(head.taxable),
+                      NumberFormat::money(head.amount));
+    return h + QStringLiteral("</table><hr/>");
+}
+
 QString ReceiptDocument::html(Paper paper) const {
     const Sale& sale = _receipt.sale;
     const bool roll = paper == Paper::Roll80mm;
-    const bool taxInvoice = _receipt.documentType != QLatin1String("BILL_OF_SUPPLY");
+    const bool billOfSupply = _receipt.documentType == QLatin1String("BILL_OF_SUPPLY");
     QString h;
     h += QStringLiteral("<html><body style=\"font-size:%1pt\">").arg(roll ? 8 : 10);
 
@@ -62,8 +110,14 @@ QString ReceiptDocument::html(Paper paper) const {
     if (_receipt.sellerGstin)
         h += QStringLiteral("<p align=\"center\" style=\"margin:0\">GSTIN: <b>%1</b></p>")
                  .arg(esc(*_receipt.sellerGstin));
-    h += QStringLiteral("<p align=\"center\" style=\"margin-top:4px\"><b>%1</b></p>")
-             .arg(taxInvoice ? QStringLiteral("TAX INVOICE") : QStringLiteral("BILL OF SUPPLY"));
+    if (_receipt.registeredSeller) {
+        h += QStringLiteral("<p align=\"center\" style=\"margin-top:4px\"><b>%1</b></p>")
+                 .arg(billOfSupply ? QStringLiteral("BILL OF SUPPLY") : QStringLiteral("TAX INVOICE"));
+    } else {
+        // Without the seller's registration the bill names no GSTIN, so it must not pass for one.
+        h += QStringLiteral("<p align=\"center\" style=\"margin-top:4px\"><b>CASH MEMO</b><br/>%1</p>")
+                 .arg(notTaxInvoiceText);
+    }
     h += QStringLiteral("<hr/>");
 
     // The invoice and the buyer.
@@ -81,6 +135,9 @@ QString ReceiptDocument::html(Paper paper) const {
     if (sale.customerGstin && !sale.customerGstin->isEmpty())
         h += QStringLiteral("<p style=\"margin:0\">Customer GSTIN: <b>%1</b></p>")
                  .arg(esc(*sale.customerGstin));
+    if (_receipt.buyerAddress)
+        h +=
+            QStringLiteral("<p style=\"margin:0\">Customer Address: %1</p>").arg(esc(*_receipt.buyerAddress));
     h += QStringLiteral("<p style=\"margin:0\">Place of Supply: %1</p>").arg(esc(_receipt.placeOfSupply));
     h += QStringLiteral("<p style=\"margin:0\">Payment Mode: %1</p>").arg(esc(sale.paymentMethod.toUpper()));
     h += QStringLiteral("<hr/>");
@@ -94,32 +151,37 @@ QString ReceiptDocument::html(Paper paper) const {
         h += head.arg(QStringLiteral("left")).arg(34).arg(QStringLiteral("Item")) +
              head.arg(QStringLiteral("left")).arg(10).arg(QStringLiteral("HSN"));
     h += head.arg(roll ? QStringLiteral("left") : QStringLiteral("right"))
-             .arg(roll ? 12 : 8)
+             .arg(roll ? 16 : 8)
              .arg(QStringLiteral("Qty")) +
-         head.arg(QStringLiteral("right")).arg(roll ? 22 : 12).arg(QStringLiteral("Rate")) +
-         head.arg(QStringLiteral("right")).arg(roll ? 26 : 14).arg(QStringLiteral("Taxable")) +
+         head.arg(QStringLiteral("right")).arg(roll ? 20 : 12).arg(QStringLiteral("Rate")) +
+         head.arg(QStringLiteral("right")).arg(roll ? 24 : 14).arg(QStringLiteral("Taxable")) +
          head.arg(QStringLiteral("right")).arg(roll ? 16 : 10).arg(QStringLiteral("GST %")) +
          head.arg(QStringLiteral("right")).arg(roll ? 24 : 12).arg(QStringLiteral("Tax"));
     h += QStringLiteral("</tr>");
     const QString cell = QStringLiteral("<td align=\"%1\">%2</td>");
     for (const SaleReceipt::Line& line : _receipt.lines) {
-        const QString hsn = line.hsnCode && !line.hsnCode->isEmpty() ? *line.hsnCode : QStringLiteral("-");
-        const QString figures =
-            cell.arg(roll ? QStringLiteral("left") : QStringLiteral("right"), figure(line.quantity)) +
-            cell.arg(QStringLiteral("right"), NumberFormat::money(line.unitPrice)) +
-            cell.arg(QStringLiteral("right"), NumberFormat::money(line.taxableValue)) +
-            cell.arg(QStringLiteral("right"), figure(line.gstRate) + QLatin1Char('%')) +
-            cell.arg(QStringLiteral("right"), NumberFormat::money(line.taxAmount));
+        // An HSN code is read digit by digit against the tariff: it never breaks across lines.
+        const QString hsn =
+            unbroken(line.hsnCode && !line.hsnCode->isEmpty() ? *line.hsnCode : QStringLiteral("-"));
+        const QString quantity = line.unit.isEmpty()
+                                     ? figure(line.quantity)
+                                     : figure(line.quantity) + QLatin1Char(' ') + esc(line.unit);
+        const QString figures = cell.arg(roll ? QStringLiteral("left") : QStringLiteral("right"), quantity) +
+                                cell.arg(QStringLiteral("right"), NumberFormat::money(line.unitPrice)) +
+                                cell.arg(QStringLiteral("right"), NumberFormat::money(line.taxableValue)) +
+                                cell.arg(QStringLiteral("right"), figure(line.gstRate) + QLatin1Char('%')) +
+                                cell.arg(QStringLiteral("right"), NumberFormat::money(line.taxAmount));
         if (roll) {
-            h += QStringLiteral("<tr><td colspan=\"5\"><b>%1</b> (HSN %2)</td></tr>")
-                     .arg(esc(line.productName), esc(hsn));
+            h += QStringLiteral("<tr><td colspan=\"5\"><b>%1</b> %2</td></tr>")
+                     .arg(esc(line.productName), unbroken(QStringLiteral("(HSN ")) + hsn + QLatin1Char(')'));
             h += QStringLiteral("<tr>") + figures + QStringLiteral("</tr>");
         } else {
             h += QStringLiteral("<tr>") + cell.arg(QStringLiteral("left"), esc(line.productName)) +
-                 cell.arg(QStringLiteral("left"), esc(hsn)) + figures + QStringLiteral("</tr>");
+                 cell.arg(QStringLiteral("left"), hsn) + figures + QStringLiteral("</tr>");
         }
     }
     h += QStringLiteral("</table><hr/>");
+    h += taxHeadsTable();
 
     // The totals: the tax by head, then what the buyer owes, paid and still owes.
     h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">");

@@ -20,6 +20,7 @@
 #include "core/widgets/responsive_row_column.h"
 #include "core/widgets/row_actions_delegate.h"
 #include "core/widgets/snack_bar.h"
+#include "features/gst/presentation/widgets/gst_registration_notice.h"
 #include "features/product/data/new_product.h"
 #include "features/product/data/product_repository.h"
 #include "features/product/presentation/dialogs/product_form_dialog.h"
@@ -169,6 +170,7 @@ void PurchaseFormDialog::buildForm(QWidget* form) {
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    column->addWidget(new GstRegistrationNotice(form));
 
     // The bill.
     _supplierPicker = new PickerField([this](const QString& text, int limit) {
