@@ -90,6 +90,8 @@ TEST_F(ReceiptDocumentTest, PrintedInvoiceHoldsTheSellerEveryLineAndTotalPaidAnd
         const ReceiptDocument document(receipt, QStringLiteral("₹"));
         for (const auto paper : {ReceiptDocument::Paper::Roll80mm, ReceiptDocument::Paper::A4}) {
             SCOPED_TRACE(std::string(c.name) + (paper == ReceiptDocument::Paper::A4 ? " A4" : " roll"));
+            // The roll's quantity shares a cell with the rate.
+            const bool roll = paper == ReceiptDocument::Paper::Roll80mm;
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             const QString path = dir.filePath(QStringLiteral("receipt.pdf"));
@@ -110,10 +112,12 @@ TEST_F(ReceiptDocumentTest, PrintedInvoiceHoldsTheSellerEveryLineAndTotalPaidAnd
                                             QStringLiteral("Payment Mode: ") + c.method.toUpper(),
                                             QStringLiteral("Tea <b>1kg</b>"),
                                             QStringLiteral("0902"),
-                                            QStringLiteral("2 100.00 200.00 18% 36.00"),
+                                            roll ? QStringLiteral("2 × 100.00 200.00 18% 36.00")
+                                                 : QStringLiteral("2 100.00 200.00 18% 36.00"),
                                             QStringLiteral("Gel Pen"),
                                             QStringLiteral("9608"),
-                                            QStringLiteral("1 25.00 25.00 12% 3.00"),
+                                            roll ? QStringLiteral("1 × 25.00 25.00 12% 3.00")
+                                                 : QStringLiteral("1 25.00 25.00 12% 3.00"),
                                             QStringLiteral("Taxable Amount: ₹ 225.00"),
                                             QStringLiteral("CGST: ₹ 19.50"),
                                             QStringLiteral("SGST: ₹ 19.50"),

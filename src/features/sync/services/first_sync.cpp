@@ -39,7 +39,7 @@ QCoro::Task<> FirstSync::start() {
         set(State::failed,
             QStringLiteral("Your shop's data could not be fetched from the cloud yet (%1). You can go on "
                            "working offline; the next sync fetches it, or start one in Settings → Cloud "
-                           "Synchronisation.")
+                           "Synchronization → Pull from Cloud.")
                 .arg(result.message));
         co_return;
     }

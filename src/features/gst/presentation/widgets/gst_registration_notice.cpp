@@ -16,7 +16,7 @@ GstRegistrationNotice::GstRegistrationNotice(QWidget* parent) : NoticeBox(TextSt
     setObjectName(QStringLiteral("gst_registration_notice"));
     setAccent(AppTheme::of(this).color(AppTheme::ColorRole::warning));
     setIcon(QStringLiteral("warning"));
-    setCaption(QStringLiteral("No GST registration"));
+    setCaption(QStringLiteral("The shop's GST registration is not on this computer"));
     setText(missingText);
     if (parent)
         parent->installEventFilter(this);

@@ -11,9 +11,10 @@ class GstRegistrationNotice : public NoticeBox {
     Q_OBJECT
 public:
     static inline const QString missingText = QStringLiteral(
-        "This shop's GST registration is not on this computer yet, so bills are not tax invoices and "
-        "their tax is worked out as for a shop in Bihar (state 10). Fetch it from the cloud: Settings → "
-        "Cloud Synchronisation → Pull.");
+        "Until it is here, sales are billed as cash memos, not tax invoices, and the tax of sales and "
+        "purchases is worked out as for a shop in Bihar (state 10). To fetch it: Settings → Cloud "
+        "Synchronization → Pull from Cloud. A shop registered in the cloud without a GSTIN has none to "
+        "fetch.");
 
     explicit GstRegistrationNotice(QWidget* parent);
 

@@ -49,16 +49,22 @@ PosPage::PosPage(QWidget* parent)
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(new GstRegistrationNotice(this));
     _layouts = new QStackedWidget(this);
     root->addWidget(_layouts);
 
-    // Wide: catalogue (3 parts), a one-pixel divider, the cart (2 parts).
+    // Wide: catalogue (3 parts), a one-pixel divider, the cart (2 parts). A missing GST registration is
+    // told over the catalogue, so the cart keeps its full height down to its Complete Sale button.
     _wideView = new QWidget(_layouts);
     auto* row = new QHBoxLayout(_wideView);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(_table, 3);
+    auto* catalogue = new QWidget(_wideView);
+    auto* catalogueColumn = new QVBoxLayout(catalogue);
+    catalogueColumn->setContentsMargins(0, 0, 0, 0);
+    catalogueColumn->setSpacing(0);
+    catalogueColumn->addWidget(new GstRegistrationNotice(catalogue));
+    catalogueColumn->addWidget(_table, 1);
+    row->addWidget(catalogue, 3);
     auto* divider = new QFrame(_wideView);
     divider->setFrameShape(QFrame::VLine);
     divider->setFixedWidth(1);
@@ -76,6 +82,7 @@ PosPage::PosPage(QWidget* parent)
     auto* column = new QVBoxLayout(_narrowView);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(new GstRegistrationNotice(_narrowView));
     _tabs = new QTabBar(_narrowView);
     _tabs->setObjectName(QStringLiteral("pos_tabs"));
     _tabs->setExpanding(true);

@@ -21,7 +21,8 @@ public:
     ReceiptDocument(SaleReceipt receipt, QString currencySymbol);
 
     QString html(Paper paper) const;
-    // Fills `document` with the layout for `paper` at the paper's printable width in points.
+    // Fills `document` with the layout for `paper` at the paper's printable width, in points, or in the
+    // pixels of the paint device the document's layout was given.
     void build(QTextDocument& document, Paper paper) const;
     // Prints on `printer`, set up here for the paper (a roll is one page as long as the receipt).
     // False, with the reason in `error`, when the printer cannot be started.
@@ -31,11 +32,12 @@ public:
     static constexpr double rollMarginMm = 3;
 
     static inline const QString notTaxInvoiceText =
-        QStringLiteral("Not a tax invoice: the shop's GST registration is not on this computer.");
+        QStringLiteral("Not a tax invoice: billed without the shop's GST registration.");
 
 private:
     QString money(double value) const;
     QString taxHeadsTable() const;
+    static double unitsPerMm(const QTextDocument& document);
 
     SaleReceipt _receipt;
     QString _currencySymbol;

@@ -28,9 +28,10 @@ QString registrationText() {
     try {
         const std::optional<GstRegistration> registration = GstRegistrationRepository::active();
         if (!registration)
-            return QStringLiteral("None on this computer yet: bills are not tax invoices until it is "
-                                  "pulled from the cloud (Cloud Synchronisation).");
-        return QStringLiteral("%1\nGSTIN %2\nState %3")
+            return QStringLiteral("No GST registration on this computer yet. Bills are cash memos, not "
+                                  "tax invoices, until it is fetched: Cloud Synchronization → Pull from "
+                                  "Cloud.");
+        return QStringLiteral("%1\nGSTIN: %2\nState: %3")
             .arg(registration->legalName, registration->gstin.value_or(QStringLiteral("-")),
                  registration->stateText());
     } catch (const std::exception& e) {
@@ -81,6 +82,7 @@ SettingsSystemInfoSection::SettingsSystemInfoSection(QWidget* parent) : QWidget(
     _registration = SettingsCard::label(QString(), 14, 700, card);
     _registration->setObjectName(QStringLiteral("system_gst_registration"));
     _registration->setWordWrap(true);
+    _registration->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _registration->setTextInteractionFlags(Qt::TextSelectableByMouse);
     registrationRow->addWidget(_registration, 1);
     card->body()->addLayout(registrationRow);
