@@ -6,6 +6,7 @@
 #include "core/platform/platform.h"
 #include "core/services/secure_storage_service.h"
 #include "core/widgets/report_summary_fill_progress.h"
+#include "core/widgets/wheel_guard.h"
 #include "features/partnership/data/partner_repository.h"
 #include "features/settings/presentation/dialogs/app_update_dialog_presenter.h"
 #include "features/sync/services/sync_scheduler.h"
@@ -67,6 +68,7 @@ extern "C" __attribute__((visibility("default"))) int app_main(int argc, char** 
 
     TerminationSignalHandler termination;
     AppUpdateDialogPresenter::install();
+    WheelGuard::install();
     RetailerApp window;
     window.show();
     qInfo().noquote() << "RetailerApp: root window shown";

@@ -25,14 +25,15 @@ void SyncDevice::activate() {
     AppDatabase::instance().switchBusiness(businessId());
 }
 
-AuthResult SyncDevice::registerStore(const QString& email, const QString& businessName,
-                                     const QString& phone) {
+AuthResult SyncDevice::registerStore(const QString& email, const QString& businessName, const QString& phone,
+                                     const QString& registrationNo) {
     activate();
     RegistrationRequest request;
     request.businessName = businessName;
     request.name = QStringLiteral("Owner");
     request.email = email;
     request.phone = phone;
+    request.registrationNo = registrationNo;
     request.password = password;
     const AuthResult result = QCoro::waitFor(AuthService::instance().registerBusiness(request));
     adoptSignIn(result);

@@ -22,7 +22,7 @@ public:
     void activate();
     // Registers a new store with its administrator ("secret-pass-1"), signed in on this device.
     AuthResult registerStore(const QString& email, const QString& businessName,
-                             const QString& phone = QString());
+                             const QString& phone = QString(), const QString& registrationNo = QString());
     AuthResult signIn(const QString& email);
 
     std::optional<QString> businessId() const;

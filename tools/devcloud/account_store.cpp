@@ -86,7 +86,8 @@ std::optional<AccountUser> AccountStore::userForRequest(const QHttpServerRequest
     return token ? userForToken(*token) : std::nullopt;
 }
 
-AccountUser AccountStore::registerBusiness(const NewBusiness& business) {
+AccountUser AccountStore::registerBusiness(const NewBusiness& business,
+                                           const std::function<void(qint64 businessId)>& alsoWrite) {
     const qint64 userId = withTransaction(_db, [&](SqlConnection& db) {
         const QString created = nowText();
         db.insert(QStringLiteral("businesses"),
@@ -97,6 +98,8 @@ AccountUser AccountStore::registerBusiness(const NewBusiness& business) {
                          {QStringLiteral("currency_symbol"), business.currencySymbol},
                          {QStringLiteral("created_at"), created}});
         const qint64 businessId = db.queryValue(QStringLiteral("SELECT last_insert_rowid()")).integer();
+        if (alsoWrite)
+            alsoWrite(businessId);
         db.insert(QStringLiteral("users"), RowMap{{QStringLiteral("business_id"), businessId},
                                                   {QStringLiteral("name"), business.adminName},
                                                   {QStringLiteral("email"), normalisedEmail(business.email)},

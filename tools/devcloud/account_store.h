@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QHttpServerRequest;
@@ -35,8 +36,10 @@ public:
     // The user behind the request's bearer token; none answers 401. Every area's routes use this.
     std::optional<AccountUser> userForRequest(const QHttpServerRequest& request);
 
-    // Creates the business and its administrator in one transaction.
-    AccountUser registerBusiness(const NewBusiness& business);
+    // Creates the business and its administrator in one transaction, in which `alsoWrite` writes
+    // what else the cloud makes for the new business.
+    AccountUser registerBusiness(const NewBusiness& business,
+                                 const std::function<void(qint64 businessId)>& alsoWrite = {});
     QString issueToken(qint64 userId);
     void revokeToken(const QString& token);
     void updateProfile(qint64 userId, const QString& name, const std::optional<QString>& phone);

@@ -1,8 +1,10 @@
 #include "auth_routes.h"
 
 #include "account_store.h"
+#include "business_registration.h"
 #include "devcloud_reply.h"
 #include "devcloud_request.h"
+#include "devcloud_sync.h"
 #include "password_hasher.h"
 
 #include <QHttpServer>
@@ -29,7 +31,8 @@ QJsonObject userData(const AccountUser& user) {
 }
 } // namespace
 
-AuthRoutes::AuthRoutes(QHttpServer& server, AccountStore& accounts) : _accounts(accounts) {
+AuthRoutes::AuthRoutes(QHttpServer& server, AccountStore& accounts, DevcloudSync& sync)
+    : _accounts(accounts), _sync(sync) {
     using Method = QHttpServerRequest::Method;
     server.route(QStringLiteral("/auth/login"), Method::Post,
                  [this](const QHttpServerRequest& request) { return login(request); });
@@ -105,7 +108,12 @@ QHttpServerResponse AuthRoutes::registerBusiness(const QHttpServerRequest& reque
         return DevcloudReply::validationFailed(errors);
 
     business.passwordHash = PasswordHasher::hash(password);
-    const AccountUser user = _accounts.registerBusiness(business);
+    const std::optional<QJsonObject> registration = BusinessRegistration::gstRegistrationRow(
+        business.businessName, business.registrationNo, business.address);
+    const AccountUser user = _accounts.registerBusiness(business, [&](qint64 businessId) {
+        if (registration)
+            _sync.storeCloudRow(businessId, QStringLiteral("gst_registrations"), *registration);
+    });
     return DevcloudReply::success(QJsonObject{{QStringLiteral("access_token"), _accounts.issueToken(user.id)},
                                               {QStringLiteral("token_type"), QStringLiteral("Bearer")},
                                               {QStringLiteral("user"), user.toJson()}},

@@ -1,15 +1,17 @@
 #pragma once
 
 class AccountStore;
+class DevcloudSync;
 class QHttpServer;
 class QHttpServerRequest;
 class QHttpServerResponse;
 
 // The account endpoints: POST /auth/login, /auth/register and /auth/logout, PUT /auth/profile and
-// /auth/password.
+// /auth/password. A business registered with a valid GSTIN gets its own GST registration row, which
+// its devices pull.
 class AuthRoutes {
 public:
-    AuthRoutes(QHttpServer& server, AccountStore& accounts);
+    AuthRoutes(QHttpServer& server, AccountStore& accounts, DevcloudSync& sync);
 
 private:
     QHttpServerResponse login(const QHttpServerRequest& request);
@@ -19,4 +21,5 @@ private:
     QHttpServerResponse updatePassword(const QHttpServerRequest& request);
 
     AccountStore& _accounts;
+    DevcloudSync& _sync;
 };

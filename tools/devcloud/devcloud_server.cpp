@@ -21,9 +21,9 @@ DevcloudServer::DevcloudServer(const QString& dataFolder, int pullPageSize) : _d
     _server.route(QStringLiteral("/health"), [] {
         return QJsonObject{{QStringLiteral("status"), QStringLiteral("success")}};
     });
-    _authRoutes = std::make_unique<AuthRoutes>(_server, *_accounts);
     _partners = std::make_unique<DevcloudPartners>(_server, *_db, *_accounts);
     _sync = std::make_unique<DevcloudSync>(_server, *_db, *_accounts, *_partners, pullPageSize);
+    _authRoutes = std::make_unique<AuthRoutes>(_server, *_accounts, *_sync);
     DevcloudReleases::registerRoutes(_server, _dataFolder);
 }
 

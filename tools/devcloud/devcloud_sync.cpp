@@ -174,6 +174,20 @@ DevcloudSync::DevcloudSync(QHttpServer& server, SqlConnection& db, AccountStore&
                  [this](const QHttpServerRequest& request) { return pull(request); });
 }
 
+void DevcloudSync::storeCloudRow(qint64 business, const QString& table, const QJsonObject& row) {
+    const QString id = idOf(row);
+    const QString json = QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact));
+    withTransaction(_db, [&](SqlConnection& db) {
+        db.execute(
+            QStringLiteral("INSERT OR REPLACE INTO sync_rows (business_id, table_name, row_id, row_json) "
+                           "VALUES (?, ?, ?, ?)"),
+            {business, table, id, json});
+        db.execute(QStringLiteral("INSERT INTO sync_changes (business_id, table_name, row_id, row_json, "
+                                  "server_time, client_sync_id) VALUES (?, ?, ?, ?, ?, NULL)"),
+                   {business, table, id, json, QDateTime::currentSecsSinceEpoch()});
+    });
+}
+
 std::optional<qint64> DevcloudSync::businessOf(const QHttpServerRequest& request) {
     const auto user = _accounts.userForRequest(request);
     if (!user)

@@ -5,6 +5,8 @@
 #include <optional>
 
 class QHttpServer;
+class QJsonObject;
+class QString;
 class QHttpServerRequest;
 class QHttpServerResponse;
 class AccountStore;
@@ -26,6 +28,10 @@ public:
     DevcloudSync& operator=(const DevcloudSync&) = delete;
 
     static constexpr int maxPageSize = 500;
+
+    // Keeps a row the cloud itself writes for `business` and logs it as a change, so its devices pull
+    // it like any pushed row. Joins the caller's transaction when one is open.
+    void storeCloudRow(qint64 business, const QString& table, const QJsonObject& row);
 
 private:
     QHttpServerResponse push(const QHttpServerRequest& request);

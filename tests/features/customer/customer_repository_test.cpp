@@ -46,7 +46,7 @@ TEST_F(CustomerRepositoryTest, WritesTheCustomerColumnsInTheirOrderWithOneOutbox
     PartyFields f = fields(QStringLiteral(" Priya Sharma "), QStringLiteral("9876543210"));
     f.contactPerson = QStringLiteral("ignored");
     f.email = QStringLiteral(" priya@mail.in ");
-    f.gstin = QStringLiteral(" 27aaapl1234c1zv");
+    f.gstin = QStringLiteral(" 27aaapl1234c1ze");
     f.registrationType = GstRegistrationType::regular;
     f.stateCode = QStringLiteral("27");
     const Customer created = repository.create(f);
@@ -73,7 +73,7 @@ TEST_F(CustomerRepositoryTest, WritesTheCustomerColumnsInTheirOrderWithOneOutbox
         queued[0]["payload"].text(),
         QStringLiteral(
             R"({"id":"%1","inventory":null,"name":"Priya Sharma","phone":"9876543210",)"
-            R"("email":"priya@mail.in","address":null,"gstin":"27AAAPL1234C1ZV",)"
+            R"("email":"priya@mail.in","address":null,"gstin":"27AAAPL1234C1ZE",)"
             R"("gst_registration_type":"REGULAR","state_code":"27","state_name":"Maharashtra",)"
             R"("pincode":null,"created_at":1767225600000,"updated_at":1767225600000,"deleted_at":null})")
             .arg(id));
@@ -88,7 +88,7 @@ TEST_F(CustomerRepositoryTest, WritesTheCustomerColumnsInTheirOrderWithOneOutbox
 
     const RowMap row = stored(id);
     EXPECT_TRUE(row["email"].isNull());
-    EXPECT_EQ(row["gstin"].text(), QStringLiteral("27AAAPL1234C1ZV"));
+    EXPECT_EQ(row["gstin"].text(), QStringLiteral("27AAAPL1234C1ZE"));
     EXPECT_EQ(row["gst_registration_type"].text(), QStringLiteral("UNREGISTERED"));
     EXPECT_EQ(row["state_name"].text(), QStringLiteral("Maharashtra"));
     EXPECT_EQ(row["deleted_at"].integer(), 1767225604000);
@@ -99,7 +99,7 @@ TEST_F(CustomerRepositoryTest, SearchAndTheDeactivatedFilter) {
     a.email = QStringLiteral("priya@mail.in");
     repository.create(a);
     PartyFields b = fields(QStringLiteral("Kiran Rao"), QStringLiteral("9123400000"));
-    b.gstin = QStringLiteral("29ABCDE1234F1Z5");
+    b.gstin = QStringLiteral("29ABCDE1234F1ZW");
     const QString kiran = *repository.create(b).id;
     repository.create(fields(QStringLiteral("Amit Verma"), QStringLiteral("9000011111")));
     repository.deactivate(kiran);

@@ -27,9 +27,9 @@ protected:
         tea = CatalogueFixture::product(QStringLiteral("TEA"), 50, 118, 18);
         rice = CatalogueFixture::product(QStringLiteral("RICE"), 50, 105, 5);
         const Customer local = PurchaseFixture::customer(QStringLiteral("Asha Stores"), QStringLiteral("10"),
-                                                         QStringLiteral("10AAAPL1234C1ZV"));
+                                                         QStringLiteral("10AAAPL1234C1ZT"));
         const Customer away = PurchaseFixture::customer(QStringLiteral("Mehta Traders"), QStringLiteral("27"),
-                                                        QStringLiteral("27AAAPM1234C1ZV"));
+                                                        QStringLiteral("27AAAPM1234C1ZD"));
         walkIn = SaleFixture::cashSale({{tea, tea.batches.first(), 2}, {rice, rice.batches.first(), 1}});
         clock.advanceSeconds(60);
         intra = SaleFixture::creditSale({{tea, tea.batches.first(), 1}}, *local.id);
@@ -39,7 +39,7 @@ protected:
         note = ReturnFixture::returnLine(walkIn, 0, 1);
 
         const Supplier supplier = PurchaseFixture::supplier(
-            QStringLiteral("Gupta Traders"), QStringLiteral("10"), QStringLiteral("10AAAPG1234C1ZV"));
+            QStringLiteral("Gupta Traders"), QStringLiteral("10"), QStringLiteral("10AAAPG1234C1ZY"));
         PurchaseDraftItem barred = PurchaseFixture::intoBatch(rice, rice.batches.first(), 10, 50);
         barred.itcEligibility = ItcEligibility::ineligible;
         bill = PurchaseFixture::cashBill(

@@ -253,7 +253,7 @@ TEST_F(GstReportSummariesTest, EverySectionMatchesTheStraightQueriesThroughEvery
     db->execute(QStringLiteral("UPDATE sale_items SET deleted_at = NULL WHERE id = 'S5-1'"));
     expectSameAsStraightQueries("restores");
 
-    db->execute(QStringLiteral("UPDATE sales SET customer_gstin = '27AAAPL9999C1ZV' WHERE id = 'S1'"));
+    db->execute(QStringLiteral("UPDATE sales SET customer_gstin = '27AAAPL9999C1ZA' WHERE id = 'S1'"));
     db->execute(QStringLiteral("UPDATE sales SET customer_gstin = NULL WHERE id = 'S6'"));
     db->execute(QStringLiteral("UPDATE sales SET customer_gstin = ' ' WHERE id = 'S9'"));
     expectSameAsStraightQueries("GSTIN added, removed and blanked");
@@ -278,7 +278,7 @@ TEST_F(GstReportSummariesTest, EverySectionMatchesTheStraightQueriesThroughEvery
                                  {"invoice_number", "INV-" + id},
                                  {"sale_date", day(2 * s)},
                                  {"supply_type", s % 2 ? "INTER_STATE" : "INTRA_STATE"},
-                                 {"customer_gstin", s % 3 ? QJsonValue() : QJsonValue("29AAAPL4321C1ZV")},
+                                 {"customer_gstin", s % 3 ? QJsonValue() : QJsonValue("29AAAPL4321C1Z8")},
                                  {"taxable_amount", 100.1},
                                  {"cgst_amount", s % 2 ? 0 : 9.01},
                                  {"sgst_amount", s % 2 ? 0 : 9.0},

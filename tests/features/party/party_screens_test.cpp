@@ -111,7 +111,7 @@ TEST_F(PartyScreensTest, AddsASupplierWithAGstinThatChoosesItsStateWithEnterThro
     EXPECT_EQ(focused(), dialog->emailField()->lineEdit());
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(focused(), dialog->gstinField()->lineEdit());
-    QTest::keyClicks(focused(), QStringLiteral("27aaapl1234c1zv"));
+    QTest::keyClicks(focused(), QStringLiteral("27aaapl1234c1ze"));
     EXPECT_EQ(dialog->stateField()->currentValue().toString(), QStringLiteral("27"));
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(focused(), dialog->pincodeField()->lineEdit());
@@ -125,7 +125,7 @@ TEST_F(PartyScreensTest, AddsASupplierWithAGstinThatChoosesItsStateWithEnterThro
 
     const RowMap row = supplierRow(QStringLiteral("Sharma Traders"));
     ASSERT_FALSE(row.isEmpty());
-    EXPECT_EQ(row.value("gstin").text(), QStringLiteral("27AAAPL1234C1ZV"));
+    EXPECT_EQ(row.value("gstin").text(), QStringLiteral("27AAAPL1234C1ZE"));
     EXPECT_EQ(row.value("registration_type").text(), QStringLiteral("REGULAR"));
     EXPECT_EQ(row.value("state_code").text(), QStringLiteral("27"));
     EXPECT_EQ(row.value("state_name").text(), QStringLiteral("Maharashtra"));
@@ -140,7 +140,7 @@ TEST_F(PartyScreensTest, AddsASupplierWithAGstinThatChoosesItsStateWithEnterThro
     const PartyTableModel& model = *page.model();
     EXPECT_EQ(model.index(0, model.columnOf(Field::state)).data().toString(), QStringLiteral("Maharashtra"));
     EXPECT_EQ(model.index(0, model.columnOf(Field::gstin)).data().toString(),
-              QStringLiteral("27AAAPL1234C1ZV"));
+              QStringLiteral("27AAAPL1234C1ZE"));
     EXPECT_EQ(model.index(0, model.columnOf(Field::status)).data().toString(), QStringLiteral("Active"));
 }
 
@@ -266,7 +266,7 @@ TEST_F(PartyScreensTest, EscapeAsksBeforeTypedInputIsDroppedAndAStoreRefusalShow
 }
 
 TEST_F(PartyScreensTest, AnEditOpensWithTheStoredValuesAndABlankedGstinIsCleared) {
-    insertSupplier(QStringLiteral("S1"), QStringLiteral("Anand Stores"), QStringLiteral("10AAAPL1234C1ZV"));
+    insertSupplier(QStringLiteral("S1"), QStringLiteral("Anand Stores"), QStringLiteral("10AAAPL1234C1ZT"));
     db->execute(QStringLiteral("UPDATE suppliers SET email = 'a@b.in' WHERE id = 'S1'"));
     db->execute(
         QStringLiteral("INSERT INTO suppliers (id, name, phone) VALUES ('S2', 'Bina Agencies', '1')"));
@@ -281,7 +281,7 @@ TEST_F(PartyScreensTest, AnEditOpensWithTheStoredValuesAndABlankedGstinIsCleared
     PartyFormDialog* dialog = openDialog(page);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->saveButton()->text(), QStringLiteral("Update Supplier"));
-    EXPECT_EQ(dialog->gstinField()->text(), QStringLiteral("10AAAPL1234C1ZV"));
+    EXPECT_EQ(dialog->gstinField()->text(), QStringLiteral("10AAAPL1234C1ZT"));
     type(dialog->gstinField(), QString());
     type(dialog->emailField(), QString());
     dialog->registrationField()->setCurrentValue(QStringLiteral("UNREGISTERED"));
@@ -383,7 +383,7 @@ TEST_F(PartyScreensTest, SearchNarrowsTheTotalAndTheFieldStartsEmpty) {
 }
 
 TEST_F(PartyScreensTest, WritesScreenshotsOfBothScreensAndTheirFormsInLightDarkAndNarrow) {
-    insertSupplier(QStringLiteral("S1"), QStringLiteral("Anand Stores"), QStringLiteral("10AAAPL1234C1ZV"));
+    insertSupplier(QStringLiteral("S1"), QStringLiteral("Anand Stores"), QStringLiteral("10AAAPL1234C1ZT"));
     db->execute(
         QStringLiteral("UPDATE suppliers SET contact_person = 'Anand Kumar', email = 'orders@anand.in', "
                        "address = 'Station Road, Patna' WHERE id = 'S1'"));
@@ -392,7 +392,7 @@ TEST_F(PartyScreensTest, WritesScreenshotsOfBothScreensAndTheirFormsInLightDarkA
     db->execute(QStringLiteral("INSERT INTO customers (id, name, phone, email, gstin, gst_registration_type, "
                                "state_code, state_name) VALUES ('C1', 'Rahul Kumar', '9811111111', "
                                "'rahul@example.com', NULL, 'UNREGISTERED', '10', 'Bihar'), ('C2', 'Kumar "
-                               "Enterprises', '9822222222', NULL, '27AAAPM1234C1ZV', 'REGULAR', '27', "
+                               "Enterprises', '9822222222', NULL, '27AAAPM1234C1ZD', 'REGULAR', '27', "
                                "'Maharashtra')"));
     registry->get<SupplierProvider>().toggleIncludeDeleted(true);
     const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");

@@ -152,7 +152,7 @@ protected:
 // Every row of an intra-state bill with a discount, and the outbox rows in the order they were written.
 TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
     const QString registrationId = PosTestData::addRegistration("27");
-    const Customer customer = PosTestData::addCustomer("Asha Traders", "27", "27ABCDE1234F1Z5");
+    const Customer customer = PosTestData::addCustomer("Asha Traders", "27", "27ABCDE1234F1Z0");
     const QString customerId = *customer.id;
 
     const Sale sale = sell(
@@ -173,7 +173,7 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
                               {"supply_type", "INTRA_STATE"},
                               {"place_of_supply_state_code", "27"},
                               {"place_of_supply_state_name", "Maharashtra"},
-                              {"customer_gstin", "27ABCDE1234F1Z5"},
+                              {"customer_gstin", "27ABCDE1234F1Z0"},
                               {"customer_name_snapshot", "Asha Traders"},
                               {"customer_state_code", "27"},
                               {"customer_state_name", "Maharashtra"},
@@ -347,7 +347,7 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
 
 TEST_F(PosRepositoryTest, CustomerInAnotherStateIsTaxedWithIgst) {
     PosTestData::addRegistration("27");
-    const Customer customer = PosTestData::addCustomer("Kaveri Stores", "29", "29ABCDE1234F1Z5");
+    const Customer customer = PosTestData::addCustomer("Kaveri Stores", "29", "29ABCDE1234F1ZW");
 
     const Sale sale =
         sell({{tea, tea.batches.first(), 1}, {cola, cola.batches.first(), 1}}, customer.id, "upi", 0, 174);

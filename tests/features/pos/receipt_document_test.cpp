@@ -51,7 +51,7 @@ protected:
         pos.addToCart(tea, tea.batches.first());
         pos.addToCart(pen, pen.batches.first());
         pos.setSelectedCustomer(PosTestData::addCustomer(QStringLiteral("Asha Traders"), QStringLiteral("27"),
-                                                         QStringLiteral("27AABCU9603R1ZM")));
+                                                         QStringLiteral("27AABCU9603R1ZN")));
         pos.setPaymentMethod(paymentMethod);
         if (paid)
             pos.setPaidAmount(*paid);
@@ -90,6 +90,8 @@ TEST_F(ReceiptDocumentTest, PrintedInvoiceHoldsTheSellerEveryLineAndTotalPaidAnd
         const ReceiptDocument document(receipt, QStringLiteral("₹"));
         for (const auto paper : {ReceiptDocument::Paper::Roll80mm, ReceiptDocument::Paper::A4}) {
             SCOPED_TRACE(std::string(c.name) + (paper == ReceiptDocument::Paper::A4 ? " A4" : " roll"));
+            // The roll's quantity shares a cell with the rate.
+            const bool roll = paper == ReceiptDocument::Paper::Roll80mm;
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             const QString path = dir.filePath(QStringLiteral("receipt.pdf"));
@@ -105,15 +107,17 @@ TEST_F(ReceiptDocumentTest, PrintedInvoiceHoldsTheSellerEveryLineAndTotalPaidAnd
                                             QStringLiteral("Invoice #: ") + receipt.sale.invoiceNumber,
                                             QStringLiteral("Date: 10 May 2025"),
                                             QStringLiteral("Customer: Asha Traders"),
-                                            QStringLiteral("Customer GSTIN: 27AABCU9603R1ZM"),
+                                            QStringLiteral("Customer GSTIN: 27AABCU9603R1ZN"),
                                             QStringLiteral("Place of Supply: 27 - Maharashtra"),
                                             QStringLiteral("Payment Mode: ") + c.method.toUpper(),
                                             QStringLiteral("Tea <b>1kg</b>"),
                                             QStringLiteral("0902"),
-                                            QStringLiteral("2 100.00 200.00 18% 36.00"),
+                                            roll ? QStringLiteral("2 × 100.00 200.00 18% 36.00")
+                                                 : QStringLiteral("2 100.00 200.00 18% 36.00"),
                                             QStringLiteral("Gel Pen"),
                                             QStringLiteral("9608"),
-                                            QStringLiteral("1 25.00 25.00 12% 3.00"),
+                                            roll ? QStringLiteral("1 × 25.00 25.00 12% 3.00")
+                                                 : QStringLiteral("1 25.00 25.00 12% 3.00"),
                                             QStringLiteral("Taxable Amount: ₹ 225.00"),
                                             QStringLiteral("CGST: ₹ 19.50"),
                                             QStringLiteral("SGST: ₹ 19.50"),

@@ -51,10 +51,10 @@ protected:
 } // namespace
 
 TEST_F(PurchaseRepositoryTest, BillIntoAnExistingAndANewBatchWritesEveryRowWithItsOutboxRowInOrder) {
-    PurchaseFixture::registration(QStringLiteral("27"), QStringLiteral("27AABCS1234A1Z5"));
+    PurchaseFixture::registration(QStringLiteral("27"), QStringLiteral("27AABCS1234A1Z1"));
     const QString registrationId = db->queryValue(QStringLiteral("SELECT id FROM gst_registrations")).text();
     const Supplier supplier = PurchaseFixture::supplier(QStringLiteral("Gupta Traders"), QStringLiteral("27"),
-                                                        QStringLiteral("27AAAPL1234C1ZV"));
+                                                        QStringLiteral("27AAAPL1234C1ZE"));
     const Product rice = StockRows::product("RICE", 5, "R-1");
     const Product oil = StockRows::product("OIL", 18);
     const QString riceBatchId = *rice.batches.first().id;
@@ -95,7 +95,7 @@ TEST_F(PurchaseRepositoryTest, BillIntoAnExistingAndANewBatchWritesEveryRowWithI
                                {"purchase_date", "2026-03-15"},
                                {"gst_registration_id", registrationId},
                                {"document_type", "TAX_INVOICE"},
-                               {"supplier_gstin", "27AAAPL1234C1ZV"},
+                               {"supplier_gstin", "27AAAPL1234C1ZE"},
                                {"supplier_name_snapshot", "Gupta Traders"},
                                {"supplier_state_code", "27"},
                                {"supplier_state_name", "Maharashtra"},

@@ -49,7 +49,7 @@ protected:
         db = AppDatabase::instance().database();
         PurchaseFixture::registration(QStringLiteral("10"));
         gupta = PurchaseFixture::supplier(QStringLiteral("Gupta Traders"), QStringLiteral("10"),
-                                          QStringLiteral("10AAAPL1234C1ZV"));
+                                          QStringLiteral("10AAAPL1234C1ZT"));
         rice = CatalogueFixture::product(QStringLiteral("RICE"));
         oil = CatalogueFixture::product(QStringLiteral("OIL"));
         registry->get<ProductProvider>().loadProducts();
@@ -304,7 +304,7 @@ TEST_F(PurchaseScreensTest, DownAndEnterInAPickersListChooseTheMarkedMatch) {
 
 TEST_F(PurchaseScreensTest, ACreditBillFromAnotherStateIsPreviewedWithIgstAsItIsRecorded) {
     const Supplier mumbai = PurchaseFixture::supplier(QStringLiteral("Mumbai Mills"), QStringLiteral("27"),
-                                                      QStringLiteral("27AAAPL1234C1ZV"));
+                                                      QStringLiteral("27AAAPL1234C1ZE"));
     PurchaseListPage page;
     showActive(page, 1280, 800);
     PurchaseFormDialog* dialog = openForm(page);
@@ -439,7 +439,7 @@ TEST_F(PurchaseScreensTest, QuickAddOfASupplierChoosesTheOneCreatedByItsId) {
     activate(party);
     type(party->nameField()->lineEdit(), QStringLiteral("Sharma Traders"));
     type(party->phoneField()->lineEdit(), QStringLiteral("9876543210"));
-    type(party->gstinField()->lineEdit(), QStringLiteral("27AAAPL1234C1ZV"));
+    type(party->gstinField()->lineEdit(), QStringLiteral("27AAAPL1234C1ZE"));
     EXPECT_EQ(party->stateField()->currentValue().toString(), QStringLiteral("27"));
     EXPECT_EQ(party->registrationField()->currentValue().toString(), QStringLiteral("REGULAR"));
     QTest::mouseClick(party->saveButton(), Qt::LeftButton);
@@ -447,7 +447,7 @@ TEST_F(PurchaseScreensTest, QuickAddOfASupplierChoosesTheOneCreatedByItsId) {
     EXPECT_EQ(dialog->findChild<PartyFormDialog*>(), nullptr);
 
     const RowMap created =
-        db->query(QStringLiteral("SELECT * FROM suppliers WHERE gstin = '27AAAPL1234C1ZV'")).value(0);
+        db->query(QStringLiteral("SELECT * FROM suppliers WHERE gstin = '27AAAPL1234C1ZE'")).value(0);
     ASSERT_FALSE(created.isEmpty());
     ASSERT_TRUE(dialog->chosenSupplier());
     EXPECT_EQ(dialog->chosenSupplier()->id, created.value("id").text());

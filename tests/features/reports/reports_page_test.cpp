@@ -55,14 +55,14 @@ protected:
         tea = CatalogueFixture::product(QStringLiteral("TEA"), 50, 118, 18);
         rice = CatalogueFixture::product(QStringLiteral("RICE"), 50, 105, 5);
         const Customer buyer = PurchaseFixture::customer(QStringLiteral("Asha Stores"), QStringLiteral("10"),
-                                                         QStringLiteral("10AAAPL1234C1ZV"));
+                                                         QStringLiteral("10AAAPL1234C1ZT"));
         const Sale walkIn =
             SaleFixture::cashSale({{tea, tea.batches.first(), 2}, {rice, rice.batches.first(), 3}});
         clock.advanceSeconds(60);
         SaleFixture::creditSale({{tea, tea.batches.first(), 1}}, *buyer.id);
         ReturnFixture::returnLine(walkIn, 0, 1);
         const Supplier supplier = PurchaseFixture::supplier(
-            QStringLiteral("Gupta Traders"), QStringLiteral("10"), QStringLiteral("10AAAPG1234C1ZV"));
+            QStringLiteral("Gupta Traders"), QStringLiteral("10"), QStringLiteral("10AAAPG1234C1ZY"));
         PurchaseDraftItem barred = PurchaseFixture::intoBatch(rice, rice.batches.first(), 10, 50);
         barred.itcEligibility = ItcEligibility::ineligible;
         PurchaseFixture::cashBill(*supplier.id,

@@ -235,7 +235,7 @@ TEST_F(ReportsProviderTest, ABusinessSwitchNeverShowsThePreviousBusinesssFigures
 TEST_F(ReportsProviderTest, ExportsTheSummaryAndTheReturnAsTheirTables) {
     sellOn(QDate(2025, 5, 15), 2);
     const Supplier supplier = PurchaseFixture::supplier(QStringLiteral("Gupta Traders"), QStringLiteral("10"),
-                                                        QStringLiteral("10AAAPG1234C1ZV"));
+                                                        QStringLiteral("10AAAPG1234C1ZY"));
     PurchaseDraftItem barred = PurchaseFixture::intoBatch(tea, tea.batches.first(), 5, 80);
     barred.itcEligibility = ItcEligibility::ineligible;
     PurchaseFixture::cashBill(*supplier.id,
@@ -278,7 +278,7 @@ TEST_F(ReportsProviderTest, ExportsTheSummaryAndTheReturnAsTheirTables) {
 
 TEST_F(ReportsProviderTest, ExportsTheShownGstr1TableAndAPlaceholderForOtherReports) {
     const Customer buyer = PurchaseFixture::customer(QStringLiteral("Mehta, \"M\" Traders"),
-                                                     QStringLiteral("27"), QStringLiteral("27AAAPM1234C1ZV"));
+                                                     QStringLiteral("27"), QStringLiteral("27AAAPM1234C1ZD"));
     const Sale sale = SaleFixture::creditSale({{tea, tea.batches.first(), 1}}, *buyer.id);
     AppDatabase::instance().database()->execute(
         QStringLiteral("UPDATE sales SET place_of_supply_state_name = NULL WHERE id = ?"), {*sale.id});
@@ -293,7 +293,7 @@ TEST_F(ReportsProviderTest, ExportsTheShownGstr1TableAndAPlaceholderForOtherRepo
                            "GST Rate %,CGST,SGST,IGST,Cess,Invoice Value\n")
                 .toUtf8() +
             sale.invoiceNumber.toUtf8() +
-            ",2025-05-15,27AAAPM1234C1ZV,\"Mehta, \"\"M\"\" Traders\",-,100.0,18.0,0.0,0.0,18.0,0.0,118.0\n");
+            ",2025-05-15,27AAAPM1234C1ZD,\"Mehta, \"\"M\"\" Traders\",-,100.0,18.0,0.0,0.0,18.0,0.0,118.0\n");
 
     // The HSN table, whatever the other lists hold; an empty list is a header alone.
     provider.setGstr1TabIndex(ReportsProvider::hsnTab);

@@ -73,7 +73,7 @@ TEST_F(SalesReturnRepositoryTest,
     PurchaseFixture::registration(QStringLiteral("10"));
     const QString registrationId = db->queryValue(QStringLiteral("SELECT id FROM gst_registrations")).text();
     const Customer asha = PurchaseFixture::customer(QStringLiteral("Asha Stores"), QStringLiteral("10"),
-                                                    QStringLiteral("10AAAPL1234C1ZV"));
+                                                    QStringLiteral("10AAAPL1234C1ZT"));
     const QString batchId = *tea.batches.first().id;
     const Sale sale = SaleFixture::creditSale({{tea, tea.batches.first(), 3}}, *asha.id);
     const SaleItem sold = ReturnFixture::itemsOf(sale).first();
@@ -115,7 +115,7 @@ TEST_F(SalesReturnRepositoryTest,
                                {"original_invoice_number", sale.invoiceNumber},
                                {"original_invoice_date", "2026-03-15"},
                                {"original_sale_id", *sale.id},
-                               {"customer_gstin", "10AAAPL1234C1ZV"},
+                               {"customer_gstin", "10AAAPL1234C1ZT"},
                                {"customer_name_snapshot", "Asha Stores"},
                                {"customer_state_code", "10"},
                                {"customer_state_name", "Bihar"},

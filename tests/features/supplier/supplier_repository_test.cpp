@@ -48,7 +48,7 @@ TEST_F(SupplierRepositoryTest, CreateTrimsStoresBlanksAsNullAndQueuesTheWholeRow
     f.contactPerson = QStringLiteral("   ");
     f.email = QString();
     f.address = QStringLiteral(" Main Road ");
-    f.gstin = QStringLiteral("  10abcde1234f1z5 ");
+    f.gstin = QStringLiteral("  10abcde1234f1zf ");
     f.stateCode = QStringLiteral("10");
     f.pincode = QStringLiteral(" ");
     const Supplier created = repository.create(f);
@@ -62,7 +62,7 @@ TEST_F(SupplierRepositoryTest, CreateTrimsStoresBlanksAsNullAndQueuesTheWholeRow
     EXPECT_TRUE(row["email"].isNull());
     EXPECT_TRUE(row["pincode"].isNull());
     EXPECT_EQ(row["address"].text(), QStringLiteral("Main Road"));
-    EXPECT_EQ(row["gstin"].text(), QStringLiteral("10ABCDE1234F1Z5"));
+    EXPECT_EQ(row["gstin"].text(), QStringLiteral("10ABCDE1234F1ZF"));
     EXPECT_EQ(row["state_name"].text(), QStringLiteral("Bihar"));
     EXPECT_EQ(created.name, QStringLiteral("Gupta Traders"));
     EXPECT_EQ(created.registrationType, GstRegistrationType::regular);
@@ -75,7 +75,7 @@ TEST_F(SupplierRepositoryTest, CreateTrimsStoresBlanksAsNullAndQueuesTheWholeRow
     EXPECT_EQ(queued[0]["payload"].text(),
               QStringLiteral(
                   R"({"id":"%1","inventory":null,"name":"Gupta Traders","contact_person":null,)"
-                  R"("phone":"98111 22333","email":null,"address":"Main Road","gstin":"10ABCDE1234F1Z5",)"
+                  R"("phone":"98111 22333","email":null,"address":"Main Road","gstin":"10ABCDE1234F1ZF",)"
                   R"("registration_type":"REGULAR","state_code":"10","state_name":"Bihar","pincode":null,)"
                   R"("created_at":1767225600000,"updated_at":1767225600000,"deleted_at":null})")
                   .arg(id));
@@ -111,7 +111,7 @@ TEST_F(SupplierRepositoryTest, UpdateWritesWhatIsGivenAndKeepsWhatIsLeftOut) {
     original.contactPerson = QStringLiteral("Ravi");
     original.email = QStringLiteral("ravi@gupta.in");
     original.address = QStringLiteral("Main Road");
-    original.gstin = QStringLiteral("10ABCDE1234F1Z5");
+    original.gstin = QStringLiteral("10ABCDE1234F1ZF");
     original.stateCode = QStringLiteral("10");
     original.pincode = QStringLiteral("800001");
     const QString id = *repository.create(original).id;
@@ -131,7 +131,7 @@ TEST_F(SupplierRepositoryTest, UpdateWritesWhatIsGivenAndKeepsWhatIsLeftOut) {
     EXPECT_EQ(row["contact_person"].text(), QStringLiteral("Ravi"));
     EXPECT_TRUE(row["email"].isNull());
     EXPECT_TRUE(row["address"].isNull());
-    EXPECT_EQ(row["gstin"].text(), QStringLiteral("10ABCDE1234F1Z5"));
+    EXPECT_EQ(row["gstin"].text(), QStringLiteral("10ABCDE1234F1ZF"));
     EXPECT_EQ(row["registration_type"].text(), QStringLiteral("COMPOSITION"));
     EXPECT_EQ(row["state_code"].text(), QStringLiteral("10"));
     EXPECT_EQ(row["state_name"].text(), QStringLiteral("Bihar"));
@@ -204,7 +204,7 @@ TEST_F(SupplierRepositoryTest, SearchLooksIntoNameContactPhoneEmailAndGstin) {
     a.email = QStringLiteral("orders@anand.in");
     repository.create(a);
     PartyFields b = fields(QStringLiteral("bharat agencies"), QStringLiteral("9922200002"));
-    b.gstin = QStringLiteral("27AAAPL1234C1ZV");
+    b.gstin = QStringLiteral("27AAAPL1234C1ZE");
     repository.create(b);
     repository.create(fields(QStringLiteral("Zeta Wholesale"), QStringLiteral("9033300003")));
 

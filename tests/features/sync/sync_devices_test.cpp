@@ -324,3 +324,60 @@ TEST_F(SyncDevicesTest, APullStoppedByItsPageLimitLeavesTheRestForTheNextPull) {
     EXPECT_EQ(count(*tillB.db(), "SELECT COUNT(*) FROM units"), 62);
     shopA.activate(); // the seams must not outlive the tills of this test
 }
+
+// A file that never synchronised takes the whole business in its first pull, however many pages.
+TEST_F(SyncDevicesTest, AFirstPullIntoANewFileTakesEveryPage) {
+    DevcloudRunner smallPages;
+    ASSERT_TRUE(smallPages.start({"--page-size", "2"})) << smallPages.errorString().toStdString();
+    SyncDevice tillA{smallPages.baseUrl()};
+    SyncDevice tillB{smallPages.baseUrl()};
+    ASSERT_TRUE(tillA.registerStore(email, "Asha Kirana").success);
+    writeUnits(*tillA.db(), 62);
+    ASSERT_TRUE(push().success);
+
+    ASSERT_TRUE(tillB.signIn(email).success);
+    ASSERT_TRUE(SyncService::instance().isNeverSynchronised());
+    const SyncResult first = pull();
+    ASSERT_TRUE(first.success) << first.message.toStdString();
+    EXPECT_EQ(count(*tillB.db(), "SELECT COUNT(*) FROM units"), 62);
+    EXPECT_FALSE(SyncService::instance().isNeverSynchronised());
+    shopA.activate(); // the seams must not outlive the tills of this test
+}
+
+// The cloud makes the shop's own registration from a registration number that is a GSTIN that can
+// exist, and from nothing else.
+TEST_F(SyncDevicesTest, OnlyAValidGstinAsTheRegistrationNumberMakesTheShopsRegistration) {
+    const struct {
+        const char* registrationNo;
+        const char* gstin; // the registration pulled, or none
+        const char* state;
+    } cases[] = {
+        {"29AAGCS1234K1Z7", "29AAGCS1234K1Z7", "Karnataka"},
+        {" 27aapfu0939f1zv ", "27AAPFU0939F1ZV", "Maharashtra"},
+        {"29AAGCS1234K1Z8", nullptr, nullptr},      // its last character does not match
+        {"39AAGCS1234K1Z7", nullptr, nullptr},      // no state 39
+        {"KA-BLR-TL-2024-00123", nullptr, nullptr}, // a trade licence
+        {"", nullptr, nullptr},
+    };
+    int shop = 0;
+    for (const auto& c : cases) {
+        SyncDevice till{devcloud->baseUrl()};
+        ASSERT_TRUE(till.registerStore(QStringLiteral("gstin%1-%2").arg(++shop).arg(email), "Kaveri Stores",
+                                       QString(), QString::fromLatin1(c.registrationNo))
+                        .success)
+            << c.registrationNo;
+        ASSERT_TRUE(pull().success) << c.registrationNo;
+        const QList<RowMap> rows =
+            till.db()->query("SELECT gstin, state_name, legal_name, is_active FROM gst_registrations");
+        if (!c.gstin) {
+            EXPECT_TRUE(rows.isEmpty()) << c.registrationNo;
+            continue;
+        }
+        ASSERT_EQ(rows.size(), 1) << c.registrationNo;
+        EXPECT_EQ(rows.first().value("gstin").toText(), QString::fromLatin1(c.gstin));
+        EXPECT_EQ(rows.first().value("state_name").toText(), QString::fromLatin1(c.state));
+        EXPECT_EQ(rows.first().value("legal_name").toText(), QStringLiteral("Kaveri Stores"));
+        EXPECT_EQ(rows.first().value("is_active").toInteger(), 1);
+    }
+    shopA.activate();
+}

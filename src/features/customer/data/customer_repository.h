@@ -8,8 +8,8 @@
 struct PartyFields;
 
 // The customers the shop sells to, the twin of the supplier store without a contact person (its
-// field in PartyFields is ignored). Nothing is validated beyond trimming; failures are thrown as the
-// database reports them.
+// field in PartyFields is ignored). A GSTIN written must be able to exist and match the state
+// (StoreRefusal otherwise); other failures are thrown as the database reports them.
 class CustomerRepository {
 public:
     // By name (character order); the search looks into name, phone, e-mail and GSTIN.

@@ -1,8 +1,12 @@
 #include "features/party/data/party_table.h"
 
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/database/store_refusal.h"
 #include "core/enums/indian_state.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
+#include "core/services/gst_validation_service.h"
 #include "core/utils/id_generator.h"
 #include "features/party/data/party_fields.h"
 
@@ -36,6 +40,20 @@ SqlValue orNull(const std::optional<QString>& text) {
     return text ? SqlValue(*text) : SqlValue();
 }
 
+// A GSTIN that cannot exist, or one registered in another state than the party's, is refused before
+// anything is written.
+void checkGstin(const std::optional<QString>& gstin, const std::optional<QString>& stateCode) {
+    if (!gstin)
+        return;
+    if (const auto refusal = GstValidationService::refusal(*gstin, stateCode))
+        throw StoreRefusal(*refusal);
+}
+
+QString storedText(const RowMap& row, const QString& column) {
+    const SqlValue value = row.value(column);
+    return value.isNull() ? QString() : value.toText();
+}
+
 QStringList searchColumns(bool hasContactPerson) {
     QStringList columns{QStringLiteral("name")};
     if (hasContactPerson)
@@ -57,7 +75,7 @@ const PartyTable& PartyTable::customers() {
 }
 
 PartyTable::PartyTable(const QString& table, QString registrationColumn, bool hasContactPerson)
-    : _table(table, searchColumns(hasContactPerson), QStringLiteral("name ASC")),
+    : _table(table, searchColumns(hasContactPerson), QStringLiteral("name ASC")), _name(table),
       _registrationColumn(std::move(registrationColumn)), _hasContactPerson(hasContactPerson) {}
 
 QList<RowMap> PartyTable::getAll(bool includeDeleted, const QString& searchText, int limit) const {
@@ -65,6 +83,7 @@ QList<RowMap> PartyTable::getAll(bool includeDeleted, const QString& searchText,
 }
 
 RowMap PartyTable::create(const PartyFields& fields) const {
+    checkGstin(fields.gstin, fields.stateCode);
     const qint64 now = Platform::clock().nowMs();
     const QString id = IdGenerator::generate();
     RowMap row{{QStringLiteral("id"), id},
@@ -89,6 +108,21 @@ RowMap PartyTable::create(const PartyFields& fields) const {
 
 // Only the fields given are written, so an edit that leaves a field out cannot wipe it.
 void PartyTable::update(const QString& id, const PartyFields& fields) const {
+    if (fields.gstin || fields.stateCode) {
+        // A party stored with a GSTIN that is not valid (pulled, or older than the check) can still be
+        // edited in its other fields; only a GSTIN or state being changed is checked.
+        const RowMap stored =
+            AppDatabase::instance()
+                .database()
+                ->query(QStringLiteral("SELECT gstin, state_code FROM %1 WHERE id = ?").arg(_name), {id})
+                .value(0);
+        const QString storedGstin = storedText(stored, QStringLiteral("gstin"));
+        const QString storedState = storedText(stored, QStringLiteral("state_code"));
+        const QString gstin = fields.gstin.value_or(storedGstin);
+        const QString state = fields.stateCode.value_or(storedState);
+        if (gstin.trimmed().toUpper() != storedGstin.trimmed().toUpper() || state != storedState)
+            checkGstin(gstin, state.isEmpty() ? std::nullopt : std::optional<QString>(state));
+    }
     const qint64 now = Platform::clock().nowMs();
     RowMap changes{{QStringLiteral("name"), fields.name.trimmed()}};
     if (_hasContactPerson && fields.contactPerson)

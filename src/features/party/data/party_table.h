@@ -10,7 +10,8 @@ struct PartyFields;
 
 // The SQL shared by the two party masters, suppliers and customers, which differ only in their table,
 // the name of the registration column and the supplier's contact person. Each write is one
-// transaction with its outbox row; parties are deactivated, never deleted.
+// transaction with its outbox row; parties are deactivated, never deleted. A GSTIN being written must be
+// one that can exist and belong to the party's state (StoreRefusal otherwise).
 class PartyTable {
 public:
     static const PartyTable& suppliers();
@@ -27,6 +28,7 @@ private:
     PartyTable(const QString& table, QString registrationColumn, bool hasContactPerson);
 
     RecordedTable _table;
+    QString _name;
     QString _registrationColumn;
     bool _hasContactPerson;
 };

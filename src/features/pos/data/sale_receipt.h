@@ -14,9 +14,19 @@ struct SaleReceipt {
         QString productName;
         std::optional<QString> hsnCode;
         double quantity = 0;
+        // The product's unit (its abbreviation when the unit is known); empty when it has none.
+        QString unit;
         double unitPrice = 0;
         double taxableValue = 0;
         double gstRate = 0;
+        double cgstRate = 0;
+        double cgstAmount = 0;
+        double sgstRate = 0;
+        double sgstAmount = 0;
+        double igstRate = 0;
+        double igstAmount = 0;
+        double cessRate = 0;
+        double cessAmount = 0;
         // CGST + SGST + IGST + cess of the line.
         double taxAmount = 0;
         double totalAmount = 0;
@@ -25,10 +35,15 @@ struct SaleReceipt {
     Sale sale;
     // "TAX_INVOICE", or "BILL_OF_SUPPLY" for a bill without tax.
     QString documentType;
+    // Whether the sale was billed under a GST registration with a GSTIN: only then is it a tax invoice
+    // (or a bill of supply); without one it is a plain bill.
+    bool registeredSeller = false;
     QString sellerName;
     // The registration's address with its state and PIN code, one text; none when it has none.
     std::optional<QString> sellerAddress;
     std::optional<QString> sellerGstin;
+    // The buyer's address as the customer record holds it, for a registered buyer (one with a GSTIN).
+    std::optional<QString> buyerAddress;
     // The sale's place of supply, else the registration's state; "-" when neither is known.
     QString placeOfSupply;
     QList<Line> lines;

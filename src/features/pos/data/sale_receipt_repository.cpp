@@ -24,6 +24,19 @@ QString stateText(const std::optional<QString>& code, const std::optional<QStrin
     const QString stateName = name ? *name : state ? state->stateName() : QString();
     return stateName.isEmpty() ? *code : *code + QStringLiteral(" - ") + stateName;
 }
+// A street address with its state and PIN code, one text; none when the row gives none of them.
+std::optional<QString> addressOf(const RowMap& row, const std::optional<QString>& stateName) {
+    QStringList parts;
+    if (const auto street = nonBlank(row.value(QStringLiteral("address"))))
+        parts << *street;
+    if (stateName)
+        parts << *stateName;
+    if (const auto pincode = nonBlank(row.value(QStringLiteral("pincode"))))
+        parts << *pincode;
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral(", "));
+}
 } // namespace
 
 SaleReceipt SaleReceiptRepository::receiptFor(const QString& saleId, const QString& businessName) const {
@@ -44,6 +57,10 @@ SaleReceipt SaleReceiptRepository::receiptFor(const QString& saleId, const QStri
     if (receipt.sale.gstRegistrationId)
         registrations = db->query(QStringLiteral("SELECT * FROM gst_registrations WHERE id = ?"),
                                   {*receipt.sale.gstRegistrationId});
+    // Only a sale billed under a registration with a GSTIN is a tax invoice: one billed without any
+    // had its tax heads worked out without the seller's state.
+    receipt.registeredSeller =
+        !registrations.isEmpty() && nonBlank(registrations.first().value(QStringLiteral("gstin")));
     if (registrations.isEmpty())
         registrations = db->query(QStringLiteral("SELECT * FROM gst_registrations WHERE is_active = 1 AND "
                                                  "deleted_at IS NULL LIMIT 1"));
@@ -59,15 +76,18 @@ SaleReceipt SaleReceiptRepository::receiptFor(const QString& saleId, const QStri
         receipt.sellerGstin = nonBlank(seller.value(QStringLiteral("gstin")));
         sellerStateCode = nonBlank(seller.value(QStringLiteral("state_code")));
         sellerStateName = nonBlank(seller.value(QStringLiteral("state_name")));
-        QStringList address;
-        if (const auto street = nonBlank(seller.value(QStringLiteral("address"))))
-            address << *street;
-        if (sellerStateName)
-            address << *sellerStateName;
-        if (const auto pincode = nonBlank(seller.value(QStringLiteral("pincode"))))
-            address << *pincode;
-        if (!address.isEmpty())
-            receipt.sellerAddress = address.join(QStringLiteral(", "));
+        receipt.sellerAddress = addressOf(seller, sellerStateName);
+    }
+
+    if (receipt.sale.customerGstin && !receipt.sale.customerGstin->trimmed().isEmpty()) {
+        const QList<RowMap> buyers =
+            db->query(QStringLiteral("SELECT address, state_name, pincode FROM customers WHERE id = ?"),
+                      {saleRow.value(QStringLiteral("customer_id"))});
+        if (!buyers.isEmpty())
+            receipt.buyerAddress =
+                addressOf(buyers.first(), receipt.sale.customerStateName
+                                              ? receipt.sale.customerStateName
+                                              : nonBlank(buyers.first().value(QStringLiteral("state_name"))));
     }
 
     const std::optional<QString> placeCode =
@@ -79,8 +99,10 @@ SaleReceipt SaleReceiptRepository::receiptFor(const QString& saleId, const QStri
 
     const QList<RowMap> items = db->query(
         QStringLiteral(
-            "SELECT si.*, p.name AS product_name FROM sale_items si LEFT JOIN products p ON "
-            "p.id = si.product_id WHERE si.sale_id = ? AND si.deleted_at IS NULL ORDER BY si.rowid"),
+            "SELECT si.*, p.name AS product_name, COALESCE((SELECT u.abbreviation FROM units u WHERE "
+            "u.name = p.unit AND u.deleted_at IS NULL LIMIT 1), p.unit) AS unit_text FROM sale_items si "
+            "LEFT JOIN products p ON p.id = si.product_id WHERE si.sale_id = ? AND si.deleted_at IS NULL "
+            "ORDER BY si.rowid"),
         {saleId});
     for (const RowMap& row : items) {
         const SaleItem item = SaleItem::fromMap(row);
@@ -88,9 +110,18 @@ SaleReceipt SaleReceiptRepository::receiptFor(const QString& saleId, const QStri
             .productName = row.value(QStringLiteral("product_name")).toText(),
             .hsnCode = item.hsnCode,
             .quantity = item.quantity,
+            .unit = nonBlank(row.value(QStringLiteral("unit_text"))).value_or(QString()),
             .unitPrice = item.unitPrice,
             .taxableValue = item.taxableValue,
             .gstRate = item.gstRate,
+            .cgstRate = item.cgstRate,
+            .cgstAmount = item.cgstAmount,
+            .sgstRate = item.sgstRate,
+            .sgstAmount = item.sgstAmount,
+            .igstRate = item.igstRate,
+            .igstAmount = item.igstAmount,
+            .cessRate = item.cessRate,
+            .cessAmount = item.cessAmount,
             .taxAmount = item.cgstAmount + item.sgstAmount + item.igstAmount + item.cessAmount,
             .totalAmount = item.totalAmount,
         });

@@ -7,9 +7,9 @@
 
 struct PartyFields;
 
-// The suppliers the shop buys from. The store checks nothing beyond trimming: the forms validate the
-// GSTIN, phone and pincode, and duplicate names, phones and GSTINs are allowed. Failures are thrown as
-// the database reports them.
+// The suppliers the shop buys from. The store refuses a GSTIN that cannot exist or names another state
+// than the supplier's (StoreRefusal); the forms validate the phone and pincode, and duplicate names,
+// phones and GSTINs are allowed. Other failures are thrown as the database reports them.
 class SupplierRepository {
 public:
     // By name (character order); the search looks into name, contact person, phone, e-mail and GSTIN.

@@ -1,6 +1,7 @@
 #include "features/sync/services/sync_service.h"
 
 #include "core/database/app_database.h"
+#include "core/database/database_manager.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
 #include "core/platform/clock.h"
@@ -163,6 +164,10 @@ qint64 SyncService::getLastServerCursor() const {
 void SyncService::setLastServerCursor(qint64 cursor) {
     SyncMetaRepository::instance().setLastPullCursor(cursor);
     Platform::preferences().setInt(_scopedKey(lastCursorKey), cursor);
+}
+
+bool SyncService::isNeverSynchronised() const {
+    return getLastServerCursor() == 0 && getLastSyncTimestamp() == 0;
 }
 
 bool SyncService::_hasPreExistingLocalData(SqlConnection& db) const {
@@ -352,26 +357,39 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
     if (!AuthService::instance().isAuthenticated())
         co_return SyncResult::failure(QStringLiteral("You must be logged in to pull data from cloud."));
     try {
+        // The file the pull began in: one closed or switched meanwhile (a sign-out, another business)
+        // takes nothing of this pull, and is not opened again by it.
+        const std::shared_ptr<SqlConnection> file = AppDatabase::instance().database();
+        const auto fileChanged = [&file] { return DatabaseManager::openHandle() != file; };
+        const QString fileChangedText =
+            QStringLiteral("The pull stopped: the shop's data file was closed while it ran.");
         qint64 cursor = overrideCursor ? *overrideCursor : getLastServerCursor();
         const qint64 since = overrideSinceTimestamp ? *overrideSinceTimestamp : getLastSyncTimestamp();
-        if (since == 0 && cursor == 0 && _hasPreExistingLocalData(*AppDatabase::instance().database())) {
+        if (since == 0 && cursor == 0 && _hasPreExistingLocalData(*file)) {
             qDebug().noquote()
                 << "SyncService: Pre-existing local data detected on initial pull. Executing Push-First...";
             const SyncResult pushed = co_await pushToCloud();
             if (!pushed.success)
                 co_return SyncResult::failure(
                     QStringLiteral("Failed to push pre-existing local data before pull: ") + pushed.message);
+            if (fileChanged())
+                co_return SyncResult::failure(fileChangedText);
         }
 
         SyncMergeSummary summary;
         qint64 serverTime = Platform::clock().nowSeconds();
         qint64 serverCursor = cursor;
-        for (int pageNumber = 0; pageNumber < maxPullPages; ++pageNumber) {
+        // A file that has never synchronised takes everything the cloud holds in this one call: its
+        // first pull is what fills it, and a page limit would leave a new till half stocked.
+        const bool wholeBusiness = cursor == 0 && since == 0;
+        for (int pageNumber = 0; wholeBusiness || pageNumber < maxPullPages; ++pageNumber) {
             const QString path = QStringLiteral("/sync/pull?from_cursor=%1&limit=%2&last_sync_timestamp=%3")
                                      .arg(cursor)
                                      .arg(pullPageLimit)
                                      .arg(since);
             const ApiResponse response = co_await ApiClient::instance().get(path);
+            if (fileChanged())
+                co_return SyncResult::failure(fileChangedText);
             const int status = response.statusCode();
             if (status == 401)
                 co_return SyncResult::failure(QStringLiteral("Session expired. Please log in again."));
@@ -390,8 +408,7 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
             const bool hasMore = sync.value(QStringLiteral("has_more")) == QJsonValue(true);
             const QJsonObject updates = data.value(QStringLiteral("cloud_updates")).toObject();
 
-            summary.merge(SyncMergeEngine::instance().applyPullPayload(
-                updates, *AppDatabase::instance().database(), toCursor));
+            summary.merge(SyncMergeEngine::instance().applyPullPayload(updates, *file, toCursor));
             setLastPullTimestamp(serverTime);
             setLastSyncTimestamp(serverTime);
             setLastServerCursor(toCursor);

@@ -58,8 +58,14 @@ public:
     // one after a partner transfer) waits for it and then sends what is pending by then.
     QCoro::Task<SyncResult> pushToCloud();
     bool isPushing() const { return _pushing; }
+    // Pages of the cloud's changes after the cursor, at most maxPullPages of them; from cursor 0 with
+    // no sync time (a file never synchronised, or a fresh copy asked for with both overrides 0) it
+    // pulls until the cloud has no more.
     QCoro::Task<SyncResult> pullFromCloud(std::optional<qint64> overrideCursor = std::nullopt,
                                           std::optional<qint64> overrideSinceTimestamp = std::nullopt);
+    // True while the business file has never been synchronised: nothing pulled into it and no pull or
+    // push time stored for the business.
+    bool isNeverSynchronised() const;
     // Pulls again from 1 January when the business file is empty although the business has synchronised
     // before (the file was removed or replaced). Nothing when no pull was needed.
     QCoro::Task<std::optional<SyncResult>> checkAndTriggerLoginInitialYearPull();

@@ -8,6 +8,7 @@
 #include "core/services/auth_service.h"
 #include "core/services/secure_storage_service.h"
 #include "core/services/session_service.h"
+#include "features/sync/services/first_sync.h"
 #include "features/sync/services/sync_scheduler.h"
 #include "features/sync/services/sync_service.h"
 
@@ -27,7 +28,7 @@ QString jsonText(const QJsonValue& value) {
 }
 
 void startFirstPull() {
-    [[maybe_unused]] auto pull = SyncService::instance().checkAndTriggerLoginInitialYearPull();
+    [[maybe_unused]] auto pull = FirstSync::instance().start();
 }
 
 // A fresh copy of a business whose file was damaged: everything the cloud holds, from the start.

@@ -12,6 +12,7 @@
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile_grid.h"
+#include "features/sync/presentation/widgets/first_sync_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +41,8 @@ DashboardPage::DashboardPage(QWidget* parent)
     setObjectName(QStringLiteral("dashboard_page"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_faces);
+    layout->addWidget(new FirstSyncLine(this));
+    layout->addWidget(_faces, 1);
     _loading = buildLoading();
     _error = centredText(QString(), Role::error, _faces);
     _error->setObjectName(QStringLiteral("dashboard_error"));

@@ -6,15 +6,19 @@
 #include "core/widgets/form_dropdown_field.h"
 #include "core/widgets/form_text_field.h"
 #include "core/widgets/responsive_row_column.h"
+#include "features/gst/data/gst_registration_repository.h"
 #include "features/party/data/party_fields.h"
 #include "features/party/presentation/models/party_kind.h"
 
+#include <QDebug>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace {
 const QString defaultStateCode = QStringLiteral("10");
@@ -34,13 +38,26 @@ FormTextField* textField(const QString& label, const QString& icon, const QStrin
     return field;
 }
 
-// The state code a party opens with: its own, read as a state, else Bihar's.
+// The shop's own state, from the registration it bills under; Bihar's while the file has none.
+QString shopStateCode() {
+    try {
+        if (const auto registration = GstRegistrationRepository::active()) {
+            if (const auto state = IndianState::fromCode(registration->stateCode))
+                return state->code();
+        }
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "PartyFormDialog: the GST registration could not be read:" << e.what();
+    }
+    return defaultStateCode;
+}
+
+// The state code a party opens with: its own, read as a state, else the shop's.
 QString openingStateCode(const std::optional<PartyRow>& party) {
     if (party) {
         if (const auto state = IndianState::fromCode(party->stateCode))
             return state->code();
     }
-    return defaultStateCode;
+    return shopStateCode();
 }
 } // namespace
 
@@ -90,7 +107,7 @@ struct PartyFormDialog::Form {
             types.append({type.value(), type.value()});
         registration->setChoices(types);
         gstin =
-            textField(kind.gstinLabel, QStringLiteral("receipt_long"), QStringLiteral("e.g. 10ABCDE1234F1Z5"),
+            textField(kind.gstinLabel, QStringLiteral("receipt_long"), QStringLiteral("e.g. 10ABCDE1234F1ZF"),
                       Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
         layout->addWidget(new ResponsiveRowColumn({registration, gstin}, {1, 1}));
 
@@ -126,6 +143,8 @@ PartyFormDialog::PartyFormDialog(const PartyKind& kind, const std::optional<Part
     setObjectName(QStringLiteral("party_form_dialog"));
     Form& f = *_form;
     if (party) {
+        _storedGstin = party->gstin.trimmed().toUpper();
+        _storedStateCode = openingStateCode(party);
         f.name->setText(party->name);
         if (f.contact)
             f.contact->setText(party->contactPerson);
@@ -212,14 +231,23 @@ bool PartyFormDialog::checkFields() {
     bool ok = f.name->require(_kind.nameRequired);
     ok = f.phone->require(QStringLiteral("Phone is required")) && ok;
     const QString gstin = f.gstin->text().trimmed().toUpper();
+    const QString stateCode = f.state->currentValue().toString();
     const bool registered = GstRegistrationType::fromString(f.registration->currentValue().toString()) !=
                             GstRegistrationType::unregistered;
-    if (!gstin.isEmpty())
-        ok = f.gstin->check(GstValidationService::isValidGstin(gstin),
-                            QStringLiteral("Invalid 15-char GSTIN")) &&
-             ok;
-    else
+    f.state->setError(QString());
+    if (gstin.isEmpty()) {
         ok = f.gstin->check(!registered, QStringLiteral("GSTIN is required for a registered party")) && ok;
+    } else if (!GstValidationService::hasGstinForm(gstin)) {
+        ok = f.gstin->check(false, QStringLiteral("Invalid 15-char GSTIN")) && ok;
+    } else if (gstin != _storedGstin || stateCode != _storedStateCode) {
+        // A stored GSTIN left as it was, with its state, is not judged again: the party stays editable.
+        const bool checks = GstValidationService::isValidGstin(gstin);
+        ok = f.gstin->check(checks, GstValidationService::wrongCheckText) && ok;
+        if (checks && gstin.left(2) != stateCode) {
+            f.state->setError(GstValidationService::stateMismatchText(gstin.left(2)));
+            ok = false;
+        }
+    }
     static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
     const QString pincode = f.pincode->text().trimmed();
     ok = f.pincode->check(pincode.isEmpty() || sixDigits.match(pincode).hasMatch(),

@@ -13,10 +13,11 @@ class QLineEdit;
 struct PartyFields;
 struct PartyKind;
 
-// The add and edit form of a supplier or a customer, on the kit's FormDialog. The GSTIN chooses its
-// state as it is typed; the checks run when the user saves, and their messages stand under the
-// fields. Saving calls `onSubmit` with the typed values: a refusal it answers shows inside the form,
-// which stays open with everything typed; none closes it.
+// The add and edit form of a supplier or a customer, on the kit's FormDialog. A new party opens in
+// the shop's own state; the GSTIN chooses its state as it is typed; the checks run when the user
+// saves (a GSTIN that cannot exist, or a state other than the GSTIN's, is refused), and their
+// messages stand under the fields. Saving calls `onSubmit` with the typed values: a refusal it answers shows
+// inside the form, which stays open with everything typed; none closes it.
 class PartyFormDialog : public FormDialog {
     Q_OBJECT
 public:
@@ -50,4 +51,7 @@ private:
 
     const PartyKind& _kind;
     std::unique_ptr<Form> _form;
+    // The edited party's GSTIN and state as it opened (empty for a new party).
+    QString _storedGstin;
+    QString _storedStateCode;
 };

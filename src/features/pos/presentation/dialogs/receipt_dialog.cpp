@@ -23,12 +23,12 @@ namespace {
 constexpr int kContentWidth = 440;
 
 // Built before the dialog exists (the frame takes them in its constructor), so they are found by name.
-QWidget* titleRow() {
+QWidget* titleRow(const QString& title) {
     const AppTheme theme = AppTheme::current();
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* heading = new QLabel(ReceiptDialog::title, row);
+    auto* heading = new QLabel(title, row);
     heading->setTextFormat(Qt::PlainText);
     heading->setFont(theme.textStyle(AppTheme::TextRole::titleLarge).font());
     layout->addWidget(heading, 1);
@@ -79,12 +79,17 @@ QWidget* actionBar() {
 }
 } // namespace
 
+const QString& ReceiptDialog::titleOf(const SaleReceipt& receipt) {
+    return receipt.registeredSeller ? title : cashMemoTitle;
+}
+
 ReceiptDialog::ReceiptDialog(const SaleReceipt& receipt, const QString& currencySymbol, QWidget* parent)
-    : ResponsiveDialog(titleRow(), receiptContent(), {actionBar()}, kContentWidth, parent), _receipt(receipt),
-      _document(receipt, currencySymbol), _view(findChild<QTextBrowser*>(QStringLiteral("receipt_view"))),
+    : ResponsiveDialog(titleRow(titleOf(receipt)), receiptContent(), {actionBar()}, kContentWidth, parent),
+      _receipt(receipt), _document(receipt, currencySymbol),
+      _view(findChild<QTextBrowser*>(QStringLiteral("receipt_view"))),
       _paper(findChild<SegmentedToggle*>(QStringLiteral("receipt_paper"))) {
     connect(_paper, &SegmentedToggle::indexPressed, _paper, &SegmentedToggle::setCurrentIndex);
-    setWindowTitle(title);
+    setWindowTitle(titleOf(receipt));
     _view->setOpenLinks(false);
     _view->setFrameShape(QFrame::NoFrame);
     _view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -16,6 +16,8 @@ class ReceiptDialog : public ResponsiveDialog {
 
 public:
     static inline const QString title = QStringLiteral("GST Tax Invoice Receipt");
+    // The title of a sale billed without the shop's GST registration, which is no tax invoice.
+    static inline const QString cashMemoTitle = QStringLiteral("Cash Memo Receipt");
 
     // `currencySymbol` is the sale's own symbol when it has one, else the one chosen in the settings.
     ReceiptDialog(const SaleReceipt& receipt, const QString& currencySymbol, QWidget* parent = nullptr);
@@ -30,6 +32,7 @@ public:
     QString suggestedPdfPath() const;
 
 private:
+    static const QString& titleOf(const SaleReceipt& receipt);
     void printReceipt();
     void saveAsPdf();
 

@@ -11,6 +11,7 @@
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/presentation/providers/auth_provider.h"
+#include "features/gst/presentation/widgets/gst_registration_notice.h"
 #include "features/pos/data/sale_receipt_repository.h"
 #include "features/pos/presentation/dialogs/receipt_dialog.h"
 #include "features/pos/presentation/providers/pos_provider.h"
@@ -53,12 +54,19 @@ PosPage::PosPage(QWidget* parent)
     _layouts = new QStackedWidget(this);
     root->addWidget(_layouts);
 
-    // Wide: catalogue (3 parts), a one-pixel divider, the cart (2 parts).
+    // Wide: catalogue (3 parts), a one-pixel divider, the cart (2 parts). A missing GST registration is
+    // told over the catalogue, so the cart keeps its full height down to its Complete Sale button.
     _wideView = new QWidget(_layouts);
     auto* row = new QHBoxLayout(_wideView);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(_table, 3);
+    auto* catalogue = new QWidget(_wideView);
+    auto* catalogueColumn = new QVBoxLayout(catalogue);
+    catalogueColumn->setContentsMargins(0, 0, 0, 0);
+    catalogueColumn->setSpacing(0);
+    catalogueColumn->addWidget(new GstRegistrationNotice(catalogue));
+    catalogueColumn->addWidget(_table, 1);
+    row->addWidget(catalogue, 3);
     _divider = new QFrame(_wideView);
     _divider->setFrameShape(QFrame::VLine);
     _divider->setFixedWidth(1);
@@ -74,6 +82,7 @@ PosPage::PosPage(QWidget* parent)
     auto* column = new QVBoxLayout(_narrowView);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(new GstRegistrationNotice(_narrowView));
     _tabs = new QTabBar(_narrowView);
     _tabs->setObjectName(QStringLiteral("pos_tabs"));
     _tabs->setExpanding(true);

@@ -35,7 +35,6 @@ QString figure(double value) {
     return value == std::floor(value) ? NumberFormat::fixed(value, 0) : NumberFormat::decimal(value);
 }
 
-constexpr double kPointsPerMm = 72.0 / 25.4;
 } // namespace
 
 ReceiptDocument::ReceiptDocument(SaleReceipt receipt, QString currencySymbol)
@@ -45,10 +44,53 @@ QString ReceiptDocument::money(double value) const {
     return _currencySymbol + QLatin1Char(' ') + NumberFormat::money(value);
 }
 
+// Each tax head at each of its rates, with the taxable value it was charged on and its amount, in the
+// order first billed.
+QString ReceiptDocument::taxHeadsTable() const {
+    struct Head {
+        QString name;
+        double rate = 0;
+        double taxable = 0;
+        double amount = 0;
+    };
+    QList<Head> heads;
+    const auto add = [&heads](const QString& name, double rate, double taxable, double amount) {
+        if (amount == 0)
+            return;
+        for (Head& head : heads) {
+            if (head.name == name && head.rate == rate) {
+                head.taxable += taxable;
+                head.amount += amount;
+                return;
+            }
+        }
+        heads.append({name, rate, taxable, amount});
+    };
+    for (const SaleReceipt::Line& line : _receipt.lines) {
+        add(QStringLiteral("CGST"), line.cgstRate, line.taxableValue, line.cgstAmount);
+        add(QStringLiteral("SGST"), line.sgstRate, line.taxableValue, line.sgstAmount);
+        add(QStringLiteral("IGST"), line.igstRate, line.taxableValue, line.igstAmount);
+        add(QStringLiteral("Cess"), line.cessRate, line.taxableValue, line.cessAmount);
+    }
+    if (heads.isEmpty())
+        return {};
+    QString h =
+        QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\"><tr>"
+                       "<th align=\"left\" width=\"25%\">Tax</th><th align=\"right\" width=\"20%\">Rate</th>"
+                       "<th align=\"right\" width=\"30%\">Taxable</th>"
+                       "<th align=\"right\" width=\"25%\">Amount</th></tr>");
+    for (const Head& head : heads)
+        h += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2%</td><td align=\"right\">%3</td>"
+                            "<td align=\"right\">%4</td></tr>")
+                 .arg(head.name, figure(head.rate), NumberFormat::money(head.taxable),
+                      NumberFormat::money(head.amount));
+    return h + QStringLiteral("</table><hr/>");
+}
+
 QString ReceiptDocument::html(Paper paper) const {
     const Sale& sale = _receipt.sale;
     const bool roll = paper == Paper::Roll80mm;
-    const bool taxInvoice = _receipt.documentType != QLatin1String("BILL_OF_SUPPLY");
+    const bool billOfSupply = _receipt.documentType == QLatin1String("BILL_OF_SUPPLY");
     QString h;
     h += QStringLiteral("<html><body style=\"font-size:%1pt\">").arg(roll ? 8 : 10);
 
@@ -62,8 +104,14 @@ QString ReceiptDocument::html(Paper paper) const {
     if (_receipt.sellerGstin)
         h += QStringLiteral("<p align=\"center\" style=\"margin:0\">GSTIN: <b>%1</b></p>")
                  .arg(esc(*_receipt.sellerGstin));
-    h += QStringLiteral("<p align=\"center\" style=\"margin-top:4px\"><b>%1</b></p>")
-             .arg(taxInvoice ? QStringLiteral("TAX INVOICE") : QStringLiteral("BILL OF SUPPLY"));
+    if (_receipt.registeredSeller) {
+        h += QStringLiteral("<p align=\"center\" style=\"margin-top:4px\"><b>%1</b></p>")
+                 .arg(billOfSupply ? QStringLiteral("BILL OF SUPPLY") : QStringLiteral("TAX INVOICE"));
+    } else {
+        // Without the seller's registration the bill names no GSTIN, so it must not pass for one.
+        h += QStringLiteral("<p align=\"center\" style=\"margin-top:4px\"><b>CASH MEMO</b><br/>%1</p>")
+                 .arg(notTaxInvoiceText);
+    }
     h += QStringLiteral("<hr/>");
 
     // The invoice and the buyer.
@@ -81,45 +129,65 @@ QString ReceiptDocument::html(Paper paper) const {
     if (sale.customerGstin && !sale.customerGstin->isEmpty())
         h += QStringLiteral("<p style=\"margin:0\">Customer GSTIN: <b>%1</b></p>")
                  .arg(esc(*sale.customerGstin));
-    h += QStringLiteral("<p style=\"margin:0\">Place of Supply: %1</p>").arg(esc(_receipt.placeOfSupply));
+    if (_receipt.buyerAddress)
+        h +=
+            QStringLiteral("<p style=\"margin:0\">Customer Address: %1</p>").arg(esc(*_receipt.buyerAddress));
+    // A cash memo's seller has no known state (its tax was worked out as for Bihar): a walk-in's place of
+    // supply, which is the seller's state, would name a state the shop is not in. A buyer's own state
+    // is still theirs.
+    if (_receipt.registeredSeller || (sale.customerStateCode && !sale.customerStateCode->isEmpty()))
+        h += QStringLiteral("<p style=\"margin:0\">Place of Supply: %1</p>").arg(esc(_receipt.placeOfSupply));
     h += QStringLiteral("<p style=\"margin:0\">Payment Mode: %1</p>").arg(esc(sale.paymentMethod.toUpper()));
     h += QStringLiteral("<hr/>");
 
-    // The lines. A roll is too narrow for one row per line: the name and HSN take a row of their own.
-    h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">");
-    // Fixed shares of the width, so no heading breaks inside a word on a roll.
-    const QString head = QStringLiteral("<th align=\"%1\" width=\"%2%\">%3</th>");
-    h += QStringLiteral("<tr>");
-    if (!roll)
-        h += head.arg(QStringLiteral("left")).arg(34).arg(QStringLiteral("Item")) +
-             head.arg(QStringLiteral("left")).arg(10).arg(QStringLiteral("HSN"));
-    h += head.arg(roll ? QStringLiteral("left") : QStringLiteral("right"))
-             .arg(roll ? 12 : 8)
-             .arg(QStringLiteral("Qty")) +
-         head.arg(QStringLiteral("right")).arg(roll ? 22 : 12).arg(QStringLiteral("Rate")) +
-         head.arg(QStringLiteral("right")).arg(roll ? 26 : 14).arg(QStringLiteral("Taxable")) +
-         head.arg(QStringLiteral("right")).arg(roll ? 16 : 10).arg(QStringLiteral("GST %")) +
-         head.arg(QStringLiteral("right")).arg(roll ? 24 : 12).arg(QStringLiteral("Tax"));
+    // The lines. A roll is too narrow for one row per line: the name and HSN take a row of their own,
+    // and the quantity with its unit shares a cell with the rate. Every figure, the HSN code (read
+    // digit by digit against the tariff) and every heading stay on one line, their column widening
+    // when the type needs it; only the names and the roll's quantity and rate wrap, between words.
+    h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\"><tr>");
+    const QString head =
+        QStringLiteral("<th align=\"%1\" width=\"%2%\" style=\"white-space:nowrap\">%3</th>");
+    const QString left = QStringLiteral("left");
+    const QString right = QStringLiteral("right");
+    if (roll)
+        h += head.arg(left).arg(44).arg(QStringLiteral("Qty × Rate")) +
+             head.arg(right).arg(22).arg(QStringLiteral("Taxable")) +
+             head.arg(right).arg(12).arg(QStringLiteral("GST")) +
+             head.arg(right).arg(22).arg(QStringLiteral("Tax"));
+    else
+        h += head.arg(left).arg(30).arg(QStringLiteral("Item")) +
+             head.arg(left).arg(12).arg(QStringLiteral("HSN")) +
+             head.arg(right).arg(12).arg(QStringLiteral("Qty")) +
+             head.arg(right).arg(11).arg(QStringLiteral("Rate")) +
+             head.arg(right).arg(13).arg(QStringLiteral("Taxable")) +
+             head.arg(right).arg(9).arg(QStringLiteral("GST %")) +
+             head.arg(right).arg(13).arg(QStringLiteral("Tax"));
     h += QStringLiteral("</tr>");
-    const QString cell = QStringLiteral("<td align=\"%1\">%2</td>");
+    const QString wrapping = QStringLiteral("<td align=\"%1\">%2</td>");
+    const QString cell = QStringLiteral("<td align=\"%1\" style=\"white-space:nowrap\">%2</td>");
     for (const SaleReceipt::Line& line : _receipt.lines) {
-        const QString hsn = line.hsnCode && !line.hsnCode->isEmpty() ? *line.hsnCode : QStringLiteral("-");
-        const QString figures =
-            cell.arg(roll ? QStringLiteral("left") : QStringLiteral("right"), figure(line.quantity)) +
-            cell.arg(QStringLiteral("right"), NumberFormat::money(line.unitPrice)) +
-            cell.arg(QStringLiteral("right"), NumberFormat::money(line.taxableValue)) +
-            cell.arg(QStringLiteral("right"), figure(line.gstRate) + QLatin1Char('%')) +
-            cell.arg(QStringLiteral("right"), NumberFormat::money(line.taxAmount));
+        const QString hsn =
+            esc(line.hsnCode && !line.hsnCode->isEmpty() ? *line.hsnCode : QStringLiteral("-"));
+        const QString quantity = line.unit.isEmpty()
+                                     ? figure(line.quantity)
+                                     : figure(line.quantity) + QLatin1Char(' ') + esc(line.unit);
+        const QString taxFigures = cell.arg(right, NumberFormat::money(line.taxableValue)) +
+                                   cell.arg(right, figure(line.gstRate) + QLatin1Char('%')) +
+                                   cell.arg(right, NumberFormat::money(line.taxAmount));
         if (roll) {
-            h += QStringLiteral("<tr><td colspan=\"5\"><b>%1</b> (HSN %2)</td></tr>")
-                     .arg(esc(line.productName), esc(hsn));
-            h += QStringLiteral("<tr>") + figures + QStringLiteral("</tr>");
+            h += QStringLiteral("<tr><td colspan=\"4\"><b>%1</b> <nobr>(HSN %2)</nobr></td></tr>")
+                     .arg(esc(line.productName), hsn);
+            h += QStringLiteral("<tr>") +
+                 wrapping.arg(left, quantity + QStringLiteral(" × ") + NumberFormat::money(line.unitPrice)) +
+                 taxFigures + QStringLiteral("</tr>");
         } else {
-            h += QStringLiteral("<tr>") + cell.arg(QStringLiteral("left"), esc(line.productName)) +
-                 cell.arg(QStringLiteral("left"), esc(hsn)) + figures + QStringLiteral("</tr>");
+            h += QStringLiteral("<tr>") + wrapping.arg(left, esc(line.productName)) + cell.arg(left, hsn) +
+                 cell.arg(right, quantity) + cell.arg(right, NumberFormat::money(line.unitPrice)) +
+                 taxFigures + QStringLiteral("</tr>");
         }
     }
     h += QStringLiteral("</table><hr/>");
+    h += taxHeadsTable();
 
     // The totals: the tax by head, then what the buyer owes, paid and still owes.
     h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">");
@@ -150,20 +218,30 @@ QString ReceiptDocument::html(Paper paper) const {
     return h;
 }
 
+// The layout's units: printer pixels when the document is laid out for a printer, else points.
+double ReceiptDocument::unitsPerMm(const QTextDocument& document) {
+    const QPaintDevice* device = document.documentLayout()->paintDevice();
+    return (device ? device->logicalDpiX() : 72.0) / 25.4;
+}
+
 void ReceiptDocument::build(QTextDocument& document, Paper paper) const {
     document.setDocumentMargin(0);
     const double widthMm = paper == Paper::Roll80mm ? rollWidthMm - 2 * rollMarginMm : 210 - 2 * 15;
-    document.setPageSize(QSizeF(widthMm * kPointsPerMm, -1));
-    document.setTextWidth(widthMm * kPointsPerMm);
+    const double width = widthMm * unitsPerMm(document);
+    document.setPageSize(QSizeF(width, -1));
+    document.setTextWidth(width);
     document.setHtml(html(paper));
 }
 
 bool ReceiptDocument::print(QPrinter& printer, Paper paper, QString* error) const {
     QTextDocument document;
+    // Laid out at the printer's resolution, so the type has the size in points that the paper's width
+    // was planned for; a layout in screen pixels would print it a third larger and wrap the columns.
+    document.documentLayout()->setPaintDevice(&printer);
     build(document, paper);
     if (paper == Paper::Roll80mm) {
         // One page as long as the receipt, so the roll is cut once, after the last line.
-        const double heightMm = document.size().height() / kPointsPerMm + 2 * rollMarginMm;
+        const double heightMm = document.size().height() / unitsPerMm(document) + 2 * rollMarginMm;
         printer.setPageLayout(QPageLayout(
             QPageSize(QSizeF(rollWidthMm, heightMm), QPageSize::Millimeter), QPageLayout::Portrait,
             QMarginsF(rollMarginMm, rollMarginMm, rollMarginMm, rollMarginMm), QPageLayout::Millimeter));
@@ -181,7 +259,7 @@ bool ReceiptDocument::print(QPrinter& printer, Paper paper, QString* error) cons
                          : QStringLiteral("The file could not be written: ") + printer.outputFileName();
         return false;
     }
-    // The document is laid out in points; the printer paints in its own device pixels.
+    // The page rectangle and the layout are both in printer pixels: the scale is 1 but for rounding.
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const double scale = page.width() / document.textWidth();
     const double pageHeight = page.height() / scale;

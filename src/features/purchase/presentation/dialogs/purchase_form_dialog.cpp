@@ -20,6 +20,7 @@
 #include "core/widgets/responsive_row_column.h"
 #include "core/widgets/row_actions_delegate.h"
 #include "core/widgets/snack_bar.h"
+#include "features/gst/presentation/widgets/gst_registration_notice.h"
 #include "features/party/data/party_fields.h"
 #include "features/party/presentation/dialogs/party_form_dialog.h"
 #include "features/party/presentation/models/party_kind.h"
@@ -169,6 +170,7 @@ void PurchaseFormDialog::buildForm(QWidget* form) {
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    column->addWidget(new GstRegistrationNotice(form));
 
     // The bill.
     _supplierPicker = new PickerField([this](const QString& text, int limit) {

@@ -2,6 +2,7 @@
 
 #include "core/widgets/app_assets.h"
 #include "features/gst/data/document_series.h"
+#include "features/gst/data/gst_registration_repository.h"
 #include "features/settings/presentation/widgets/settings_card.h"
 
 #include <QDebug>
@@ -19,6 +20,22 @@ QString seriesText() {
         return QStringLiteral("Not assigned yet (given with this device's first document)");
     } catch (const std::exception& e) {
         qWarning().noquote() << "SettingsSystemInfoSection: the document series could not be read:"
+                             << e.what();
+        return QStringLiteral("Unavailable");
+    }
+}
+QString registrationText() {
+    try {
+        const std::optional<GstRegistration> registration = GstRegistrationRepository::active();
+        if (!registration)
+            return QStringLiteral("No GST registration on this computer yet. Bills are cash memos, not "
+                                  "tax invoices, until it is fetched: Cloud Synchronization → Pull from "
+                                  "Cloud.");
+        return QStringLiteral("%1\nGSTIN: %2\nState: %3")
+            .arg(registration->legalName, registration->gstin.value_or(QStringLiteral("-")),
+                 registration->stateText());
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "SettingsSystemInfoSection: the GST registration could not be read:"
                              << e.what();
         return QStringLiteral("Unavailable");
     }
@@ -56,6 +73,18 @@ SettingsSystemInfoSection::SettingsSystemInfoSection(QWidget* parent) : QWidget(
     seriesRow->addStretch();
     card->body()->addLayout(seriesRow);
 
+    auto* registrationRow = new QHBoxLayout;
+    registrationRow->addWidget(SettingsCard::mutedLabel(QStringLiteral("Invoices are billed under:"), card),
+                               0, Qt::AlignTop);
+    _registration = SettingsCard::label(QString(), 14, 700, card);
+    _registration->setObjectName(QStringLiteral("system_gst_registration"));
+    _registration->setWordWrap(true);
+    _registration->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    _registration->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    registrationRow->addWidget(_registration, 1);
+    card->body()->addLayout(registrationRow);
+    showRegistration();
+
     card->body()->addWidget(SettingsCard::divider(card));
     auto* footer = new QHBoxLayout;
     auto* tags = SettingsCard::mutedLabel(
@@ -74,4 +103,13 @@ void SettingsSystemInfoSection::refresh() {
 
 void SettingsSystemInfoSection::setVersion(const QString& versionName, const QString& buildNumber) {
     _identity->setText(QStringLiteral("Daruvuzi DIZ v%1 (Build %2)").arg(versionName, buildNumber));
+}
+
+void SettingsSystemInfoSection::showEvent(QShowEvent* event) {
+    showRegistration();
+    QWidget::showEvent(event);
+}
+
+void SettingsSystemInfoSection::showRegistration() {
+    _registration->setText(registrationText());
 }

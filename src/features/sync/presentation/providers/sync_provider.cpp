@@ -6,6 +6,7 @@
 #include "core/providers/business_data_hub.h"
 #include "core/services/auth_service.h"
 #include "features/sync/data/sync_conflict_repository.h"
+#include "features/sync/services/first_sync.h"
 #include "features/sync/services/sync_service.h"
 
 #include <QDebug>
@@ -13,6 +14,8 @@
 #include <exception>
 
 SyncProvider::SyncProvider(QObject* parent) : QObject(parent) {
+    // The first pull after a sign-in runs without this holder; its time is shown all the same.
+    connect(&FirstSync::instance(), &FirstSync::changed, this, &SyncProvider::_loadLastSync);
     _loadLastSync();
 }
 

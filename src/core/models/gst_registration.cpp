@@ -1,0 +1,5 @@
+#include "core/models/gst_registration.h"
+
+QString GstRegistration::stateText() const {
+    return stateName.isEmpty() ? stateCode : stateCode + QStringLiteral(" - ") + stateName;
+}
