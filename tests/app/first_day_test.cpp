@@ -9,6 +9,7 @@
 #include "core/widgets/busy_button.h"
 #include "core/widgets/form_dropdown_field.h"
 #include "core/widgets/form_text_field.h"
+#include "core/widgets/picker_field.h"
 #include "core/widgets/search_field.h"
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/pages/register_page.h"
@@ -99,8 +100,10 @@ protected:
         QTest::keyClicks(field->editor(), text);
     }
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target =
-            QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        // An open popup (a picker's list) takes the keys before the focused control.
+        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                          : QApplication::focusWidget()     ? QApplication::focusWidget()
+                                                            : QApplication::activeWindow();
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
         settle();
     }
@@ -265,9 +268,10 @@ TEST_F(FirstDayTest, AStoreRegisteredWithAKarnatakaGstinBillsAsAKarnatakaSeller)
 
     // A Karnataka buyer: CGST + SGST, place of supply Karnataka.
     addToCart(*pos, QStringLiteral("sona"));
-    QComboBox* customer = pos->cartPanel()->customerChoice();
+    PickerField* customer = pos->cartPanel()->customerChoice();
     customer->setFocus();
-    press(Qt::Key_Down);
+    QTest::keyClicks(customer, QStringLiteral("mysore"));
+    press(Qt::Key_Return);
     ASSERT_TRUE(app.registry().get<PosProvider>().selectedCustomer().has_value());
     shoot(*shown<AppShell>(app), QStringLiteral("first_day_pos_registered"));
     ReceiptDialog* receipt = checkOut(*pos);
