@@ -117,9 +117,12 @@ void PosCartItemTile::paint(QPainter* painter, const QStyleOptionViewItem& optio
             batchText += QStringLiteral(" (Stock: ") +
                          index.data(PosCartModel::BatchStockTextRole).toString() + QLatin1Char(')');
     }
-    const int textWidth =
-        qMin(batchRect.width() - (batchChoice ? 26 : 12), bodyMetrics.horizontalAdvance(batchText));
-    const QRect box(batchRect.left(), batchRect.center().y() - 11, textWidth + (batchChoice ? 30 : 16), 22);
+    // Elided against the room the box has, then the box is made as wide as what is shown: eliding
+    // against the text's own advance width cuts a short number such as "B1" down to "…".
+    const int padding = batchChoice ? 30 : 16;
+    const QString shown = bodyMetrics.elidedText(batchText, Qt::ElideRight, batchRect.width() - padding);
+    const int textWidth = bodyMetrics.horizontalAdvance(shown);
+    const QRect box(batchRect.left(), batchRect.center().y() - 11, textWidth + padding, 22);
     painter->setPen(QPen(batchChoice ? theme.color(AppTheme::ColorRole::outline)
                                      : theme.color(AppTheme::ColorRole::outlineVariant),
                          1));
@@ -127,8 +130,7 @@ void PosCartItemTile::paint(QPainter* painter, const QStyleOptionViewItem& optio
                                   : QBrush(theme.color(AppTheme::ColorRole::surfaceContainerHigh)));
     painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     painter->setPen(onSurface);
-    painter->drawText(box.adjusted(8, 0, batchChoice ? -22 : -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                      bodyMetrics.elidedText(batchText, Qt::ElideRight, textWidth));
+    painter->drawText(box.adjusted(8, 0, batchChoice ? -22 : -8, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
     if (batchChoice) {
         painter->setFont(AppIcons::font(18));
         painter->drawText(QRect(box.right() - 22, box.top(), 20, box.height()), Qt::AlignCenter,
