@@ -23,12 +23,6 @@ const QString editKey = QStringLiteral("edit");
 const QString deactivateKey = QStringLiteral("deactivate");
 const QString restoreKey = QStringLiteral("restore");
 
-// The confirmed deactivation, run as the confirmation's action once the dialog has closed.
-QCoro::Task<void> runNow(std::function<void()> work) {
-    work();
-    co_return;
-}
-
 MasterRow rowAt(const QModelIndex& index) {
     return index.data(TableModelBase::RowRole).value<MasterRow>();
 }
@@ -138,5 +132,5 @@ void MasterListPage::confirmDeactivate(const QString& id) {
     const QColor red = AppTheme::current().color(AppTheme::ColorRole::error);
     AppConfirmDialog::show(this, _kind.confirmTitle, _kind.confirmMessage(_model->rowAt(at)),
                            _kind.confirmLabel, red,
-                           [this, id] { return runNow([this, id] { _book.deactivate(id); }); });
+                           AppConfirmDialog::now([this, id] { _book.deactivate(id); }));
 }

@@ -27,12 +27,6 @@ using Field = PartyTableModel::Field;
 const QString editKey = QStringLiteral("edit");
 const QString deactivateKey = QStringLiteral("deactivate");
 
-// The confirmed deactivation, run as the confirmation's action once the dialog has closed.
-QCoro::Task<void> runNow(std::function<void()> work) {
-    work();
-    co_return;
-}
-
 int weightOf(Field field) {
     switch (field) {
     case Field::name:
@@ -178,7 +172,6 @@ void PartyListPage::confirmDeactivate(const QString& id) {
         return;
     const QString message = _kind.confirmLead + QLatin1Char('"') + party->name + QStringLiteral("\"?");
     const QColor red = AppTheme::current().color(AppTheme::ColorRole::error);
-    AppConfirmDialog::show(
-        this, _kind.confirmTitle, message, QStringLiteral("Deactivate"), red,
-        [this, partyId = party->id] { return runNow([this, partyId] { _book.deactivate(partyId); }); });
+    AppConfirmDialog::show(this, _kind.confirmTitle, message, QStringLiteral("Deactivate"), red,
+                           AppConfirmDialog::now([this, partyId = party->id] { _book.deactivate(partyId); }));
 }
