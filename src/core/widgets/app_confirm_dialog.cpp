@@ -12,6 +12,13 @@
 
 #include <exception>
 
+namespace {
+QCoro::Task<void> runNow(std::function<void()> work) {
+    work();
+    co_return;
+}
+} // namespace
+
 AppConfirmDialog::AppConfirmDialog(QWidget* parent, const QString& title, const QString& message,
                                    const QString& confirmLabel, const QColor& confirmColor, Action onConfirm)
     : QDialog(parent), _onConfirm(std::move(onConfirm)),
@@ -84,6 +91,10 @@ QCoro::Task<void> AppConfirmDialog::runAction(Action action) {
     } catch (...) {
         qWarning() << "AppConfirmDialog: the confirmed action failed";
     }
+}
+
+AppConfirmDialog::Action AppConfirmDialog::now(std::function<void()> work) {
+    return [work = std::move(work)] { return runNow(work); };
 }
 
 QCoro::Task<void> AppConfirmDialog::show(QWidget* context, const QString& title, const QString& message,

@@ -17,6 +17,8 @@ class AppConfirmDialog : public QDialog {
     Q_OBJECT
 public:
     using Action = std::function<QCoro::Task<void>()>;
+    // An action with nothing to wait for: `work` runs once the confirmed dialog has closed.
+    static Action now(std::function<void()> work);
 
     // Shows the dialog over `context`'s window and completes when the dialog has closed, without
     // waiting for `onConfirm` to finish. A failure of `onConfirm` is logged; the callers' actions

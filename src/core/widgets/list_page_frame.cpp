@@ -113,6 +113,13 @@ void ListPageFrame::showError(const QString& message) {
     setState(State::error);
 }
 
+void ListPageFrame::showLoaded(const std::optional<QString>& error, bool empty) {
+    if (error)
+        showError(*error);
+    else
+        setState(empty ? State::empty : State::content);
+}
+
 QString ListPageFrame::errorText() const {
     return _errorText->text();
 }

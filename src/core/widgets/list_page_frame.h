@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class AppEmptyState;
 class AppLoadingState;
 class QAbstractItemView;
@@ -37,6 +39,8 @@ public:
     State state() const { return _state; }
     // Shows the error state with this text (plain).
     void showError(const QString& message);
+    // What a finished load shows: its error when it has one, else the empty state or the content.
+    void showLoaded(const std::optional<QString>& error, bool empty);
     QString errorText() const;
 
     bool isNarrow() const { return _narrow; }

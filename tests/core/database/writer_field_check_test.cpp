@@ -139,9 +139,19 @@ protected:
 
     ProductEdit riceEdit() {
         const ProductBatch& batch = rice.batches.first();
-        return ProductEdit{
-            *rice.id, rice.name,          rice.sku,        {},          {}, {}, {}, rice.taxCategory, 18,
-            0,        batch.sellingPrice, batch.costPrice, std::nullopt};
+        return ProductEdit{{rice.name,
+                            rice.sku,
+                            {},
+                            {},
+                            {},
+                            {},
+                            rice.taxCategory,
+                            18,
+                            0,
+                            batch.sellingPrice,
+                            batch.costPrice,
+                            std::nullopt},
+                           *rice.id};
     }
 
     NewBatch newBatch() {

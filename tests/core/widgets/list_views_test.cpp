@@ -189,7 +189,7 @@ TEST_F(ListViewsTest, RowActionClickAndEnterReportTheRowsId) {
     QSignalSpy triggered(delegate, &RowActionsDelegate::triggered);
     QSignalSpy activated(view.get(), &DataTable::rowActivated);
     const QModelIndex cell = model.index(2, actions);
-    const QList<QRect> rects = delegate->rectsIn(view->visualRect(cell), cell);
+    const QList<QRect> rects = delegate->actionRects(view->visualRect(cell), cell);
     ASSERT_EQ(rects.size(), 3);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rects.at(1).center());
     ASSERT_EQ(triggered.size(), 1);
@@ -200,7 +200,7 @@ TEST_F(ListViewsTest, RowActionClickAndEnterReportTheRowsId) {
     delegate->setShownIf([](const QModelIndex& index, const QString& key) {
         return key != QLatin1String("deactivate") || index.row() != 2;
     });
-    EXPECT_EQ(delegate->rectsIn(view->visualRect(cell), cell).size(), 2);
+    EXPECT_EQ(delegate->actionRects(view->visualRect(cell), cell).size(), 2);
 
     view->setFocus();
     view->setCurrentId(QStringLiteral("p-4"));

@@ -92,7 +92,7 @@ protected:
         const QModelIndex cell = table->model()->index(row, DuesTableModel::action);
         auto* delegate =
             qobject_cast<RowActionsDelegate*>(table->itemDelegateForColumn(DuesTableModel::action));
-        const QList<QRect> rects = delegate->rectsIn(table->visualRect(cell), cell);
+        const QList<QRect> rects = delegate->actionRects(table->visualRect(cell), cell);
         EXPECT_EQ(rects.size(), 1);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rects.value(0).center());
         settle();

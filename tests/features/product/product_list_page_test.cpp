@@ -47,7 +47,7 @@ protected:
         const QModelIndex index = page.model()->index(row, Model::ActionsColumn);
         auto* delegate =
             static_cast<RowActionsDelegate*>(page.table()->itemDelegateForColumn(Model::ActionsColumn));
-        const QList<QRect> rects = delegate->rectsIn(page.table()->visualRect(index), index);
+        const QList<QRect> rects = delegate->actionRects(page.table()->visualRect(index), index);
         ASSERT_GT(rects.size(), actionIndex);
         QTest::mouseClick(page.table()->viewport(), Qt::LeftButton, Qt::NoModifier,
                           rects.at(actionIndex).center());

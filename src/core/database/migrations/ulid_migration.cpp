@@ -34,31 +34,14 @@ const QStringList kTables = {
     QStringLiteral("gst_adjustments"),
 };
 
-// The creation order of the current schema, with the two sync tables; the transfer table comes with
-// its own later step.
-const QStringList kCreated = {
-    QStringLiteral("units"),
-    QStringLiteral("categories"),
-    QStringLiteral("godowns"),
-    QStringLiteral("customers"),
-    QStringLiteral("suppliers"),
-    QStringLiteral("products"),
-    QStringLiteral("product_batches"),
-    QStringLiteral("purchases"),
-    QStringLiteral("purchase_items"),
-    QStringLiteral("sales"),
-    QStringLiteral("sale_items"),
-    QStringLiteral("sales_returns"),
-    QStringLiteral("sales_return_items"),
-    QStringLiteral("ledger_entries"),
-    QStringLiteral("inventory_movements"),
-    QStringLiteral("gst_registrations"),
-    QStringLiteral("gst_tax_rates"),
-    QStringLiteral("gst_documents"),
-    QStringLiteral("gst_adjustments"),
-    QStringLiteral("sync_outbox"),
-    QStringLiteral("sync_meta"),
-};
+// The current schema in its creation order, but for the tables later steps add (partner transfers at
+// version 7, set-aside conflicts at version 10).
+QStringList createdTables() {
+    QStringList tables = SchemaDefinitions::tableNames();
+    tables.removeOne(QStringLiteral("partner_transfers"));
+    tables.removeOne(QStringLiteral("sync_conflicts"));
+    return tables;
+}
 
 const QString kId = QStringLiteral("id");
 
@@ -121,7 +104,7 @@ void UlidMigration::dropTables() {
 }
 
 void UlidMigration::createTables() {
-    for (const QString& table : kCreated)
+    for (const QString& table : createdTables())
         _db.executeScript(SchemaDefinitions::createTable(table));
 }
 

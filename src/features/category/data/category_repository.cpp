@@ -1,9 +1,7 @@
 #include "features/category/data/category_repository.h"
 
 #include "core/database/sql_error.h"
-#include "core/platform/clock.h"
-#include "core/platform/platform.h"
-#include "core/utils/id_generator.h"
+#include "features/master/data/named_master_rows.h"
 #include "features/product/data/catalogue_error.h"
 #include "features/product/data/catalogue_values.h"
 #include "features/sync/data/recorded_table.h"
@@ -35,29 +33,16 @@ QList<Category> CategoryRepository::getAll(bool includeDeleted, const QString& s
 }
 
 Category CategoryRepository::create(const QString& name, const std::optional<QString>& description) const {
-    const qint64 now = Platform::clock().nowMs();
-    const QString id = IdGenerator::generate();
-    const RowMap row{
-        {QStringLiteral("id"), id},
-        {QStringLiteral("inventory"), SqlValue()},
-        {QStringLiteral("name"), name.trimmed()},
-        {QStringLiteral("description"), CatalogueValues::trimmedOrNull(description)},
-        {QStringLiteral("created_at"), now},
-        {QStringLiteral("updated_at"), now},
-        {QStringLiteral("deleted_at"), SqlValue()},
-    };
+    const RowMap row = NamedMasterRows::created(name, QStringLiteral("description"),
+                                                CatalogueValues::trimmedOrNull(description));
     writeNamed(name, [&] { table().insert(row); });
     return Category::fromMap(row);
 }
 
 void CategoryRepository::update(const QString& id, const QString& name,
                                 const std::optional<QString>& description) const {
-    const qint64 now = Platform::clock().nowMs();
-    const RowMap changes{
-        {QStringLiteral("name"), name.trimmed()},
-        {QStringLiteral("description"), CatalogueValues::trimmedOrNull(description)},
-        {QStringLiteral("updated_at"), now},
-    };
+    const RowMap changes = NamedMasterRows::changed(name, QStringLiteral("description"),
+                                                    CatalogueValues::trimmedOrNull(description));
     writeNamed(name, [&] { table().update(id, changes); });
 }
 

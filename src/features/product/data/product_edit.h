@@ -1,25 +1,9 @@
 #pragma once
 
-#include "core/enums/tax_category.h"
-
-#include <QString>
-
-#include <optional>
+#include "features/product/data/product_fields.h"
 
 // What the product form gives to edit a product. The prices and rates also go to the product's
 // primary batches; stock, batch number and expiry are never edited this way.
-struct ProductEdit {
+struct ProductEdit : ProductFields {
     QString productId;
-    QString name;
-    QString sku;
-    std::optional<QString> category;
-    std::optional<QString> unit;
-    std::optional<QString> hsnCode;
-    std::optional<QString> sacCode;
-    TaxCategory taxCategory = TaxCategory::taxable;
-    double gstRate = 0;
-    double cessRate = 0;
-    double sellingPrice = 0;
-    double costPrice = 0;
-    std::optional<double> mrp;
 };

@@ -69,19 +69,16 @@ QString selectList(const QStringList& columns) {
 }
 
 // The product columns that a create and an edit share, in the order of the outbox payload.
-void putProductFields(RowMap& row, const QString& name, const QString& sku,
-                      const std::optional<QString>& category, const std::optional<QString>& unit,
-                      const std::optional<QString>& hsnCode, const std::optional<QString>& sacCode,
-                      TaxCategory taxCategory, double gstRate, double cessRate) {
-    row.set(QStringLiteral("name"), name.trimmed());
-    row.set(QStringLiteral("sku"), sku.trimmed());
-    row.set(QStringLiteral("category"), CatalogueValues::trimmedOrNull(category));
-    row.set(QStringLiteral("unit"), CatalogueValues::trimmedOrNull(unit));
-    row.set(QStringLiteral("hsn_code"), CatalogueValues::trimmedOrNull(hsnCode));
-    row.set(QStringLiteral("sac_code"), CatalogueValues::trimmedOrNull(sacCode));
-    row.set(QStringLiteral("tax_category"), taxCategory.value());
-    row.set(QStringLiteral("gst_rate"), gstRate);
-    row.set(QStringLiteral("cess_rate"), cessRate);
+void putProductFields(RowMap& row, const ProductFields& fields) {
+    row.set(QStringLiteral("name"), fields.name.trimmed());
+    row.set(QStringLiteral("sku"), fields.sku.trimmed());
+    row.set(QStringLiteral("category"), CatalogueValues::trimmedOrNull(fields.category));
+    row.set(QStringLiteral("unit"), CatalogueValues::trimmedOrNull(fields.unit));
+    row.set(QStringLiteral("hsn_code"), CatalogueValues::trimmedOrNull(fields.hsnCode));
+    row.set(QStringLiteral("sac_code"), CatalogueValues::trimmedOrNull(fields.sacCode));
+    row.set(QStringLiteral("tax_category"), fields.taxCategory.value());
+    row.set(QStringLiteral("gst_rate"), fields.gstRate);
+    row.set(QStringLiteral("cess_rate"), fields.cessRate);
 }
 
 // A taken SKU is the one failure a user can cause and fix; say so in words.
@@ -328,8 +325,7 @@ Product ProductRepository::createProduct(const NewProduct& input) const {
     const QString batchId = IdGenerator::generate();
 
     RowMap product{{QStringLiteral("id"), productId}};
-    putProductFields(product, input.name, input.sku, input.category, input.unit, input.hsnCode, input.sacCode,
-                     input.taxCategory, input.gstRate, input.cessRate);
+    putProductFields(product, input);
     product.set(QStringLiteral("created_at"), now);
     product.set(QStringLiteral("updated_at"), now);
     product.set(QStringLiteral("deleted_at"), SqlValue());
@@ -366,8 +362,7 @@ void ProductRepository::updateProduct(const ProductEdit& edit) const {
     const qint64 now = Platform::clock().nowMs();
 
     RowMap changes;
-    putProductFields(changes, edit.name, edit.sku, edit.category, edit.unit, edit.hsnCode, edit.sacCode,
-                     edit.taxCategory, edit.gstRate, edit.cessRate);
+    putProductFields(changes, edit);
     changes.set(QStringLiteral("updated_at"), now);
 
     const RowMap batchChanges{

@@ -1,8 +1,6 @@
 #include "features/unit/data/unit_repository.h"
 
-#include "core/platform/clock.h"
-#include "core/platform/platform.h"
-#include "core/utils/id_generator.h"
+#include "features/master/data/named_master_rows.h"
 #include "features/sync/data/recorded_table.h"
 
 namespace {
@@ -19,29 +17,14 @@ QList<Unit> UnitRepository::getAll(bool includeDeleted, const QString& searchTex
 }
 
 Unit UnitRepository::create(const QString& name, const QString& abbreviation) const {
-    const qint64 now = Platform::clock().nowMs();
-    const QString id = IdGenerator::generate();
-    const RowMap row{
-        {QStringLiteral("id"), id},
-        {QStringLiteral("inventory"), SqlValue()},
-        {QStringLiteral("name"), name.trimmed()},
-        {QStringLiteral("abbreviation"), abbreviation.trimmed()},
-        {QStringLiteral("created_at"), now},
-        {QStringLiteral("updated_at"), now},
-        {QStringLiteral("deleted_at"), SqlValue()},
-    };
+    const RowMap row = NamedMasterRows::created(name, QStringLiteral("abbreviation"), abbreviation.trimmed());
     table().insert(row);
     return Unit::fromMap(row);
 }
 
 void UnitRepository::update(const QString& id, const QString& name, const QString& abbreviation) const {
-    const qint64 now = Platform::clock().nowMs();
-    const RowMap changes{
-        {QStringLiteral("name"), name.trimmed()},
-        {QStringLiteral("abbreviation"), abbreviation.trimmed()},
-        {QStringLiteral("updated_at"), now},
-    };
-    table().update(id, changes);
+    table().update(id,
+                   NamedMasterRows::changed(name, QStringLiteral("abbreviation"), abbreviation.trimmed()));
 }
 
 void UnitRepository::deactivate(const QString& id) const {

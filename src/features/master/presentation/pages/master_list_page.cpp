@@ -10,10 +10,10 @@
 #include "core/widgets/chip.h"
 #include "core/widgets/form_dialog.h"
 #include "core/widgets/list_page_frame.h"
+#include "core/widgets/master_list_header.h"
 #include "core/widgets/search_field.h"
 #include "features/master/presentation/models/master_table_model.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,12 +22,6 @@ namespace {
 const QString editKey = QStringLiteral("edit");
 const QString deactivateKey = QStringLiteral("deactivate");
 const QString restoreKey = QStringLiteral("restore");
-
-// The confirmed deactivation, run as the confirmation's action once the dialog has closed.
-QCoro::Task<void> runNow(std::function<void()> work) {
-    work();
-    co_return;
-}
 
 MasterRow rowAt(const QModelIndex& index) {
     return index.data(TableModelBase::RowRole).value<MasterRow>();
@@ -87,58 +81,29 @@ MasterListPage::MasterListPage(MasterKind kind, MasterBook book, QWidget* parent
 }
 
 QWidget* MasterListPage::buildHeader() {
-    auto* header = new QWidget;
-    auto* rows = new QVBoxLayout(header);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(12);
-
-    auto* first = new QHBoxLayout;
-    _search = new SearchField(_kind.searchHint);
-    // The field shows the text the list is narrowed by: a visit starts with the whole list.
-    _search->bind(*_book.holder, SearchField::OnShow::resetHolderQuery);
-    first->addWidget(_search, 1);
-    _add = new QPushButton(_kind.addButton);
+    _includeDeleted = new Chip(QStringLiteral("Include Deactivated"));
+    _includeDeleted->setCheckable(true);
+    _header = new MasterListHeader(*_book.holder, _kind.searchHint, _kind.addButton, _includeDeleted);
+    _search = _header->searchField();
+    _add = _header->addButton();
     _add->setObjectName(QStringLiteral("master_add"));
     _add->setIcon(AppIcons::icon(_kind.addIcon, Qt::white, 18));
     connect(_add, &QPushButton::clicked, this, [this] { showFormDialog(std::nullopt); });
-    first->addWidget(_add);
-    rows->addLayout(first);
-
-    auto* second = new QHBoxLayout;
-    _includeDeleted = new Chip(QStringLiteral("Include Deactivated"));
-    _includeDeleted->setCheckable(true);
-    _includeDeleted->setChecked(_book.holder->includeDeleted());
-    connect(_includeDeleted, &QAbstractButton::toggled, this, [this](bool on) {
-        if (on != _book.holder->includeDeleted())
-            _book.holder->toggleIncludeDeleted(on);
-    });
-    second->addWidget(_includeDeleted);
-    second->addStretch();
-    _total = new QLabel;
+    _total = _header->totalLabel();
     _total->setObjectName(QStringLiteral("master_total"));
-    second->addWidget(_total);
-    rows->addLayout(second);
-    return header;
+    return _header;
 }
 
 void MasterListPage::follow() {
     const MasterListStateHolder& holder = *_book.holder;
-    {
-        const QSignalBlocker block(_includeDeleted);
-        _includeDeleted->setChecked(holder.includeDeleted());
-    }
+    _header->showIncludeDeleted();
     if (holder.isLoading()) {
         _frame->setState(ListPageFrame::State::loading);
         return;
     }
     _model->setRows(_book.rows());
-    _total->setText(QStringLiteral("Total: %1").arg(_model->rowCount()));
-    if (holder.error())
-        _frame->showError(*holder.error());
-    else if (_model->rowCount() == 0)
-        _frame->setState(ListPageFrame::State::empty);
-    else
-        _frame->setState(ListPageFrame::State::content);
+    _header->showTotal(_model->rowCount());
+    _frame->showLoaded(holder.error(), _model->rowCount() == 0);
 }
 
 void MasterListPage::onAction(const QString& key, const QString& id) {
@@ -167,5 +132,5 @@ void MasterListPage::confirmDeactivate(const QString& id) {
     const QColor red = AppTheme::current().color(AppTheme::ColorRole::error);
     AppConfirmDialog::show(this, _kind.confirmTitle, _kind.confirmMessage(_model->rowAt(at)),
                            _kind.confirmLabel, red,
-                           [this, id] { return runNow([this, id] { _book.deactivate(id); }); });
+                           AppConfirmDialog::now([this, id] { _book.deactivate(id); }));
 }

@@ -13,6 +13,7 @@ class CardListView;
 class Chip;
 class FormDialog;
 class ListPageFrame;
+class MasterListHeader;
 class MasterListStateHolder;
 class MasterTableModel;
 class QLabel;
@@ -86,6 +87,7 @@ private:
     MasterTableModel* _model;
     ListPageFrame* _frame;
     CardListView* _cards;
+    MasterListHeader* _header = nullptr;
     SearchField* _search = nullptr;
     QPushButton* _add = nullptr;
     Chip* _includeDeleted = nullptr;

@@ -8,6 +8,7 @@
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/list_page_frame.h"
+#include "core/widgets/master_list_header.h"
 #include "core/widgets/row_actions_delegate.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/toggle_switch.h"
@@ -16,7 +17,6 @@
 #include "features/party/presentation/models/party_kind.h"
 #include "features/party/presentation/models/party_table_model.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,12 +26,6 @@ using Field = PartyTableModel::Field;
 
 const QString editKey = QStringLiteral("edit");
 const QString deactivateKey = QStringLiteral("deactivate");
-
-// The confirmed deactivation, run as the confirmation's action once the dialog has closed.
-QCoro::Task<void> runNow(std::function<void()> work) {
-    work();
-    co_return;
-}
 
 int weightOf(Field field) {
     switch (field) {
@@ -109,35 +103,15 @@ PartyListPage::PartyListPage(const PartyKind& kind, PartyBook book, QWidget* par
 }
 
 QWidget* PartyListPage::buildHeader() {
-    auto* header = new QWidget;
-    auto* rows = new QVBoxLayout(header);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(12);
-
-    auto* first = new QHBoxLayout;
-    _search = new SearchField(_kind.searchHint);
-    _search->bind(*_book.holder, SearchField::OnShow::resetHolderQuery);
-    first->addWidget(_search, 1);
-    _add = new QPushButton(_kind.addButton);
+    _includeDeleted = new ToggleSwitch(QStringLiteral("Include Deactivated"));
+    _header = new MasterListHeader(*_book.holder, _kind.searchHint, _kind.addButton, _includeDeleted);
+    _search = _header->searchField();
+    _add = _header->addButton();
     _add->setObjectName(QStringLiteral("party_add"));
     connect(_add, &QPushButton::clicked, this, [this] { showFormDialog(std::nullopt); });
-    first->addWidget(_add);
-    rows->addLayout(first);
-
-    auto* second = new QHBoxLayout;
-    _includeDeleted = new ToggleSwitch(QStringLiteral("Include Deactivated"));
-    _includeDeleted->setChecked(_book.holder->includeDeleted());
-    connect(_includeDeleted, &QAbstractButton::toggled, this, [this](bool on) {
-        if (on != _book.holder->includeDeleted())
-            _book.holder->toggleIncludeDeleted(on);
-    });
-    second->addWidget(_includeDeleted);
-    second->addStretch();
-    _total = new QLabel;
+    _total = _header->totalLabel();
     _total->setObjectName(QStringLiteral("party_total"));
-    second->addWidget(_total);
-    rows->addLayout(second);
-    return header;
+    return _header;
 }
 
 void PartyListPage::follow() {
@@ -147,17 +121,9 @@ void PartyListPage::follow() {
         return;
     }
     _model->setRows(_book.rows());
-    _total->setText(QStringLiteral("Total: %1").arg(_model->rowCount()));
-    {
-        const QSignalBlocker block(_includeDeleted);
-        _includeDeleted->setChecked(holder.includeDeleted());
-    }
-    if (holder.error())
-        _frame->showError(*holder.error());
-    else if (_model->rowCount() == 0)
-        _frame->setState(ListPageFrame::State::empty);
-    else
-        _frame->setState(ListPageFrame::State::content);
+    _header->showTotal(_model->rowCount());
+    _header->showIncludeDeleted();
+    _frame->showLoaded(holder.error(), _model->rowCount() == 0);
 }
 
 std::optional<PartyRow> PartyListPage::rowOf(const QString& id) const {
@@ -206,7 +172,6 @@ void PartyListPage::confirmDeactivate(const QString& id) {
         return;
     const QString message = _kind.confirmLead + QLatin1Char('"') + party->name + QStringLiteral("\"?");
     const QColor red = AppTheme::current().color(AppTheme::ColorRole::error);
-    AppConfirmDialog::show(
-        this, _kind.confirmTitle, message, QStringLiteral("Deactivate"), red,
-        [this, partyId = party->id] { return runNow([this, partyId] { _book.deactivate(partyId); }); });
+    AppConfirmDialog::show(this, _kind.confirmTitle, message, QStringLiteral("Deactivate"), red,
+                           AppConfirmDialog::now([this, partyId = party->id] { _book.deactivate(partyId); }));
 }

@@ -10,6 +10,7 @@
 class CardListView;
 class DataTable;
 class ListPageFrame;
+class MasterListHeader;
 class MasterListStateHolder;
 class PartyTableModel;
 class QLabel;
@@ -63,6 +64,7 @@ private:
     ListPageFrame* _frame;
     DataTable* _table;
     CardListView* _cards;
+    MasterListHeader* _header = nullptr;
     SearchField* _search = nullptr;
     QPushButton* _add = nullptr;
     ToggleSwitch* _includeDeleted = nullptr;

@@ -1,7 +1,6 @@
 #include "features/pos/presentation/widgets/pos_catalog_desktop_table.h"
 
 #include "core/theme/app_theme.h"
-#include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/search_field.h"
@@ -10,6 +9,7 @@
 #include "features/pos/presentation/dialogs/pos_batch_selector_dialog.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "features/pos/presentation/widgets/pos_catalog_row_delegate.h"
+#include "features/pos/presentation/widgets/pos_catalog_shelf.h"
 #include "features/product/presentation/models/product_table_model.h"
 #include "features/product/presentation/providers/product_provider.h"
 
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -67,24 +66,7 @@ PosCatalogDesktopTable::PosCatalogDesktopTable(ProductProvider& products, PosPro
     searchRow->addWidget(plate);
     column->addLayout(searchRow);
 
-    auto* titleRow = new QHBoxLayout;
-    _title = new QLabel(this);
-    _title->setTextFormat(Qt::PlainText);
-    QFont titleFont = theme.textStyle(AppTheme::TextRole::titleMedium).font();
-    titleFont.setBold(true);
-    _title->setFont(titleFont);
-    titleRow->addWidget(_title, 1);
-    auto* keys = new QLabel(QStringLiteral("↑/↓ to Navigate • Enter to select"), this);
-    keys->setTextFormat(Qt::PlainText);
-    keys->setFont(theme.textStyle(AppTheme::TextRole::bodySmall).font());
-    keys->setStyleSheet(QStringLiteral("color: %1;").arg(theme.color(AppTheme::ColorRole::hint).name()));
-    titleRow->addWidget(keys);
-    column->addLayout(titleRow);
-
-    _stack = new QStackedWidget(this);
-    _empty = new AppEmptyState(QStringLiteral("inventory_2"), QStringLiteral("No products found"),
-                               QStringLiteral("Try a different search query or add products."), _stack);
-    _table = new DataTable(_stack);
+    _table = new DataTable(this);
     _table->setObjectName(QStringLiteral("pos_catalog_table"));
     _table->setModel(products.tableModel());
     for (int c = 0; c < ProductTableModel::ColumnCount; ++c)
@@ -118,23 +100,25 @@ PosCatalogDesktopTable::PosCatalogDesktopTable(ProductProvider& products, PosPro
         if (index.column() != ProductTableModel::SaleActionColumn)
             handleSelectProduct(index.row());
     });
-    _stack->addWidget(_empty);
-    _stack->addWidget(_table);
-    column->addWidget(_stack, 1);
+    auto* shelf = new PosCatalogShelf(products, _table, QStringLiteral("No products found"),
+                                      QStringLiteral("Try a different search query or add products."), this);
+    _title = shelf->title();
 
-    connect(&products, &ProductProvider::changed, this, &PosCatalogDesktopTable::refresh);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(_title, 1);
+    auto* keys = new QLabel(QStringLiteral("↑/↓ to Navigate • Enter to select"), this);
+    keys->setTextFormat(Qt::PlainText);
+    keys->setFont(theme.textStyle(AppTheme::TextRole::bodySmall).font());
+    keys->setStyleSheet(QStringLiteral("color: %1;").arg(theme.color(AppTheme::ColorRole::hint).name()));
+    titleRow->addWidget(keys);
+    column->addLayout(titleRow);
+    column->addWidget(shelf, 1);
+
     connect(_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         setHighlightedRow(splitCount(text).query.trimmed().isEmpty() ? -1 : 0);
     });
     connect(_search->clearAction(), &QAction::triggered, this, [this] { setHighlightedRow(-1); });
     setFocusProxy(_search);
-    refresh();
-}
-
-void PosCatalogDesktopTable::refresh() {
-    const int count = _products.tableModel()->rowCount();
-    _title->setText(QStringLiteral("Product Catalog (%1)").arg(count));
-    _stack->setCurrentWidget(count > 0 ? static_cast<QWidget*>(_table) : _empty);
 }
 
 int PosCatalogDesktopTable::highlightedRow() const {

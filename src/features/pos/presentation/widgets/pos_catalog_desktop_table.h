@@ -4,12 +4,10 @@
 
 #include <optional>
 
-class AppEmptyState;
 class DataTable;
 class PosProvider;
 class ProductProvider;
 class QLabel;
-class QStackedWidget;
 class SearchField;
 
 // The catalogue of the wide POS screen: a search field that keeps the keyboard focus, the product
@@ -62,14 +60,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void refresh();
     void focusSearch();
 
     ProductProvider& _products;
     PosProvider& _pos;
     SearchField* _search;
-    QLabel* _title;
-    QStackedWidget* _stack;
-    AppEmptyState* _empty;
     DataTable* _table;
+    QLabel* _title;
 };

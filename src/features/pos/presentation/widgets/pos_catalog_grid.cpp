@@ -1,18 +1,16 @@
 #include "features/pos/presentation/widgets/pos_catalog_grid.h"
 
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_empty_state.h"
 #include "core/widgets/card_delegate.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/search_field.h"
 #include "features/pos/presentation/dialogs/pos_batch_selector_dialog.h"
 #include "features/pos/presentation/providers/pos_provider.h"
+#include "features/pos/presentation/widgets/pos_catalog_shelf.h"
 #include "features/pos/presentation/widgets/pos_product_card_delegate.h"
 #include "features/product/presentation/models/product_table_model.h"
 #include "features/product/presentation/providers/product_provider.h"
 
 #include <QLabel>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,7 +21,6 @@ constexpr int kSpacing = 10;
 
 PosCatalogGrid::PosCatalogGrid(ProductProvider& products, PosProvider& pos, QWidget* parent)
     : QWidget(parent), _products(products), _pos(pos) {
-    const AppTheme theme = AppTheme::of(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
@@ -31,39 +28,23 @@ PosCatalogGrid::PosCatalogGrid(ProductProvider& products, PosProvider& pos, QWid
     _search->setObjectName(QStringLiteral("pos_grid_search"));
     _search->bind(products, SearchField::OnShow::showHolderQuery);
     column->addWidget(_search);
-    _title = new QLabel(this);
-    _title->setTextFormat(Qt::PlainText);
-    QFont titleFont = theme.textStyle(AppTheme::TextRole::titleMedium).font();
-    titleFont.setBold(true);
-    _title->setFont(titleFont);
-    column->addWidget(_title);
 
-    _stack = new QStackedWidget(this);
-    _empty = new AppEmptyState(QStringLiteral("inventory_2"), QStringLiteral("No products available"),
-                               QStringLiteral("Add products in Inventory to start selling."), _stack);
     CardLayout layout;
     layout.title = ProductTableModel::NameColumn;
-    _grid = new CardListView(layout, _stack);
+    _grid = new CardListView(layout, this);
     _grid->setObjectName(QStringLiteral("pos_catalog_grid"));
     _grid->setModel(products.tableModel());
     _grid->setTileGrid(kMaxTileWidth, kAspectRatio, kSpacing);
     auto* cards = new PosProductCardDelegate([this] { return _pos.isSubmitting(); }, _grid);
     _grid->setItemDelegate(cards);
     connect(cards, &PosProductCardDelegate::pressed, this, &PosCatalogGrid::addRow);
-    _stack->addWidget(_empty);
-    _stack->addWidget(_grid);
-    column->addWidget(_stack, 1);
+    auto* shelf = new PosCatalogShelf(products, _grid, QStringLiteral("No products available"),
+                                      QStringLiteral("Add products in Inventory to start selling."), this);
+    column->addWidget(shelf->title());
+    column->addWidget(shelf, 1);
 
-    connect(&products, &ProductProvider::changed, this, &PosCatalogGrid::refresh);
     // A running checkout turns the buttons off and on again.
     connect(&pos, &PosProvider::changed, _grid->viewport(), qOverload<>(&QWidget::update));
-    refresh();
-}
-
-void PosCatalogGrid::refresh() {
-    const int count = _products.tableModel()->rowCount();
-    _title->setText(QStringLiteral("Product Catalog (%1)").arg(count));
-    _stack->setCurrentWidget(count > 0 ? static_cast<QWidget*>(_grid) : _empty);
 }
 
 void PosCatalogGrid::addRow(int row) {

@@ -2,12 +2,9 @@
 
 #include <QWidget>
 
-class AppEmptyState;
 class CardListView;
 class PosProvider;
 class ProductProvider;
-class QLabel;
-class QStackedWidget;
 class SearchField;
 
 // The catalogue of the narrow POS screen: a search field and a grid of product tiles (at most 220
@@ -25,13 +22,8 @@ public:
     void addRow(int row);
 
 private:
-    void refresh();
-
     ProductProvider& _products;
     PosProvider& _pos;
     SearchField* _search;
-    QLabel* _title;
-    QStackedWidget* _stack;
-    AppEmptyState* _empty;
     CardListView* _grid;
 };

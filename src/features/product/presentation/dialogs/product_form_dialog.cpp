@@ -343,21 +343,7 @@ NewProduct ProductFormDialog::values() const {
 }
 
 ProductEdit ProductFormDialog::editOf(const NewProduct& values) const {
-    ProductEdit edit;
-    edit.productId = _product ? _product->id.value_or(QString()) : QString();
-    edit.name = values.name;
-    edit.sku = values.sku;
-    edit.category = values.category;
-    edit.unit = values.unit;
-    edit.hsnCode = values.hsnCode;
-    edit.sacCode = values.sacCode;
-    edit.taxCategory = values.taxCategory;
-    edit.gstRate = values.gstRate;
-    edit.cessRate = values.cessRate;
-    edit.sellingPrice = values.sellingPrice;
-    edit.costPrice = values.costPrice;
-    edit.mrp = values.mrp;
-    return edit;
+    return ProductEdit{values, _product ? _product->id.value_or(QString()) : QString()};
 }
 
 void ProductFormDialog::setSave(Save save) {

@@ -30,12 +30,6 @@ const QString editKey = QStringLiteral("edit");
 const QString batchKey = QStringLiteral("batch");
 const QString deactivateKey = QStringLiteral("deactivate");
 
-// The confirmed deactivation, run as the confirmation's action once the dialog has closed.
-QCoro::Task<void> runNow(std::function<void()> work) {
-    work();
-    co_return;
-}
-
 // The table's columns and their shares of the width; the actions column takes what it needs.
 const QList<QPair<int, int>>& tableColumns() {
     static const QList<QPair<int, int>> columns{
@@ -187,6 +181,5 @@ void ProductListPage::confirmDeactivate(const QString& id) {
                             model()->productAt(row).name + QStringLiteral("\"?");
     const QColor red = AppTheme::current().color(AppTheme::ColorRole::error);
     AppConfirmDialog::show(this, QStringLiteral("Deactivate Product"), message, QStringLiteral("Deactivate"),
-                           red,
-                           [this, id] { return runNow([this, id] { _products.deactivateProduct(id); }); });
+                           red, AppConfirmDialog::now([this, id] { _products.deactivateProduct(id); }));
 }

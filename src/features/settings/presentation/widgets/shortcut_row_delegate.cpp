@@ -3,17 +3,11 @@
 #include "core/models/shortcut_command.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
-#include "core/widgets/cell_delegate.h"
 #include "core/widgets/key_cap_badges.h"
 #include "features/settings/presentation/models/shortcut_list_model.h"
 
-#include <QAbstractItemView>
-#include <QCursor>
-#include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 namespace {
 constexpr int kTile = 36;
@@ -28,7 +22,8 @@ QFont sized(QFont font, int pixels, int weight) {
 }
 } // namespace
 
-ShortcutRowDelegate::ShortcutRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+ShortcutRowDelegate::ShortcutRowDelegate(QObject* parent)
+    : ActionStripDelegate(ShortcutListModel::IdRole, parent) {}
 
 QList<RowAction> ShortcutRowDelegate::actionsOf(const QModelIndex& index) const {
     QList<RowAction> actions{{QStringLiteral("edit"), QStringLiteral("edit"),
@@ -79,17 +74,13 @@ void ShortcutRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->drawText(tile, Qt::AlignCenter,
                       navigation ? QStringLiteral("web_asset") : QStringLiteral("bolt"));
 
-    const QList<QRect> actions = actionRects(row, index);
     const QStringList caps = index.data(ShortcutListModel::KeyCapsRole).toStringList();
     const int actionsLeft = row.right() - RowActionStrip::widthFor(2) + 1;
     const int capsWidth = KeyCapBadges::width(caps);
     const QRect capsArea(actionsLeft - capsWidth - 8, row.top(), capsWidth, row.height());
     KeyCapBadges::paint(painter, capsArea, caps, theme);
 
-    QPoint hover(-1, -1);
-    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
-        hover = view->viewport()->mapFromGlobal(QCursor::pos());
-    RowActionStrip::paint(painter, actionsOf(index), actions, hover, theme);
+    paintActions(painter, option, index, theme);
 
     const int left = row.left() + kTextLeft;
     const int textWidth = std::max(0, capsArea.left() - 12 - left);
@@ -124,35 +115,4 @@ void ShortcutRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         CellDelegate::elide(QFontMetrics(descriptionFont),
                             index.data(ShortcutListModel::DescriptionRole).toString(), textWidth));
     painter->restore();
-}
-
-bool ShortcutRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
-                                      const QStyleOptionViewItem& option, const QModelIndex& index) {
-    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress &&
-        event->type() != QEvent::MouseButtonDblClick)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return false;
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const int hit = RowActionStrip::hit(actionRects(option.rect, index), mouse->position().toPoint());
-        const QString key = hit < 0 ? QStringLiteral("edit") : actionsOf(index).at(hit).key;
-        emit triggered(key, index.data(ShortcutListModel::IdRole).toString());
-    }
-    return true;
-}
-
-bool ShortcutRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
-                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
-    if (event->type() != QEvent::ToolTip)
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QList<QRect> rects = actionRects(option.rect, index);
-    const int hit = RowActionStrip::hit(rects, event->pos());
-    if (hit < 0) {
-        QToolTip::hideText();
-        return true;
-    }
-    QToolTip::showText(event->globalPos(), actionsOf(index).at(hit).tip.toHtmlEscaped(), view->viewport(),
-                       rects.at(hit));
-    return true;
 }
