@@ -3,7 +3,9 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
+#include "core/providers/business_data_hub.h"
 #include "core/services/session_service.h"
+#include "features/reports/presentation/providers/reports_provider.h"
 #include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
 #include "features/sync/presentation/providers/sync_provider.h"
@@ -15,6 +17,8 @@
 
 #include <QCoroTask>
 #include <QRegularExpression>
+#include <QTest>
+#include <QWidget>
 
 #include <memory>
 
@@ -323,4 +327,37 @@ TEST_F(SyncDevicesTest, APullStoppedByItsPageLimitLeavesTheRestForTheNextPull) {
     EXPECT_EQ(rest.message.toStdString(), "Successfully pulled and merged 22 records from cloud.");
     EXPECT_EQ(count(*tillB.db(), "SELECT COUNT(*) FROM units"), 62);
     shopA.activate(); // the seams must not outlive the tills of this test
+}
+
+// Another till's bills reach the GST reports: a pull that brings sales makes the loaded figures stale,
+// and the reports page reads them again when it is shown, whatever started the pull.
+TEST_F(SyncDevicesTest, APullThatBringsBillsMakesTheGstReportsStaleUntilTheirPageIsShown) {
+    shopA.activate();
+    const Product tea = CatalogueFixture::product("TEA", 20, 100, 5);
+    ASSERT_TRUE(push().success);
+    shopB.activate();
+    ASSERT_TRUE(pull().success);
+    ReportsProvider reports;
+    QWidget page;
+    BusinessDataHub::instance().showsHolder(&page, &reports);
+    ASSERT_TRUE(reports.gstSummaryData().has_value());
+    EXPECT_EQ(reports.gstSummaryData()->outwardTaxableValue, 0.0);
+
+    shopA.activate();
+    SaleFixture::cashSale({{tea, tea.batches.first(), 2}});
+    ASSERT_TRUE(push().success);
+    shopB.activate();
+    const SyncResult pulled = pull();
+    ASSERT_TRUE(pulled.success) << pulled.message.toStdString();
+    EXPECT_TRUE(BusinessDataHub::instance().isStale(&reports));
+    EXPECT_EQ(reports.gstSummaryData()->outwardTaxableValue, 0.0); // nothing read while hidden
+
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !BusinessDataHub::instance().isStale(&reports); }, 5000));
+    ASSERT_TRUE(reports.gstSummaryData().has_value());
+    EXPECT_GT(reports.gstSummaryData()->outwardTaxableValue, 0.0);
+
+    // A pull that brings no bill leaves the figures as they are.
+    ASSERT_TRUE(pull().success);
+    EXPECT_FALSE(BusinessDataHub::instance().isStale(&reports));
 }

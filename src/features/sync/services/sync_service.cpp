@@ -6,6 +6,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/platform/preferences_store.h"
+#include "core/providers/business_data_hub.h"
 #include "core/services/api_body.h"
 #include "core/services/api_client.h"
 #include "core/services/api_error.h"
@@ -22,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -100,6 +102,20 @@ QByteArray pushBody(const SyncPushBatch& batch) {
     body.append(batch.changesJson());
     body.append('}');
     return body;
+}
+
+// A run belongs to the file it started on: once another business's file (or none) is open, the cloud's
+// answers are dropped and nothing more is written, recorded or pushed for it.
+bool fileChanged(quint64 file) {
+    return AppDatabase::instance().generation() != file;
+}
+
+// Sales, returns and purchases make the GST reports and the other holders that follow bills stale.
+bool bringsBills(const SyncMergeSummary& page) {
+    static const QStringList bills{"sales",     "sale_items",    "sales_returns", "sales_return_items",
+                                   "purchases", "purchase_items"};
+    return std::any_of(bills.begin(), bills.end(),
+                       [&](const QString& table) { return page.contains(table); });
 }
 
 std::optional<qint64> firstPresent(std::initializer_list<QString> keys) {
@@ -242,16 +258,20 @@ void SyncService::_endPushTurn() {
 }
 
 QCoro::Task<SyncResult> SyncService::pushToCloud() {
+    const quint64 file = AppDatabase::instance().generation();
     co_await PushTurn{*this};
     const PushTurnRelease release([this] { _endPushTurn(); });
-    // Checked once the turn has come: the sign-in may have ended while this push waited.
+    // Checked once the turn has come: the sign-in may have ended, or moved to another business, while
+    // this push waited.
     if (!AuthService::instance().isAuthenticated())
         co_return SyncResult::failure(QStringLiteral("You must be logged in to push data to cloud."));
-    QCoro::Task<SyncResult> push = _push();
+    if (fileChanged(file))
+        co_return SyncResult::failure(businessChangedText);
+    QCoro::Task<SyncResult> push = _push(file);
     co_return co_await push;
 }
 
-QCoro::Task<SyncResult> SyncService::_push() {
+QCoro::Task<SyncResult> SyncService::_push(quint64 file) {
     QStringList ids;
     try {
         auto& outbox = SyncOutboxRepository::instance();
@@ -285,6 +305,9 @@ QCoro::Task<SyncResult> SyncService::_push() {
         for (const SyncPushBatch& part : parts) {
             const ApiResponse response =
                 co_await ApiClient::instance().post(kPushPath, ApiBody::fromJsonText(pushBody(part)));
+            // The rows stay in flight in their own file, which its next push sends again.
+            if (fileChanged(file))
+                co_return SyncResult::failure(businessChangedText);
             const int status = response.statusCode();
             if (status == 401) {
                 const QString text = QStringLiteral("Session expired. Please log in again.");
@@ -352,6 +375,7 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
                                                    std::optional<qint64> overrideSinceTimestamp) {
     if (!AuthService::instance().isAuthenticated())
         co_return SyncResult::failure(QStringLiteral("You must be logged in to pull data from cloud."));
+    const quint64 file = AppDatabase::instance().generation();
     try {
         qint64 cursor = overrideCursor ? *overrideCursor : getLastServerCursor();
         const qint64 since = overrideSinceTimestamp ? *overrideSinceTimestamp : getLastSyncTimestamp();
@@ -359,6 +383,8 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
             qDebug().noquote()
                 << "SyncService: Pre-existing local data detected on initial pull. Executing Push-First...";
             const SyncResult pushed = co_await pushToCloud();
+            if (fileChanged(file))
+                co_return SyncResult::failure(businessChangedText);
             if (!pushed.success)
                 co_return SyncResult::failure(
                     QStringLiteral("Failed to push pre-existing local data before pull: ") + pushed.message);
@@ -373,6 +399,8 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
                                      .arg(pullPageLimit)
                                      .arg(since);
             const ApiResponse response = co_await ApiClient::instance().get(path);
+            if (fileChanged(file))
+                co_return SyncResult::failure(businessChangedText);
             const int status = response.statusCode();
             if (status == 401)
                 co_return SyncResult::failure(QStringLiteral("Session expired. Please log in again."));
@@ -391,8 +419,11 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
             const bool hasMore = sync.value(QStringLiteral("has_more")) == QJsonValue(true);
             const QJsonObject updates = data.value(QStringLiteral("cloud_updates")).toObject();
 
-            summary.merge(SyncMergeEngine::instance().applyPullPayload(
-                updates, *AppDatabase::instance().database(), toCursor));
+            const SyncMergeSummary page = SyncMergeEngine::instance().applyPullPayload(
+                updates, *AppDatabase::instance().database(), toCursor);
+            summary.merge(page);
+            if (bringsBills(page))
+                BusinessDataHub::instance().markBillsStale();
             setLastPullTimestamp(serverTime);
             setLastSyncTimestamp(serverTime);
             setLastServerCursor(toCursor);

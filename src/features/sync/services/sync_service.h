@@ -30,6 +30,9 @@ public:
     static inline const QString lastCursorKey = QStringLiteral("retailer_last_server_cursor");
     // Kept in the business file: when the full copy of the file reached the cloud.
     static inline const QString fullCopyKey = QStringLiteral("full_copy_pushed_at");
+    // The result of a push or pull whose business file was closed while it waited for the cloud.
+    static inline const QString businessChangedText =
+        QStringLiteral("The sync was stopped because the signed-in business changed.");
 
     // The tables that tell whether a file already holds business data.
     static const QStringList& coreTables();
@@ -67,7 +70,8 @@ public:
 private:
     SyncService() = default;
 
-    QCoro::Task<SyncResult> _push();
+    // `file` is the database generation the push started on.
+    QCoro::Task<SyncResult> _push(quint64 file);
 
     // Awaited before a push: goes on at once when no push runs, else when the pushes ahead have ended.
     struct PushTurn {
