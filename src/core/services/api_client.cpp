@@ -67,8 +67,8 @@ std::optional<QString> ApiClient::getToken() const {
     return token;
 }
 
-void ApiClient::saveToken(const QString& token) {
-    SecureStorageService::instance().setSecureString(tokenKey, token);
+bool ApiClient::saveToken(const QString& token) {
+    return SecureStorageService::instance().setSecureString(tokenKey, token);
 }
 
 void ApiClient::clearToken() {

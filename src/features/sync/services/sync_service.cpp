@@ -444,6 +444,28 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
     }
 }
 
+QCoro::Task<SyncResult> SyncService::pullEverything(std::function<void(int)> progress) {
+    int merged = 0;
+    for (;;) {
+        const qint64 from = getLastServerCursor();
+        // No since time: the business's sync times may be those of a file set aside.
+        auto pull = pullFromCloud(from, 0);
+        SyncResult result = co_await std::move(pull);
+        if (!result.success)
+            co_return result;
+        merged += result.pulledSummary ? result.pulledSummary->total() : 0;
+        progress(merged);
+        const qint64 reached = getLastServerCursor();
+        // Done once the file holds the cloud's head, or when a pull moved the cursor no further.
+        if (reached <= from || reached >= result.serverCursor.value_or(reached)) {
+            result.message =
+                QStringLiteral("Copied %1 changes from the cloud; the shop's data is up to date.")
+                    .arg(merged);
+            co_return result;
+        }
+    }
+}
+
 QCoro::Task<std::optional<SyncResult>> SyncService::checkAndTriggerLoginInitialYearPull() {
     if (!AuthService::instance().isAuthenticated())
         co_return std::nullopt;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <coroutine>
+#include <functional>
 #include <optional>
 
 class RowMap;
@@ -63,6 +64,10 @@ public:
     bool isPushing() const { return _pushing; }
     QCoro::Task<SyncResult> pullFromCloud(std::optional<qint64> overrideCursor = std::nullopt,
                                           std::optional<qint64> overrideSinceTimestamp = std::nullopt);
+    // Everything the cloud holds for the business after the file's stored cursor, from the start of
+    // time: pulls again until the cloud has no more, telling `progress` the changes merged so far after
+    // each pull. Stops at the first failed pull, whose result it answers; the pages merged before stay.
+    QCoro::Task<SyncResult> pullEverything(std::function<void(int)> progress);
     // Pulls again from 1 January when the business file is empty although the business has synchronised
     // before (the file was removed or replaced). Nothing when no pull was needed.
     QCoro::Task<std::optional<SyncResult>> checkAndTriggerLoginInitialYearPull();
