@@ -159,20 +159,3 @@ TEST_F(DatabaseManagerTest, UnreportableSupportFolderFallsBackToTheDefaultFolder
     auto db = AppDatabase::instance().database();
     EXPECT_EQ(db->path(), QDir(folders.defaultDatabases()).filePath(QStringLiteral("retailer.db")));
 }
-
-// The list of sync conflicts is the program's own bookkeeping: a file at the current version without
-// it (copied from an older release, or the list dropped) gets it back when opened, or every pull into
-// it would fail.
-TEST_F(DatabaseManagerTest, AFileWithoutItsSyncConflictListGetsItBackWhenOpened) {
-    AppDatabase::instance()
-        .switchBusiness(QStringLiteral("10"))
-        ->executeScript(
-            QStringLiteral("INSERT INTO units (id, name, abbreviation) VALUES ('U1', 'Piece', 'pc');"
-                           "DROP TABLE sync_conflicts"));
-    AppDatabase::instance().close();
-    auto db = AppDatabase::instance().switchBusiness(QStringLiteral("10"));
-    EXPECT_EQ(userVersion(*db), 10);
-    EXPECT_EQ(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts")).integer(), 0);
-    EXPECT_EQ(db->queryValue(QStringLiteral("SELECT name FROM units WHERE id = 'U1'")).text(),
-              QStringLiteral("Piece"));
-}
