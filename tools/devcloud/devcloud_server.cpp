@@ -12,7 +12,8 @@
 #include <QHostAddress>
 #include <QJsonObject>
 
-DevcloudServer::DevcloudServer(const QString& dataFolder, int pullPageSize) : _dataFolder(dataFolder) {
+DevcloudServer::DevcloudServer(const QString& dataFolder, int pullPageSize, int syncDelayMs)
+    : _dataFolder(dataFolder) {
     QDir().mkpath(_dataFolder);
     _db = std::make_unique<SqlConnection>(QDir(_dataFolder).filePath(QStringLiteral("devcloud.db")));
     _db->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
@@ -22,7 +23,7 @@ DevcloudServer::DevcloudServer(const QString& dataFolder, int pullPageSize) : _d
         return QJsonObject{{QStringLiteral("status"), QStringLiteral("success")}};
     });
     _partners = std::make_unique<DevcloudPartners>(_server, *_db, *_accounts);
-    _sync = std::make_unique<DevcloudSync>(_server, *_db, *_accounts, *_partners, pullPageSize);
+    _sync = std::make_unique<DevcloudSync>(_server, *_db, *_accounts, *_partners, pullPageSize, syncDelayMs);
     _authRoutes = std::make_unique<AuthRoutes>(_server, *_accounts, *_sync);
     DevcloudReleases::registerRoutes(_server, _dataFolder);
 }

@@ -15,8 +15,9 @@ class SqlConnection;
 // and keeps its tables in the one SQLite file of the data folder.
 class DevcloudServer {
 public:
-    // `pullPageSize`: the most changes one pull page carries.
-    DevcloudServer(const QString& dataFolder, int pullPageSize);
+    // `pullPageSize`: the most changes one pull page carries; `syncDelayMs`: how much later every push
+    // and pull is answered.
+    DevcloudServer(const QString& dataFolder, int pullPageSize, int syncDelayMs = 0);
     ~DevcloudServer();
 
     // Listens on 127.0.0.1 only. Returns the bound port, or 0 when listening failed.

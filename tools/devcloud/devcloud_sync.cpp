@@ -8,6 +8,7 @@
 #include "core/database/sql_transaction.h"
 
 #include <QDateTime>
+#include <QEventLoop>
 #include <QHash>
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <stdexcept>
@@ -159,8 +161,9 @@ std::optional<QJsonObject> rebuildBatch(SqlConnection& db, qint64 business, cons
 } // namespace
 
 DevcloudSync::DevcloudSync(QHttpServer& server, SqlConnection& db, AccountStore& accounts,
-                           DevcloudPartners& partners, int pageSize)
-    : _db(db), _accounts(accounts), _partners(partners), _pageSize(qBound(1, pageSize, maxPageSize)) {
+                           DevcloudPartners& partners, int pageSize, int delayMs)
+    : _db(db), _accounts(accounts), _partners(partners), _pageSize(qBound(1, pageSize, maxPageSize)),
+      _delayMs(delayMs) {
     _db.executeScript(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS sync_rows (business_id INTEGER NOT NULL, table_name TEXT NOT NULL, "
         "  row_id TEXT NOT NULL, row_json TEXT NOT NULL, PRIMARY KEY (business_id, table_name, row_id));"
@@ -169,9 +172,21 @@ DevcloudSync::DevcloudSync(QHttpServer& server, SqlConnection& db, AccountStore&
         "  row_json TEXT NOT NULL, server_time INTEGER NOT NULL, client_sync_id TEXT);"
         "CREATE INDEX IF NOT EXISTS idx_sync_changes_business ON sync_changes(business_id, cursor);"));
     server.route(QStringLiteral("/sync/push"), QHttpServerRequest::Method::Post,
-                 [this](const QHttpServerRequest& request) { return push(request); });
+                 [this](const QHttpServerRequest& request) { return later(push(request)); });
     server.route(QStringLiteral("/sync/pull"), QHttpServerRequest::Method::Get,
-                 [this](const QHttpServerRequest& request) { return pull(request); });
+                 [this](const QHttpServerRequest& request) { return later(pull(request)); });
+}
+
+QHttpServerResponse DevcloudSync::later(QHttpServerResponse&& response) const {
+    if (_delayMs > 0) {
+        // The answer is made now and sent once the delay is over; other connections (a sign-out, a
+        // sign-in) are served meanwhile. Qt 6.4 sends no answer after its handler returned, so the
+        // handler waits.
+        QEventLoop wait;
+        QTimer::singleShot(_delayMs, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    return std::move(response);
 }
 
 void DevcloudSync::storeCloudRow(qint64 business, const QString& table, const QJsonObject& row) {

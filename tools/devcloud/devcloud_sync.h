@@ -22,8 +22,11 @@ class DevcloudSync {
 public:
     // Keeps its tables in `db` and registers its routes on `server`. A pull page holds at most
     // `pageSize` changes, whatever limit the caller asks for (tests use small pages).
+    // With `delayMs`, each push and pull answer is made at once but sent that much later, while other
+    // requests (sign-in, sign-out) are answered meanwhile; of two answers waiting at once, the later
+    // one is sent first.
     DevcloudSync(QHttpServer& server, SqlConnection& db, AccountStore& accounts, DevcloudPartners& partners,
-                 int pageSize = maxPageSize);
+                 int pageSize = maxPageSize, int delayMs = 0);
     DevcloudSync(const DevcloudSync&) = delete;
     DevcloudSync& operator=(const DevcloudSync&) = delete;
 
@@ -36,6 +39,7 @@ public:
 private:
     QHttpServerResponse push(const QHttpServerRequest& request);
     QHttpServerResponse pull(const QHttpServerRequest& request);
+    QHttpServerResponse later(QHttpServerResponse&& response) const;
     std::optional<qint64> businessOf(const QHttpServerRequest& request);
     qint64 headCursor(qint64 business);
 
@@ -43,4 +47,5 @@ private:
     AccountStore& _accounts;
     DevcloudPartners& _partners;
     int _pageSize;
+    int _delayMs;
 };

@@ -1,6 +1,6 @@
 // devcloud: a local stand-in for the cloud API and the update server, for development and tests.
-// Usage: devcloud --port N --data FOLDER [--page-size N] [--exit-on-stdin-close]. Listens on 127.0.0.1
-// only.
+// Usage: devcloud --port N --data FOLDER [--page-size N] [--sync-delay-ms N] [--exit-on-stdin-close].
+// Listens on 127.0.0.1 only.
 #include "devcloud_server.h"
 #include "devcloud_sync.h"
 
@@ -28,8 +28,13 @@ int main(int argc, char** argv) {
     const QCommandLineOption pageOption(QStringLiteral("page-size"),
                                         QStringLiteral("Most changes in one pull page (1 to 500)."),
                                         QStringLiteral("rows"), QString::number(DevcloudSync::maxPageSize));
+    // Tests that need a sync request to stay open (a sign-out while the cloud has not answered yet).
+    const QCommandLineOption delayOption(QStringLiteral("sync-delay-ms"),
+                                         QStringLiteral("Answer every push and pull this much later."),
+                                         QStringLiteral("ms"), QStringLiteral("0"));
     parser.addOption(portOption);
     parser.addOption(pageOption);
+    parser.addOption(delayOption);
     parser.addOption(dataOption);
     parser.addOption(stdinOption);
     parser.process(app);
@@ -52,7 +57,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    DevcloudServer server(QDir(parser.value(dataOption)).absolutePath(), pageSize);
+    const int delayMs = parser.value(delayOption).toInt(&ok);
+    if (!ok || delayMs < 0 || delayMs > 60000) {
+        std::fprintf(stderr, "devcloud: --sync-delay-ms must be a number from 0 to 60000\n");
+        return 2;
+    }
+
+    DevcloudServer server(QDir(parser.value(dataOption)).absolutePath(), pageSize, delayMs);
     const quint16 bound = server.listen(static_cast<quint16>(port));
     if (bound == 0) {
         std::fprintf(stderr, "devcloud: cannot listen on 127.0.0.1:%d\n", port);

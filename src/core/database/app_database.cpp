@@ -25,4 +25,5 @@ std::shared_ptr<SqlConnection> AppDatabase::switchBusiness(const std::optional<Q
 void AppDatabase::close() {
     DatabaseManager::close();
     _handle.reset();
+    ++_generation;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <memory>
 #include <optional>
@@ -17,8 +18,12 @@ public:
     // Closes the open file and opens the business's ("retailer.db" while no business was ever set).
     std::shared_ptr<SqlConnection> switchBusiness(const std::optional<QString>& businessId);
     void close();
+    // Changes with every switch and close (not when the current file is merely opened again): work
+    // that awaits between its writes (a sync) checks it to know that its business is still the open one.
+    quint64 generation() const { return _generation; }
 
 private:
     AppDatabase() = default;
     std::shared_ptr<SqlConnection> _handle;
+    quint64 _generation = 0;
 };

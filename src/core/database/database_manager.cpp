@@ -154,15 +154,22 @@ void DatabaseManager::_checkFile(SqlConnection& db) {
 }
 
 void DatabaseManager::_prepareSchema(SqlConnection& db) {
-    if (storedVersion(db) == kSchemaVersion)
-        return;
-    SqlTransaction transaction(db, SqlTransactionMode::Exclusive);
-    const int version = storedVersion(db);
-    if (version == 0)
-        SchemaBootstrapper::createSchema(db, kSchemaVersion);
-    else if (version < kSchemaVersion)
-        MigrationRunner::onUpgrade(db, version, kSchemaVersion);
-    if (version != kSchemaVersion)
-        db.executeScript(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
-    transaction.commit();
+    if (storedVersion(db) != kSchemaVersion) {
+        SqlTransaction transaction(db, SqlTransactionMode::Exclusive);
+        const int version = storedVersion(db);
+        if (version == 0)
+            SchemaBootstrapper::createSchema(db, kSchemaVersion);
+        else if (version < kSchemaVersion)
+            MigrationRunner::onUpgrade(db, version, kSchemaVersion);
+        if (version != kSchemaVersion)
+            db.executeScript(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+        transaction.commit();
+    }
+    // The list of sync conflicts is the program's own bookkeeping: a file that reached this version
+    // without it (copied from an older release, or the list dropped) gets it, or every pull would fail.
+    const QString conflicts = QStringLiteral("sync_conflicts");
+    if (db.queryValue(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                      {conflicts})
+            .isNull())
+        db.executeScript(SchemaDefinitions::createTable(conflicts));
 }

@@ -35,6 +35,7 @@ private:
     // Refuses, with BusinessFileError and before anything is written, a file that fails SQLite's
     // integrity check or is some other program's.
     static void _checkFile(SqlConnection& db);
-    // Creates or upgrades the schema to version 10 in one exclusive transaction.
+    // Creates or upgrades the schema to version 10 in one exclusive transaction, and makes the list of
+    // sync conflicts whenever it is missing.
     static void _prepareSchema(SqlConnection& db);
 };

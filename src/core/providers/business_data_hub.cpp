@@ -129,3 +129,10 @@ void BusinessDataHub::announceBillWritten(const QObject* writer) {
                 postReload(e);
         }
 }
+
+void BusinessDataHub::markBillsStale() {
+    liveEntries();
+    for (Entry& e : _entries)
+        if (e.followsBills)
+            e.stale = true;
+}

@@ -70,6 +70,9 @@ public:
     // reload once the events already queued (the writer's own screen, such as the receipt) are handled;
     // the others wait until one of their pages is shown.
     void announceBillWritten(const QObject* writer = nullptr);
+    // A pull brought bills written elsewhere: every holder that follows bills is stale and reloads when
+    // one of its pages is next shown; nothing reloads now.
+    void markBillsStale();
 
 signals:
     void businessChanged();

@@ -67,8 +67,8 @@ std::optional<QString> ApiClient::getToken() const {
     return token;
 }
 
-void ApiClient::saveToken(const QString& token) {
-    SecureStorageService::instance().setSecureString(tokenKey, token);
+bool ApiClient::saveToken(const QString& token) {
+    return SecureStorageService::instance().setSecureString(tokenKey, token);
 }
 
 void ApiClient::clearToken() {
@@ -116,6 +116,9 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path, std::opt
     // have carried out is never sent again (a push would be stored twice). A redirect is returned as
     // received, never followed with the bearer header. The coroutine resumes from the exchange's own
     // signal, so it may only be deleted later, from the event loop.
+    // A refusal concerns the sign-in whose token went out: one made while the request was open (another
+    // business's, say) is not ended by it.
+    const std::optional<QString> sentToken = getToken();
     const std::unique_ptr<HttpExchange, DeleteLater> exchange(new HttpExchange(verb, url, _headers(), body));
     bool timedOut = false;
     // The limit covers the whole answer, not just silence on the line, and never ends it early.
@@ -134,6 +137,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path, std::opt
     if (const std::optional<QString> error = exchange->error())
         throw ApiError(ApiError::Kind::Transport, *error);
     ApiResponse response(exchange->statusCode(), exchange->headers(), exchange->body());
-    _handleResponseStatus(path, response);
+    if (getToken() == sentToken)
+        _handleResponseStatus(path, response);
     co_return response;
 }

@@ -26,7 +26,8 @@ public:
     QString getBaseUrl() const;
     // None when absent, empty, or failing its check in the sealed store.
     std::optional<QString> getToken() const;
-    void saveToken(const QString& token);
+    // False when the sealed store could not keep it.
+    bool saveToken(const QString& token);
     void clearToken();
 
     // The path begins with "/" and carries its query, if any.

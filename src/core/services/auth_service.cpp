@@ -1,6 +1,8 @@
 #include "core/services/auth_service.h"
 
 #include "core/models/user_session.h"
+#include "core/platform/platform.h"
+#include "core/platform/preferences_store.h"
 #include "core/providers/settings_provider.h"
 #include "core/services/api_client.h"
 #include "core/services/api_error.h"
@@ -108,10 +110,21 @@ QString AuthService::failureText(const CloudEnvelope& answer, const QString& fal
     return message;
 }
 
-void AuthService::storeSignIn(const QString& token, const QJsonObject& user) {
-    ApiClient::instance().saveToken(token);
-    SessionService::instance().saveActiveSession(UserSession::fromLoginPayload(token, user));
-    SecureStorageService::instance().setSecureJson(kUserDataKey, user);
+std::optional<QString> AuthService::storeSignIn(const QString& token, const QJsonObject& user) {
+    const bool stored =
+        ApiClient::instance().saveToken(token) &&
+        SessionService::instance().saveActiveSession(UserSession::fromLoginPayload(token, user)) &&
+        SecureStorageService::instance().setSecureJson(kUserDataKey, user);
+    if (stored)
+        return std::nullopt;
+    // A sign-in only partly stored would seem to work now and be gone, or half there, at the next start.
+    QString reason = Platform::preferences().lastWriteError();
+    if (reason.isEmpty())
+        reason = QStringLiteral("the settings file could not be written");
+    removeSignIn();
+    return QStringLiteral("The sign-in could not be saved on this computer (%1). Please check that the "
+                          "disk has free space and try again.")
+        .arg(reason);
 }
 
 void AuthService::removeSignIn() {
@@ -132,9 +145,12 @@ QCoro::Task<AuthResult> AuthService::login(QString email, QString password) {
             const QJsonValue user = data.value(QStringLiteral("user"));
             if (!token.isString() || token.toString().isEmpty() || !user.isObject())
                 throw IncompleteAnswer("the sign-in answer lacks the token or the user");
-            storeSignIn(token.toString(), user.toObject());
-            result.success = true;
-            result.user = user.toObject();
+            if (const auto failure = storeSignIn(token.toString(), user.toObject())) {
+                result.message = failure;
+            } else {
+                result.success = true;
+                result.user = user.toObject();
+            }
         } else {
             result.message = failureText(answer, QStringLiteral("Login failed"), false,
                                          QStringLiteral("Login failed (HTTP %1)."));
@@ -161,9 +177,12 @@ QCoro::Task<AuthResult> AuthService::registerBusiness(RegistrationRequest reques
             // Without a token the new account cannot be used from here: the user signs in instead.
             if (!token || token->isEmpty() || !user.isObject())
                 throw IncompleteAnswer("the registration answer lacks the token or the user");
-            storeSignIn(*token, user.toObject());
-            result.success = true;
-            result.user = user.toObject();
+            if (const auto failure = storeSignIn(*token, user.toObject())) {
+                result.message = failure;
+            } else {
+                result.success = true;
+                result.user = user.toObject();
+            }
         } else {
             result.message = failureText(answer, QStringLiteral("Registration failed"), true,
                                          QStringLiteral("Registration failed (HTTP %1)."));

@@ -42,7 +42,9 @@ signals:
 private:
     AuthService() = default;
 
-    void storeSignIn(const QString& token, const QJsonObject& user);
+    // Stores the token, session and user data sealed; on a failed write removes all three and answers
+    // the sentence for the user.
+    std::optional<QString> storeSignIn(const QString& token, const QJsonObject& user);
     void removeSignIn();
     static QString failureText(const CloudEnvelope& answer, const QString& fallback, bool useErrors,
                                const QString& statusWording);

@@ -132,7 +132,15 @@ std::optional<QString> SecureStorageService::getSecureString(const QString& key)
 
 bool SecureStorageService::setSecureString(const QString& key, const QString& value) {
     try {
-        Platform::preferences().setString(key, _seal(key, value));
+        PreferencesStore& preferences = Platform::preferences();
+        preferences.setString(key, _seal(key, value));
+        // The store keeps the value in memory even when its file could not take it: that is no write.
+        const QString error = preferences.lastWriteError();
+        if (!error.isEmpty()) {
+            qWarning().noquote()
+                << QStringLiteral("[SecureStorage] Could not write secure key \"%1\": %2").arg(key, error);
+            return false;
+        }
         return true;
     } catch (const std::exception& error) {
         qDebug().noquote() << QStringLiteral("[SecureStorage] Error writing secure key \"%1\": %2")

@@ -20,6 +20,7 @@ public:
     void init();
 
     std::optional<QString> getSecureString(const QString& key);
+    // False when the value could not be sealed or the preferences store could not persist it.
     bool setSecureString(const QString& key, const QString& value);
     // The stored value parsed as a JSON object; none for anything else.
     std::optional<QJsonObject> getSecureJson(const QString& key);

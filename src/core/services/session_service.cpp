@@ -42,17 +42,20 @@ std::optional<QString> SessionService::getActiveBusinessId() {
     return session ? session->businessId() : std::nullopt;
 }
 
-void SessionService::saveActiveSession(const UserSession& session) {
+bool SessionService::saveActiveSession(const UserSession& session) {
     _active = session;
     try {
         // The text is stored as written so that its member order survives.
-        SecureStorageService::instance().setSecureString(activeSessionKey, session.toJson());
+        if (!SecureStorageService::instance().setSecureString(activeSessionKey, session.toJson()))
+            return false;
         const std::optional<QString>& businessId = session.businessId();
         if (businessId && !businessId->isEmpty())
             registerKnownBusiness(
                 *businessId, session.businessName().value_or(QStringLiteral("Business #") + *businessId));
+        return true;
     } catch (const std::exception& error) {
         logFailure("Error saving active session", error);
+        return false;
     }
 }
 

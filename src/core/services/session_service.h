@@ -16,8 +16,8 @@ public:
 
     std::optional<UserSession> getActiveSession();
     std::optional<QString> getActiveBusinessId();
-    // Held in memory even when the sealed write fails; records the business as known.
-    void saveActiveSession(const UserSession& session);
+    // Held in memory even when the sealed write fails, which answers false; records the business as known.
+    bool saveActiveSession(const UserSession& session);
     void clearActiveSession();
     void registerKnownBusiness(const QString& businessId, const QString& businessName);
     // Merges a user map from a profile change into the active session and the stored user data.

@@ -152,6 +152,24 @@ TEST_F(ApiClientTest, A401EndsTheSignInExceptForSignInAndRegistration) {
     }
 }
 
+// A 401 answering a request of a sign-in that ended while it was open (the user signed in again, maybe
+// to another business) ends nothing: the sign-in made meanwhile is not the one refused.
+TEST_F(ApiClientTest, A401ForTheTokenOfAnEndedSignInLeavesTheNewSignInAlone) {
+    TrickleHttpServer slow;
+    useBaseUrl(slow.baseUrl());
+    signIn();
+    QSignalSpy unauthorized(&AuthService::instance(), &AuthService::onUnauthorized);
+    QCoro::Task<ApiResponse> request = client.get(QStringLiteral("/sync/pull?from_cursor=0"));
+    ASSERT_TRUE(slow.waitForRequest());
+    client.saveToken(QStringLiteral("tok-456"));
+    slow.answer(401, R"({"status":"error","message":"Unauthenticated."})");
+    EXPECT_EQ(await(std::move(request)).statusCode(), 401);
+    EXPECT_EQ(client.getToken(), QStringLiteral("tok-456"));
+    EXPECT_TRUE(SessionService::instance().getActiveSession().has_value());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(unauthorized.count(), 0);
+}
+
 TEST_F(ApiClientTest, TheSignalAfterA401ArrivesFromTheEventLoop) {
     signIn();
     QSignalSpy unauthorized(&AuthService::instance(), &AuthService::onUnauthorized);

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -224,11 +225,23 @@ TEST_F(AuthPagesTest, DamagedBusinessFileOffersAFreshCopyFromTheCloud) {
     QDir().mkpath(folder);
     EXPECT_TRUE(page.grab().save(QDir(folder).filePath(QStringLiteral("login_damaged_file.png"))));
 
+    // While the copy runs, the page says how far it got.
+    QStringList progressShown;
+    QObject::connect(auth.get(), &AuthProvider::changed, &page, [&] {
+        if (!auth->copyProgress() || !progressShown.isEmpty())
+            return;
+        for (const QLabel* label : page.findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == *auth->copyProgress())
+                progressShown << label->text();
+        page.grab().save(QDir(folder).filePath(QStringLiteral("login_fresh_copy.png")));
+    });
     QSignalSpy signedIn(&page, &LoginPage::signedIn);
     press(page.freshCopyButton());
     ASSERT_TRUE(waitFor([&] { return signedIn.count() == 1; }))
         << auth->errorMessage().value_or("").toStdString();
     EXPECT_FALSE(page.freshCopyButton()->isVisible());
+    EXPECT_EQ(progressShown,
+              QStringList{QStringLiteral("Copying the shop's data from the cloud: 0 changes so far...")});
     const QStringList kept =
         QFileInfo(path).dir().entryList({QFileInfo(path).completeBaseName() + ".damaged-*.db"});
     ASSERT_EQ(kept.size(), 1);

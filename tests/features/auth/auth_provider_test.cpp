@@ -1,6 +1,7 @@
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
 #include "core/database/sql_connection.h"
+#include "core/platform/json_file_preferences_store.h"
 #include "core/platform/platform.h"
 #include "core/providers/business_data_hub.h"
 #include "core/services/auth_service.h"
@@ -20,8 +21,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 // Sign-in state against a real devcloud on loopback; the scheduler runs on fake timers so nothing
@@ -69,6 +73,22 @@ protected:
     static inline std::unique_ptr<DevcloudRunner> devcloud;
     FakeTimerService timers{clock};
 };
+
+// Overwrites a page in the middle of the business file, so its integrity check fails; answers the
+// damaged file's bytes.
+QByteArray damageMiddlePage(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return {};
+    QByteArray bytes = file.readAll();
+    const qsizetype page = 4096;
+    const qsizetype middle = (bytes.size() / page / 2) * page;
+    for (qsizetype i = middle; i < middle + page; ++i)
+        bytes[i] = static_cast<char>(0x5A ^ (i & 0xFF));
+    file.seek(0);
+    file.write(bytes);
+    return bytes;
+}
 
 // Waits until the provider leaves the given status (the constructor's restore runs at once, but a
 // sign-in needs the network).
@@ -168,10 +188,63 @@ TEST_F(AuthProviderTest, RestoreWhoseFileCannotOpenEndsSignedOutWithAReason) {
     QDir().mkpath(path);
 
     AuthProvider restored;
-    QCoreApplication::processEvents();
+    // The restore signs out at the cloud too.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restored.status() != AuthStatus::initial; }, 5000));
     EXPECT_EQ(restored.status(), AuthStatus::unauthenticated);
     ASSERT_TRUE(restored.errorMessage().has_value());
     EXPECT_TRUE(restored.errorMessage()->startsWith(QStringLiteral("Could not open the shop's data: ")));
+    // Signed out cleanly: nothing stored that the next start would restore, and no scheduler trying
+    // the file behind the login page.
+    EXPECT_FALSE(AuthService::instance().isAuthenticated());
+    EXPECT_FALSE(SessionService::instance().getActiveSession().has_value());
+    EXPECT_FALSE(preferences.contains(SessionService::activeSessionKey));
+    EXPECT_FALSE(SyncScheduler::instance().isStarted());
+    EXPECT_EQ(DatabaseManager::openHandle(), nullptr);
+}
+
+// A sign-in the sealed store cannot write (a full disk, a settings file that cannot be replaced) fails
+// with a sentence, and nothing of it stays behind, in the file or in memory.
+TEST_F(AuthProviderTest, ASignInThatCannotBeStoredFailsWithASentenceAndLeavesNothing) {
+    const QString email = uniqueEmail();
+    registerInCloud(email);
+    // A plain file where the store's folder should be makes every write fail.
+    ASSERT_TRUE(QDir().mkpath(folders.applicationSupport()));
+    const QString blocker = QDir(folders.applicationSupport()).filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    JsonFilePreferencesStore store(QDir(blocker).filePath(QStringLiteral("preferences.json")));
+    store.setString(QStringLiteral("retailer_api_base_url"), devcloud->baseUrl());
+    Platform::setPreferences(&store);
+    // Back to the fixture's store however the test ends: the scheduler saves its state at tear-down.
+    const auto restore = qScopeGuard([&] { Platform::setPreferences(&preferences); });
+
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<bool>(AuthProvider&)> attempt;
+    };
+    const Case cases[] = {
+        {"sign-in", [&](AuthProvider& auth) { return auth.login(email, password); }},
+        {"registration", [&](AuthProvider& auth) { return auth.registerBusiness(storeFor(uniqueEmail())); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuthProvider auth;
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(QCoro::waitFor(c.attempt(auth)));
+        EXPECT_EQ(auth.status(), AuthStatus::unauthenticated);
+        ASSERT_TRUE(auth.errorMessage().has_value());
+        EXPECT_TRUE(auth.errorMessage()->startsWith(
+            QStringLiteral("The sign-in could not be saved on this computer (")))
+            << auth.errorMessage()->toStdString();
+        EXPECT_FALSE(AuthService::instance().isAuthenticated());
+        EXPECT_FALSE(SessionService::instance().getActiveSession().has_value());
+        for (const QString& key : {QStringLiteral("retailer_jwt_token"), SessionService::activeSessionKey,
+                                   SessionService::userDataKey})
+            EXPECT_FALSE(store.contains(key)) << key.toStdString();
+        EXPECT_EQ(DatabaseManager::openHandle(), nullptr);
+        auth.dispose();
+    }
 }
 
 TEST_F(AuthProviderTest, ForcedSignOutsKeepTheFileOpenAndSayWhy) {
@@ -228,16 +301,8 @@ TEST_F(AuthProviderTest, ADamagedFileIsKeptAsideAndTheBusinessComesBackFromTheCl
     ASSERT_TRUE(QCoro::waitFor(SyncService::instance().pushToCloud()).success);
     QCoro::waitFor(auth.logout());
 
+    const QByteArray bytes = damageMiddlePage(path);
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    const qsizetype page = 4096;
-    const qsizetype middle = (bytes.size() / page / 2) * page;
-    for (qsizetype i = middle; i < middle + page; ++i)
-        bytes[i] = static_cast<char>(0x5A ^ (i & 0xFF));
-    file.seek(0);
-    file.write(bytes);
-    file.close();
 
     EXPECT_FALSE(QCoro::waitFor(auth.login(email, password)));
     EXPECT_EQ(auth.status(), AuthStatus::unauthenticated);
@@ -269,4 +334,73 @@ TEST_F(AuthProviderTest, ADamagedFileIsKeptAsideAndTheBusinessComesBackFromTheCl
                        .toInteger();
     }
     EXPECT_EQ(products, 40);
+}
+
+// The fresh copy pulls until the cloud has no more, however many pulls that takes, and shows how far it
+// got; a copy the cloud stops answering ends signed out with the reason, and started again it goes on
+// from the changes already copied.
+TEST_F(AuthProviderTest, AFreshCopyPullsUntilTheCloudHasNoMoreAndSaysWhenItStopped) {
+    DevcloudRunner smallPages; // 20 pages of 2 changes: one pull brings 40 changes at most
+    ASSERT_TRUE(smallPages.start({QStringLiteral("--page-size"), QStringLiteral("2")}));
+    preferences.setString(QStringLiteral("retailer_api_base_url"), smallPages.baseUrl());
+    AuthProvider auth;
+    QCoreApplication::processEvents();
+    const QString email = uniqueEmail();
+    ASSERT_TRUE(QCoro::waitFor(auth.registerBusiness(storeFor(email))));
+    const QString path = DatabaseManager::openHandle()->path();
+    constexpr int products = 45;
+    for (int i = 0; i < products; ++i)
+        CatalogueFixture::product(QStringLiteral("SKU-%1").arg(i));
+    ASSERT_TRUE(QCoro::waitFor(SyncService::instance().pushToCloud()).success);
+    QCoro::waitFor(auth.logout());
+    ASSERT_FALSE(damageMiddlePage(path).isEmpty());
+    ASSERT_FALSE(QCoro::waitFor(auth.login(email, password)));
+    ASSERT_TRUE(auth.damagedFile().has_value());
+
+    const auto copied = [] {
+        const auto db = DatabaseManager::openHandle();
+        return db ? db->queryValue(QStringLiteral("SELECT COUNT(*) FROM products")).toInteger() : -1;
+    };
+    // The cloud goes away once the first pull is in.
+    QStringList progress;
+    bool stopTheCloud = true;
+    qint64 copiedBeforeTheStop = -1;
+    QObject::connect(&auth, &AuthProvider::changed, [&] {
+        if (!auth.copyProgress() || (!progress.isEmpty() && progress.last() == *auth.copyProgress()))
+            return;
+        progress << *auth.copyProgress();
+        if (stopTheCloud && progress.size() == 2) {
+            stopTheCloud = false;
+            copiedBeforeTheStop = copied();
+            smallPages.stop();
+        }
+    });
+    EXPECT_FALSE(QCoro::waitFor(auth.startFreshCopy(email, password)));
+    EXPECT_EQ(auth.status(), AuthStatus::unauthenticated);
+    ASSERT_TRUE(auth.errorMessage().has_value());
+    EXPECT_TRUE(auth.errorMessage()->startsWith(
+        QStringLiteral("The fresh copy from the cloud stopped (Pull error: ")))
+        << auth.errorMessage()->toStdString();
+    EXPECT_FALSE(auth.copyProgress().has_value());
+    EXPECT_TRUE(auth.copyUnfinished());
+    EXPECT_FALSE(AuthService::instance().isAuthenticated());
+    EXPECT_EQ(DatabaseManager::openHandle(), nullptr);
+    EXPECT_GT(copiedBeforeTheStop, 0);
+    EXPECT_LT(copiedBeforeTheStop, products);
+
+    ASSERT_TRUE(smallPages.start({QStringLiteral("--page-size"), QStringLiteral("2")}));
+    preferences.setString(QStringLiteral("retailer_api_base_url"), smallPages.baseUrl());
+    progress.clear();
+    ASSERT_TRUE(QCoro::waitFor(auth.startFreshCopy(email, password))) << auth.errorMessage()->toStdString();
+    EXPECT_EQ(auth.status(), AuthStatus::authenticated);
+    EXPECT_FALSE(auth.copyUnfinished());
+    EXPECT_FALSE(auth.copyProgress().has_value());
+    EXPECT_EQ(DatabaseManager::openHandle()->path(), path);
+    EXPECT_EQ(copied(), products); // all of it, before the sign-in completes
+    EXPECT_EQ(QFileInfo(path).dir().entryList({QFileInfo(path).completeBaseName() + ".damaged-*.db"}).size(),
+              1);
+    // The copy went on pull by pull from where it stopped, and said so each time.
+    ASSERT_GE(progress.size(), 3);
+    EXPECT_EQ(progress.first(),
+              QStringLiteral("Copying the shop's data from the cloud: 0 changes so far..."));
 }

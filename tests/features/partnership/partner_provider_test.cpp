@@ -99,6 +99,18 @@ TEST_F(PartnerProviderTest, ARefusedActionKeepsItsSentenceAndPushesNothing) {
          "Transfer record not found."},
         {"the donor answering its own transfer", [&] { return provider.rejectTransfer(sentId, "no"); },
          "Only the receiving business can answer this transfer."},
+        // A field check's refusal reads as its sentence alone, like the transfer's own.
+        {"a negative cost price",
+         [&] {
+             return provider.sendTransfer(42, "Shop 42", std::nullopt, batchId, 1, -1.0, 2.0, std::nullopt);
+         },
+         "Transfer cost price must not be negative."},
+        {"a selling price that is no number",
+         [&] {
+             return provider.sendTransfer(42, "Shop 42", std::nullopt, batchId, 1, 1.0, qQNaN(),
+                                          std::nullopt);
+         },
+         "Suggested selling price must be a number."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

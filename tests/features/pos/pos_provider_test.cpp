@@ -244,7 +244,7 @@ TEST_F(PosProviderTest, CreditSaleWithCustomerIsWrittenAndTheBillCleared) {
 TEST_F(PosProviderTest, FailedCheckoutKeepsEveryEntryForAnotherAttempt) {
     PosProvider pos;
     pos.addToCart(pen, batchOf(pen));
-    // A customer this file does not hold: the sale's reference to it is refused.
+    // A customer this file does not hold (removed meanwhile): the sale is refused with the reason.
     pos.setSelectedCustomer(Customer{.id = "01JUNKNOWNCUSTOMER00000000", .name = "Ghost", .stateCode = "10"});
     pos.setPaymentMethod("upi");
     pos.setDiscount(5);
@@ -252,7 +252,7 @@ TEST_F(PosProviderTest, FailedCheckoutKeepsEveryEntryForAnotherAttempt) {
 
     EXPECT_FALSE(pos.submitSale("INR", "₹").has_value());
 
-    EXPECT_EQ(pos.error(), "Sale failed: FOREIGN KEY constraint failed");
+    EXPECT_EQ(pos.error(), "Sale failed: The customer of this bill no longer exists.");
     EXPECT_FALSE(pos.isSubmitting());
     EXPECT_EQ(lineSummary(pos), QStringList{"Pen/B-Penx1"});
     EXPECT_EQ(pos.selectedCustomer()->name, "Ghost");

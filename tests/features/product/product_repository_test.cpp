@@ -6,8 +6,12 @@
 #include "features/product/data/new_product.h"
 #include "features/product/data/product_edit.h"
 #include "features/product/data/product_repository.h"
+#include "features/sync/services/sync_merge_engine.h"
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <functional>
@@ -214,6 +218,49 @@ TEST_F(ProductRepositoryTest, AReloadSharesTheUnchangedHeldProductsAndReadsEvery
             EXPECT_EQ(fresh[i].batches[b].id, again[i].batches[b].id);
             EXPECT_EQ(fresh[i].batches[b].currentStock, again[i].batches[b].currentStock);
         }
+    }
+}
+
+// A product that leaves the list, here or through a pulled change from another till, leaves the
+// others in it: wherever it stood, the reload given the old list holds every live product.
+TEST_F(ProductRepositoryTest, AReloadAfterAProductLeavesHoldsEveryOtherLiveProduct) {
+    enum class Way { deactivated, pulled };
+    struct Case {
+        const char* name;
+        int position; // in the list, newest first
+        Way way;
+    };
+    const Case cases[] = {{"first", 0, Way::deactivated},
+                          {"middle", 1, Way::deactivated},
+                          {"last", 2, Way::deactivated},
+                          {"last, by a pull", 2, Way::pulled}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute(QStringLiteral("UPDATE products SET deleted_at = 1 WHERE deleted_at IS NULL"));
+        QStringList made;
+        for (const char* sku : {"OLDEST", "MIDDLE", "NEWEST"}) {
+            clock.advanceMs(1000);
+            made.prepend(QStringLiteral("%1-%2").arg(QLatin1String(sku), QLatin1String(c.name)));
+            CatalogueFixture::product(made.first());
+        }
+        const QList<Product> held = products.getAll(std::nullopt, QString());
+        ASSERT_EQ(skus(held), made);
+
+        clock.advanceMs(1000);
+        const QString leaving = *held[c.position].id;
+        if (c.way == Way::deactivated) {
+            products.deactivateProduct(leaving);
+        } else {
+            const qint64 when = clock.nowMs();
+            SyncMergeEngine::instance().applyPullPayload(
+                QJsonObject{{"products", QJsonArray{QJsonObject{
+                                             {"id", leaving}, {"deleted_at", when}, {"updated_at", when}}}}},
+                *db, 0);
+        }
+        QStringList expected = made;
+        expected.removeAt(c.position);
+        EXPECT_EQ(skus(products.getAll(std::nullopt, QString(), held)), expected);
+        EXPECT_EQ(skus(products.getAll(std::nullopt, QString())), expected);
     }
 }
 

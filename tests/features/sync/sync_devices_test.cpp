@@ -3,10 +3,13 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
+#include "core/providers/business_data_hub.h"
 #include "core/services/session_service.h"
+#include "features/reports/presentation/providers/reports_provider.h"
 #include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
 #include "features/sync/presentation/providers/sync_provider.h"
+#include "features/sync/services/first_sync.h"
 #include "features/sync/services/sync_service.h"
 #include "support/catalogue_fixture.h"
 #include "support/devcloud_runner.h"
@@ -15,6 +18,8 @@
 
 #include <QCoroTask>
 #include <QRegularExpression>
+#include <QTest>
+#include <QWidget>
 
 #include <memory>
 
@@ -325,8 +330,8 @@ TEST_F(SyncDevicesTest, APullStoppedByItsPageLimitLeavesTheRestForTheNextPull) {
     shopA.activate(); // the seams must not outlive the tills of this test
 }
 
-// A file that never synchronised takes the whole business in its first pull, however many pages.
-TEST_F(SyncDevicesTest, AFirstPullIntoANewFileTakesEveryPage) {
+// A file that never synchronised takes the whole business in its first sync, however many pages.
+TEST_F(SyncDevicesTest, TheFirstSyncOfANewFileTakesEveryPage) {
     DevcloudRunner smallPages;
     ASSERT_TRUE(smallPages.start({"--page-size", "2"})) << smallPages.errorString().toStdString();
     SyncDevice tillA{smallPages.baseUrl()};
@@ -337,8 +342,9 @@ TEST_F(SyncDevicesTest, AFirstPullIntoANewFileTakesEveryPage) {
 
     ASSERT_TRUE(tillB.signIn(email).success);
     ASSERT_TRUE(SyncService::instance().isNeverSynchronised());
-    const SyncResult first = pull();
-    ASSERT_TRUE(first.success) << first.message.toStdString();
+    QCoro::waitFor(FirstSync::instance().start());
+    EXPECT_EQ(FirstSync::instance().state(), FirstSync::State::idle)
+        << FirstSync::instance().message().toStdString();
     EXPECT_EQ(count(*tillB.db(), "SELECT COUNT(*) FROM units"), 62);
     EXPECT_FALSE(SyncService::instance().isNeverSynchronised());
     shopA.activate(); // the seams must not outlive the tills of this test
@@ -380,4 +386,37 @@ TEST_F(SyncDevicesTest, OnlyAValidGstinAsTheRegistrationNumberMakesTheShopsRegis
         EXPECT_EQ(rows.first().value("is_active").toInteger(), 1);
     }
     shopA.activate();
+}
+
+// Another till's bills reach the GST reports: a pull that brings sales makes the loaded figures stale,
+// and the reports page reads them again when it is shown, whatever started the pull.
+TEST_F(SyncDevicesTest, APullThatBringsBillsMakesTheGstReportsStaleUntilTheirPageIsShown) {
+    shopA.activate();
+    const Product tea = CatalogueFixture::product("TEA", 20, 100, 5);
+    ASSERT_TRUE(push().success);
+    shopB.activate();
+    ASSERT_TRUE(pull().success);
+    ReportsProvider reports;
+    QWidget page;
+    BusinessDataHub::instance().showsHolder(&page, &reports);
+    ASSERT_TRUE(reports.gstSummaryData().has_value());
+    EXPECT_EQ(reports.gstSummaryData()->outwardTaxableValue, 0.0);
+
+    shopA.activate();
+    SaleFixture::cashSale({{tea, tea.batches.first(), 2}});
+    ASSERT_TRUE(push().success);
+    shopB.activate();
+    const SyncResult pulled = pull();
+    ASSERT_TRUE(pulled.success) << pulled.message.toStdString();
+    EXPECT_TRUE(BusinessDataHub::instance().isStale(&reports));
+    EXPECT_EQ(reports.gstSummaryData()->outwardTaxableValue, 0.0); // nothing read while hidden
+
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !BusinessDataHub::instance().isStale(&reports); }, 5000));
+    ASSERT_TRUE(reports.gstSummaryData().has_value());
+    EXPECT_GT(reports.gstSummaryData()->outwardTaxableValue, 0.0);
+
+    // A pull that brings no bill leaves the figures as they are.
+    ASSERT_TRUE(pull().success);
+    EXPECT_FALSE(BusinessDataHub::instance().isStale(&reports));
 }

@@ -423,3 +423,50 @@ TEST_F(SyncMergeEngineTest, ReturnedBatchStatesAreWrittenAsGiven) {
     EXPECT_DOUBLE_EQ(stockOf("B2"), 3.0);
     EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0);
 }
+
+// Rebuilding a batch's stock changes the stock alone: the row's other columns, updated_at too, stay as
+// the cloud sent them, so two tills that pulled the same changes hold the same row.
+TEST_F(SyncMergeEngineTest, ARebuiltBatchKeepsEveryColumnButItsStockAsTheCloudSentIt) {
+    addProduct("P1", "S1");
+    const QString columns = QStringLiteral("cost_price, selling_price, mrp, opening_stock, updated_at");
+    const auto batchRow = [&] {
+        return db->query(QStringLiteral("SELECT %1 FROM product_batches WHERE id = 'B1'").arg(columns))
+            .value(0);
+    };
+    clock.advanceMs(5000);
+    merge(R"({"product_batches": [{"id": "B1", "product_id": "P1", "batch_number": "1", "cost_price": 5,
+              "selling_price": 8, "mrp": 9, "opening_stock": 10, "current_stock": 10,
+              "updated_at": 1798128397797}],
+              "inventory_movements": [{"id": "M1", "product_id": "P1", "batch_id": "B1", "type": "sale",
+              "quantity": 3, "date": "2026-01-01"}]})");
+    EXPECT_DOUBLE_EQ(stockOf("B1"), 7.0);
+    EXPECT_EQ(batchRow(), (RowMap{{"cost_price", 5.0},
+                                  {"selling_price", 8.0},
+                                  {"mrp", 9.0},
+                                  {"opening_stock", 10.0},
+                                  {"updated_at", qint64(1798128397797)}}));
+
+    // An update of the batch and a movement of it in a later page: the same again.
+    clock.advanceMs(5000);
+    merge(R"({"product_batches": [{"id": "B1", "selling_price": 8.5, "updated_at": 1798128398105}],
+              "inventory_movements": [{"id": "M2", "product_id": "P1", "batch_id": "B1", "type": "sale",
+              "quantity": 1, "date": "2026-01-02"}]})");
+    EXPECT_DOUBLE_EQ(stockOf("B1"), 6.0);
+    EXPECT_EQ(batchRow().value("updated_at").integer(), qint64(1798128398105));
+    EXPECT_EQ(batchRow().value("selling_price").real(), 8.5);
+}
+
+// A file at the current version whose list of sync conflicts is gone gets it back when it is opened,
+// so pulls keep working instead of failing on the missing table.
+TEST_F(SyncMergeEngineTest, AFileWithoutItsConflictListGetsItWhenOpened) {
+    db->executeScript(QStringLiteral("DROP TABLE sync_conflicts"));
+    AppDatabase::instance().close();
+    db = AppDatabase::instance().database();
+    EXPECT_EQ(cell("PRAGMA user_version").integer(), 10);
+    merge(R"({"products": [{"id": "P1", "name": null, "sku": "SKU-1"},
+                           {"id": "P2", "name": "Tea", "sku": "SKU-2"}]})",
+          4);
+    EXPECT_EQ(SyncConflictRepository::instance().count(), 1);
+    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P2'").text(), "Tea");
+    EXPECT_EQ(SyncMetaRepository::instance().getLastPullCursor(), 4);
+}

@@ -5,6 +5,7 @@
 #include "core/database/field_check.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
+#include "core/database/store_refusal.h"
 #include "core/enums/discount_type.h"
 #include "core/enums/gst_document_type.h"
 #include "core/enums/indian_state.h"
@@ -51,8 +52,10 @@ CustomerSnapshot readCustomer(SqlConnection& db, const std::optional<QString>& c
     const QList<RowMap> rows =
         db.query(QStringLiteral("SELECT name, gstin, state_code, state_name FROM customers WHERE id = ?"),
                  {customerId->trimmed()});
+    // A customer removed meanwhile (another till, a pull) would be refused by the file's own reference
+    // check with SQLite's words: the cashier reads why instead.
     if (rows.isEmpty())
-        return {};
+        throw StoreRefusal(PosRepository::missingCustomerMessage);
     const RowMap& row = rows.first();
     return {row.value(QStringLiteral("name")), row.value(QStringLiteral("gstin")),
             row.value(QStringLiteral("state_code")), row.value(QStringLiteral("state_name"))};

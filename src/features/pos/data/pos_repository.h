@@ -21,12 +21,15 @@ public:
     static inline const QString defaultSellerStateCode = QStringLiteral("10");
     static inline const QString noItemsMessage =
         QStringLiteral("Cannot create bill: No items selected in the bill.");
+    static inline const QString missingCustomerMessage =
+        QStringLiteral("The customer of this bill no longer exists.");
 
     // Writes the sale and answers it as written; lines below one unit are left out. Paid is capped at the
     // payable total and the due is always the rest of it, so the ledger rows add up to the invoice total; a
     // credit bill is wholly due. Throws std::invalid_argument for a bill without a line of quantity 1 or more
     // (before the file is touched), StoreRefusal for a line, discount or paid amount that no bill can
-    // hold (also before), and SqlError for any failed write, after which nothing of the sale remains.
+    // hold (also before) or a customer id that names no customer, and SqlError for any failed write, after
+    // which nothing of the sale remains.
     Sale submitSale(const QList<PosCartItem>& items, const QString& currencyCode,
                     const QString& currencySymbol, const std::optional<QString>& customerId,
                     const QString& paymentMethod, double discountAmount, double paidAmount);

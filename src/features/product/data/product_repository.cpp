@@ -166,9 +166,10 @@ QList<Product> productsWithBatches(SqlConnection& db, const QString& sql, const 
         // A held product keeps its batches until they are found to differ.
         products.append(same ? *same : std::move(product));
     });
-    const bool allHeld = asHeld && heldRows.size() == held.size();
-    if (allHeld)
-        products = held;
+    // Every row read was the held product at its place: the list is the held one, or its first rows
+    // when the products after them are gone (the oldest deactivated here or by a pull).
+    if (asHeld)
+        products = heldRows.size() == held.size() ? held : held.mid(0, heldRows.size());
     if (products.isEmpty())
         return products;
 

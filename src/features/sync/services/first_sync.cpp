@@ -29,8 +29,8 @@ QCoro::Task<> FirstSync::start() {
         co_return;
     }
     set(State::running, runningText);
-    // Without overrides from a file never synchronised, the pull takes everything the cloud holds.
-    auto pull = sync.pullFromCloud();
+    // The first sync fills the file: a page limit would leave a new till half stocked.
+    auto pull = sync.pullEverything([](int) {});
     const SyncResult result = co_await std::move(pull);
     if (run != _run)
         co_return;

@@ -376,7 +376,6 @@ void SyncMergeEngine::_recalculateBatchStock(SqlConnection& transaction, const Q
 void SyncMergeEngine::_recalculateBatchStocks(SqlConnection& transaction, const QStringList& batchIds) {
     // Each batch reads only its own live movements, through the program's index on batch_id, so a
     // page costs the same in a file of a few movements and in one of a busy shop's years.
-    const qint64 now = Platform::clock().nowMs();
     for (const QString& id : batchIds) {
         const QList<RowMap> batch = transaction.query(
             QStringLiteral("SELECT opening_stock FROM product_batches WHERE id = ? LIMIT 1"), {id});
@@ -387,9 +386,10 @@ void SyncMergeEngine::_recalculateBatchStocks(SqlConnection& transaction, const 
             QStringLiteral("SELECT * FROM inventory_movements WHERE batch_id = ? AND deleted_at IS NULL"),
             {id}, [&](const RowMap& movement) { sum += stockEffect(movement); });
         const SqlValue opening = batch.first().value(QStringLiteral("opening_stock"));
-        transaction.execute(
-            QStringLiteral("UPDATE product_batches SET current_stock = ?, updated_at = ? WHERE id = ?"),
-            {opening.toDouble(0.0) + sum, now, id});
+        // Only the stock: the row's other columns, updated_at too, stay as the cloud sent them, so every
+        // till of the shop holds the same row.
+        transaction.execute(QStringLiteral("UPDATE product_batches SET current_stock = ? WHERE id = ?"),
+                            {opening.toDouble(0.0) + sum, id});
     }
 }
 

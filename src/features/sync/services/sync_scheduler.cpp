@@ -121,6 +121,11 @@ QCoro::Task<std::optional<SyncResult>> SyncScheduler::triggerSync() {
     qInfo().noquote() << "SyncScheduler: Starting synchronization cycle (Push then Pull)...";
     try {
         const SyncResult pushed = co_await _cycle.push();
+        // A run of the business signed in before is no failure of this one's: nothing is counted.
+        if (pushed.message == SyncService::businessChangedText) {
+            _running = false;
+            co_return pushed;
+        }
         if (!pushed.success) {
             _activeElapsedSeconds = 0;
             _handleFailure(pushed.message);
@@ -128,6 +133,10 @@ QCoro::Task<std::optional<SyncResult>> SyncScheduler::triggerSync() {
             co_return pushed;
         }
         const SyncResult pulled = co_await _cycle.pull();
+        if (pulled.message == SyncService::businessChangedText) {
+            _running = false;
+            co_return pulled;
+        }
         if (pulled.success) {
             _activeElapsedSeconds = 0;
             _consecutiveFailures = 0;

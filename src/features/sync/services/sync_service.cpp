@@ -1,12 +1,12 @@
 #include "features/sync/services/sync_service.h"
 
 #include "core/database/app_database.h"
-#include "core/database/database_manager.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/platform/preferences_store.h"
+#include "core/providers/business_data_hub.h"
 #include "core/services/api_body.h"
 #include "core/services/api_client.h"
 #include "core/services/api_error.h"
@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -102,6 +103,20 @@ QByteArray pushBody(const SyncPushBatch& batch) {
     body.append(batch.changesJson());
     body.append('}');
     return body;
+}
+
+// A run belongs to the file it started on: once another business's file (or none) is open, the cloud's
+// answers are dropped and nothing more is written, recorded or pushed for it.
+bool fileChanged(quint64 file) {
+    return AppDatabase::instance().generation() != file;
+}
+
+// Sales, returns and purchases make the GST reports and the other holders that follow bills stale.
+bool bringsBills(const SyncMergeSummary& page) {
+    static const QStringList bills{"sales",     "sale_items",    "sales_returns", "sales_return_items",
+                                   "purchases", "purchase_items"};
+    return std::any_of(bills.begin(), bills.end(),
+                       [&](const QString& table) { return page.contains(table); });
 }
 
 std::optional<qint64> firstPresent(std::initializer_list<QString> keys) {
@@ -248,16 +263,20 @@ void SyncService::_endPushTurn() {
 }
 
 QCoro::Task<SyncResult> SyncService::pushToCloud() {
+    const quint64 file = AppDatabase::instance().generation();
     co_await PushTurn{*this};
     const PushTurnRelease release([this] { _endPushTurn(); });
-    // Checked once the turn has come: the sign-in may have ended while this push waited.
+    // Checked once the turn has come: the sign-in may have ended, or moved to another business, while
+    // this push waited.
     if (!AuthService::instance().isAuthenticated())
         co_return SyncResult::failure(QStringLiteral("You must be logged in to push data to cloud."));
-    QCoro::Task<SyncResult> push = _push();
+    if (fileChanged(file))
+        co_return SyncResult::failure(businessChangedText);
+    QCoro::Task<SyncResult> push = _push(file);
     co_return co_await push;
 }
 
-QCoro::Task<SyncResult> SyncService::_push() {
+QCoro::Task<SyncResult> SyncService::_push(quint64 file) {
     QStringList ids;
     try {
         auto& outbox = SyncOutboxRepository::instance();
@@ -291,6 +310,9 @@ QCoro::Task<SyncResult> SyncService::_push() {
         for (const SyncPushBatch& part : parts) {
             const ApiResponse response =
                 co_await ApiClient::instance().post(kPushPath, ApiBody::fromJsonText(pushBody(part)));
+            // The rows stay in flight in their own file, which its next push sends again.
+            if (fileChanged(file))
+                co_return SyncResult::failure(businessChangedText);
             const int status = response.statusCode();
             if (status == 401) {
                 const QString text = QStringLiteral("Session expired. Please log in again.");
@@ -356,40 +378,32 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
                                                    std::optional<qint64> overrideSinceTimestamp) {
     if (!AuthService::instance().isAuthenticated())
         co_return SyncResult::failure(QStringLiteral("You must be logged in to pull data from cloud."));
+    const quint64 file = AppDatabase::instance().generation();
     try {
-        // The file the pull began in: one closed or switched meanwhile (a sign-out, another business)
-        // takes nothing of this pull, and is not opened again by it.
-        const std::shared_ptr<SqlConnection> file = AppDatabase::instance().database();
-        const auto fileChanged = [&file] { return DatabaseManager::openHandle() != file; };
-        const QString fileChangedText =
-            QStringLiteral("The pull stopped: the shop's data file was closed while it ran.");
         qint64 cursor = overrideCursor ? *overrideCursor : getLastServerCursor();
         const qint64 since = overrideSinceTimestamp ? *overrideSinceTimestamp : getLastSyncTimestamp();
-        if (since == 0 && cursor == 0 && _hasPreExistingLocalData(*file)) {
+        if (since == 0 && cursor == 0 && _hasPreExistingLocalData(*AppDatabase::instance().database())) {
             qDebug().noquote()
                 << "SyncService: Pre-existing local data detected on initial pull. Executing Push-First...";
             const SyncResult pushed = co_await pushToCloud();
+            if (fileChanged(file))
+                co_return SyncResult::failure(businessChangedText);
             if (!pushed.success)
                 co_return SyncResult::failure(
                     QStringLiteral("Failed to push pre-existing local data before pull: ") + pushed.message);
-            if (fileChanged())
-                co_return SyncResult::failure(fileChangedText);
         }
 
         SyncMergeSummary summary;
         qint64 serverTime = Platform::clock().nowSeconds();
         qint64 serverCursor = cursor;
-        // A file that has never synchronised takes everything the cloud holds in this one call: its
-        // first pull is what fills it, and a page limit would leave a new till half stocked.
-        const bool wholeBusiness = cursor == 0 && since == 0;
-        for (int pageNumber = 0; wholeBusiness || pageNumber < maxPullPages; ++pageNumber) {
+        for (int pageNumber = 0; pageNumber < maxPullPages; ++pageNumber) {
             const QString path = QStringLiteral("/sync/pull?from_cursor=%1&limit=%2&last_sync_timestamp=%3")
                                      .arg(cursor)
                                      .arg(pullPageLimit)
                                      .arg(since);
             const ApiResponse response = co_await ApiClient::instance().get(path);
-            if (fileChanged())
-                co_return SyncResult::failure(fileChangedText);
+            if (fileChanged(file))
+                co_return SyncResult::failure(businessChangedText);
             const int status = response.statusCode();
             if (status == 401)
                 co_return SyncResult::failure(QStringLiteral("Session expired. Please log in again."));
@@ -408,7 +422,11 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
             const bool hasMore = sync.value(QStringLiteral("has_more")) == QJsonValue(true);
             const QJsonObject updates = data.value(QStringLiteral("cloud_updates")).toObject();
 
-            summary.merge(SyncMergeEngine::instance().applyPullPayload(updates, *file, toCursor));
+            const SyncMergeSummary page = SyncMergeEngine::instance().applyPullPayload(
+                updates, *AppDatabase::instance().database(), toCursor);
+            summary.merge(page);
+            if (bringsBills(page))
+                BusinessDataHub::instance().markBillsStale();
             setLastPullTimestamp(serverTime);
             setLastSyncTimestamp(serverTime);
             setLastServerCursor(toCursor);
@@ -427,6 +445,28 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
         const QString text = QStringLiteral("Pull error: ") + errorText(error);
         qWarning().noquote() << text;
         co_return SyncResult::failure(text);
+    }
+}
+
+QCoro::Task<SyncResult> SyncService::pullEverything(std::function<void(int)> progress) {
+    int merged = 0;
+    for (;;) {
+        const qint64 from = getLastServerCursor();
+        // No since time: the business's sync times may be those of a file set aside.
+        auto pull = pullFromCloud(from, 0);
+        SyncResult result = co_await std::move(pull);
+        if (!result.success)
+            co_return result;
+        merged += result.pulledSummary ? result.pulledSummary->total() : 0;
+        progress(merged);
+        const qint64 reached = getLastServerCursor();
+        // Done once the file holds the cloud's head, or when a pull moved the cursor no further.
+        if (reached <= from || reached >= result.serverCursor.value_or(reached)) {
+            result.message =
+                QStringLiteral("Copied %1 changes from the cloud; the shop's data is up to date.")
+                    .arg(merged);
+            co_return result;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <coroutine>
+#include <functional>
 #include <optional>
 
 class RowMap;
@@ -30,6 +31,9 @@ public:
     static inline const QString lastCursorKey = QStringLiteral("retailer_last_server_cursor");
     // Kept in the business file: when the full copy of the file reached the cloud.
     static inline const QString fullCopyKey = QStringLiteral("full_copy_pushed_at");
+    // The result of a push or pull whose business file was closed while it waited for the cloud.
+    static inline const QString businessChangedText =
+        QStringLiteral("The sync was stopped because the signed-in business changed.");
 
     // The tables that tell whether a file already holds business data.
     static const QStringList& coreTables();
@@ -58,14 +62,16 @@ public:
     // one after a partner transfer) waits for it and then sends what is pending by then.
     QCoro::Task<SyncResult> pushToCloud();
     bool isPushing() const { return _pushing; }
-    // Pages of the cloud's changes after the cursor, at most maxPullPages of them; from cursor 0 with
-    // no sync time (a file never synchronised, or a fresh copy asked for with both overrides 0) it
-    // pulls until the cloud has no more.
+    // Pages of the cloud's changes after the cursor, at most maxPullPages of them.
     QCoro::Task<SyncResult> pullFromCloud(std::optional<qint64> overrideCursor = std::nullopt,
                                           std::optional<qint64> overrideSinceTimestamp = std::nullopt);
     // True while the business file has never been synchronised: nothing pulled into it and no pull or
     // push time stored for the business.
     bool isNeverSynchronised() const;
+    // Everything the cloud holds for the business after the file's stored cursor, from the start of
+    // time: pulls again until the cloud has no more, telling `progress` the changes merged so far after
+    // each pull. Stops at the first failed pull, whose result it answers; the pages merged before stay.
+    QCoro::Task<SyncResult> pullEverything(std::function<void(int)> progress);
     // Pulls again from 1 January when the business file is empty although the business has synchronised
     // before (the file was removed or replaced). Nothing when no pull was needed.
     QCoro::Task<std::optional<SyncResult>> checkAndTriggerLoginInitialYearPull();
@@ -73,7 +79,8 @@ public:
 private:
     SyncService() = default;
 
-    QCoro::Task<SyncResult> _push();
+    // `file` is the database generation the push started on.
+    QCoro::Task<SyncResult> _push(quint64 file);
 
     // Awaited before a push: goes on at once when no push runs, else when the pushes ahead have ended.
     struct PushTurn {

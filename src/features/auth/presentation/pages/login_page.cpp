@@ -42,6 +42,10 @@ LoginPage::LoginPage(AuthProvider& auth, QWidget* parent) : QWidget(parent), _au
     _freshCopy->setToolTip(QStringLiteral("Keeps the damaged file under a new name and signs in again; "
                                           "the business is then copied from the cloud into a new file."));
     column->addWidget(_freshCopy, 0, Qt::AlignHCenter);
+    _copyProgress = new QLabel(this);
+    _copyProgress->setWordWrap(true);
+    _copyProgress->setAlignment(Qt::AlignCenter);
+    column->addWidget(_copyProgress);
 
     auto* card = new QFrame(this);
     card->setProperty("card", true);
@@ -81,7 +85,9 @@ LoginPage::LoginPage(AuthProvider& auth, QWidget* parent) : QWidget(parent), _au
 void LoginPage::render() {
     _errorBox->setMessage(_auth.errorMessage());
     _signIn->setBusy(_auth.status() == AuthStatus::authenticating);
-    _freshCopy->setVisible(_auth.damagedFile().has_value());
+    _freshCopy->setVisible(_auth.damagedFile().has_value() || _auth.copyUnfinished());
+    _copyProgress->setText(_auth.copyProgress().value_or(QString()));
+    _copyProgress->setVisible(_auth.copyProgress().has_value());
     _freshCopy->setEnabled(_auth.status() != AuthStatus::authenticating);
 }
 

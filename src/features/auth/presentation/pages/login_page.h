@@ -7,6 +7,7 @@ class AuthErrorBox;
 class AuthProvider;
 class BusyButton;
 class FormTextField;
+class QLabel;
 class QPushButton;
 
 // The sign-in screen: e-mail and password, the reason the last attempt or session ended, and the way
@@ -20,7 +21,7 @@ public:
     FormTextField* passwordField() const { return _password; }
     BusyButton* signInButton() const { return _signIn; }
     AuthErrorBox* errorBox() const { return _errorBox; }
-    // Shown while the business file found at sign-in is damaged.
+    // Shown while the business file found at sign-in is damaged, or a fresh copy stopped before the end.
     QPushButton* freshCopyButton() const { return _freshCopy; }
 
 signals:
@@ -40,4 +41,5 @@ private:
     FormTextField* _password;
     BusyButton* _signIn;
     QPushButton* _freshCopy;
+    QLabel* _copyProgress;
 };

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <utility>
 
 namespace {
 QString jsonText(const QJsonValue& value) {
@@ -29,15 +30,6 @@ QString jsonText(const QJsonValue& value) {
 
 void startFirstPull() {
     [[maybe_unused]] auto pull = FirstSync::instance().start();
-}
-
-// A fresh copy of a business whose file was damaged: everything the cloud holds, from the start.
-QCoro::Task<> pullEverything() {
-    auto pull = SyncService::instance().pullFromCloud(0, 0);
-    const SyncResult result = co_await std::move(pull);
-    if (!result.success)
-        qWarning().noquote() << "AuthProvider: the fresh copy from the cloud failed: " + result.message;
-    BusinessDataHub::instance().announceBusinessChanged();
 }
 } // namespace
 
@@ -87,15 +79,19 @@ QCoro::Task<> AuthProvider::checkAuth() {
     std::optional<QString> businessId = session ? session->businessId() : std::nullopt;
     if (!businessId && _user)
         businessId = businessIdOf(*_user);
+    std::optional<QString> failure;
     try {
         AppDatabase::instance().switchBusiness(businessId);
     } catch (const std::exception& e) {
         // A restore that cannot open the business's file must not leave the splash screen waiting.
         qWarning().noquote() << "AuthProvider: restoring the session failed: " + QString::fromUtf8(e.what());
-        _user.reset();
-        _status = AuthStatus::unauthenticated;
-        _errorMessage = QStringLiteral("Could not open the shop's data: ") + openFailure(e, QString());
-        notify();
+        failure = QStringLiteral("Could not open the shop's data: ") + openFailure(e, QString());
+    }
+    if (failure) {
+        // No sign-in left for the next start to restore, and no scheduler trying the file behind the
+        // login page.
+        auto signOut = endSignIn(failure);
+        co_await std::move(signOut);
         co_return;
     }
     BusinessDataHub::instance().announceBusinessChanged();
@@ -174,6 +170,15 @@ QCoro::Task<bool> AuthProvider::completeSignIn(AuthResult result, QString refuse
         notify();
         co_return false;
     }
+    _damagedFile.reset();
+    // The copy comes before the scheduler, so no sync of its own runs into the file while it fills.
+    const bool freshCopy = std::exchange(_pullEverything, false);
+    if (freshCopy) {
+        auto copy = copyFromCloud();
+        const bool copied = co_await std::move(copy);
+        if (!copied)
+            co_return false;
+    }
     try {
         co_await SyncScheduler::instance().initialize();
     } catch (const std::exception& e) {
@@ -184,16 +189,37 @@ QCoro::Task<bool> AuthProvider::completeSignIn(AuthResult result, QString refuse
         co_return false;
     }
     _user = user;
-    _damagedFile.reset();
     BusinessDataHub::instance().announceBusinessChanged();
     _status = AuthStatus::authenticated;
     _errorMessage.reset();
     notify();
-    if (std::exchange(_pullEverything, false)) [[maybe_unused]]
-        auto pull = pullEverything();
-    else
+    if (!freshCopy)
         startFirstPull();
     co_return true;
+}
+
+QCoro::Task<bool> AuthProvider::copyFromCloud() {
+    // The sign-in waits for the copy, so nobody works in a file that is still filling up.
+    const auto showProgress = [this](int merged) {
+        _copyProgress =
+            QStringLiteral("Copying the shop's data from the cloud: %1 changes so far...").arg(merged);
+        notify();
+    };
+    showProgress(0);
+    auto pull = SyncService::instance().pullEverything(showProgress);
+    const SyncResult result = co_await std::move(pull);
+    _copyProgress.reset();
+    _copyUnfinished = !result.success;
+    if (result.success) {
+        qInfo().noquote() << "AuthProvider: " + result.message;
+        co_return true;
+    }
+    // What was copied stays in the new file; the next fresh copy goes on from there.
+    auto signOut = endSignIn(QStringLiteral("The fresh copy from the cloud stopped (%1). The changes copied "
+                                            "so far are kept; start the fresh copy again to go on.")
+                                 .arg(result.message));
+    co_await std::move(signOut);
+    co_return false;
 }
 
 QCoro::Task<bool> AuthProvider::startFreshCopy(QString email, QString password) {
@@ -207,6 +233,8 @@ QCoro::Task<bool> AuthProvider::startFreshCopy(QString email, QString password) 
             co_return false;
         }
         _damagedFile.reset();
+        _pullEverything = true;
+    } else if (_copyUnfinished) {
         _pullEverything = true;
     }
     auto signIn = login(std::move(email), std::move(password));
@@ -225,13 +253,18 @@ QString AuthProvider::openFailure(const std::exception& error, const QString& pr
 }
 
 QCoro::Task<> AuthProvider::logout() {
+    auto signOut = endSignIn(std::nullopt);
+    co_await std::move(signOut);
+}
+
+QCoro::Task<> AuthProvider::endSignIn(std::optional<QString> reason) {
     SyncScheduler::instance().dispose();
     AppDatabase::instance().close();
     co_await AuthService::instance().logout();
     BusinessDataHub::instance().announceSignedOut();
     _user.reset();
     _status = AuthStatus::unauthenticated;
-    _errorMessage.reset();
+    _errorMessage = std::move(reason);
     notify();
 }
 

@@ -35,12 +35,17 @@ public:
     void clearError();
     // The business file that the last sign-in or restore found damaged; none once a fresh copy began.
     const std::optional<QString>& damagedFile() const { return _damagedFile; }
+    // While a fresh copy is pulled from the cloud: how far it got.
+    const std::optional<QString>& copyProgress() const { return _copyProgress; }
+    // A fresh copy stopped before the cloud had no more to give; starting it again goes on with it.
+    bool copyUnfinished() const { return _copyUnfinished; }
 
     QCoro::Task<> checkAuth();
     QCoro::Task<bool> login(QString email, QString password);
     QCoro::Task<bool> registerBusiness(RegistrationRequest request);
     // Sets the damaged business file aside under a new name (it is never deleted) and signs in again:
-    // the new, empty file is then filled with everything the cloud holds for the business.
+    // the new, empty file is filled with everything the cloud holds for the business before the sign-in
+    // completes. A copy that fails signs out with the reason; started again, it goes on where it stopped.
     QCoro::Task<bool> startFreshCopy(QString email, QString password);
     QCoro::Task<> logout();
     QCoro::Task<AuthResult> updateProfile(QString name, std::optional<QString> phone);
@@ -62,6 +67,12 @@ signals:
 
 private:
     QCoro::Task<bool> completeSignIn(AuthResult result, QString refusedFallback);
+    // Pulls everything into the new file with progress; false (signed out, with the reason) when it
+    // failed.
+    QCoro::Task<bool> copyFromCloud();
+    // Stops the scheduler, closes the file, removes the token and session and drops every holder's
+    // data: nothing is left for the next start to restore. `reason` is shown on the login page.
+    QCoro::Task<> endSignIn(std::optional<QString> reason);
     void _onTokenExpired();
     void _onTamperDetected();
     void forceSignOut(const QString& reason);
@@ -77,6 +88,8 @@ private:
     std::optional<QString> _damagedFile;
     // The next successful sign-in pulls the whole business into its new file.
     bool _pullEverything = false;
+    std::optional<QString> _copyProgress;
+    bool _copyUnfinished = false;
     bool _disposed = false;
     QMetaObject::Connection _unauthorizedConnection;
     QMetaObject::Connection _tamperConnection;

@@ -1,6 +1,8 @@
 #include "features/partnership/presentation/providers/partner_provider.h"
 
+#include "core/database/store_refusal.h"
 #include "core/services/auth_service.h"
+#include "features/partnership/data/partner_transfer_error.h"
 #include "features/sync/services/sync_service.h"
 
 #include <QDebug>
@@ -59,7 +61,7 @@ bool PartnerProvider::sendTransfer(qint64 receiverBusinessId, const QString& rec
                                    std::optional<double> transferCostPrice,
                                    std::optional<double> suggestedSellingPrice,
                                    const std::optional<QString>& notes) {
-    const bool sent = runWrite(QString(), [&] {
+    const bool sent = runAction([&] {
         _repository.initiateTransfer(receiverBusinessId, receiverBusinessName, receiverBusinessPhone,
                                      sourceBatchId, quantity, transferCostPrice, suggestedSellingPrice,
                                      notes);
@@ -70,18 +72,28 @@ bool PartnerProvider::sendTransfer(qint64 receiverBusinessId, const QString& rec
 }
 
 bool PartnerProvider::acceptTransfer(const QString& transferId, double costPrice, double sellingPrice) {
-    const bool accepted =
-        runWrite(QString(), [&] { _repository.acceptTransfer(transferId, costPrice, sellingPrice); });
+    const bool accepted = runAction([&] { _repository.acceptTransfer(transferId, costPrice, sellingPrice); });
     if (accepted)
         startPush(QStringLiteral("accept"));
     return accepted;
 }
 
 bool PartnerProvider::rejectTransfer(const QString& transferId, const std::optional<QString>& reason) {
-    const bool rejected = runWrite(QString(), [&] { _repository.rejectTransfer(transferId, reason); });
+    const bool rejected = runAction([&] { _repository.rejectTransfer(transferId, reason); });
     if (rejected)
         startPush(QStringLiteral("reject"));
     return rejected;
+}
+
+bool PartnerProvider::runAction(const std::function<void()>& action) {
+    return runWrite(QString(), [&] {
+        try {
+            action();
+        } catch (const StoreRefusal& refusal) {
+            // A transfer's refusals read as the sentences they are, a field check's too.
+            throw PartnerTransferError(refusal.message());
+        }
+    });
 }
 
 void PartnerProvider::startPush(const QString& action) {

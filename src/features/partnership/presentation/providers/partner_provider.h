@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 // The partner transfers of the own business for the partnerships screens and the sidebar's badge:
@@ -52,6 +54,8 @@ public:
 private:
     void reload() override { loadAll(); }
     void clearItems() override;
+    // runWrite without the "Exception: " a store's refusal reads with elsewhere.
+    bool runAction(const std::function<void()>& action);
     // The push that lets the partner see `action` ("initiate", "accept", "reject") at its next pull;
     // not awaited, and rows it does not deliver wait in the outbox for the next push.
     static void startPush(const QString& action);

@@ -16,7 +16,23 @@
 SyncProvider::SyncProvider(QObject* parent) : QObject(parent) {
     // The first pull after a sign-in runs without this holder; its time is shown all the same.
     connect(&FirstSync::instance(), &FirstSync::changed, this, &SyncProvider::_loadLastSync);
+    // The status shown is the signed-in business's own: its times, its conflicts, none of its runs
+    // carried over from the business before.
+    BusinessDataHub::instance().registerHolder(
+        BusinessDataHub::ReloadOrder::BusinessChangeOnly, this, [this] { _loadLastSync(); },
+        [this] { _forgetBusiness(); });
     _loadLastSync();
+}
+
+void SyncProvider::_forgetBusiness() {
+    ++_business;
+    _isSyncing = false;
+    _statusMessage.reset();
+    _errorMessage.reset();
+    _lastResult.reset();
+    _lastSyncTimestamp = 0;
+    _conflictCount = 0;
+    emit changed();
 }
 
 void SyncProvider::_loadLastSync() {
@@ -67,12 +83,14 @@ QCoro::Task<bool> SyncProvider::run(Direction direction, QPointer<QObject> conte
     emit changed();
 
     QPointer<SyncProvider> self(this);
+    // A run that outlives its business tells the next one nothing.
+    const quint64 business = _business;
     try {
         // One awaited task: GCC 12 destroys the temporaries of a conditional with two awaits twice.
         QCoro::Task<SyncResult> run =
             pull ? SyncService::instance().pullFromCloud() : SyncService::instance().pushToCloud();
         SyncResult result = co_await run;
-        if (!self)
+        if (!self || business != _business)
             co_return false;
         _lastResult = result;
         _isSyncing = false;
@@ -91,7 +109,7 @@ QCoro::Task<bool> SyncProvider::run(Direction direction, QPointer<QObject> conte
         emit changed();
         co_return false;
     } catch (const std::exception& e) {
-        if (!self)
+        if (!self || business != _business)
             co_return false;
         _errorMessage = (pull ? QStringLiteral("Pull error: ") : QStringLiteral("Push error: ")) +
                         QString::fromUtf8(e.what());

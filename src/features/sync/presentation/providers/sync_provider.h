@@ -9,7 +9,8 @@
 #include <optional>
 
 // Pull and push started by the user (settings page, sync shortcut), one at a time, with progress and
-// error texts. A successful pull reloads the feature state holders so the screens show merged data.
+// error texts, for the signed-in business only. A successful pull reloads the feature state holders so
+// the screens show merged data.
 class SyncProvider : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +39,8 @@ private:
     QCoro::Task<bool> run(Direction direction, QPointer<QObject> context);
     void _loadLastSync();
     void _loadConflictCount();
+    // Drops the status of the business signed in before.
+    void _forgetBusiness();
 
     bool _isSyncing = false;
     std::optional<QString> _statusMessage;
@@ -45,4 +48,6 @@ private:
     qint64 _lastSyncTimestamp = 0;
     std::optional<SyncResult> _lastResult;
     int _conflictCount = 0;
+    // Counts the business changes, so a run started before one is told apart.
+    quint64 _business = 0;
 };
