@@ -13,6 +13,7 @@
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/pages/register_page.h"
 #include "features/auth/presentation/providers/auth_provider.h"
+#include "features/customer/data/customer_repository.h"
 #include "features/customer/presentation/providers/customer_provider.h"
 #include "features/gst/presentation/widgets/gst_registration_notice.h"
 #include "features/pos/presentation/dialogs/receipt_dialog.h"
@@ -408,8 +409,8 @@ TEST_F(FirstDayTest, AFirstPullThatCannotReachTheCloudIsShownAndBlocksNothing) {
     EXPECT_NE(shown<GstRegistrationNotice>(*pos), nullptr);
 }
 
-// A second till signing in to the business shows the business's products at once: its first pull
-// runs by itself.
+// A second till signing in to the business shows the business's products, their stock and its
+// customers without a pull pressed: its first pull runs by itself, and the dashboard says so meanwhile.
 TEST_F(FirstDayTest, ASecondTillSigningInShowsTheProductsWithoutAPull) {
     SyncDevice first(devcloud.baseUrl());
     ASSERT_TRUE(first.registerStore(email, QStringLiteral("Kaveri Stores")).success);
@@ -420,6 +421,10 @@ TEST_F(FirstDayTest, ASecondTillSigningInShowsTheProductsWithoutAPull) {
     product.openingStock = 12;
     product.batchNumber = QStringLiteral("C1");
     ProductRepository().createProduct(product);
+    PartyFields buyer;
+    buyer.name = QStringLiteral("Mysore Traders");
+    buyer.phone = QStringLiteral("9845012345");
+    CustomerRepository().create(buyer);
     ASSERT_TRUE(QCoro::waitFor(SyncService::instance().pushToCloud()).success);
 
     // This computer: the fixture's own folders and preferences, nothing of the first till.
@@ -431,15 +436,30 @@ TEST_F(FirstDayTest, ASecondTillSigningInShowsTheProductsWithoutAPull) {
     app.resize(1366, 768);
     app.show();
     ASSERT_TRUE(waitFor([&] { return shown<LoginPage>(app) != nullptr; }));
+    // The cloud is held still once the first pull begins, so the dashboard can be seen saying so.
+    const QMetaObject::Connection hold = QObject::connect(&FirstSync::instance(), &FirstSync::changed, [&] {
+        if (FirstSync::instance().state() == FirstSync::State::running)
+            devcloud.pause();
+    });
     LoginPage* login = shown<LoginPage>(app);
     type(login->emailField(), email);
     type(login->passwordField(), SyncDevice::password);
     QTest::mouseClick(login->signInButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return shown<AppShell>(app) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return shown<FirstSyncLine>(app) != nullptr; }));
+    QObject::disconnect(hold);
+    EXPECT_EQ(shown<FirstSyncLine>(app)->textLabel()->text(), FirstSync::runningText);
+    EXPECT_EQ(FirstSync::runningText, QStringLiteral("Fetching your shop's data from the cloud…"));
+    QTest::qWait(50);
+    shoot(app, QStringLiteral("first_day_dashboard_fetching"));
+    devcloud.resume();
+
     ProductProvider& products = app.registry().get<ProductProvider>();
     ASSERT_TRUE(waitFor([&] { return products.products().size() == 1; }))
         << FirstSync::instance().message().toStdString();
     EXPECT_EQ(products.products().first().name, QStringLiteral("Filter Coffee"));
+    EXPECT_EQ(products.products().first().totalStock(), 12);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM customers WHERE name = 'Mysore Traders'")), 1);
+    ASSERT_TRUE(waitFor([&] { return shown<FirstSyncLine>(app) == nullptr; }));
     PosPage* pos = openPos(app);
     ASSERT_NE(pos, nullptr);
     EXPECT_EQ(products.tableModel()->rowCount(), 1);
