@@ -4,6 +4,7 @@
 #include "core/database/database_connection.h"
 #include "core/database/sql_connection.h"
 #include "core/platform/platform.h"
+#include "core/providers/navigation_provider.h"
 #include "core/services/api_client.h"
 #include "core/services/session_service.h"
 #include "core/widgets/busy_button.h"
@@ -15,6 +16,7 @@
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/customer/data/customer_repository.h"
 #include "features/customer/presentation/providers/customer_provider.h"
+#include "features/dashboard/presentation/pages/dashboard_page.h"
 #include "features/gst/presentation/widgets/gst_registration_notice.h"
 #include "features/pos/presentation/dialogs/receipt_dialog.h"
 #include "features/pos/presentation/pages/pos_page.h"
@@ -27,6 +29,9 @@
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/purchase/data/purchase_repository.h"
 #include "features/purchase/presentation/dialogs/purchase_form_dialog.h"
+#include "features/settings/presentation/pages/settings_page.h"
+#include "features/settings/presentation/widgets/settings_nav_entry.h"
+#include "features/settings/presentation/widgets/settings_sync_section.h"
 #include "features/settings/presentation/widgets/settings_system_info_section.h"
 #include "features/supplier/data/party_fields.h"
 #include "features/supplier/presentation/dialogs/party_form_dialog.h"
@@ -51,6 +56,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTest>
 
 #include <functional>
@@ -375,7 +381,8 @@ TEST_F(FirstDayTest, WithoutARegistrationTheTillSaysSoAndTheBillIsNoTaxInvoice) 
 
 // A restored session into a file that never synchronised (a new file on this computer), with the
 // cloud out of reach: nothing waits, the dashboard says the shop's data could not be fetched yet and
-// how it will be, and the till works.
+// how it will be, and the till works. Once the cloud is back, the pull the line points to fetches the
+// registration and the line and the POS notice go.
 TEST_F(FirstDayTest, AFirstPullThatCannotReachTheCloudIsShownAndBlocksNothing) {
     {
         RetailerApp app;
@@ -388,7 +395,12 @@ TEST_F(FirstDayTest, AFirstPullThatCannotReachTheCloudIsShownAndBlocksNothing) {
         preferences.remove(SyncService::instance()._scopedKey(key));
     AppDatabase::instance().close();
     ASSERT_TRUE(QFile::remove(file));
-    devcloud.stop();
+    // The cloud out of reach: nothing listens at the address the program is given.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    preferences.setString(ApiClient::baseUrlKey,
+                          QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
+    probe.close();
 
     RetailerApp app;
     app.resize(1366, 768);
@@ -407,6 +419,30 @@ TEST_F(FirstDayTest, AFirstPullThatCannotReachTheCloudIsShownAndBlocksNothing) {
     PosPage* pos = openPos(app);
     ASSERT_NE(pos, nullptr);
     EXPECT_NE(shown<GstRegistrationNotice>(*pos), nullptr);
+
+    preferences.setString(ApiClient::baseUrlKey, devcloud.baseUrl());
+    app.registry().get<NavigationProvider>().navigateTo(QStringLiteral("/settings"));
+    settle();
+    auto* settings = qobject_cast<SettingsPage*>(shown<AppShell>(app)->currentPage());
+    ASSERT_NE(settings, nullptr);
+    SettingsNavEntry* syncEntry = settings->entry(SettingsTabId::sync);
+    QTest::mouseClick(syncEntry, Qt::LeftButton, {}, syncEntry->rect().center());
+    settle();
+    auto* section = shown<SettingsSyncSection>(app);
+    ASSERT_NE(section, nullptr);
+    QTest::mouseClick(section->pullButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return FirstSync::instance().state() == FirstSync::State::idle; }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gst_registrations WHERE gstin = '") + kGstin +
+                    QStringLiteral("'")),
+              1);
+    EXPECT_EQ(shown<FirstSyncLine>(app), nullptr);
+    pos = openPos(app);
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(shown<GstRegistrationNotice>(*pos), nullptr);
+    app.registry().get<NavigationProvider>().navigateTo(QStringLiteral("/"));
+    settle();
+    ASSERT_NE(qobject_cast<DashboardPage*>(shown<AppShell>(app)->currentPage()), nullptr);
+    EXPECT_EQ(shown<FirstSyncLine>(app), nullptr);
 }
 
 // A second till signing in to the business shows the business's products, their stock and its

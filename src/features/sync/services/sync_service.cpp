@@ -16,6 +16,7 @@
 #include "core/utils/id_generator.h"
 #include "features/sync/data/sync_meta_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
+#include "features/sync/services/first_sync.h"
 #include "features/sync/services/sync_merge_engine.h"
 
 #include <QCoreApplication>
@@ -422,6 +423,7 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
         const QString message =
             total < 1 ? QStringLiteral("Local database is already synchronized with cloud.")
                       : QStringLiteral("Successfully pulled and merged %1 records from cloud.").arg(total);
+        FirstSync::instance().pullSucceeded();
         co_return SyncResult{true, message, serverTime, serverCursor, {}, summary, {}};
     } catch (const std::exception& error) {
         const QString text = QStringLiteral("Pull error: ") + errorText(error);
