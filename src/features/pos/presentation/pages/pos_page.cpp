@@ -164,13 +164,15 @@ void PosPage::applyLayout() {
         _narrowStack->removeWidget(_cart);
         _cartSlotWide->layout()->addWidget(_cart);
         _layouts->setCurrentWidget(_wideView);
+        // The narrow stack hid it while the catalogue's tab was chosen.
+        _cart->show();
     } else {
+        // The stack shows the cart only on its own tab.
         _cartSlotWide->layout()->removeWidget(_cart);
         _narrowStack->addWidget(_cart);
         _narrowStack->setCurrentIndex(_tabs->currentIndex());
         _layouts->setCurrentWidget(_narrowView);
     }
-    _cart->show();
     refresh();
 }
 
