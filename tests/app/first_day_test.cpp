@@ -30,6 +30,7 @@
 #include "features/purchase/data/purchase_repository.h"
 #include "features/purchase/presentation/dialogs/purchase_form_dialog.h"
 #include "features/settings/presentation/pages/settings_page.h"
+#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/settings/presentation/widgets/settings_nav_entry.h"
 #include "features/settings/presentation/widgets/settings_sync_section.h"
 #include "features/settings/presentation/widgets/settings_system_info_section.h"
@@ -348,6 +349,13 @@ TEST_F(FirstDayTest, WithoutARegistrationTheTillSaysSoAndTheBillIsNoTaxInvoice) 
         QStringLiteral("Settings → Cloud Synchronization → Pull from Cloud")));
     addToCart(*pos, QStringLiteral("sona"));
     shoot(*shown<AppShell>(app), QStringLiteral("first_day_pos_without_registration"));
+    app.registry().get<SettingsProvider>().setSidebarOpen(false);
+    app.resize(700, 768);
+    QTest::qWait(100);
+    EXPECT_NE(shown<GstRegistrationNotice>(*pos), nullptr);
+    shoot(*shown<AppShell>(app), QStringLiteral("first_day_pos_without_registration_narrow"));
+    app.resize(1366, 768);
+    settle();
 
     ReceiptDialog* receipt = checkOut(*pos);
     ASSERT_NE(receipt, nullptr);
