@@ -4,6 +4,8 @@
 #include "core/database/database_connection.h"
 #include "core/database/sql_connection.h"
 #include "core/platform/platform.h"
+#include "core/providers/navigation_provider.h"
+#include "core/providers/settings_provider.h"
 #include "core/services/api_client.h"
 #include "core/services/session_service.h"
 #include "core/widgets/busy_button.h"
@@ -14,7 +16,9 @@
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/pages/register_page.h"
 #include "features/auth/presentation/providers/auth_provider.h"
+#include "features/customer/data/customer_repository.h"
 #include "features/customer/presentation/providers/customer_provider.h"
+#include "features/dashboard/presentation/pages/dashboard_page.h"
 #include "features/gst/presentation/widgets/gst_registration_notice.h"
 #include "features/party/data/party_fields.h"
 #include "features/party/presentation/dialogs/party_form_dialog.h"
@@ -30,6 +34,9 @@
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/purchase/data/purchase_repository.h"
 #include "features/purchase/presentation/dialogs/purchase_form_dialog.h"
+#include "features/settings/presentation/pages/settings_page.h"
+#include "features/settings/presentation/widgets/settings_nav_entry.h"
+#include "features/settings/presentation/widgets/settings_sync_section.h"
 #include "features/settings/presentation/widgets/settings_system_info_section.h"
 #include "features/supplier/presentation/providers/supplier_provider.h"
 #include "features/sync/presentation/widgets/first_sync_line.h"
@@ -51,6 +58,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTest>
 
 #include <functional>
@@ -345,6 +353,13 @@ TEST_F(FirstDayTest, WithoutARegistrationTheTillSaysSoAndTheBillIsNoTaxInvoice) 
         QStringLiteral("Settings → Cloud Synchronization → Pull from Cloud")));
     addToCart(*pos, QStringLiteral("sona"));
     shoot(*shown<AppShell>(app), QStringLiteral("first_day_pos_without_registration"));
+    app.registry().get<SettingsProvider>().setSidebarOpen(false);
+    app.resize(700, 768);
+    QTest::qWait(100);
+    EXPECT_NE(shown<GstRegistrationNotice>(*pos), nullptr);
+    shoot(*shown<AppShell>(app), QStringLiteral("first_day_pos_without_registration_narrow"));
+    app.resize(1366, 768);
+    settle();
 
     ReceiptDialog* receipt = checkOut(*pos);
     ASSERT_NE(receipt, nullptr);
@@ -378,7 +393,8 @@ TEST_F(FirstDayTest, WithoutARegistrationTheTillSaysSoAndTheBillIsNoTaxInvoice) 
 
 // A restored session into a file that never synchronised (a new file on this computer), with the
 // cloud out of reach: nothing waits, the dashboard says the shop's data could not be fetched yet and
-// how it will be, and the till works.
+// how it will be, and the till works. Once the cloud is back, the pull the line points to fetches the
+// registration and the line and the POS notice go.
 TEST_F(FirstDayTest, AFirstPullThatCannotReachTheCloudIsShownAndBlocksNothing) {
     {
         RetailerApp app;
@@ -391,7 +407,12 @@ TEST_F(FirstDayTest, AFirstPullThatCannotReachTheCloudIsShownAndBlocksNothing) {
         preferences.remove(SyncService::instance()._scopedKey(key));
     AppDatabase::instance().close();
     ASSERT_TRUE(QFile::remove(file));
-    devcloud.stop();
+    // The cloud out of reach: nothing listens at the address the program is given.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    preferences.setString(ApiClient::baseUrlKey,
+                          QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
+    probe.close();
 
     RetailerApp app;
     app.resize(1366, 768);
@@ -410,10 +431,34 @@ TEST_F(FirstDayTest, AFirstPullThatCannotReachTheCloudIsShownAndBlocksNothing) {
     PosPage* pos = openPos(app);
     ASSERT_NE(pos, nullptr);
     EXPECT_NE(shown<GstRegistrationNotice>(*pos), nullptr);
+
+    preferences.setString(ApiClient::baseUrlKey, devcloud.baseUrl());
+    app.registry().get<NavigationProvider>().navigateTo(QStringLiteral("/settings"));
+    settle();
+    auto* settings = qobject_cast<SettingsPage*>(shown<AppShell>(app)->currentPage());
+    ASSERT_NE(settings, nullptr);
+    SettingsNavEntry* syncEntry = settings->entry(SettingsTabId::sync);
+    QTest::mouseClick(syncEntry, Qt::LeftButton, {}, syncEntry->rect().center());
+    settle();
+    auto* section = shown<SettingsSyncSection>(app);
+    ASSERT_NE(section, nullptr);
+    QTest::mouseClick(section->pullButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return FirstSync::instance().state() == FirstSync::State::idle; }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gst_registrations WHERE gstin = '") + kGstin +
+                    QStringLiteral("'")),
+              1);
+    EXPECT_EQ(shown<FirstSyncLine>(app), nullptr);
+    pos = openPos(app);
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(shown<GstRegistrationNotice>(*pos), nullptr);
+    app.registry().get<NavigationProvider>().navigateTo(QStringLiteral("/"));
+    settle();
+    ASSERT_NE(qobject_cast<DashboardPage*>(shown<AppShell>(app)->currentPage()), nullptr);
+    EXPECT_EQ(shown<FirstSyncLine>(app), nullptr);
 }
 
-// A second till signing in to the business shows the business's products at once: its first pull
-// runs by itself.
+// A second till signing in to the business shows the business's products, their stock and its
+// customers without a pull pressed: its first pull runs by itself, and the dashboard says so meanwhile.
 TEST_F(FirstDayTest, ASecondTillSigningInShowsTheProductsWithoutAPull) {
     SyncDevice first(devcloud.baseUrl());
     ASSERT_TRUE(first.registerStore(email, QStringLiteral("Kaveri Stores")).success);
@@ -424,6 +469,10 @@ TEST_F(FirstDayTest, ASecondTillSigningInShowsTheProductsWithoutAPull) {
     product.openingStock = 12;
     product.batchNumber = QStringLiteral("C1");
     ProductRepository().createProduct(product);
+    PartyFields buyer;
+    buyer.name = QStringLiteral("Mysore Traders");
+    buyer.phone = QStringLiteral("9845012345");
+    CustomerRepository().create(buyer);
     ASSERT_TRUE(QCoro::waitFor(SyncService::instance().pushToCloud()).success);
 
     // This computer: the fixture's own folders and preferences, nothing of the first till.
@@ -435,15 +484,30 @@ TEST_F(FirstDayTest, ASecondTillSigningInShowsTheProductsWithoutAPull) {
     app.resize(1366, 768);
     app.show();
     ASSERT_TRUE(waitFor([&] { return shown<LoginPage>(app) != nullptr; }));
+    // The cloud is held still once the first pull begins, so the dashboard can be seen saying so.
+    const QMetaObject::Connection hold = QObject::connect(&FirstSync::instance(), &FirstSync::changed, [&] {
+        if (FirstSync::instance().state() == FirstSync::State::running)
+            devcloud.pause();
+    });
     LoginPage* login = shown<LoginPage>(app);
     type(login->emailField(), email);
     type(login->passwordField(), SyncDevice::password);
     QTest::mouseClick(login->signInButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return shown<AppShell>(app) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return shown<FirstSyncLine>(app) != nullptr; }));
+    QObject::disconnect(hold);
+    EXPECT_EQ(shown<FirstSyncLine>(app)->textLabel()->text(), FirstSync::runningText);
+    EXPECT_EQ(FirstSync::runningText, QStringLiteral("Fetching your shop's data from the cloud…"));
+    QTest::qWait(50);
+    shoot(app, QStringLiteral("first_day_dashboard_fetching"));
+    devcloud.resume();
+
     ProductProvider& products = app.registry().get<ProductProvider>();
     ASSERT_TRUE(waitFor([&] { return products.products().size() == 1; }))
         << FirstSync::instance().message().toStdString();
     EXPECT_EQ(products.products().first().name, QStringLiteral("Filter Coffee"));
+    EXPECT_EQ(products.products().first().totalStock(), 12);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM customers WHERE name = 'Mysore Traders'")), 1);
+    ASSERT_TRUE(waitFor([&] { return shown<FirstSyncLine>(app) == nullptr; }));
     PosPage* pos = openPos(app);
     ASSERT_NE(pos, nullptr);
     EXPECT_EQ(products.tableModel()->rowCount(), 1);

@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 
+#include <csignal>
+
 namespace {
 constexpr int kStartLimitMs = 20000;
 }
@@ -48,9 +50,21 @@ bool DevcloudRunner::start(const QStringList& arguments) {
     return false;
 }
 
+void DevcloudRunner::pause() {
+    if (isRunning())
+        ::kill(static_cast<pid_t>(_process.processId()), SIGSTOP);
+}
+
+void DevcloudRunner::resume() {
+    if (isRunning())
+        ::kill(static_cast<pid_t>(_process.processId()), SIGCONT);
+}
+
 void DevcloudRunner::stop() {
     if (_process.state() == QProcess::NotRunning)
         return;
+    // A held server would not see the request to end.
+    resume();
     _process.terminate();
     if (!_process.waitForFinished(5000)) {
         _process.kill();

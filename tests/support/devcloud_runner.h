@@ -17,6 +17,10 @@ public:
     // not start. `arguments` go to devcloud as well (e.g. "--page-size", "2").
     bool start(const QStringList& arguments = {});
     void stop();
+    // Holds the server still: what is asked of it meanwhile waits unanswered until resume(), as on a
+    // slow line.
+    void pause();
+    void resume();
 
     bool isRunning() const { return _process.state() == QProcess::Running; }
     // "http://127.0.0.1:PORT", empty until started.

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-// One valid GSTIN for every state code, the issue's own example and a widely published one among them.
+// One valid GSTIN for every state code, the example the refusal sentence gives and a widely published one
+// among them.
 TEST(GstValidationServiceTest, AValidGstinOfEveryStateCodePasses) {
     const char* const valid[] = {
         "01AAGCS1234KAZG", "02AABCU9603R1ZZ", "03AAPFU0939F1Z5", "04BZAPK4417MAZ6", "05AAACR5055K1ZD",

@@ -1,5 +1,6 @@
 #include "core/widgets/wheel_guard.h"
 #include "support/platform_fixture.h"
+#include "support/wheel_event.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,8 +12,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -53,17 +52,6 @@ protected:
         text->setFocus();
     }
 
-    // One notch of the wheel over the middle of `widget`, delivered as the window system delivers it,
-    // so the application hands it on to the parents when the widget leaves it.
-    static void wheel(QWidget* widget, int notches) {
-        const QPointF local = QRectF(widget->rect()).center();
-        QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        // sendEvent() would mark it as the program's own, which the application never hands on.
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        QCoreApplication::instance()->notify(widget, &event);
-    }
-
     QScrollArea area;
     QLineEdit* text = nullptr;
     QComboBox* combo = nullptr;
@@ -88,7 +76,7 @@ TEST_F(WheelGuardTest, AnUnfocusedBoxKeepsItsValueAndTheFormScrolls) {
     for (const auto& c : boxes) {
         area.verticalScrollBar()->setValue(0);
         const QString before = c.value();
-        wheel(c.box(), -1);
+        turnWheel(c.box(), -1);
         EXPECT_EQ(c.value(), before) << c.name;
         EXPECT_TRUE(text->hasFocus()) << c.name;
         EXPECT_GT(area.verticalScrollBar()->value(), 0) << c.name;
@@ -98,10 +86,10 @@ TEST_F(WheelGuardTest, AnUnfocusedBoxKeepsItsValueAndTheFormScrolls) {
 // A box the user is in still answers the wheel, and the form stays where it is.
 TEST_F(WheelGuardTest, AFocusedBoxStillTurnsWithTheWheel) {
     combo->setFocus();
-    wheel(combo, -1);
+    turnWheel(combo, -1);
     EXPECT_EQ(combo->currentIndex(), 2);
     spin->setFocus();
-    wheel(spin, 1);
+    turnWheel(spin, 1);
     EXPECT_EQ(spin->value(), 6);
     EXPECT_EQ(area.verticalScrollBar()->value(), 0);
 }

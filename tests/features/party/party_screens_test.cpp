@@ -12,11 +12,14 @@
 #include "core/widgets/row_actions_delegate.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/toggle_switch.h"
+#include "core/widgets/wheel_guard.h"
 #include "features/customer/presentation/pages/customer_list_page.h"
 #include "features/party/presentation/dialogs/party_form_dialog.h"
 #include "features/party/presentation/models/party_table_model.h"
 #include "features/supplier/presentation/pages/supplier_list_page.h"
 #include "navigation/shell_fixture.h"
+#include "support/purchase_fixture.h"
+#include "support/wheel_event.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -175,6 +178,31 @@ TEST_F(PartyScreensTest, CustomerGstinChoosesTheStateAndRegistersOnlyWhenTheStat
     }
 }
 
+// A new supplier or customer opens in the shop's own state, the one of the registration it bills under,
+// and the wheel turned over the state drop-down while the user is in another box leaves it there.
+TEST_F(PartyScreensTest, ANewPartyOpensInTheShopsStateWhichTheWheelDoesNotChange) {
+    WheelGuard::install();
+    PurchaseFixture::registration(QStringLiteral("29"), QStringLiteral("29AAGCS1234K1Z7"));
+    SupplierListPage suppliers;
+    CustomerListPage customers;
+    for (PartyListPage* page : std::initializer_list<PartyListPage*>{&suppliers, &customers}) {
+        showActive(*page, 1200);
+        QTest::mouseClick(page->addButton(), Qt::LeftButton);
+        PartyFormDialog* dialog = openDialog(*page);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->stateField()->comboBox()->currentText(), QStringLiteral("29 - Karnataka"));
+        dialog->nameField()->lineEdit()->setFocus();
+        for (const int notches : {-1, -3, 2})
+            turnWheel(dialog->stateField()->comboBox(), notches);
+        EXPECT_EQ(dialog->stateField()->currentValue().toString(), QStringLiteral("29"));
+        EXPECT_EQ(focused(), dialog->nameField()->lineEdit());
+        dialog->reject();
+        settle();
+        EXPECT_EQ(openDialog(*page), nullptr);
+        page->hide();
+    }
+}
+
 TEST_F(PartyScreensTest, RefusedFieldsKeepTheDialogOpenWithTheirMessagesAndSaveNothing) {
     struct Case {
         const char* name;
@@ -184,11 +212,16 @@ TEST_F(PartyScreensTest, RefusedFieldsKeepTheDialogOpenWithTheirMessagesAndSaveN
         const char* pincode;
         const char* field; // the field whose message shows
         const char* message;
+        const char* state = nullptr; // chosen after the GSTIN, which chooses its own
     };
     const Case cases[] = {
         {"   ", "98", "", "UNREGISTERED", "", "name", "Please enter vendor name"},
         {"A", "  ", "", "UNREGISTERED", "", "phone", "Phone is required"},
         {"A", "98", "27ABCDE1234F1Z", "REGULAR", "", "gstin", "Invalid 15-char GSTIN"},
+        {"A", "98", "27aapfu0939f1za", "REGULAR", "", "gstin",
+         "Enter a valid GSTIN: its last character does not match."},
+        {"A", "98", "29AAGCS1234K1Z7", "REGULAR", "", "state",
+         "This GSTIN is registered in 29 - Karnataka: choose that state.", "31"},
         {"A", "98", "", "REGULAR", "", "gstin", "GSTIN is required for a registered party"},
         {"A", "98", "", "COMPOSITION", "", "gstin", "GSTIN is required for a registered party"},
         {"A", "98", "", "UNREGISTERED", "80000", "pincode", "6-digit pincode"},
@@ -205,6 +238,8 @@ TEST_F(PartyScreensTest, RefusedFieldsKeepTheDialogOpenWithTheirMessagesAndSaveN
         type(dialog->nameField(), QString::fromUtf8(c.name));
         type(dialog->phoneField(), QString::fromUtf8(c.phone));
         type(dialog->gstinField(), QString::fromUtf8(c.gstin));
+        if (c.state)
+            dialog->stateField()->setCurrentValue(QString::fromUtf8(c.state));
         dialog->registrationField()->setCurrentValue(QString::fromUtf8(c.registration));
         type(dialog->pincodeField(), QString::fromUtf8(c.pincode));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
@@ -217,6 +252,8 @@ TEST_F(PartyScreensTest, RefusedFieldsKeepTheDialogOpenWithTheirMessagesAndSaveN
         for (auto it = fields.begin(); it != fields.end(); ++it)
             EXPECT_EQ(it.value()->error(), it.key() == c.field ? QString::fromUtf8(c.message) : QString())
                 << it.key().toStdString();
+        EXPECT_EQ(dialog->stateField()->error(),
+                  QLatin1String(c.field) == "state" ? QString::fromUtf8(c.message) : QString());
         EXPECT_EQ(dialog->nameField()->text(), QString::fromUtf8(c.name));
         dialog->reject();
         settle();

@@ -520,6 +520,16 @@ TEST_F(PosPageTest, NarrowWindowShowsTabsAndTheBottomBar) {
     });
     cart().showHeldSalesDialog();
     settle();
+
+    // Narrowed again with the catalogue's tab chosen: the catalogue shows, not the cart over it.
+    page->tabs()->setCurrentIndex(0);
+    page->resize(600, 760);
+    settle();
+    EXPECT_FALSE(page->isWide());
+    EXPECT_FALSE(cart().isVisible());
+    page->tabs()->setCurrentIndex(1);
+    settle();
+    EXPECT_TRUE(cart().isVisible());
 }
 
 TEST_F(PosPageTest, Screenshots) {

@@ -1,9 +1,14 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
+#include "core/database/store_refusal.h"
+#include "core/services/gst_validation_service.h"
+#include "features/customer/data/customer_repository.h"
 #include "features/party/data/party_fields.h"
 #include "features/supplier/data/supplier_repository.h"
 #include "support/platform_fixture.h"
+
+#include <functional>
 
 namespace {
 class SupplierRepositoryTest : public PlatformFixture {
@@ -237,4 +242,65 @@ TEST_F(SupplierRepositoryTest, AFailedWriteLeavesNeitherTheRowNorItsOutboxRow) {
     EXPECT_EQ(names(repository.getAll(true, {})), QStringList{"Anand Stores"});
     EXPECT_TRUE(stored(id)["deleted_at"].isNull());
     EXPECT_EQ(outbox().size(), 1);
+}
+
+// Both party stores, through their shared check: a GSTIN that cannot exist, or one of another state
+// than the party's, is refused with its sentence before anything is written. A party stored with such
+// a GSTIN (pulled, or older than the check) is read as it is and stays editable in its other fields;
+// changing its state is judged.
+TEST_F(SupplierRepositoryTest, BothPartyStoresRefuseAGstinThatCannotExistOrNamesAnotherState) {
+    const CustomerRepository customers;
+    const struct {
+        const char* table;
+        std::function<void(const PartyFields&)> create;
+        std::function<void(const QString&, const PartyFields&)> update;
+    } stores[] = {
+        {"suppliers", [&](const PartyFields& f) { repository.create(f); },
+         [&](const QString& id, const PartyFields& f) { repository.update(id, f); }},
+        {"customers", [&](const PartyFields& f) { customers.create(f); },
+         [&](const QString& id, const PartyFields& f) { customers.update(id, f); }},
+    };
+    const struct {
+        const char* gstin;
+        const char* state;
+        QString refusal;
+    } refused[] = {
+        {"29AAGCS1234K1Z8", "29", GstValidationService::wrongCheckText},
+        {"29aagcs1234k1z5", "29", GstValidationService::wrongCheckText},
+        {"29AAGCS1234K1Z", "29", GstValidationService::invalidFormText},
+        {"39AAGCS1234K1Z7", "29", GstValidationService::invalidFormText},
+        {"29AAGCS1234K1Z7", "31", GstValidationService::stateMismatchText(QStringLiteral("29"))},
+    };
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.table);
+        const QString table = QString::fromLatin1(store.table);
+        const int queued = int(outbox().size());
+        for (const auto& c : refused) {
+            PartyFields f = fields(QStringLiteral("Kaveri Traders"));
+            f.gstin = QString::fromLatin1(c.gstin);
+            f.stateCode = QString::fromLatin1(c.state);
+            try {
+                store.create(f);
+                ADD_FAILURE() << c.gstin << " was written";
+            } catch (const StoreRefusal& refusal) {
+                EXPECT_EQ(refusal.message(), c.refusal) << c.gstin;
+            }
+        }
+        EXPECT_EQ(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).integer(), 0);
+        EXPECT_EQ(outbox().size(), queued);
+
+        db->execute(QStringLiteral("INSERT INTO %1 (id, name, phone, gstin, state_code, state_name) VALUES "
+                                   "('P1', 'Old Party', '9800000000', '10ABCDE1234F1Z5', '10', 'Bihar')")
+                        .arg(table));
+        PartyFields renamed = fields(QStringLiteral("Old Party & Sons"));
+        renamed.gstin = QStringLiteral("10ABCDE1234F1Z5");
+        renamed.stateCode = QStringLiteral("10");
+        store.update(QStringLiteral("P1"), renamed);
+        const RowMap row =
+            db->query(QStringLiteral("SELECT name, gstin FROM %1 WHERE id = 'P1'").arg(table)).value(0);
+        EXPECT_EQ(row["name"].text(), QStringLiteral("Old Party & Sons"));
+        EXPECT_EQ(row["gstin"].text(), QStringLiteral("10ABCDE1234F1Z5"));
+        renamed.stateCode = QStringLiteral("20");
+        EXPECT_THROW(store.update(QStringLiteral("P1"), renamed), StoreRefusal);
+    }
 }

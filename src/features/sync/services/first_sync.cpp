@@ -16,6 +16,11 @@ void FirstSync::set(State state, const QString& message) {
     emit changed();
 }
 
+void FirstSync::pullSucceeded() {
+    if (_state == State::failed)
+        set(State::idle, QString());
+}
+
 QCoro::Task<> FirstSync::start() {
     const int run = ++_run;
     SyncService& sync = SyncService::instance();

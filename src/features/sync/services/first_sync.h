@@ -25,6 +25,9 @@ public:
 
     // Runs the pull the file needs, if any, and reloads the state holders after it.
     QCoro::Task<> start();
+    // Told by every pull that succeeds: one after a failed first pull (scheduled, or started from the
+    // settings) has fetched what it missed, so the failure is no longer shown.
+    void pullSucceeded();
 
 signals:
     void changed();

@@ -17,6 +17,7 @@
 #include "core/utils/id_generator.h"
 #include "features/sync/data/sync_meta_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
+#include "features/sync/services/first_sync.h"
 #include "features/sync/services/sync_merge_engine.h"
 
 #include <QCoreApplication>
@@ -440,6 +441,7 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
                                     ? QStringLiteral("Local database is already synchronized with cloud.")
                                     : QStringLiteral("Successfully pulled and merged %1 from cloud.")
                                           .arg(CountText::of(total, QStringLiteral("record")));
+        FirstSync::instance().pullSucceeded();
         co_return SyncResult{true, message, serverTime, serverCursor, {}, summary, {}};
     } catch (const std::exception& error) {
         const QString text = QStringLiteral("Pull error: ") + errorText(error);
