@@ -7,6 +7,7 @@
 #include "features/ledger/data/ledger_repository.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 #include "support/sale_fixture.h"
@@ -206,11 +207,13 @@ TEST_F(LedgerTest, FilterAndSearchNarrowTheLinesAndTheTotalsFollowThem) {
         {"Cash Account", "drawing", {"DRAW-1"}, 0, 200},
     };
     LedgerProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.account.toStdString() + " / " + c.search.toStdString());
         // The repository and the state holder answer the same.
         EXPECT_EQ(references(repository.getLedgerEntries(c.account, c.search)), c.expected);
         provider.setAccountFilter(c.account);
+        ASSERT_TRUE(waitForDatabaseReads());
         provider.setSearchQuery(c.search);
         EXPECT_EQ(references(provider.entries()), c.expected);
         EXPECT_DOUBLE_EQ(provider.totalDebits(), c.debits);
@@ -227,6 +230,7 @@ TEST_F(LedgerTest, FilterAndSearchNarrowTheLinesAndTheTotalsFollowThem) {
 
 TEST_F(LedgerTest, StateHolderPostsReloadsAfterAPullAndReportsFailures) {
     LedgerProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_TRUE(provider.entries().isEmpty());
     EXPECT_TRUE(provider.accountSummaries().isEmpty());
     EXPECT_EQ(provider.selectedAccount(), "all");
@@ -235,6 +239,7 @@ TEST_F(LedgerTest, StateHolderPostsReloadsAfterAPullAndReportsFailures) {
     EXPECT_EQ(provider.suggestVoucherReference(), "JV-20260315-0001");
     const JournalVoucher rent{"2026-03-15", "", "General Expenses", "Cash Account", "March rent", 500};
     EXPECT_TRUE(provider.postJournalEntry(rent, "₹"));
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(references(provider.entries()), (QStringList{"JV-20260315-0001", "JV-20260315-0001"}));
     EXPECT_EQ(provider.accountSummaries().size(), 2);
     EXPECT_DOUBLE_EQ(provider.totalDebits(), 500);
@@ -244,6 +249,7 @@ TEST_F(LedgerTest, StateHolderPostsReloadsAfterAPullAndReportsFailures) {
     line("Cash Account", "pulled", 0, 10, "P-1");
     EXPECT_EQ(provider.entries().size(), 2);
     BusinessDataHub::instance().reloadAll();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.entries().size(), 3);
     EXPECT_EQ(provider.entries()[0].reference, "P-1");
 
@@ -268,6 +274,7 @@ TEST_F(LedgerTest, StateHolderPostsReloadsAfterAPullAndReportsFailures) {
 
     db->execute(QStringLiteral("ALTER TABLE ledger_entries RENAME TO ledger_away"));
     provider.loadLedgerData();
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_TRUE(provider.errorMessage().has_value());
     EXPECT_TRUE(provider.errorMessage()->startsWith("Failed to load ledger data: "));
     EXPECT_EQ(provider.entries().size(), 3);

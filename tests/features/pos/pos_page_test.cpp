@@ -33,6 +33,7 @@
 #include "navigation/state_holder_registry.h"
 #include "pos_test_data.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -247,6 +248,7 @@ TEST_F(PosPageTest, ASaleLeavesHiddenScreensStaleAndEachShowsTheSaleWhenOpened) 
     InventoryProvider& movements = registry->get<InventoryProvider>();
     LedgerProvider& ledger = registry->get<LedgerProvider>();
     DuesProvider& dues = registry->get<DuesProvider>();
+    ASSERT_TRUE(waitForDatabaseReads());
     QSignalSpy salesLoads(&sales, &SalesProvider::changed);
     QSignalSpy movementLoads(&movements, &InventoryProvider::changed);
     QSignalSpy ledgerLoads(&ledger, &LedgerProvider::changed);
@@ -273,6 +275,7 @@ TEST_F(PosPageTest, ASaleLeavesHiddenScreensStaleAndEachShowsTheSaleWhenOpened) 
     LedgerPage ledgerPage;
     ledgerPage.show();
     settle();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(ledger.entries().size(), 2);
     DuesPage duesPage;
     duesPage.show();
@@ -282,6 +285,7 @@ TEST_F(PosPageTest, ASaleLeavesHiddenScreensStaleAndEachShowsTheSaleWhenOpened) 
     InventoryPage inventoryPage;
     inventoryPage.show();
     settle();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(movements.movements().size(), 1);
     ReportsPage reportsPage;
     reportsPage.show();

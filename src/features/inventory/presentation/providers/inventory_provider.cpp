@@ -8,10 +8,16 @@ InventoryProvider::InventoryProvider(QObject* parent)
 }
 
 void InventoryProvider::loadMovements() {
-    runLoad(QStringLiteral("Failed to load stock movements: "), [this] {
-        _movements = _repository.getMovements(searchQuery(), _typeFilter);
-        _model.setMovements(_movements);
-    });
+    runRead(
+        QStringLiteral("Failed to load stock movements: "),
+        [search = searchQuery(), filter = _typeFilter] {
+            return InventoryRepository().getMovements(search, filter);
+        },
+        [this](QList<InventoryMovementWithDetails> movements) {
+            _movements = std::move(movements);
+            _model.setMovements(_movements);
+            return std::optional<QString>();
+        });
 }
 
 void InventoryProvider::clearItems() {

@@ -1,5 +1,7 @@
 #include "features/ledger/presentation/providers/ledger_provider.h"
 
+#include "core/database/contains_matcher.h"
+
 #include <QDebug>
 
 #include <exception>
@@ -10,17 +12,37 @@ LedgerProvider::LedgerProvider(QObject* parent)
     loadLedgerData();
 }
 
+template <class Add> void LedgerProvider::forEachListed(Add add) const {
+    if (_shown) {
+        for (const qsizetype row : *_shown)
+            add(_entries.at(row));
+    } else {
+        for (const LedgerEntry& entry : _entries)
+            add(entry);
+    }
+}
+
+const QList<LedgerEntry>& LedgerProvider::entries() const {
+    if (!_shown)
+        return _entries;
+    if (!_listed) {
+        QList<LedgerEntry> listed;
+        listed.reserve(_shown->size());
+        forEachListed([&](const LedgerEntry& entry) { listed.append(entry); });
+        _listed = std::move(listed);
+    }
+    return *_listed;
+}
+
 double LedgerProvider::totalDebits() const {
     double total = 0.0;
-    for (const LedgerEntry& entry : _entries)
-        total += entry.debit;
+    forEachListed([&](const LedgerEntry& entry) { total += entry.debit; });
     return total;
 }
 
 double LedgerProvider::totalCredits() const {
     double total = 0.0;
-    for (const LedgerEntry& entry : _entries)
-        total += entry.credit;
+    forEachListed([&](const LedgerEntry& entry) { total += entry.credit; });
     return total;
 }
 
@@ -29,12 +51,69 @@ double LedgerProvider::netBalance() const {
 }
 
 void LedgerProvider::loadLedgerData() {
-    runLoad(QStringLiteral("Failed to load ledger data: "), [this] {
-        // The lines stay replaced when only the account names fail.
-        _entries = _repository.getLedgerEntries(_selectedAccount, searchQuery());
+    runRead(
+        QStringLiteral("Failed to load ledger data: "),
+        [account = _selectedAccount] { return read(account); },
+        [this](Loaded loaded) { return take(std::move(loaded)); });
+}
+
+std::vector<QStringView> LedgerProvider::searchTexts(const LedgerEntry& entry) {
+    // The columns are never NULL, so an empty text is still a text that "%" matches.
+    const auto text = [](const QString& value) {
+        return value.isNull() ? QStringView(u"") : QStringView(value);
+    };
+    return {text(entry.reference), text(entry.account), text(entry.description)};
+}
+
+LedgerProvider::Loaded LedgerProvider::read(const QString& account) {
+    const LedgerRepository repository;
+    Loaded loaded;
+    loaded.entries = repository.getLedgerEntries(account, QString());
+    loaded.index.reserve(loaded.entries.size(), loaded.entries.size() * 48);
+    for (const LedgerEntry& entry : std::as_const(loaded.entries))
+        loaded.index.append(searchTexts(entry));
+    // The lines stay replaced when only the account names fail.
+    try {
+        loaded.accounts = repository.getAccountSummaries();
+    } catch (const std::exception& e) {
+        loaded.accountsError = QString::fromUtf8(e.what());
+    }
+    return loaded;
+}
+
+std::optional<QString> LedgerProvider::take(Loaded loaded) {
+    _entries = std::move(loaded.entries);
+    _index = std::move(loaded.index);
+    if (!loaded.accountsError)
+        _accountSummaries = std::move(loaded.accounts);
+    // The search typed meanwhile applies to the new lines.
+    _lastSearch.clear();
+    applySearch();
+    return loaded.accountsError;
+}
+
+void LedgerProvider::searchChanged() {
+    applySearch();
+    emit changed();
+}
+
+void LedgerProvider::applySearch() {
+    const QString text = searchQuery().trimmed();
+    const ContainsMatcher search(text);
+    _listed.reset();
+    if (search.isBlank()) {
+        _shown.reset();
+        _lastSearch.clear();
         _linesModel.setEntries(_entries);
-        _accountSummaries = _repository.getAccountSummaries();
-    });
+        return;
+    }
+    // Every match of a text is a match of its beginnings too, so typing on narrows the last rows.
+    if (_shown && !_lastSearch.isEmpty() && text.startsWith(_lastSearch))
+        _shown = _index.matching(search, *_shown);
+    else
+        _shown = _index.matching(search);
+    _lastSearch = text;
+    _linesModel.setEntries(_entries, *_shown);
 }
 
 void LedgerProvider::setAccountFilter(const QString& account) {
@@ -59,6 +138,10 @@ QString LedgerProvider::suggestVoucherReference() const {
 // Another business's ledger must never show, so the lines go before the new file is read.
 void LedgerProvider::clearItems() {
     _entries.clear();
+    _index.clear();
+    _shown.reset();
+    _listed.reset();
+    _lastSearch.clear();
     _accountSummaries.clear();
     _linesModel.setEntries({});
 }

@@ -51,22 +51,20 @@ template <class Record> void indexTexts(const QList<Record>& loaded, ContainsInd
 }
 } // namespace
 
-void SalesProvider::indexSales() {
-    indexTexts(_loadedSales, _saleIndex);
-    _saleFigures.clear();
-    _saleFigures.reserve(_loadedSales.size());
+void SalesProvider::indexSales(Loaded& loaded) {
+    indexTexts(loaded.sales, loaded.saleIndex);
+    loaded.saleFigures.reserve(loaded.sales.size());
     const QLatin1StringView cash("cash");
-    for (const SaleWithDetails& s : std::as_const(_loadedSales))
+    for (const SaleWithDetails& s : std::as_const(loaded.sales))
         // Exactly "cash".
-        _saleFigures.append({s.sale.totalAmount, s.sale.paymentMethod == cash});
+        loaded.saleFigures.append({s.sale.totalAmount, s.sale.paymentMethod == cash});
 }
 
-void SalesProvider::indexReturns() {
-    indexTexts(_loadedReturns, _returnIndex);
-    _returnFigures.clear();
-    _returnFigures.reserve(_loadedReturns.size());
+void SalesProvider::indexReturns(Loaded& loaded) {
+    indexTexts(*loaded.returns, loaded.returnIndex);
+    loaded.returnFigures.reserve(loaded.returns->size());
     const QLatin1StringView good("good");
-    for (const SalesReturnWithDetails& r : std::as_const(_loadedReturns)) {
+    for (const SalesReturnWithDetails& r : std::as_const(*loaded.returns)) {
         Figures note;
         note.refunds = r.salesReturn.totalAmount;
         for (const SalesReturnItemWithProduct& line : r.items) {
@@ -76,7 +74,7 @@ void SalesProvider::indexReturns() {
             else
                 note.damaged += units;
         }
-        _returnFigures.append(note);
+        loaded.returnFigures.append(note);
     }
 }
 
@@ -111,17 +109,41 @@ void SalesProvider::workOutFigures() {
 }
 
 void SalesProvider::loadSales() {
-    runLoad(QStringLiteral("Failed to load sales history: "), [this] {
-        // One list at a time: a failure in the returns still shows the new sales.
-        _loadedSales = _repository.getSales(_paymentMethodFilter, QString());
-        indexSales();
-        _typed.clear();
-        applySearch();
-        _loadedReturns = _repository.getSalesReturns(QString());
-        indexReturns();
-        _typed.clear();
-        applySearch();
-    });
+    runRead(
+        QStringLiteral("Failed to load sales history: "),
+        [filter = _paymentMethodFilter] { return read(filter); },
+        [this](Loaded loaded) { return take(std::move(loaded)); });
+}
+
+SalesProvider::Loaded SalesProvider::read(const QString& paymentMethodFilter) {
+    const SalesRepository repository;
+    Loaded loaded;
+    loaded.sales = repository.getSales(paymentMethodFilter, QString());
+    indexSales(loaded);
+    // One list at a time: a failure in the returns still shows the new sales.
+    try {
+        loaded.returns = repository.getSalesReturns(QString());
+        indexReturns(loaded);
+    } catch (const std::exception& e) {
+        loaded.returns.reset();
+        loaded.returnsError = QString::fromUtf8(e.what());
+    }
+    return loaded;
+}
+
+std::optional<QString> SalesProvider::take(Loaded loaded) {
+    _loadedSales = std::move(loaded.sales);
+    _saleIndex = std::move(loaded.saleIndex);
+    _saleFigures = std::move(loaded.saleFigures);
+    if (loaded.returns) {
+        _loadedReturns = std::move(*loaded.returns);
+        _returnIndex = std::move(loaded.returnIndex);
+        _returnFigures = std::move(loaded.returnFigures);
+    }
+    // The search typed meanwhile applies to the new lists.
+    _typed.clear();
+    applySearch();
+    return loaded.returnsError;
 }
 
 void SalesProvider::searchChanged() {
@@ -200,8 +222,10 @@ void SalesProvider::clearItems() {
     _loadedReturns.clear();
     _shownSales.reset();
     _shownReturns.reset();
-    indexSales();
-    indexReturns();
+    _saleIndex.clear();
+    _returnIndex.clear();
+    _saleFigures.clear();
+    _returnFigures.clear();
     _invoiceModel.setSales(_loadedSales);
     _returnModel.setReturns(_loadedReturns);
     workOutFigures();
