@@ -9,6 +9,7 @@
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "navigation/drawer_item.h"
 #include "navigation/state_holder_registry.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 
 #include <QJsonObject>
@@ -24,6 +25,7 @@
 namespace {
 void settle() {
     QCoreApplication::processEvents();
+    waitForDatabaseReads();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -20,14 +20,14 @@ DatabaseWorker::~DatabaseWorker() {
     _thread->wait();
     delete _context;
     delete _thread;
+    delete _answers;
 }
 
 QString DatabaseWorker::currentPath() {
     return AppDatabase::instance().database()->path();
 }
 
-void DatabaseWorker::post(const QString& path,
-                          std::function<void(const std::optional<QString>& refusal)> job) {
+void DatabaseWorker::postToThread(std::function<void()> job) {
     if (!_thread) {
         _thread = new QThread;
         _thread->setObjectName(QStringLiteral("database worker"));
@@ -35,24 +35,26 @@ void DatabaseWorker::post(const QString& path,
         _context->moveToThread(_thread);
         _thread->start();
     }
+    QMetaObject::invokeMethod(_context, std::move(job), Qt::QueuedConnection);
+}
+
+void DatabaseWorker::post(const QString& path,
+                          std::function<void(const std::optional<QString>& refusal)> job) {
     const quint64 epoch = _epoch;
-    QMetaObject::invokeMethod(
-        _context,
-        [this, path, epoch, job = std::move(job)] {
-            if (epoch != _epoch) {
-                job(QStringLiteral("The business file was closed before the read ran."));
-                return;
-            }
-            try {
-                openReader(path);
-            } catch (const std::exception& e) {
-                job(QString::fromUtf8(e.what()));
-                return;
-            }
-            AppDatabase::useOnThisThread(_reader);
-            job(std::nullopt);
-        },
-        Qt::QueuedConnection);
+    postToThread([this, path, epoch, job = std::move(job)] {
+        if (epoch != _epoch) {
+            job(QStringLiteral("The business file was closed before the read ran."));
+            return;
+        }
+        try {
+            openReader(path);
+        } catch (const std::exception& e) {
+            job(QString::fromUtf8(e.what()));
+            return;
+        }
+        AppDatabase::useOnThisThread(_reader);
+        job(std::nullopt);
+    });
 }
 
 void DatabaseWorker::openReader(const QString& path) {

@@ -3,7 +3,9 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
+#include <QMetaObject>
 #include <QMutex>
+#include <QObject>
 #include <QPromise>
 #include <QString>
 
@@ -14,7 +16,6 @@
 #include <optional>
 #include <type_traits>
 
-class QObject;
 class QThread;
 class SqlConnection;
 
@@ -40,6 +41,10 @@ public:
     // none is) and answers what it returned or why it threw; nothing escapes the task.
     template <class Read> QCoro::Task<Answer<std::invoke_result_t<Read>>> read(Read read);
 
+    // Lets go of `value` on the worker thread: the lists a load replaces are freed there, since freeing
+    // a hundred thousand records holds the window about as long as reading them.
+    template <class T> void discard(T value);
+
     // Interrupts a read that runs, drops those still waiting and closes the worker's connection,
     // waiting until it is closed: called before the file is closed, switched or set aside.
     void closeReader();
@@ -53,10 +58,14 @@ private:
     // closeReader was called after it was queued.
     void post(const QString& path, std::function<void(const std::optional<QString>& refusal)> job);
     void openReader(const QString& path);
+    // Runs `job` on the worker thread, started if it was not.
+    void postToThread(std::function<void()> job);
     static QString currentPath();
 
     QThread* _thread = nullptr;
     QObject* _context = nullptr;
+    // Lives on the thread that asks for the reads: their answers are handed over there.
+    QObject* _answers = nullptr;
     // Touched on the worker thread, and under the lock by closeReader's interrupt.
     QMutex _readerLock;
     std::shared_ptr<SqlConnection> _reader;
@@ -77,25 +86,39 @@ QCoro::Task<DatabaseWorker::Answer<std::invoke_result_t<Read>>> DatabaseWorker::
     QFuture<Answer<T>> future = promise->future();
     promise->start();
     ++_pending;
-    post(path, [promise, read = std::move(read)](const std::optional<QString>& refusal) mutable {
-        Answer<T> answer;
+    if (!_answers)
+        _answers = new QObject;
+    post(path, [promise, answers = _answers,
+                read = std::move(read)](const std::optional<QString>& refusal) mutable {
+        auto answer = std::make_shared<Answer<T>>();
         if (refusal) {
-            answer.error = *refusal;
+            answer->error = *refusal;
         } else {
             try {
-                answer.value.emplace(read());
+                answer->value.emplace(read());
             } catch (const std::exception& e) {
-                answer.error = QString::fromUtf8(e.what());
+                answer->error = QString::fromUtf8(e.what());
             } catch (...) {
-                answer.error = QStringLiteral("The read failed.");
+                answer->error = QStringLiteral("The read failed.");
             }
         }
-        promise->addResult(std::move(answer));
-        promise->finish();
+        // Taken from the asking thread's event loop, so never inside the call that asked for it, however
+        // fast the read was: what that call does after it (a search typed, a loading face) comes first.
+        QMetaObject::invokeMethod(
+            answers,
+            [promise, answer] {
+                promise->addResult(std::move(*answer));
+                promise->finish();
+            },
+            Qt::QueuedConnection);
     });
     co_await future;
     --_pending;
     if (future.resultCount() == 0)
         co_return Answer<T>{std::nullopt, QStringLiteral("The read was stopped.")};
     co_return future.takeResult();
+}
+
+template <class T> void DatabaseWorker::discard(T value) {
+    postToThread([held = std::make_shared<T>(std::move(value))]() mutable { held.reset(); });
 }

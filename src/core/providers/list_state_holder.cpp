@@ -25,11 +25,12 @@ void ListStateHolder::runLoad(const QString& failurePrefix, const std::function<
     endLoad(error);
 }
 
-quint64 ListStateHolder::beginLoad() {
+void ListStateHolder::beginLoad() {
+    _read.drop();
+    _reading = false;
     _isLoading = true;
     _error.reset();
     emit changed();
-    return ++_generation;
 }
 
 void ListStateHolder::endLoad(const std::optional<QString>& error) {
@@ -60,7 +61,8 @@ bool ListStateHolder::fail(const QString& text) {
 
 void ListStateHolder::clear() {
     // A read still running belongs to the business before.
-    ++_generation;
+    _read.drop();
+    _reading = false;
     _isLoading = false;
     clearItems();
     _error.reset();

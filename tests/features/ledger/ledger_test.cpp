@@ -228,6 +228,43 @@ TEST_F(LedgerTest, FilterAndSearchNarrowTheLinesAndTheTotalsFollowThem) {
     EXPECT_EQ(accounts, (QStringList{"Cash Account", "Customer Accounts", "Rent Expense", "cash account"}));
 }
 
+// The search narrows the loaded lines in memory: for every query it lists exactly the lines, in the
+// same order, that the query's LIKE finds in the file, wildcards and case rules included.
+TEST_F(LedgerTest, TheSearchInMemoryListsWhatTheQueryFinds) {
+    line("Cash Account", "Discount 50% off", 10, 0, "DISC-50");
+    line("Cash Account", "Discount 5 percent", 20, 0, "DISC-5");
+    line("Bank Account", "a_b transfer", 0, 30, "TR_1");
+    line("Bank Account", "axb transfer", 0, 40, "TRX1");
+    line("Rent Expense", "Rent for ÉTÉ", 50, 0, "RENT-É");
+    line("Rent Expense", "rent for été", 60, 0, "rent-é");
+    line("Sales Account", "Quote 'single' and \\ back", 0, 70, "Q-1");
+    line("Sales Account", "", 0, 80, "EMPTY");
+    const QStringList queries{
+        "",     "   ",  "%",    "%%",     "_",       "__________", "50%",    "5%",      "a_b", "a\\_b",
+        "_1",   "TR_",  "disc", "DISC-5", " rent ",  "ÉTÉ",        "été",    "É",       "'",   "\\",
+        "%off", "off%", "c%t",  "x%y%z",  "Account", "ACCOUNT",    "bank a", "nothing", "5 p", "%5%0%"};
+    LedgerProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
+    ASSERT_EQ(provider.entries().size(), 8);
+    for (const QString& query : queries) {
+        SCOPED_TRACE(query.toStdString());
+        provider.setSearchQuery(query);
+        QStringList found;
+        for (const LedgerEntry& e : repository.getLedgerEntries(QStringLiteral("all"), query))
+            found.append(e.id);
+        QStringList listed;
+        for (const LedgerEntry& e : provider.entries())
+            listed.append(e.id);
+        EXPECT_EQ(listed, found);
+        EXPECT_EQ(provider.linesModel()->rowCount(), found.size());
+    }
+    // The table's wildcards do narrow: a sample of what the file answers.
+    provider.setSearchQuery(QStringLiteral("a_b"));
+    EXPECT_EQ(references(provider.entries()), (QStringList{"TRX1", "TR_1"}));
+    provider.setSearchQuery(QStringLiteral("ÉTÉ"));
+    EXPECT_EQ(references(provider.entries()), QStringList{"RENT-É"});
+}
+
 TEST_F(LedgerTest, StateHolderPostsReloadsAfterAPullAndReportsFailures) {
     LedgerProvider provider;
     ASSERT_TRUE(waitForDatabaseReads());

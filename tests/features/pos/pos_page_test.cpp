@@ -101,9 +101,12 @@ protected:
         settle();
         return *page;
     }
+    // Also takes the answers of the reads handed to the database worker, and what they queued.
     static void settle() {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             QCoreApplication::processEvents();
+            waitForDatabaseReads();
+        }
     }
     static void closeDialogs() {
         while (QWidget* modal = QApplication::activeModalWidget()) {
@@ -242,6 +245,7 @@ TEST_F(PosPageTest, ASaleLeavesHiddenScreensStaleAndEachShowsTheSaleWhenOpened) 
     registry->add<NavigationProvider>();
     registry->add<ReportsProvider>();
     ReportsProvider& reports = registry->get<ReportsProvider>();
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_TRUE(reports.gstSummaryData());
     ASSERT_EQ(reports.gstSummaryData()->outwardTaxableValue, 0);
     SalesProvider& sales = registry->get<SalesProvider>();

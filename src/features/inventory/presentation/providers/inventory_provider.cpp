@@ -1,5 +1,7 @@
 #include "features/inventory/presentation/providers/inventory_provider.h"
 
+#include <utility>
+
 InventoryProvider::InventoryProvider(QObject* parent)
     : ListStateHolder(BusinessDataHub::ReloadOrder::InventoryMovements, parent) {
     // A bill moves stock in or out.
@@ -13,8 +15,8 @@ void InventoryProvider::loadMovements() {
         [search = searchQuery(), filter = _typeFilter] {
             return InventoryRepository().getMovements(search, filter);
         },
-        [this](QList<InventoryMovementWithDetails> movements) {
-            _movements = std::move(movements);
+        [this](QList<InventoryMovementWithDetails>& movements) {
+            std::swap(_movements, movements);
             _model.setMovements(_movements);
             return std::optional<QString>();
         });

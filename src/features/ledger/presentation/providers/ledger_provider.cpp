@@ -5,6 +5,7 @@
 #include <QDebug>
 
 #include <exception>
+#include <utility>
 
 LedgerProvider::LedgerProvider(QObject* parent)
     : ListStateHolder(BusinessDataHub::ReloadOrder::Ledger, parent) {
@@ -54,7 +55,7 @@ void LedgerProvider::loadLedgerData() {
     runRead(
         QStringLiteral("Failed to load ledger data: "),
         [account = _selectedAccount] { return read(account); },
-        [this](Loaded loaded) { return take(std::move(loaded)); });
+        [this](Loaded& loaded) { return take(loaded); });
 }
 
 std::vector<QStringView> LedgerProvider::searchTexts(const LedgerEntry& entry) {
@@ -81,11 +82,14 @@ LedgerProvider::Loaded LedgerProvider::read(const QString& account) {
     return loaded;
 }
 
-std::optional<QString> LedgerProvider::take(Loaded loaded) {
-    _entries = std::move(loaded.entries);
-    _index = std::move(loaded.index);
+std::optional<QString> LedgerProvider::take(Loaded& loaded) {
+    std::swap(_entries, loaded.entries);
+    std::swap(_index, loaded.index);
     if (!loaded.accountsError)
-        _accountSummaries = std::move(loaded.accounts);
+        std::swap(_accountSummaries, loaded.accounts);
+    // The narrowed copy shares the lines before: it goes with them.
+    if (_listed)
+        loaded.listed = std::exchange(_listed, std::nullopt);
     // The search typed meanwhile applies to the new lines.
     _lastSearch.clear();
     applySearch();

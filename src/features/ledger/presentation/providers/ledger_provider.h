@@ -55,9 +55,12 @@ private:
         ContainsIndex index;
         QList<AccountSummary> accounts;
         std::optional<QString> accountsError;
+        // Once taken, the listed copy of the lines before.
+        std::optional<QList<LedgerEntry>> listed;
     };
     static Loaded read(const QString& account);
-    std::optional<QString> take(Loaded loaded);
+    // Takes the lines of the answer, leaving those it held in it.
+    std::optional<QString> take(Loaded& loaded);
 
     void reload() override { loadLedgerData(); }
     void clearItems() override;

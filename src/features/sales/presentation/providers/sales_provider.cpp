@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 SalesProvider::SalesProvider(QObject* parent) : ListStateHolder(BusinessDataHub::ReloadOrder::Sales, parent) {
     BusinessDataHub::instance().followBills(this);
@@ -112,7 +113,7 @@ void SalesProvider::loadSales() {
     runRead(
         QStringLiteral("Failed to load sales history: "),
         [filter = _paymentMethodFilter] { return read(filter); },
-        [this](Loaded loaded) { return take(std::move(loaded)); });
+        [this](Loaded& loaded) { return take(loaded); });
 }
 
 SalesProvider::Loaded SalesProvider::read(const QString& paymentMethodFilter) {
@@ -131,14 +132,14 @@ SalesProvider::Loaded SalesProvider::read(const QString& paymentMethodFilter) {
     return loaded;
 }
 
-std::optional<QString> SalesProvider::take(Loaded loaded) {
-    _loadedSales = std::move(loaded.sales);
-    _saleIndex = std::move(loaded.saleIndex);
-    _saleFigures = std::move(loaded.saleFigures);
+std::optional<QString> SalesProvider::take(Loaded& loaded) {
+    std::swap(_loadedSales, loaded.sales);
+    std::swap(_saleIndex, loaded.saleIndex);
+    std::swap(_saleFigures, loaded.saleFigures);
     if (loaded.returns) {
-        _loadedReturns = std::move(*loaded.returns);
-        _returnIndex = std::move(loaded.returnIndex);
-        _returnFigures = std::move(loaded.returnFigures);
+        std::swap(_loadedReturns, *loaded.returns);
+        std::swap(_returnIndex, loaded.returnIndex);
+        std::swap(_returnFigures, loaded.returnFigures);
     }
     // The search typed meanwhile applies to the new lists.
     _typed.clear();

@@ -96,7 +96,8 @@ private:
     // The search texts of each loaded record and what it adds to the figures, once per load.
     static void indexSales(Loaded& loaded);
     static void indexReturns(Loaded& loaded);
-    std::optional<QString> take(Loaded loaded);
+    // Takes the lists of the answer, leaving those it held in it.
+    std::optional<QString> take(Loaded& loaded);
     // The figures over the lists as listed, worked out once per change of them.
     void workOutFigures();
 
