@@ -14,6 +14,7 @@
 #include "features/sales/presentation/providers/sales_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "navigation/state_holder_registry.h"
+#include "support/database_reads.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -67,14 +68,21 @@ struct PosScreen {
         page->show();
         settle();
     }
+    // Until the reads handed to the database worker were answered and the events queued were handled.
     static void settle() {
+        waitForDatabaseReads(60000);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-    // Runs the event loop until nothing is left to do: no posted event, no timer due.
+    // Runs the event loop until nothing is left to do: no posted event, no timer due, no read of the
+    // database worker unanswered.
     static void untilIdle() {
         QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        for (int round = 0; round < 100 && dispatcher->processEvents(QEventLoop::AllEvents); ++round) {
+        for (int round = 0; round < 100; ++round) {
+            const bool worked = dispatcher->processEvents(QEventLoop::AllEvents);
+            if (!worked && waitForDatabaseReads(0))
+                break;
+            waitForDatabaseReads(60000);
         }
     }
     // Closes the receipt and fills the cart with the bill.

@@ -6,6 +6,7 @@
 #include "features/product/presentation/widgets/product_header.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "navigation/state_holder_registry.h"
+#include "support/database_reads.h"
 
 #include <QApplication>
 #include <QTest>
@@ -36,8 +37,11 @@ struct ProductsScreen {
         // The catalogue is held from the start of the run, as the shell's holders are.
         registry->get<ProductProvider>();
         registry->get<CategoryProvider>();
+        settle();
     }
+    // Until the reads handed to the database worker were answered and the events queued were handled.
     static void settle() {
+        waitForDatabaseReads(60000);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }

@@ -6,6 +6,7 @@
 #include "features/sales/presentation/widgets/sales_invoices_view.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "navigation/state_holder_registry.h"
+#include "support/database_reads.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,8 +36,11 @@ struct HistoryScreen {
         registry->add<SettingsProvider>();
         registry->add<SalesProvider>();
         registry->add<InventoryProvider>();
+        settle();
     }
+    // Until the reads handed to the database worker were answered and the events queued were handled.
     static void settle() {
+        waitForDatabaseReads(60000);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
