@@ -1,5 +1,8 @@
 #include "features/inventory/presentation/providers/inventory_provider.h"
 
+#include "core/database/database_worker.h"
+
+#include <tuple>
 #include <utility>
 
 InventoryProvider::InventoryProvider(QObject* parent)
@@ -23,8 +26,10 @@ void InventoryProvider::loadMovements() {
 }
 
 void InventoryProvider::clearItems() {
-    _movements.clear();
+    QList<InventoryMovementWithDetails> held = std::exchange(_movements, {});
     _model.setMovements(_movements);
+    // Freed on the worker once the model lets go of them, as a load's list before is.
+    DatabaseWorker::instance().discard(std::move(held));
 }
 
 void InventoryProvider::setTypeFilter(const QString& filter) {

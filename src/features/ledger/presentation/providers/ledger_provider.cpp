@@ -1,10 +1,12 @@
 #include "features/ledger/presentation/providers/ledger_provider.h"
 
 #include "core/database/contains_matcher.h"
+#include "core/database/database_worker.h"
 
 #include <QDebug>
 
 #include <exception>
+#include <tuple>
 #include <utility>
 
 LedgerProvider::LedgerProvider(QObject* parent)
@@ -141,11 +143,12 @@ QString LedgerProvider::suggestVoucherReference() const {
 
 // Another business's ledger must never show, so the lines go before the new file is read.
 void LedgerProvider::clearItems() {
-    _entries.clear();
-    _index.clear();
+    auto held =
+        std::make_tuple(std::exchange(_entries, {}), std::exchange(_index, {}), std::exchange(_listed, {}));
     _shown.reset();
-    _listed.reset();
     _lastSearch.clear();
     _accountSummaries.clear();
     _linesModel.setEntries({});
+    // Freed on the worker once the model lets go of them, as a load's lines before are.
+    DatabaseWorker::instance().discard(std::move(held));
 }

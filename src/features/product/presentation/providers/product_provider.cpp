@@ -1,6 +1,7 @@
 #include "features/product/presentation/providers/product_provider.h"
 
 #include "core/database/contains_matcher.h"
+#include "core/database/database_worker.h"
 
 #include <QHash>
 #include <QSet>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -34,11 +36,11 @@ void ProductProvider::searchChanged() {
 }
 
 void ProductProvider::clearItems() {
-    _loaded.clear();
-    _searchIndex.clear();
-    _loadedRowOfId.clear();
-    _products.clear();
+    auto held = std::make_tuple(std::exchange(_loaded, {}), std::exchange(_searchIndex, {}),
+                                std::exchange(_loadedRowOfId, {}), std::exchange(_products, {}));
     _tableModel.setProducts(_products);
+    // Freed on the worker once the model lets go of them, as a load's lists before are.
+    DatabaseWorker::instance().discard(std::move(held));
 }
 
 void ProductProvider::loadProducts() {

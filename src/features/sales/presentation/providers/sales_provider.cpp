@@ -1,9 +1,11 @@
 #include "features/sales/presentation/providers/sales_provider.h"
 
 #include "core/database/contains_matcher.h"
+#include "core/database/database_worker.h"
 
 #include <cmath>
 #include <exception>
+#include <tuple>
 #include <utility>
 
 SalesProvider::SalesProvider(QObject* parent) : ListStateHolder(BusinessDataHub::ReloadOrder::Sales, parent) {
@@ -219,15 +221,15 @@ std::optional<SalesReturn> SalesProvider::submitReturn(const QList<SalesReturnDr
 // Another business's sales must never show, so the lists go before the new file is read.
 void SalesProvider::clearItems() {
     _typed.clear();
-    _loadedSales.clear();
-    _loadedReturns.clear();
+    auto held = std::make_tuple(std::exchange(_loadedSales, {}), std::exchange(_loadedReturns, {}),
+                                std::exchange(_saleIndex, {}), std::exchange(_returnIndex, {}));
     _shownSales.reset();
     _shownReturns.reset();
-    _saleIndex.clear();
-    _returnIndex.clear();
     _saleFigures.clear();
     _returnFigures.clear();
     _invoiceModel.setSales(_loadedSales);
     _returnModel.setReturns(_loadedReturns);
     workOutFigures();
+    // Freed on the worker once the models let go of them, as a load's lists before are.
+    DatabaseWorker::instance().discard(std::move(held));
 }
