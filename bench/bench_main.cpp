@@ -1,5 +1,7 @@
 // Runs the benchmarks as benchmark's own main does; in the console, the run ends with the busy shop's
 // goals, each figure beside its plain-SQLite or earlier-query counterpart from the same run.
+#include <QApplication>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -196,6 +198,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // One application for the run: the screens need it, and the database worker hands its answers over
+    // through its event loop. Offscreen, so the run needs no display; never deleted, as the fixtures'
+    // widgets and holders go at exit after it.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);
     if (console) {
         GoalReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -8,7 +8,7 @@
 #include "navigation/state_holder_registry.h"
 #include "support/database_reads.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -18,15 +18,6 @@ constexpr int kLines = 300000;
 // 300,000 ledger lines: two per sale over about 300 days and four accounts, written in one statement
 // (the lines' writers are measured elsewhere; here only reading them counts).
 LedgerProvider& ledger() {
-    // The page's widgets need an application; offscreen, so the benchmark runs without a display.
-    static int argc = 1;
-    static char name[] = "retail_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    Q_UNUSED(app);
     static StateHolderRegistry registry;
     static bool registered = [] {
         registry.add<SettingsProvider>();

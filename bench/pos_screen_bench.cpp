@@ -33,17 +33,10 @@
 // made, as once the cashier has opened their screens.
 namespace {
 struct PosScreen {
-    std::unique_ptr<QApplication> app;
     std::unique_ptr<StateHolderRegistry> registry;
     std::unique_ptr<PosPage> page;
 
     PosScreen() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "retail_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app = std::make_unique<QApplication>(argc, argv);
         BusyShop::instance();
         registry = std::make_unique<StateHolderRegistry>();
         registry->add<SettingsProvider>();

@@ -8,7 +8,7 @@
 #include "navigation/state_holder_registry.h"
 #include "support/database_reads.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -19,16 +19,9 @@
 // its first frame when opened, and a keystroke in its search.
 namespace {
 struct ProductsScreen {
-    std::unique_ptr<QApplication> app;
     std::unique_ptr<StateHolderRegistry> registry;
 
     ProductsScreen() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "retail_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app = std::make_unique<QApplication>(argc, argv);
         BusyShop::instance();
         registry = std::make_unique<StateHolderRegistry>();
         registry->add<SettingsProvider>();

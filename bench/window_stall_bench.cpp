@@ -36,7 +36,7 @@
 #include "pulled_page.h"
 #include "support/database_reads.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,16 +60,9 @@
 // and checked the file twice, the checkout with no read running.
 namespace {
 struct Shell {
-    std::unique_ptr<QApplication> app;
     std::unique_ptr<StateHolderRegistry> registry;
 
     Shell() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "retail_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app = std::make_unique<QApplication>(argc, argv);
         BusyShop::instance();
         registry = std::make_unique<StateHolderRegistry>();
         registry->add<SettingsProvider>();
