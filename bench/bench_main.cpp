@@ -1,5 +1,7 @@
 // Runs the benchmarks as benchmark's own main does; in the console, the run ends with the busy shop's
 // goals, each figure beside its plain-SQLite or earlier-query counterpart from the same run.
+#include <QApplication>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,7 +18,7 @@ struct Figure {
     benchmark::UserCounters counters;
 };
 
-enum class Measure { RealMs, CpuRatio, RealRatio, RealShare, PeakMb };
+enum class Measure { RealMs, CpuRatio, RealRatio, RealShare, PeakMb, Counter };
 
 struct Goal {
     const char* what;
@@ -27,6 +29,10 @@ struct Goal {
     // The figure must stay under it, or for RealShare reach it.
     double limit;
     const char* goal;
+    // For Counter: the program's counter, and the counterpart's shown beside it (none: "-"), in `unit`.
+    const char* counter = nullptr;
+    const char* counterpartCounter = nullptr;
+    const char* unit = "ms";
 };
 
 const Goal kGoals[] = {
@@ -42,6 +48,36 @@ const Goal kGoals[] = {
      1.6, "<= 1.6x raw"},
     {"memory, 50,000 products, 5 reloads", "BM_CatalogueMemoryInItsOwnProcess", nullptr, Measure::PeakMb, 200,
      "< 200 MB peak"},
+    // The window's longest stall while each runs, beside the same work as it ran before: its reads on
+    // the window's thread, the start that opened the file twice, the checkout with no read running.
+    {"stall: sales history opened", "BM_StallSalesHistoryOpen", "BM_WindowThreadSalesHistoryRead",
+     Measure::Counter, 100, "< 100 ms", "stall_ms", "stall_ms"},
+    {"stall: ledger opened", "BM_StallLedgerOpen", "BM_WindowThreadLedgerRead", Measure::Counter, 100,
+     "< 100 ms", "stall_ms", "stall_ms"},
+    {"stall: movement log opened", "BM_StallMovementLogOpen", "BM_WindowThreadMovementLogRead",
+     Measure::Counter, 100, "< 100 ms", "stall_ms", "stall_ms"},
+    {"stall: products screen opened", "BM_StallProductsOpen", "BM_WindowThreadCatalogueRead",
+     Measure::Counter, 100, "< 100 ms", "stall_ms", "stall_ms"},
+    {"stall: GSTR-1 and GSTR-3B, full year", "BM_StallReportsFullYear", "BM_WindowThreadReportsFullYearRead",
+     Measure::Counter, 100, "< 100 ms", "stall_ms", "stall_ms"},
+    {"stall: dashboard opened", "BM_StallDashboardOpen", "BM_WindowThreadDashboardRead", Measure::Counter,
+     100, "< 100 ms", "stall_ms", "stall_ms"},
+    {"stall: start signed in", "BM_StallStartSignedIn", "BM_StallStartSignedInFileOpenedTwice",
+     Measure::Counter, 100, "< 100 ms", "stall_ms", "stall_ms"},
+    {"stall: checkout during a read", "BM_StallCheckoutDuringRead", "BM_StallCheckoutAlone", Measure::Counter,
+     100, "< 100 ms", "stall_ms", "stall_ms"},
+    {"stall: pull of 20 pages", "BM_StallPull20Pages", "BM_StallPull20PagesReadOnWindowThread",
+     Measure::Counter, 100, "< 100 ms", "stall_ms", "stall_ms"},
+    {"ledger search keystroke, 300,000 lines", "BM_LedgerSearchKeystroke300kLines",
+     "BM_LedgerSqlSearchKeystroke300kLines", Measure::RealMs, 20, "< 20 ms"},
+    {"sales history: every invoice searchable", "BM_StallSalesHistoryOpen", "BM_WindowThreadSalesHistoryRead",
+     Measure::Counter, 1500, "< 1.5 s", "ready_ms", "ready_ms"},
+    {"start signed in to the dashboard frame", "BM_StallStartSignedIn",
+     "BM_StallStartSignedInFileOpenedTwice", Measure::Counter, 600, "< 0.6 s", "ready_ms", "ready_ms"},
+    {"start signed in: times the file is opened", "BM_StallStartSignedIn",
+     "BM_StallStartSignedInFileOpenedTwice", Measure::Counter, 1.5, "once", "opens", "opens", ""},
+    {"memory, every screen opened once", "BM_MemoryEveryScreenOpenedInItsOwnProcess", nullptr,
+     Measure::Counter, 300, "< 300 MB", "resident_MB", nullptr, "MB"},
 };
 
 class GoalReporter : public benchmark::ConsoleReporter {
@@ -75,7 +111,7 @@ public:
                 counterpart = &found->second;
             }
             if (!header) {
-                std::printf("\n%-36s %14s %14s %12s %16s  %s\n", "goal", "program", "counterpart", "figure",
+                std::printf("\n%-40s %14s %14s %12s %16s  %s\n", "goal", "program", "counterpart", "figure",
                             "goal", "met");
                 header = true;
             }
@@ -113,6 +149,21 @@ private:
             std::snprintf(theirs, sizeof theirs, "%.0f ms", counterpart->realMs);
             std::snprintf(shown, sizeof shown, "%.0f %%", figure);
             break;
+        case Measure::Counter: {
+            const auto mineCounter = program.counters.find(goal.counter);
+            figure = mineCounter == program.counters.end() ? 0 : mineCounter->second.value;
+            std::snprintf(mine, sizeof mine, "%.1f %s", figure, goal.unit);
+            if (counterpart && goal.counterpartCounter) {
+                const auto theirsCounter = counterpart->counters.find(goal.counterpartCounter);
+                std::snprintf(theirs, sizeof theirs, "%.1f %s",
+                              theirsCounter == counterpart->counters.end() ? 0 : theirsCounter->second.value,
+                              goal.unit);
+            } else {
+                std::snprintf(theirs, sizeof theirs, "-");
+            }
+            std::snprintf(shown, sizeof shown, "%.1f %s", figure, goal.unit);
+            break;
+        }
         case Measure::PeakMb: {
             const auto peak = program.counters.find("peak_MB");
             const auto resident = program.counters.find("resident_MB");
@@ -125,7 +176,7 @@ private:
         }
         }
         const bool met = goal.measure == Measure::RealShare ? figure >= goal.limit : figure < goal.limit;
-        std::printf("%-36s %14s %14s %12s %16s  %s\n", goal.what, mine, theirs, shown, goal.goal,
+        std::printf("%-40s %14s %14s %12s %16s  %s\n", goal.what, mine, theirs, shown, goal.goal,
                     met ? "yes" : "NO");
     }
 
@@ -147,6 +198,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // One application for the run: the screens need it, and the database worker hands its answers over
+    // through its event loop. Offscreen, so the run needs no display; never deleted, as the fixtures'
+    // widgets and holders go at exit after it.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);
     if (console) {
         GoalReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

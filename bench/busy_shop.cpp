@@ -62,6 +62,23 @@ BusyShop::BusyShop() {
                                       "VALUES (?, 'TAX_INVOICE', ?, ?, '2024-25', 'sales', ?)"),
                        {QStringLiteral("D%1").arg(i), number, day, saleId});
         }
+        tx.execute(QStringLiteral(
+            "INSERT INTO inventory_movements (id, product_id, batch_id, type, reference_id, reference_type, "
+            "approval_status, quantity, date, created_at, updated_at) SELECT 'M' || i.id, i.product_id, "
+            "i.batch_id, 'sale', i.sale_id, 'sale', 'approved', 1, s.sale_date, s.rowid, s.rowid "
+            "FROM sale_items i JOIN sales s ON s.id = i.sale_id"));
+        // Three lines a sale over four accounts, newest last.
+        tx.execute(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO ledger_entries (id, date, reference, account, description, debit, credit, "
+                "balance, currency_code, currency_symbol, reference_type, reference_id, created_at, "
+                "updated_at) SELECT printf('L%09d', i), date('2024-01-01', '+' || (i / 1500) || ' days'), "
+                "'INV-' || (i / 3), CASE i % 4 WHEN 0 THEN 'Cash Account' WHEN 1 THEN 'Customer Accounts' "
+                "WHEN 2 THEN 'Bank Account' ELSE 'Sales Account' END, 'Sale invoice INV-' || (i / 3), "
+                "CASE WHEN i % 2 = 0 THEN 118 ELSE 0 END, CASE WHEN i % 2 = 1 THEN 118 ELSE 0 END, 0, "
+                "'INR', '₹', 'sale', NULL, 1700000000000 + i * 1000, 1700000000000 + i * 1000 FROM n")
+                .arg(ledgerLines));
     });
     for (int i = 0; i < billLines; ++i) {
         const int index = i * (products / billLines);

@@ -6,13 +6,14 @@
 #include <QList>
 #include <QString>
 
-// A business file the size of a busy shop's: 50,000 products with one batch each and 100,000 earlier
-// sales with a line and a GST document each, written once per run with plain inserts in one
-// transaction, and a 10-line bill of its products.
+// A business file the size of a busy shop's: 50,000 products with one batch each, 100,000 earlier
+// sales with a line, a GST document and a stock movement each, and 300,000 ledger lines, written once
+// per run with plain inserts in one transaction, and a 10-line bill of its products.
 struct BusyShop {
     static constexpr int products = 50000;
     static constexpr int earlierSales = 100000;
     static constexpr int billLines = 10;
+    static constexpr int ledgerLines = 300000;
 
     static QString productId(int i);
     static QString batchId(int i);

@@ -9,6 +9,7 @@
 #include "core/platform/platform.h"
 #include "features/gst/data/gst_report_repository.h"
 #include "features/reports/presentation/providers/reports_provider.h"
+#include "support/database_reads.h"
 #include "support/gst_report_reference.h"
 
 #include <QDate>
@@ -304,10 +305,13 @@ void loadReport(benchmark::State& state, const char* reportId) {
     ReportsProvider provider;
     provider.selectReport(QString::fromLatin1(reportId));
     provider.setCustomDateRange(kYearStart, kYearEnd);
+    waitForDatabaseReads(60000);
     if (provider.errorMessage())
         state.SkipWithError(provider.errorMessage()->toUtf8().constData());
-    for (auto _ : state)
+    for (auto _ : state) {
         provider.loadActiveReport();
+        waitForDatabaseReads(60000);
+    }
     if (provider.selectedReportId() == QLatin1String("gstr1")) {
         state.counters["b2b_rows"] = static_cast<double>(provider.b2bRows().size());
         state.counters["hsn_rows"] = static_cast<double>(provider.hsnRows().size());

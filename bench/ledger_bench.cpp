@@ -3,10 +3,12 @@
 #include "core/database/sql_connection.h"
 #include "core/providers/settings_provider.h"
 #include "core/providers/state_holder_registry.h"
+#include "features/ledger/data/ledger_repository.h"
 #include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
+#include "support/database_reads.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -16,15 +18,6 @@ constexpr int kLines = 300000;
 // 300,000 ledger lines: two per sale over about 300 days and four accounts, written in one statement
 // (the lines' writers are measured elsewhere; here only reading them counts).
 LedgerProvider& ledger() {
-    // The page's widgets need an application; offscreen, so the benchmark runs without a display.
-    static int argc = 1;
-    static char name[] = "retail_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    Q_UNUSED(app);
     static StateHolderRegistry registry;
     static bool registered = [] {
         registry.add<SettingsProvider>();
@@ -49,7 +42,9 @@ LedgerProvider& ledger() {
                 "CASE WHEN i % 2 = 0 THEN 100.5 ELSE 0 END, CASE WHEN i % 2 = 1 THEN 100.5 ELSE 0 END, "
                 "100.5, "
                 "'INR', '₹', 'sale', NULL, 1700000000000 + i * 1000, 1700000000000 + i * 1000 FROM n"));
-        return &registry.get<LedgerProvider>();
+        LedgerProvider* made = &registry.get<LedgerProvider>();
+        waitForDatabaseReads(60000);
+        return made;
     }();
     return *provider;
 }
@@ -60,13 +55,14 @@ void BM_LedgerLoad300kLines(benchmark::State& state) {
     provider.setSearchQuery(QString());
     for (auto _ : state) {
         provider.loadLedgerData();
+        waitForDatabaseReads(60000);
         benchmark::DoNotOptimize(provider.entries().size());
     }
     state.counters["lines"] = static_cast<double>(provider.entries().size());
 }
 BENCHMARK(BM_LedgerLoad300kLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One keystroke of the search: the reload it causes, with the model reset.
+// One keystroke of the search: the loaded lines narrowed in memory, with the model reset.
 void BM_LedgerSearchKeystroke300kLines(benchmark::State& state) {
     LedgerProvider& provider = ledger();
     provider.setAccountFilter(QStringLiteral("all"));
@@ -79,6 +75,22 @@ void BM_LedgerSearchKeystroke300kLines(benchmark::State& state) {
     provider.setSearchQuery(QString());
 }
 BENCHMARK(BM_LedgerSearchKeystroke300kLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same keystrokes as the query over the file that each of them ran before the search narrowed
+// the loaded lines in memory.
+void BM_LedgerSqlSearchKeystroke300kLines(benchmark::State& state) {
+    ledger();
+    const LedgerRepository repository;
+    int i = 0;
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        hits = repository.getLedgerEntries(QStringLiteral("all"), QStringLiteral("INV-12%1").arg(i++ % 10))
+                   .size();
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_LedgerSqlSearchKeystroke300kLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 // Opening the screen: the page is built on the loaded lines, shown, and its first frame painted.
 void BM_LedgerPageFirstFrame300kLines(benchmark::State& state) {
     LedgerProvider& provider = ledger();

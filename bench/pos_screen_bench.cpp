@@ -14,6 +14,7 @@
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "features/sales/presentation/providers/sales_provider.h"
+#include "support/database_reads.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -32,17 +33,10 @@
 // made, as once the cashier has opened their screens.
 namespace {
 struct PosScreen {
-    std::unique_ptr<QApplication> app;
     std::unique_ptr<StateHolderRegistry> registry;
     std::unique_ptr<PosPage> page;
 
     PosScreen() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "retail_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app = std::make_unique<QApplication>(argc, argv);
         BusyShop::instance();
         registry = std::make_unique<StateHolderRegistry>();
         registry->add<SettingsProvider>();
@@ -67,14 +61,21 @@ struct PosScreen {
         page->show();
         settle();
     }
+    // Until the reads handed to the database worker were answered and the events queued were handled.
     static void settle() {
+        waitForDatabaseReads(60000);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-    // Runs the event loop until nothing is left to do: no posted event, no timer due.
+    // Runs the event loop until nothing is left to do: no posted event, no timer due, no read of the
+    // database worker unanswered.
     static void untilIdle() {
         QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        for (int round = 0; round < 100 && dispatcher->processEvents(QEventLoop::AllEvents); ++round) {
+        for (int round = 0; round < 100; ++round) {
+            const bool worked = dispatcher->processEvents(QEventLoop::AllEvents);
+            if (!worked && waitForDatabaseReads(0))
+                break;
+            waitForDatabaseReads(60000);
         }
     }
     // Closes the receipt and fills the cart with the bill.

@@ -8,6 +8,7 @@
 #include "features/product/data/product_repository.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "process_memory.h"
+#include "support/database_reads.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -54,7 +55,9 @@ ProductProvider& catalogue() {
                 batches.addBatch(batch);
             }
         });
-        return new ProductProvider;
+        auto* made = new ProductProvider;
+        waitForDatabaseReads(60000);
+        return made;
     }();
     return *provider;
 }
@@ -67,6 +70,7 @@ void BM_LoadCatalogue50kProductsTwoBatches(benchmark::State& state) {
     ProcessMemory::resetPeak();
     for (auto _ : state) {
         provider.loadProducts();
+        waitForDatabaseReads(60000);
         benchmark::DoNotOptimize(provider.products().size());
     }
     state.counters["products"] = static_cast<double>(provider.products().size());

@@ -6,8 +6,9 @@
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/product/presentation/widgets/product_header.h"
+#include "support/database_reads.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -18,16 +19,9 @@
 // its first frame when opened, and a keystroke in its search.
 namespace {
 struct ProductsScreen {
-    std::unique_ptr<QApplication> app;
     std::unique_ptr<StateHolderRegistry> registry;
 
     ProductsScreen() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "retail_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app = std::make_unique<QApplication>(argc, argv);
         BusyShop::instance();
         registry = std::make_unique<StateHolderRegistry>();
         registry->add<SettingsProvider>();
@@ -36,8 +30,11 @@ struct ProductsScreen {
         // The catalogue is held from the start of the run, as the shell's holders are.
         registry->get<ProductProvider>();
         registry->get<CategoryProvider>();
+        settle();
     }
+    // Until the reads handed to the database worker were answered and the events queued were handled.
     static void settle() {
+        waitForDatabaseReads(60000);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }

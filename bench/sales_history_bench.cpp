@@ -3,6 +3,7 @@
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "features/sales/presentation/providers/sales_provider.h"
+#include "support/database_reads.h"
 
 #include <QDate>
 
@@ -85,7 +86,9 @@ SalesProvider& history() {
                      QStringLiteral("B%1").arg(sale * kLines % kProducts)});
             }
         });
-        return new SalesProvider;
+        auto* made = new SalesProvider;
+        waitForDatabaseReads(60000);
+        return made;
     }();
     return *provider;
 }
@@ -95,8 +98,10 @@ SalesProvider& history() {
 static void BM_SalesHistoryLoad(benchmark::State& state) {
     SalesProvider& provider = history();
     provider.setSearchQuery(QString());
-    for (auto _ : state)
+    for (auto _ : state) {
         provider.loadSales();
+        waitForDatabaseReads(60000);
+    }
     state.counters["sales"] = provider.totalInvoicesCount();
 }
 BENCHMARK(BM_SalesHistoryLoad)->Unit(benchmark::kMillisecond);

@@ -6,8 +6,9 @@
 #include "features/sales/presentation/pages/sales_history_page.h"
 #include "features/sales/presentation/providers/sales_provider.h"
 #include "features/sales/presentation/widgets/sales_invoices_view.h"
+#include "support/database_reads.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -20,23 +21,19 @@
 // keystroke in its search, typed and drawn.
 namespace {
 struct HistoryScreen {
-    std::unique_ptr<QApplication> app;
     std::unique_ptr<StateHolderRegistry> registry;
 
     HistoryScreen() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "retail_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app = std::make_unique<QApplication>(argc, argv);
         BusyShop::instance();
         registry = std::make_unique<StateHolderRegistry>();
         registry->add<SettingsProvider>();
         registry->add<SalesProvider>();
         registry->add<InventoryProvider>();
+        settle();
     }
+    // Until the reads handed to the database worker were answered and the events queued were handled.
     static void settle() {
+        waitForDatabaseReads(60000);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }

@@ -7,10 +7,9 @@
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "features/sync/services/sync_merge_engine.h"
+#include "pulled_page.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -18,64 +17,7 @@
 #include <memory>
 
 namespace {
-struct Page {
-    QJsonObject cloudUpdates;
-    // The same rows as the local table's columns, for the plain inserts.
-    QList<QPair<QString, RowMap>> rows;
-};
-
-// The row as the merge stores it: times in milliseconds, truth values as 0 or 1.
-RowMap rowOf(const QJsonObject& object) {
-    RowMap row;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it.value().isBool())
-            row.set(it.key(), it.value().toBool() ? 1 : 0);
-        else if (it.key().endsWith(QLatin1String("_at")))
-            row.set(it.key(), static_cast<qint64>(it.value().toDouble()) * 1000);
-        else
-            row.set(it.key(), SqlValue::fromJson(it.value()));
-    }
-    return row;
-}
-
-// Groups numbered from firstGroup, so the pages of one copy hold different rows.
-Page makePage(int rowCount, int firstGroup = 0) {
-    Page page;
-    QJsonArray products;
-    QJsonArray batches;
-    QJsonArray movements;
-    const int groups = rowCount / 10;
-    const qint64 createdAt = 1767225600;
-    for (int g = firstGroup; g < firstGroup + groups; ++g) {
-        const QString product = QStringLiteral("P%1").arg(g, 8, 10, QLatin1Char('0'));
-        const QString batch = QStringLiteral("B%1").arg(g, 8, 10, QLatin1Char('0'));
-        const QJsonObject productRow{{"id", product},           {"name", "Product " + product},
-                                     {"sku", "SKU-" + product}, {"gst_rate", 18},
-                                     {"created_at", createdAt}, {"updated_at", createdAt}};
-        const QJsonObject batchRow{
-            {"id", batch},          {"product_id", product}, {"batch_number", "1"},
-            {"cost_price", 40.5},   {"selling_price", 55},   {"opening_stock", 100},
-            {"current_stock", 100}, {"is_primary", true},    {"created_at", createdAt}};
-        products.append(productRow);
-        batches.append(batchRow);
-        page.rows.append({"products", rowOf(productRow)});
-        page.rows.append({"product_batches", rowOf(batchRow)});
-        for (int m = 0; m < 8; ++m) {
-            const QJsonObject movement{{"id", QStringLiteral("M%1-%2").arg(g).arg(m)},
-                                       {"product_id", product},
-                                       {"batch_id", batch},
-                                       {"type", m % 4 == 0 ? "purchase" : "sale"},
-                                       {"quantity", 2},
-                                       {"date", "2026-01-01"},
-                                       {"created_at", createdAt}};
-            movements.append(movement);
-            page.rows.append({"inventory_movements", rowOf(movement)});
-        }
-    }
-    page.cloudUpdates =
-        QJsonObject{{"products", products}, {"product_batches", batches}, {"inventory_movements", movements}};
-    return page;
-}
+using Page = PulledPage;
 
 // A new file as the program opens it: the schema and the program's own derived tables.
 std::unique_ptr<SqlConnection> freshFile(const QTemporaryDir& folder, int& serial) {
@@ -99,7 +41,7 @@ constexpr int kPageRows = 500;
 QList<Page> fullCopy() {
     QList<Page> pages;
     for (int p = 0; p < kPages; ++p)
-        pages.append(makePage(kPageRows, p * kPageRows / 10));
+        pages.append(PulledPage::make(kPageRows, p * kPageRows / 10));
     return pages;
 }
 
@@ -109,7 +51,7 @@ QString heldFile(const QTemporaryDir& folder) {
     if (!QFile::exists(path)) {
         int serial = 0;
         auto db = freshFile(folder, serial);
-        insertRaw(*db, makePage(50000, 100000));
+        insertRaw(*db, PulledPage::make(50000, 100000));
         db.reset();
         QFile::rename(folder.filePath(QStringLiteral("bench_1.db")), path);
     }
@@ -125,7 +67,7 @@ std::unique_ptr<SqlConnection> copyOfHeldFile(const QTemporaryDir& folder, int& 
 }
 
 void runMerge(benchmark::State& state) {
-    const Page page = makePage(static_cast<int>(state.range(0)));
+    const Page page = PulledPage::make(static_cast<int>(state.range(0)));
     QTemporaryDir folder;
     int serial = 0;
     for (auto _ : state) {
@@ -142,7 +84,7 @@ void runMerge(benchmark::State& state) {
 }
 
 void runRawInsert(benchmark::State& state) {
-    const Page page = makePage(static_cast<int>(state.range(0)));
+    const Page page = PulledPage::make(static_cast<int>(state.range(0)));
     QTemporaryDir folder;
     int serial = 0;
     for (auto _ : state) {
@@ -209,7 +151,7 @@ BENCHMARK(BM_RawSqliteInsertFullCopy100Pages)->Unit(benchmark::kMillisecond)->Us
 
 // One new page into a file that already holds 40,000 movements.
 static void BM_SyncMergePageInto40kMovements(benchmark::State& state) {
-    const Page page = makePage(kPageRows);
+    const Page page = PulledPage::make(kPageRows);
     QTemporaryDir folder;
     int serial = 0;
     for (auto _ : state) {
@@ -225,7 +167,7 @@ static void BM_SyncMergePageInto40kMovements(benchmark::State& state) {
 BENCHMARK(BM_SyncMergePageInto40kMovements)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 static void BM_RawSqliteInsertPageInto40kMovements(benchmark::State& state) {
-    const Page page = makePage(kPageRows);
+    const Page page = PulledPage::make(kPageRows);
     QTemporaryDir folder;
     int serial = 0;
     for (auto _ : state) {

@@ -24,6 +24,7 @@
 #include "navigation/app_sidebar.h"
 #include "navigation/route_stack.h"
 #include "pages/splash_page.h"
+#include "support/database_reads.h"
 #include "support/devcloud_runner.h"
 #include "support/fake_timer_service.h"
 #include "support/platform_fixture.h"
@@ -60,9 +61,12 @@ protected:
             QTest::qWait(20);
         return condition();
     }
+    // Also takes the answers of the reads handed to the database worker, and what they queued.
     static void settle() {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
+            waitForDatabaseReads();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static void type(FormTextField* field, const QString& text) {

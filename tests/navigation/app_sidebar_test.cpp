@@ -9,6 +9,7 @@
 #include "features/reports/presentation/providers/report_group.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "navigation/drawer_item.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 
 #include <QAccessible>
@@ -25,6 +26,7 @@
 namespace {
 void settle() {
     QCoreApplication::processEvents();
+    waitForDatabaseReads();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -21,6 +21,7 @@
 #include "features/supplier/presentation/providers/supplier_provider.h"
 #include "features/sync/presentation/providers/sync_provider.h"
 #include "features/unit/presentation/providers/unit_provider.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 
 #include <QApplication>
@@ -73,8 +74,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
         settle();
     }
-    // Runs what was scheduled for the next frames.
+    // Runs what was scheduled for the next frames, and takes the answers of the reads it handed to the
+    // database worker.
     static void settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        waitForDatabaseReads();
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -14,6 +14,7 @@ class AppDatabase {
 public:
     static AppDatabase& instance();
 
+    // On the database worker's thread, the worker's own read connection (see DatabaseWorker).
     std::shared_ptr<SqlConnection> database();
     // Closes the open file and opens the business's ("retailer.db" while no business was ever set).
     std::shared_ptr<SqlConnection> switchBusiness(const std::optional<QString>& businessId);
@@ -21,6 +22,12 @@ public:
     // Changes with every switch and close (not when the current file is merely opened again): work
     // that awaits between its writes (a sync) checks it to know that its business is still the open one.
     quint64 generation() const { return _generation; }
+
+    // True when the file of this business is the one open now.
+    bool isOpenFor(const std::optional<QString>& businessId) const;
+
+    // The connection database() answers on the calling thread instead of the window's; none to undo.
+    static void useOnThisThread(std::shared_ptr<SqlConnection> connection);
 
 private:
     AppDatabase() = default;

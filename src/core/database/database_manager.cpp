@@ -3,6 +3,7 @@
 #include "core/database/business_file_error.h"
 #include "core/database/database_initializer.h"
 #include "core/database/database_path_resolver.h"
+#include "core/database/database_worker.h"
 #include "core/database/derived_tables.h"
 #include "core/database/migration_runner.h"
 #include "core/database/schema_bootstrapper.h"
@@ -56,6 +57,9 @@ std::shared_ptr<SqlConnection> DatabaseManager::database() {
 }
 
 void DatabaseManager::close() {
+    // The worker's reader goes first, so the window's connection is the file's last and folds the
+    // write-ahead log back into it as it closes.
+    DatabaseWorker::instance().closeReader();
     if (g_handle && g_handle->isOpen()) {
         qInfo().noquote() << "Closing active SQLite DB connection: " + g_handle->path();
         g_handle->close();
@@ -115,6 +119,10 @@ std::shared_ptr<SqlConnection> DatabaseManager::_initDatabase() {
             throw;
         }
         _prepareSchema(*db);
+        // Write-ahead log, set once the file is sound and at today's schema (a refused or failed open
+        // leaves the file as it was): a checkout commits while the database worker reads, and a read
+        // never waits for a write. The file keeps the mode.
+        db->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
         DerivedTables::prepare(*db);
     } catch (...) {
         db->close();

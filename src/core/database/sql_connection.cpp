@@ -25,10 +25,10 @@ QString sqlQuoteIdentifier(const QString& name) {
     return quoted;
 }
 
-SqlConnection::SqlConnection(const QString& path) : _path(path) {
-    const int rc =
-        sqlite3_open_v2(path.toUtf8().constData(), &_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+SqlConnection::SqlConnection(const QString& path, Access access) : _path(path) {
+    const int mode =
+        access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &_db, mode | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QStringLiteral("out of memory");
@@ -53,6 +53,11 @@ void SqlConnection::close() {
     }
     _transactionDepth = 0;
     _rollbackOnly = false;
+}
+
+void SqlConnection::interrupt() {
+    if (_db)
+        sqlite3_interrupt(_db);
 }
 
 void SqlConnection::requireOpen() const {

@@ -21,8 +21,11 @@ public:
     // How long a statement waits for another connection's lock before failing with "database is locked".
     static constexpr int kBusyTimeoutMs = 5000;
 
-    // Opens (creating when missing) the file read-write. Throws SqlError.
-    explicit SqlConnection(const QString& path);
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Opens the file read-write (creating it when missing), or read-only (it must exist). Throws
+    // SqlError.
+    explicit SqlConnection(const QString& path, Access access = Access::ReadWrite);
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
@@ -30,6 +33,9 @@ public:
     QString path() const { return _path; }
     bool isOpen() const { return _db != nullptr; }
     void close();
+    // Makes the statement running on another thread fail soon with SQLITE_INTERRUPT; safe from any
+    // thread while the connection is open.
+    void interrupt();
 
     void execute(const QString& sql, const QList<SqlValue>& values = {});
     QList<RowMap> query(const QString& sql, const QList<SqlValue>& values = {});

@@ -15,14 +15,28 @@ void ListStateHolder::setSearchQuery(const QString& query) {
 }
 
 void ListStateHolder::runLoad(const QString& failurePrefix, const std::function<void()>& load) {
-    _isLoading = true;
-    _error.reset();
-    emit changed();
+    beginLoad();
+    std::optional<QString> error;
     try {
         load();
     } catch (const std::exception& e) {
-        _error = failurePrefix + QString::fromUtf8(e.what());
+        error = failurePrefix + QString::fromUtf8(e.what());
     }
+    endLoad(error);
+}
+
+void ListStateHolder::beginLoad() {
+    _read.drop();
+    _reading = false;
+    _isLoading = true;
+    _error.reset();
+    emit changed();
+}
+
+void ListStateHolder::endLoad(const std::optional<QString>& error) {
+    // A write refused while the read ran keeps its reason.
+    if (error)
+        _error = error;
     _isLoading = false;
     emit changed();
 }
@@ -46,6 +60,10 @@ bool ListStateHolder::fail(const QString& text) {
 }
 
 void ListStateHolder::clear() {
+    // A read still running belongs to the business before.
+    _read.drop();
+    _reading = false;
+    _isLoading = false;
     clearItems();
     _error.reset();
     emit changed();

@@ -69,9 +69,10 @@ TEST_F(DatabaseManagerTest, SwitchCloseAndReopenFollowTheCurrentBusiness) {
     auto first = AppDatabase::instance().switchBusiness(QStringLiteral(" 42 "));
     EXPECT_EQ(first->path(), supportFile(QStringLiteral("retailer_biz_42.db")));
 
+    // The same business keeps its open file: it is opened and checked once.
     auto again = AppDatabase::instance().switchBusiness(QStringLiteral("42"));
-    EXPECT_FALSE(first->isOpen()); // the same business is closed and opened again
-    EXPECT_EQ(again->path(), first->path());
+    EXPECT_TRUE(first->isOpen());
+    EXPECT_EQ(again, first);
 
     auto absent = AppDatabase::instance().switchBusiness(std::nullopt);
     EXPECT_EQ(absent->path(), supportFile(QStringLiteral("retailer_biz_42.db")));

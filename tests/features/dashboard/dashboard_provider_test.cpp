@@ -1,6 +1,7 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 
 namespace {
@@ -60,6 +61,7 @@ protected:
 
 TEST_F(DashboardProviderTest, EmptyFileGivesZerosAndEmptyLists) {
     DashboardProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_TRUE(provider.metrics().has_value());
     EXPECT_FALSE(provider.isLoading());
     EXPECT_EQ(provider.metrics()->monthSales, 0.0);
@@ -93,6 +95,7 @@ TEST_F(DashboardProviderTest, MonthTotalsStockValueAndCounts) {
                RowMap{{"id", "C2"}, {"name", "c"}, {"phone", "1"}, {"deleted_at", 5}});
 
     DashboardProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     const DashboardMetrics& m = *provider.metrics();
     EXPECT_DOUBLE_EQ(m.monthSales, 118.5);
     EXPECT_DOUBLE_EQ(m.monthPurchases, 236.0);
@@ -118,6 +121,7 @@ TEST_F(DashboardProviderTest, LowStockUsesLiveBatchesAndTheHighestReorderLevel) 
     }
 
     DashboardProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     const auto& low = provider.metrics()->lowStockProducts;
     ASSERT_EQ(low.size(), 10);
     EXPECT_EQ(low.first().total_stock, 0.0);
@@ -143,6 +147,7 @@ TEST_F(DashboardProviderTest, TopSellersSumLiveLinesOverAllTime) {
         line(old, QStringLiteral("P%1").arg(i), i, i * 10.0);
 
     DashboardProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     const auto& top = provider.metrics()->topSellingProducts;
     ASSERT_EQ(top.size(), 5);
     EXPECT_EQ(top.first().name, QStringLiteral("Product 0"));
@@ -154,10 +159,12 @@ TEST_F(DashboardProviderTest, TopSellersSumLiveLinesOverAllTime) {
 TEST_F(DashboardProviderTest, FailedRefreshKeepsThePreviousFiguresWithTheErrorText) {
     sale(QStringLiteral("2026-05-01"), 10.0);
     DashboardProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     db->executeScript(QStringLiteral("DROP TABLE sale_items"));
     int notifications = 0;
     QObject::connect(&provider, &DashboardProvider::changed, [&] { ++notifications; });
     provider.refreshMetrics();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(notifications, 2);
     ASSERT_TRUE(provider.errorMessage().has_value());
     EXPECT_TRUE(provider.errorMessage()->startsWith(QStringLiteral("Failed to load dashboard analytics: ")));

@@ -4,6 +4,7 @@
 #include "features/inventory/presentation/models/inventory_movement_table_model.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -113,18 +114,22 @@ class InventoryModelProviderTest : public PlatformFixture {};
 TEST_F(InventoryModelProviderTest, EveryLoadResetsTheStateHoldersModelAndASignOutEmptiesIt) {
     const Product product = CatalogueFixture::product(QStringLiteral("SKU-1"), 3);
     InventoryProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     QAbstractItemModelTester tester(provider.movementModel(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(provider.movementModel()->rowCount(), 0);
     ASSERT_TRUE(provider.submitAdjustment(
         {*product.id, *product.batches.first().id, QStringLiteral("in"), 2, QStringLiteral("Count")}));
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(provider.movementModel()->rowCount(), 1);
     EXPECT_EQ(text(*provider.movementModel(), 0, Model::QuantityColumn), QStringLiteral("+2.0"));
     EXPECT_FALSE(text(*provider.movementModel(), 0, 0, Model::IdRole).isEmpty());
 
     provider.setSearchQuery(QStringLiteral("nothing like it"));
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.movementModel()->rowCount(), 0);
     provider.setSearchQuery(QString());
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.movementModel()->rowCount(), 1);
     BusinessDataHub::instance().announceSignedOut();
     EXPECT_EQ(provider.movementModel()->rowCount(), 0);

@@ -28,6 +28,7 @@
 #include "features/inventory/presentation/widgets/inventory_header.h"
 #include "features/inventory/presentation/widgets/inventory_kpi_summary.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 
 #include <QAbstractItemView>
@@ -72,9 +73,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         settle();
     }
+    // Also takes the answers of the reads handed to the database worker, and what they queued.
     static void settle() {
         for (int i = 0; i < 3; ++i) {
             QApplication::processEvents();
+            waitForDatabaseReads();
             QTest::qWait(1);
         }
     }

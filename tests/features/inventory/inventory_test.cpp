@@ -5,6 +5,7 @@
 #include "features/inventory/data/stock_adjustment.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 
 namespace {
@@ -177,6 +178,7 @@ TEST_F(InventoryTest, AdjustmentRollsBackWholeWhenTheBatchUpdateFails) {
 
 TEST_F(InventoryTest, ProviderSubmitsReloadsAndPrefixesRefusals) {
     InventoryProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_TRUE(provider.movements().isEmpty());
     EXPECT_EQ(provider.typeFilter(), QStringLiteral("all"));
     EXPECT_EQ(provider.totalInwardQty(), 0.0);
@@ -184,6 +186,7 @@ TEST_F(InventoryTest, ProviderSubmitsReloadsAndPrefixesRefusals) {
     EXPECT_EQ(provider.totalAdjustmentsCount(), 0);
 
     EXPECT_TRUE(provider.submitAdjustment(adjustment(QStringLiteral("out"), 3)));
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(provider.movements().size(), 1);
     EXPECT_EQ(stock(), 0.0);
 
@@ -194,6 +197,7 @@ TEST_F(InventoryTest, ProviderSubmitsReloadsAndPrefixesRefusals) {
     EXPECT_EQ(provider.movements().size(), 1);
     EXPECT_EQ(stock(), 0.0);
     provider.loadMovements();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_FALSE(provider.error().has_value());
 }
 
@@ -248,13 +252,16 @@ TEST_F(InventoryTest, ListingFiltersSearchesAndCountsTable) {
 
     // The cards: the damaged return counts inward although it added no stock.
     InventoryProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.totalInwardQty(), 15.0);
     EXPECT_EQ(provider.totalOutwardQty(), 2.5);
     EXPECT_EQ(provider.totalAdjustmentsCount(), 1);
     provider.setTypeFilter(QStringLiteral("sale"));
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.totalInwardQty(), 0.0);
     EXPECT_EQ(provider.totalOutwardQty(), 2.0);
     provider.setTypeFilter(QStringLiteral("all"));
     provider.setSearchQuery(QStringLiteral("oil"));
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.movements().size(), 2);
 }

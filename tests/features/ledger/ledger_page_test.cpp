@@ -20,6 +20,7 @@
 #include "features/ledger/presentation/models/ledger_lines_model.h"
 #include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 
 #include <QApplication>
@@ -60,9 +61,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         settle();
     }
+    // Also takes the answers of the reads handed to the database worker, and what they queued.
     static void settle() {
         for (int i = 0; i < 3; ++i) {
             QApplication::processEvents();
+            waitForDatabaseReads();
             QTest::qWait(1);
         }
     }

@@ -7,6 +7,7 @@
 #include "features/ledger/data/ledger_repository.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 #include "support/sale_fixture.h"
@@ -206,11 +207,13 @@ TEST_F(LedgerTest, FilterAndSearchNarrowTheLinesAndTheTotalsFollowThem) {
         {"Cash Account", "drawing", {"DRAW-1"}, 0, 200},
     };
     LedgerProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.account.toStdString() + " / " + c.search.toStdString());
         // The repository and the state holder answer the same.
         EXPECT_EQ(references(repository.getLedgerEntries(c.account, c.search)), c.expected);
         provider.setAccountFilter(c.account);
+        ASSERT_TRUE(waitForDatabaseReads());
         provider.setSearchQuery(c.search);
         EXPECT_EQ(references(provider.entries()), c.expected);
         EXPECT_DOUBLE_EQ(provider.totalDebits(), c.debits);
@@ -225,8 +228,46 @@ TEST_F(LedgerTest, FilterAndSearchNarrowTheLinesAndTheTotalsFollowThem) {
     EXPECT_EQ(accounts, (QStringList{"Cash Account", "Customer Accounts", "Rent Expense", "cash account"}));
 }
 
+// The search narrows the loaded lines in memory: for every query it lists exactly the lines, in the
+// same order, that the query's LIKE finds in the file, wildcards and case rules included.
+TEST_F(LedgerTest, TheSearchInMemoryListsWhatTheQueryFinds) {
+    line("Cash Account", "Discount 50% off", 10, 0, "DISC-50");
+    line("Cash Account", "Discount 5 percent", 20, 0, "DISC-5");
+    line("Bank Account", "a_b transfer", 0, 30, "TR_1");
+    line("Bank Account", "axb transfer", 0, 40, "TRX1");
+    line("Rent Expense", "Rent for ÉTÉ", 50, 0, "RENT-É");
+    line("Rent Expense", "rent for été", 60, 0, "rent-é");
+    line("Sales Account", "Quote 'single' and \\ back", 0, 70, "Q-1");
+    line("Sales Account", "", 0, 80, "EMPTY");
+    const QStringList queries{
+        "",     "   ",  "%",    "%%",     "_",       "__________", "50%",    "5%",      "a_b", "a\\_b",
+        "_1",   "TR_",  "disc", "DISC-5", " rent ",  "ÉTÉ",        "été",    "É",       "'",   "\\",
+        "%off", "off%", "c%t",  "x%y%z",  "Account", "ACCOUNT",    "bank a", "nothing", "5 p", "%5%0%"};
+    LedgerProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
+    ASSERT_EQ(provider.entries().size(), 8);
+    for (const QString& query : queries) {
+        SCOPED_TRACE(query.toStdString());
+        provider.setSearchQuery(query);
+        QStringList found;
+        for (const LedgerEntry& e : repository.getLedgerEntries(QStringLiteral("all"), query))
+            found.append(e.id);
+        QStringList listed;
+        for (const LedgerEntry& e : provider.entries())
+            listed.append(e.id);
+        EXPECT_EQ(listed, found);
+        EXPECT_EQ(provider.linesModel()->rowCount(), found.size());
+    }
+    // The table's wildcards do narrow: a sample of what the file answers.
+    provider.setSearchQuery(QStringLiteral("a_b"));
+    EXPECT_EQ(references(provider.entries()), (QStringList{"TRX1", "TR_1"}));
+    provider.setSearchQuery(QStringLiteral("ÉTÉ"));
+    EXPECT_EQ(references(provider.entries()), QStringList{"RENT-É"});
+}
+
 TEST_F(LedgerTest, StateHolderPostsReloadsAfterAPullAndReportsFailures) {
     LedgerProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_TRUE(provider.entries().isEmpty());
     EXPECT_TRUE(provider.accountSummaries().isEmpty());
     EXPECT_EQ(provider.selectedAccount(), "all");
@@ -235,6 +276,7 @@ TEST_F(LedgerTest, StateHolderPostsReloadsAfterAPullAndReportsFailures) {
     EXPECT_EQ(provider.suggestVoucherReference(), "JV-20260315-0001");
     const JournalVoucher rent{"2026-03-15", "", "General Expenses", "Cash Account", "March rent", 500};
     EXPECT_TRUE(provider.postJournalEntry(rent, "₹"));
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(references(provider.entries()), (QStringList{"JV-20260315-0001", "JV-20260315-0001"}));
     EXPECT_EQ(provider.accountSummaries().size(), 2);
     EXPECT_DOUBLE_EQ(provider.totalDebits(), 500);
@@ -244,6 +286,7 @@ TEST_F(LedgerTest, StateHolderPostsReloadsAfterAPullAndReportsFailures) {
     line("Cash Account", "pulled", 0, 10, "P-1");
     EXPECT_EQ(provider.entries().size(), 2);
     BusinessDataHub::instance().reloadAll();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.entries().size(), 3);
     EXPECT_EQ(provider.entries()[0].reference, "P-1");
 
@@ -268,6 +311,7 @@ TEST_F(LedgerTest, StateHolderPostsReloadsAfterAPullAndReportsFailures) {
 
     db->execute(QStringLiteral("ALTER TABLE ledger_entries RENAME TO ledger_away"));
     provider.loadLedgerData();
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_TRUE(provider.errorMessage().has_value());
     EXPECT_TRUE(provider.errorMessage()->startsWith("Failed to load ledger data: "));
     EXPECT_EQ(provider.entries().size(), 3);

@@ -24,6 +24,7 @@
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/sync/services/sync_service.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/devcloud_runner.h"
 #include "support/platform_fixture.h"
 #include "support/sync_device.h"
@@ -82,9 +83,11 @@ protected:
         PlatformFixture::TearDown();
     }
 
+    // Also takes the answers of the reads handed to the database worker, and what they queued.
     static void settle() {
         for (int i = 0; i < 3; ++i) {
             QApplication::processEvents();
+            waitForDatabaseReads();
             QTest::qWait(1);
         }
     }

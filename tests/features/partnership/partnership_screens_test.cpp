@@ -33,6 +33,7 @@
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/sync/services/sync_service.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 #include "support/trickle_http_server.h"
 
@@ -62,6 +63,7 @@ void settle() {
         QApplication::processEvents();
         QTest::qWait(1);
     }
+    waitForDatabaseReads();
 }
 
 PartnerTransfer transfer(const QString& status) {
@@ -371,7 +373,10 @@ TEST_F(PartnershipScreensTest, TheStatusChipsFilterBothTabsWhileTheBadgeCountsEv
 // A transfer pulled while the page was hidden is listed when it is shown again; showing the page never
 // reads the whole catalogue, whose picker looks products up itself.
 TEST_F(PartnershipScreensTest, EveryShowReadsTheTransfersAgainButNotTheProducts) {
-    QSignalSpy productLoads(&registry->get<ProductProvider>(), &ProductProvider::changed);
+    ProductProvider& products = registry->get<ProductProvider>();
+    // The catalogue's first load is answered before the page is shown.
+    ASSERT_TRUE(waitForDatabaseReads());
+    QSignalSpy productLoads(&products, &ProductProvider::changed);
     showPage();
     EXPECT_EQ(page->cards(0)->model()->rowCount(), 0);
     page->hide();

@@ -48,6 +48,7 @@
 #include "navigation/app_shell.h"
 #include "pos_test_data.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -121,9 +122,12 @@ protected:
         settle();
         return *page;
     }
+    // Also takes the answers of the reads handed to the database worker, and what they queued.
     static void settle() {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             QCoreApplication::processEvents();
+            waitForDatabaseReads();
+        }
     }
     static void closeDialogs() {
         while (QWidget* modal = QApplication::activeModalWidget()) {
@@ -279,12 +283,14 @@ TEST_F(PosPageTest, ASaleLeavesHiddenScreensStaleAndEachShowsTheSaleWhenOpened) 
     registry->add<NavigationProvider>();
     registry->add<ReportsProvider>();
     ReportsProvider& reports = registry->get<ReportsProvider>();
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_TRUE(reports.gstSummaryData());
     ASSERT_EQ(reports.gstSummaryData()->outwardTaxableValue, 0);
     SalesProvider& sales = registry->get<SalesProvider>();
     InventoryProvider& movements = registry->get<InventoryProvider>();
     LedgerProvider& ledger = registry->get<LedgerProvider>();
     DuesProvider& dues = registry->get<DuesProvider>();
+    ASSERT_TRUE(waitForDatabaseReads());
     QSignalSpy salesLoads(&sales, &SalesProvider::changed);
     QSignalSpy movementLoads(&movements, &InventoryProvider::changed);
     QSignalSpy ledgerLoads(&ledger, &LedgerProvider::changed);
@@ -311,6 +317,7 @@ TEST_F(PosPageTest, ASaleLeavesHiddenScreensStaleAndEachShowsTheSaleWhenOpened) 
     LedgerPage ledgerPage;
     ledgerPage.show();
     settle();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(ledger.entries().size(), 2);
     DuesPage duesPage;
     duesPage.show();
@@ -320,6 +327,7 @@ TEST_F(PosPageTest, ASaleLeavesHiddenScreensStaleAndEachShowsTheSaleWhenOpened) 
     InventoryPage inventoryPage;
     inventoryPage.show();
     settle();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(movements.movements().size(), 1);
     ReportsPage reportsPage;
     reportsPage.show();

@@ -14,6 +14,7 @@
 #include "features/unit/presentation/dialogs/unit_form_dialog.h"
 #include "navigation/shell_fixture.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -421,6 +422,7 @@ TEST_F(ProductFormsTest, ABatchStartsFromThePrimaryBatchAndATakenNumberIsRefused
     Product product = CatalogueFixture::create(draft);
     CatalogueFixture::addBatch(product, QStringLiteral("BATCH-003"), 4);
     registry->get<ProductProvider>().loadProducts();
+    ASSERT_TRUE(waitForDatabaseReads());
     product = registry->get<ProductProvider>().products().value(0);
     ASSERT_EQ(product.batches.size(), 2);
 

@@ -5,6 +5,7 @@
 #include "features/product/data/product_edit.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 
 #include <QSignalSpy>
@@ -34,6 +35,7 @@ TEST_F(ProductProviderTest, LoadsAtOnceAndNarrowsOnEveryFilterChange) {
     CatalogueFixture::product(QStringLiteral("SOAP"));
 
     ProductProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(skus(provider), (QStringList{"SOAP", "RICE"}));
     EXPECT_FALSE(provider.isLoading());
     EXPECT_FALSE(provider.error().has_value());
@@ -53,9 +55,11 @@ TEST_F(ProductProviderTest, LoadsAtOnceAndNarrowsOnEveryFilterChange) {
 
 TEST_F(ProductProviderTest, WritesReloadOnSuccessAndKeepTheListWithThePrefixedTextOnFailure) {
     ProductProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     const std::optional<Product> created =
         provider.addProduct(CatalogueFixture::draft(QStringLiteral("SKU-1")));
     ASSERT_TRUE(created) << "the created product comes back, for a form that goes on with it";
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(provider.products().size(), 1);
     const Product product = provider.products().first();
     EXPECT_EQ(created->id, product.id);
@@ -67,6 +71,7 @@ TEST_F(ProductProviderTest, WritesReloadOnSuccessAndKeepTheListWithThePrefixedTe
     batch.batchNumber = QStringLiteral("LOT-2");
     batch.openingStock = 4;
     EXPECT_TRUE(provider.addBatch(batch));
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.products().first().totalStock(), 14.0);
 
     ProductEdit edit;
@@ -75,6 +80,7 @@ TEST_F(ProductProviderTest, WritesReloadOnSuccessAndKeepTheListWithThePrefixedTe
     edit.sku = QStringLiteral("SKU-1");
     edit.sellingPrice = 120;
     EXPECT_TRUE(provider.updateProduct(edit));
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.products().first().name, QStringLiteral("Renamed"));
     EXPECT_EQ(provider.products().first().primaryBatch()->sellingPrice, 120.0);
     EXPECT_EQ(provider.products().first().totalStock(), 14.0);
@@ -103,6 +109,7 @@ TEST_F(ProductProviderTest, WritesReloadOnSuccessAndKeepTheListWithThePrefixedTe
 
     // The error text stays until the next load, which clears it.
     EXPECT_TRUE(provider.deactivateProduct(*product.id));
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_FALSE(provider.error().has_value());
     EXPECT_TRUE(provider.products().isEmpty());
 }
@@ -110,9 +117,11 @@ TEST_F(ProductProviderTest, WritesReloadOnSuccessAndKeepTheListWithThePrefixedTe
 TEST_F(ProductProviderTest, FailedLoadKeepsThePreviousList) {
     CatalogueFixture::product(QStringLiteral("SKU-1"));
     ProductProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(provider.products().size(), 1);
     db->execute(QStringLiteral("ALTER TABLE product_batches RENAME TO product_batches_gone"));
     provider.loadProducts();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.products().size(), 1);
     ASSERT_TRUE(provider.error().has_value());
     EXPECT_TRUE(provider.error()->startsWith(QStringLiteral("Failed to load products: ")))
@@ -122,14 +131,17 @@ TEST_F(ProductProviderTest, FailedLoadKeepsThePreviousList) {
 
 TEST_F(ProductProviderTest, JoinsTheReloadAfterAPullAndDropsItsListWhenTheBusinessChanges) {
     ProductProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_TRUE(provider.products().isEmpty());
     CatalogueFixture::product(QStringLiteral("PULLED"));
     BusinessDataHub::instance().reloadAll();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(skus(provider), (QStringList{"PULLED"}));
 
     // Another business's file holds nothing: the old list must not survive the switch.
     AppDatabase::instance().switchBusiness(QStringLiteral("other-business"));
     BusinessDataHub::instance().announceBusinessChanged();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_TRUE(provider.products().isEmpty());
     EXPECT_FALSE(provider.error().has_value());
 }

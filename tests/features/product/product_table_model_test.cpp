@@ -4,6 +4,7 @@
 #include "features/product/presentation/models/product_table_model.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -45,6 +46,7 @@ TEST_F(ProductTableModelTest, SearchAndCategoryGiveTheRowsOfTheCatalogueQuery) {
     add(QStringLiteral("ÉCL-1"), QStringLiteral("Éclair Toffee"), std::nullopt, QStringLiteral("1704"));
     add(QStringLiteral("GRAIN"), QStringLiteral("Wheat Flour"), QStringLiteral("grains"), QString());
     ProductProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     QAbstractItemModelTester tester(provider.tableModel(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
 
@@ -83,6 +85,7 @@ TEST_F(ProductTableModelTest, CellsShowTheSaleBatchStockAndPricesWithTheirRoles)
     CatalogueFixture::addBatch(twoBatches, QStringLiteral("M-EARLY"), 4, QStringLiteral("2027-01-01"));
     add(QStringLiteral("SALT"), QStringLiteral("Salt"), QStringLiteral("Kitchen"), QStringLiteral("2501"));
     ProductProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     ProductTableModel* model = provider.tableModel();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model->setCurrencySymbol(QStringLiteral("Rs"));
@@ -120,6 +123,7 @@ TEST_F(ProductTableModelTest, RefreshUpdatesTheSoldRowsInPlaceAndDropsGoneProduc
     const Product rice = add(QStringLiteral("RICE"), QStringLiteral("Rice"), std::nullopt, std::nullopt, 10);
     const Product dal = add(QStringLiteral("DAL"), QStringLiteral("Dal"), std::nullopt, std::nullopt, 10);
     ProductProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     ProductTableModel* model = provider.tableModel();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     auto db = AppDatabase::instance().database();
@@ -152,6 +156,7 @@ TEST_F(ProductTableModelTest, RefreshUpdatesTheSoldRowsInPlaceAndDropsGoneProduc
     // The search looks into each product's own texts as refreshed, also once rows before it are gone.
     const Product salt = add(QStringLiteral("SALT"), QStringLiteral("Salt"), std::nullopt, std::nullopt, 10);
     provider.loadProducts();
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(ids(provider.products()), (QStringList{*salt.id, *dal.id}));
     db->execute(QStringLiteral("UPDATE products SET deleted_at = 1 WHERE id = ?"), {*salt.id});
     db->execute(QStringLiteral("UPDATE products SET name = 'Toor Dal' WHERE id = ?"), {*dal.id});

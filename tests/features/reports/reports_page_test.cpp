@@ -26,6 +26,7 @@
 #include "navigation/app_shell.h"
 #include "navigation/shell_fixture.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/fake_timer_service.h"
 #include "support/purchase_fixture.h"
 #include "support/recording_file_launcher.h"
@@ -393,6 +394,9 @@ TEST_F(ReportsPageTest, TheLoadingStateIsOnScreenWhileALoadRuns) {
     QTest::mouseClick(page.refreshButton(), Qt::LeftButton);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen.first(), ReportStateStack::State::loading);
+    // The figures are read on the database worker: the face stays until their answer is taken.
+    EXPECT_EQ(page.gstSummaryView()->states()->state(), ReportStateStack::State::loading);
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(page.gstSummaryView()->states()->state(), ReportStateStack::State::content);
 }
 

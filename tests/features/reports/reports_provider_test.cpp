@@ -5,6 +5,7 @@
 #include "features/reports/presentation/providers/report_group.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 #include "support/recording_file_launcher.h"
@@ -91,6 +92,7 @@ TEST_F(ReportsProviderTest, PeriodsFollowTheClock) {
          "2025-05-03 to 2025-05-20"},
     };
     ReportsProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " " +
                      datePresetText(c.preset).toStdString());
@@ -99,6 +101,7 @@ TEST_F(ReportsProviderTest, PeriodsFollowTheClock) {
             provider.setCustomDateRange(c.picked->first, c.picked->second);
         else
             provider.setDatePreset(c.preset);
+        ASSERT_TRUE(waitForDatabaseReads());
         EXPECT_EQ(provider.datePreset(), c.preset);
         const ReportDateRange range = provider.activeDateRange();
         EXPECT_EQ(range.start.time(), QTime(0, 0));
@@ -111,6 +114,7 @@ TEST_F(ReportsProviderTest, LoadsAtCreationAndOnEachChangeOfReportOrPeriod) {
     sellOn(QDate(2025, 4, 30), 3);
     sellOn(QDate(2025, 5, 15), 2);
     ReportsProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.selectedReportId(), QStringLiteral("gst_summary"));
     EXPECT_EQ(provider.currentReportItem().title, QStringLiteral("GST Summary"));
     ASSERT_TRUE(provider.gstSummaryData());
@@ -124,6 +128,7 @@ TEST_F(ReportsProviderTest, LoadsAtCreationAndOnEachChangeOfReportOrPeriod) {
     const QStringList oneChange{"idle", "loading", "idle"};
 
     provider.selectReport(QStringLiteral("gstr1"));
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(seen, oneChange);
     ASSERT_EQ(provider.rateWiseRows().size(), 1);
     EXPECT_DOUBLE_EQ(provider.rateWiseRows().first().taxableValue, 200);
@@ -134,17 +139,22 @@ TEST_F(ReportsProviderTest, LoadsAtCreationAndOnEachChangeOfReportOrPeriod) {
 
     seen.clear();
     provider.selectReport(QStringLiteral("gstr1"));
+    ASSERT_TRUE(waitForDatabaseReads());
     provider.setDatePreset(DatePreset::thisMonth);
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_TRUE(seen.isEmpty());
 
     provider.setDatePreset(DatePreset::thisQuarter);
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(seen, oneChange);
     EXPECT_DOUBLE_EQ(provider.rateWiseRows().first().taxableValue, 500);
 
     // The custom preset reloads each time, here without a range: 1 May to today.
     seen.clear();
     provider.setDatePreset(DatePreset::custom);
+    ASSERT_TRUE(waitForDatabaseReads());
     provider.setDatePreset(DatePreset::custom);
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(seen, oneChange + oneChange);
     EXPECT_DOUBLE_EQ(provider.rateWiseRows().first().taxableValue, 200);
 
@@ -155,12 +165,14 @@ TEST_F(ReportsProviderTest, LoadsAtCreationAndOnEachChangeOfReportOrPeriod) {
     EXPECT_EQ(provider.gstr1TabIndex(), ReportsProvider::hsnTab);
 
     provider.selectReport(QStringLiteral("gstr3b"));
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_TRUE(provider.taxLiabilitySummary());
     EXPECT_DOUBLE_EQ(provider.taxLiabilitySummary()->outputCgst, 18);
     EXPECT_DOUBLE_EQ(provider.taxLiabilitySummary()->outputSgst, 18);
     EXPECT_DOUBLE_EQ(provider.gstr3bOutwardTaxable(), 200);
 
     provider.selectReport(QStringLiteral("document_summary"));
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(provider.documentSummaryRows().size(), 1);
     EXPECT_EQ(provider.documentSummaryRows().first().documentType, QStringLiteral("TAX_INVOICE"));
     EXPECT_EQ(provider.documentSummaryRows().first().totalIssued, 1);
@@ -168,6 +180,7 @@ TEST_F(ReportsProviderTest, LoadsAtCreationAndOnEachChangeOfReportOrPeriod) {
     // An id outside the catalogue is kept, loads nothing and shows as the first report.
     seen.clear();
     provider.selectReport(QStringLiteral("no_such_report"));
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(seen, oneChange);
     EXPECT_EQ(provider.selectedReportId(), QStringLiteral("no_such_report"));
     EXPECT_EQ(provider.currentReportItem().id, QStringLiteral("sales_summary"));
@@ -181,10 +194,12 @@ TEST_F(ReportsProviderTest, AFailedLoadKeepsTheEarlierFiguresBesideTheErrorAndEx
     sellOn(QDate(2025, 5, 15), 2);
     std::shared_ptr<SqlConnection> db = AppDatabase::instance().database();
     ReportsProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_TRUE(provider.gstSummaryData());
 
     db->execute(QStringLiteral("ALTER TABLE sales_returns RENAME TO sales_returns_away"));
     provider.setDatePreset(DatePreset::today);
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_TRUE(provider.errorMessage());
     EXPECT_TRUE(provider.errorMessage()->startsWith(QStringLiteral("Failed to load report data: ")));
     EXPECT_TRUE(provider.errorMessage()->contains(QStringLiteral("sales_returns")));
@@ -199,6 +214,7 @@ TEST_F(ReportsProviderTest, AFailedLoadKeepsTheEarlierFiguresBesideTheErrorAndEx
 
     // A report that never loaded has nothing to export, and nothing is written.
     provider.selectReport(QStringLiteral("gstr3b"));
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_FALSE(provider.taxLiabilitySummary());
     const ReportCsvExportResult none = provider.exportCurrentReportToCsv();
     EXPECT_FALSE(none.success);
@@ -209,6 +225,7 @@ TEST_F(ReportsProviderTest, AFailedLoadKeepsTheEarlierFiguresBesideTheErrorAndEx
 
     db->execute(QStringLiteral("ALTER TABLE sales_returns_away RENAME TO sales_returns"));
     provider.loadActiveReport();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_FALSE(provider.errorMessage());
     ASSERT_TRUE(provider.taxLiabilitySummary());
     EXPECT_DOUBLE_EQ(provider.taxLiabilitySummary()->totalOutputTax, 36);
@@ -217,6 +234,7 @@ TEST_F(ReportsProviderTest, AFailedLoadKeepsTheEarlierFiguresBesideTheErrorAndEx
 TEST_F(ReportsProviderTest, ABusinessSwitchNeverShowsThePreviousBusinesssFigures) {
     sellOn(QDate(2025, 5, 15), 2);
     ReportsProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_DOUBLE_EQ(provider.gstSummaryData()->outwardTaxableValue, 200);
 
     QList<double> shown; // -1 while there are no figures
@@ -225,6 +243,7 @@ TEST_F(ReportsProviderTest, ABusinessSwitchNeverShowsThePreviousBusinesssFigures
     });
     AppDatabase::instance().switchBusiness(QStringLiteral("second-shop"));
     BusinessDataHub::instance().announceBusinessChanged();
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_FALSE(shown.contains(200.0)) << "another business's figures were shown";
     ASSERT_TRUE(provider.gstSummaryData());
@@ -241,6 +260,7 @@ TEST_F(ReportsProviderTest, ExportsTheSummaryAndTheReturnAsTheirTables) {
     PurchaseFixture::cashBill(*supplier.id,
                               {PurchaseFixture::intoBatch(tea, tea.batches.first(), 10, 80), barred});
     ReportsProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
 
     const ReportCsvExportResult summary = provider.exportCurrentReportToCsv();
     ASSERT_TRUE(summary.success) << summary.message.toStdString();
@@ -260,6 +280,7 @@ TEST_F(ReportsProviderTest, ExportsTheSummaryAndTheReturnAsTheirTables) {
                 .toUtf8());
 
     provider.selectReport(QStringLiteral("gstr3b"));
+    ASSERT_TRUE(waitForDatabaseReads());
     const ReportCsvExportResult gstr3b = provider.exportCurrentReportToCsv();
     ASSERT_TRUE(gstr3b.success) << gstr3b.message.toStdString();
     EXPECT_EQ(contents(gstr3b.filePath),
@@ -283,7 +304,9 @@ TEST_F(ReportsProviderTest, ExportsTheShownGstr1TableAndAPlaceholderForOtherRepo
     AppDatabase::instance().database()->execute(
         QStringLiteral("UPDATE sales SET place_of_supply_state_name = NULL WHERE id = ?"), {*sale.id});
     ReportsProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     provider.selectReport(QStringLiteral("gstr1"));
+    ASSERT_TRUE(waitForDatabaseReads());
 
     const QByteArray b2b = contents(provider.exportCurrentReportToCsv().filePath);
     EXPECT_EQ(
@@ -308,6 +331,7 @@ TEST_F(ReportsProviderTest, ExportsTheShownGstr1TableAndAPlaceholderForOtherRepo
                       "CGST,SGST,IGST,Cess,Total Value\n"));
 
     provider.selectReport(QStringLiteral("current_stock"));
+    ASSERT_TRUE(waitForDatabaseReads());
     const ReportCsvExportResult stock = provider.exportCurrentReportToCsv();
     ASSERT_TRUE(stock.success);
     EXPECT_EQ(contents(stock.filePath),

@@ -6,6 +6,7 @@
 #include "features/sales/presentation/models/sales_return_table_model.h"
 #include "features/sales/presentation/providers/sales_provider.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 #include "support/return_fixture.h"
@@ -93,6 +94,7 @@ TEST_F(SalesHistoryModelsTest, TheStateHoldersModelsShowTheListedInvoicesAndCred
         QStringLiteral("Seal broken"));
 
     SalesProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     Invoices& invoices = *provider.invoiceModel();
     Returns& returns = *provider.returnModel();
     QAbstractItemModelTester invoiceTester(&invoices, QAbstractItemModelTester::FailureReportingMode::Fatal);

@@ -38,6 +38,7 @@
 #include "features/sales/presentation/widgets/sales_returns_kpi_summary.h"
 #include "features/sales/presentation/widgets/sales_returns_view.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 #include "support/return_fixture.h"
@@ -103,9 +104,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         settle();
     }
+    // Also takes the answers of the reads handed to the database worker, and what they queued.
     static void settle() {
         for (int i = 0; i < 3; ++i) {
             QApplication::processEvents();
+            waitForDatabaseReads();
             QTest::qWait(1);
         }
     }

@@ -6,6 +6,7 @@
 #include "features/sales/data/sales_repository.h"
 #include "features/sales/presentation/providers/sales_provider.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 #include "support/return_fixture.h"
@@ -213,6 +214,7 @@ TEST_F(SalesHistoryTest, TheStateHolderKeepsFiltersAndWorksOutItsFigures) {
     ReturnFixture::returnLine(card, 0, 1, QStringLiteral("damaged"));
 
     SalesProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_FALSE(provider.isLoading());
     EXPECT_EQ(provider.error(), std::nullopt);
     EXPECT_EQ(provider.paymentMethodFilter(), QStringLiteral("all"));
@@ -227,6 +229,7 @@ TEST_F(SalesHistoryTest, TheStateHolderKeepsFiltersAndWorksOutItsFigures) {
 
     QSignalSpy spy(&provider, &SalesProvider::changed);
     provider.setPaymentMethodFilter(QStringLiteral("card"));
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(spy.count(), 2);
     EXPECT_EQ(provider.totalInvoicesCount(), 1);
     EXPECT_DOUBLE_EQ(provider.totalCashRevenue(), 0);
@@ -244,11 +247,13 @@ TEST_F(SalesHistoryTest, TheStateHolderKeepsFiltersAndWorksOutItsFigures) {
 
 TEST_F(SalesHistoryTest, SubmittingAReturnReloadsTheHistoryAndARefusalKeepsItWithTheReason) {
     SalesProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     const SaleItem line = ReturnFixture::itemsOf(card).first();
     EXPECT_EQ(provider.getReturnedQuantitiesForSale(*card.id).bySaleItem, (QMap<QString, double>{}));
 
     const std::optional<SalesReturn> note =
         provider.submitReturn({ReturnFixture::line(line, 1)}, QStringLiteral("Torn"), *card.id);
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_TRUE(note.has_value());
     EXPECT_EQ(notes(*provider.returnModel()), QStringList{note->returnNumber});
     EXPECT_EQ(provider.getReturnedQuantitiesForSale(*card.id).bySaleItem,
@@ -266,20 +271,24 @@ TEST_F(SalesHistoryTest, SubmittingAReturnReloadsTheHistoryAndARefusalKeepsItWit
 
     // The next load clears the error and shows the new sale.
     provider.loadSales();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.error(), std::nullopt);
     EXPECT_EQ(invoices(*provider.invoiceModel()).first(), later.invoiceNumber);
 }
 
 TEST_F(SalesHistoryTest, AFailedLoadKeepsTheListsNotYetReplaced) {
     SalesProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     ReturnFixture::returnLine(card, 0, 1);
     provider.loadSales();
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(provider.totalSalesReturnsCount(), 1);
     const Sale later = sell(1, QStringLiteral("cash"), std::nullopt);
     ReturnFixture::returnLine(card, 0, 1);
     db->execute(QStringLiteral("ALTER TABLE sales_return_items RENAME TO sales_return_items_away"));
 
     provider.loadSales();
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_TRUE(provider.error().has_value());
     EXPECT_TRUE(provider.error()->startsWith(QStringLiteral("Failed to load sales history: ")))
         << provider.error()->toStdString();
@@ -298,11 +307,13 @@ TEST_F(SalesHistoryTest, AFailedLoadKeepsTheListsNotYetReplaced) {
 
 TEST_F(SalesHistoryTest, TheHistoryJoinsTheReloadAfterAPullAndForgetsABusinessOnSignOut) {
     SalesProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(provider.totalInvoicesCount(), 3);
     sell(1, QStringLiteral("cash"), std::nullopt);
     ReturnFixture::returnLine(card, 0, 1);
 
     BusinessDataHub::instance().reloadAll();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.totalInvoicesCount(), 4);
     EXPECT_EQ(provider.totalSalesReturnsCount(), 1);
 
@@ -319,6 +330,7 @@ TEST_F(SalesHistoryTest, TheStateHoldersSearchListsWhatTheQueriesListWhileTextIs
     ReturnFixture::returnLine(credit, 0, 1);
     db->execute(QStringLiteral("UPDATE customers SET name = 'Ravi Kumar Traders' WHERE id = ?"), {*ravi.id});
     SalesProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     // Typed on, taken back, and texts that only the SQL rules decide: wildcards, case, blanks and
     // the invoice numbers of the sales.
     const QStringList steps{"R",  "Ra",          "Rav",    "Ravi K", "Ra",  "",  "as",
@@ -332,6 +344,7 @@ TEST_F(SalesHistoryTest, TheStateHoldersSearchListsWhatTheQueriesListWhileTextIs
         EXPECT_EQ(notes(*provider.returnModel()), notes(repository.getSalesReturns(search)));
     }
     provider.setPaymentMethodFilter(QStringLiteral("card"));
+    ASSERT_TRUE(waitForDatabaseReads());
     provider.setSearchQuery(QStringLiteral("Asha"));
     EXPECT_EQ(invoices(*provider.invoiceModel()), QStringList{card.invoiceNumber});
 }

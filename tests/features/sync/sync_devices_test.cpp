@@ -12,6 +12,7 @@
 #include "features/sync/services/first_sync.h"
 #include "features/sync/services/sync_service.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/devcloud_runner.h"
 #include "support/platform_fixture.h"
 #include "support/sale_fixture.h"
@@ -399,6 +400,7 @@ TEST_F(SyncDevicesTest, APullThatBringsBillsMakesTheGstReportsStaleUntilTheirPag
     ReportsProvider reports;
     QWidget page;
     BusinessDataHub::instance().showsHolder(&page, &reports);
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_TRUE(reports.gstSummaryData().has_value());
     EXPECT_EQ(reports.gstSummaryData()->outwardTaxableValue, 0.0);
 
@@ -413,6 +415,7 @@ TEST_F(SyncDevicesTest, APullThatBringsBillsMakesTheGstReportsStaleUntilTheirPag
 
     page.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !BusinessDataHub::instance().isStale(&reports); }, 5000));
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_TRUE(reports.gstSummaryData().has_value());
     EXPECT_GT(reports.gstSummaryData()->outwardTaxableValue, 0.0);
 

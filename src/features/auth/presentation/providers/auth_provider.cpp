@@ -79,6 +79,9 @@ QCoro::Task<> AuthProvider::checkAuth() {
     std::optional<QString> businessId = session ? session->businessId() : std::nullopt;
     if (!businessId && _user)
         businessId = businessIdOf(*_user);
+    // The splash screen asks again while the first restore's business is open: nothing changes.
+    if (_status == AuthStatus::authenticated && AppDatabase::instance().isOpenFor(businessId))
+        co_return;
     std::optional<QString> failure;
     try {
         AppDatabase::instance().switchBusiness(businessId);

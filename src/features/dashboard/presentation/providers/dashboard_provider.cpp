@@ -1,13 +1,15 @@
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
 
 #include "core/providers/business_data_hub.h"
-
-#include <exception>
+#include "features/dashboard/data/dashboard_repository.h"
 
 DashboardProvider::DashboardProvider(QObject* parent) : QObject(parent) {
     BusinessDataHub::instance().registerHolder(
         BusinessDataHub::ReloadOrder::Dashboard, this, [this] { refreshMetrics(); },
         [this] {
+            // A read still running belongs to the business before.
+            _read.drop();
+            _isLoading = false;
             _metrics.reset();
             _errorMessage.reset();
             emit changed();
@@ -21,11 +23,14 @@ void DashboardProvider::refreshMetrics() {
     _isLoading = true;
     _errorMessage.reset();
     emit changed();
-    try {
-        _metrics = _repository.getDashboardMetrics();
-    } catch (const std::exception& e) {
-        _errorMessage = QStringLiteral("Failed to load dashboard analytics: ") + QString::fromUtf8(e.what());
-    }
-    _isLoading = false;
-    emit changed();
+    _read.start(
+        this, [] { return DashboardRepository().getDashboardMetrics(); },
+        [this](DatabaseWorker::Answer<DashboardMetrics> answer) {
+            if (answer.value)
+                _metrics = std::move(answer.value);
+            else
+                _errorMessage = QStringLiteral("Failed to load dashboard analytics: ") + answer.error;
+            _isLoading = false;
+            emit changed();
+        });
 }

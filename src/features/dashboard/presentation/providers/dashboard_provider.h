@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/providers/latest_read.h"
 #include "features/dashboard/data/dashboard_metrics.h"
-#include "features/dashboard/data/dashboard_repository.h"
 
 #include <QObject>
 
 #include <optional>
 
-// The dashboard's figures for the page; refreshed on demand and after a pull.
+// The dashboard's figures for the page; refreshed on demand and after a pull, read on the database
+// worker (the answer of a refresh that a later one or a business change overtook is dropped).
 class DashboardProvider : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +25,7 @@ signals:
     void changed();
 
 private:
-    DashboardRepository _repository;
+    LatestRead _read;
     std::optional<DashboardMetrics> _metrics;
     bool _isLoading = false;
     std::optional<QString> _errorMessage;

@@ -1,5 +1,10 @@
 #include "features/inventory/presentation/providers/inventory_provider.h"
 
+#include "core/database/database_worker.h"
+
+#include <tuple>
+#include <utility>
+
 InventoryProvider::InventoryProvider(QObject* parent)
     : ListStateHolder(BusinessDataHub::ReloadOrder::InventoryMovements, parent) {
     // A bill moves stock in or out.
@@ -8,15 +13,23 @@ InventoryProvider::InventoryProvider(QObject* parent)
 }
 
 void InventoryProvider::loadMovements() {
-    runLoad(QStringLiteral("Failed to load stock movements: "), [this] {
-        _movements = _repository.getMovements(searchQuery(), _typeFilter);
-        _model.setMovements(_movements);
-    });
+    runRead(
+        QStringLiteral("Failed to load stock movements: "),
+        [search = searchQuery(), filter = _typeFilter] {
+            return InventoryRepository().getMovements(search, filter);
+        },
+        [this](QList<InventoryMovementWithDetails>& movements) {
+            std::swap(_movements, movements);
+            _model.setMovements(_movements);
+            return std::optional<QString>();
+        });
 }
 
 void InventoryProvider::clearItems() {
-    _movements.clear();
+    QList<InventoryMovementWithDetails> held = std::exchange(_movements, {});
     _model.setMovements(_movements);
+    // Freed on the worker once the model lets go of them, as a load's list before is.
+    DatabaseWorker::instance().discard(std::move(held));
 }
 
 void InventoryProvider::setTypeFilter(const QString& filter) {

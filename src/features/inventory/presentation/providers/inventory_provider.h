@@ -13,7 +13,8 @@
 struct StockAdjustment;
 
 // The stock movement log of the stock movements screen, with its search text, type filter and the
-// figures of its summary cards. Nothing here throws: a failure becomes the error text.
+// figures of its summary cards. The log is read on the database worker. Nothing here throws: a failure
+// becomes the error text.
 class InventoryProvider : public ListStateHolder {
     Q_OBJECT
 

@@ -21,6 +21,10 @@ void LedgerLinesModel::setEntries(const QList<LedgerEntry>& entries) {
     setRows(entries);
 }
 
+void LedgerLinesModel::setEntries(const QList<LedgerEntry>& entries, const QList<qsizetype>& shown) {
+    setRows(entries, shown);
+}
+
 void LedgerLinesModel::setCurrencySymbol(const QString& symbol) {
     if (symbol == _symbol)
         return;

@@ -31,6 +31,8 @@ public:
 
     // Shares the list; one reset.
     void setEntries(const QList<LedgerEntry>& entries);
+    // Only the lines at `shown` of `entries`, in that order.
+    void setEntries(const QList<LedgerEntry>& entries, const QList<qsizetype>& shown);
     void setCurrencySymbol(const QString& symbol);
     QString currencySymbol() const { return _symbol; }
     // The symbol, a blank and two decimals; a negative amount keeps its minus after the blank.

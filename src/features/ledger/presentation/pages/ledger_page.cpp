@@ -132,7 +132,7 @@ void LedgerPage::render() {
     renderTotals();
     if (_ledger.errorMessage())
         _frame->showError(*_ledger.errorMessage());
-    else if (_ledger.entries().isEmpty())
+    else if (_ledger.linesModel()->rowCount() == 0)
         _frame->setState(ListPageFrame::State::empty);
     else
         _frame->setState(ListPageFrame::State::content);

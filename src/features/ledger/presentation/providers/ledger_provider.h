@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/contains_index.h"
 #include "core/models/ledger_entry.h"
 #include "core/providers/list_state_holder.h"
 #include "features/ledger/data/account_summary.h"
@@ -12,7 +13,8 @@
 #include <optional>
 
 // The ledger lines and account names of the ledger screen, and the posting of journal vouchers.
-// Reloaded by its own filters, a voucher, a completed sale and a pull. Nothing here throws: a failure
+// Reloaded (on the database worker) by its account filter, a voucher, a completed sale and a pull; the
+// search narrows the loaded lines in memory with the query's own rules. Nothing here throws: a failure
 // becomes the error text.
 class LedgerProvider : public ListStateHolder {
     Q_OBJECT
@@ -21,7 +23,8 @@ public:
     // Loads at once and joins the reload after a pull and on a business change.
     explicit LedgerProvider(QObject* parent = nullptr);
 
-    const QList<LedgerEntry>& entries() const { return _entries; }
+    // The listed lines: those of the account filter that the search lets through, newest first.
+    const QList<LedgerEntry>& entries() const;
     const QList<AccountSummary>& accountSummaries() const { return _accountSummaries; }
     const std::optional<QString>& errorMessage() const { return error(); }
     QString selectedAccount() const { return _selectedAccount; }
@@ -43,12 +46,38 @@ public:
     // is numbered when the voucher is posted).
     QString suggestVoucherReference() const;
 
+    // The search texts of a line, as the query's search looks into them.
+    static std::vector<QStringView> searchTexts(const LedgerEntry& entry);
+
 private:
+    struct Loaded {
+        QList<LedgerEntry> entries;
+        ContainsIndex index;
+        QList<AccountSummary> accounts;
+        std::optional<QString> accountsError;
+        // Once taken, the listed copy of the lines before.
+        std::optional<QList<LedgerEntry>> listed;
+    };
+    static Loaded read(const QString& account);
+    // Takes the lines of the answer, leaving those it held in it.
+    std::optional<QString> take(Loaded& loaded);
+
     void reload() override { loadLedgerData(); }
     void clearItems() override;
+    void searchChanged() override;
+    void applySearch();
+    template <class Add> void forEachListed(Add add) const;
 
     LedgerRepository _repository;
+    // Every line of the account filter, as the last load read them, and their search texts.
     QList<LedgerEntry> _entries;
+    ContainsIndex _index;
+    // The rows of _entries the search lets through; none while it is blank.
+    std::optional<QList<qsizetype>> _shown;
+    // The last search and its rows: typing on narrows them instead of every line.
+    QString _lastSearch;
+    // The listed lines as a list, made when first asked for after a change.
+    mutable std::optional<QList<LedgerEntry>> _listed;
     QList<AccountSummary> _accountSummaries;
     QString _selectedAccount = QStringLiteral("all");
     LedgerLinesModel _linesModel;

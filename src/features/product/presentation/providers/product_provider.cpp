@@ -1,6 +1,7 @@
 #include "features/product/presentation/providers/product_provider.h"
 
 #include "core/database/contains_matcher.h"
+#include "core/database/database_worker.h"
 
 #include <QHash>
 #include <QSet>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 namespace {
 // What the search looks into: the name, the SKU and the HSN code.
@@ -33,20 +36,37 @@ void ProductProvider::searchChanged() {
 }
 
 void ProductProvider::clearItems() {
-    _loaded.clear();
-    _searchIndex.clear();
-    _loadedRowOfId.clear();
-    _products.clear();
+    auto held = std::make_tuple(std::exchange(_loaded, {}), std::exchange(_searchIndex, {}),
+                                std::exchange(_loadedRowOfId, {}), std::exchange(_products, {}));
     _tableModel.setProducts(_products);
+    // Freed on the worker once the model lets go of them, as a load's lists before are.
+    DatabaseWorker::instance().discard(std::move(held));
 }
 
 void ProductProvider::loadProducts() {
-    runLoad(QStringLiteral("Failed to load products: "), [this] {
-        // The list still held shares what is unchanged, so the reload holds one catalogue, not two.
-        _loaded = _productRepository.getAll(std::nullopt, QString(), _loaded);
-        indexLoaded();
-        applyFilter();
-    });
+    runRead(
+        QStringLiteral("Failed to load products: "), [held = _loaded] { return read(held); },
+        [this](Loaded& loaded) {
+            std::swap(_loaded, loaded.products);
+            std::swap(_searchIndex, loaded.searchIndex);
+            std::swap(_loadedRowOfId, loaded.rowOfId);
+            // The list shown shares the one before: it goes with it.
+            loaded.shown = std::exchange(_products, {});
+            // The search and category chosen meanwhile apply to the new list.
+            applyFilter();
+            return std::optional<QString>();
+        });
+}
+
+ProductProvider::Loaded ProductProvider::read(const QList<Product>& held) {
+    Loaded loaded;
+    // The list still held shares what is unchanged, so the reload holds one catalogue, not two.
+    loaded.products = ProductRepository().getAll(std::nullopt, QString(), held);
+    loaded.searchIndex.reserve(loaded.products.size(), loaded.products.size() * 24);
+    for (const Product& product : std::as_const(loaded.products))
+        loaded.searchIndex.append(searchTexts(product));
+    indexRows(loaded.products, loaded.rowOfId);
+    return loaded;
 }
 
 void ProductProvider::applyFilter() {
@@ -74,19 +94,11 @@ void ProductProvider::applyFilter() {
     _tableModel.setProducts(_products);
 }
 
-void ProductProvider::indexLoaded() {
-    _searchIndex.clear();
-    _searchIndex.reserve(_loaded.size(), _loaded.size() * 24);
-    for (const Product& product : std::as_const(_loaded))
-        _searchIndex.append(searchTexts(product));
-    indexRows();
-}
-
-void ProductProvider::indexRows() {
-    _loadedRowOfId.clear();
-    _loadedRowOfId.reserve(_loaded.size());
-    for (qsizetype row = 0; row < _loaded.size(); ++row)
-        _loadedRowOfId.insert(_loaded.at(row).id.value_or(QString()), row);
+void ProductProvider::indexRows(const QList<Product>& products, QHash<QString, qsizetype>& rowOfId) {
+    rowOfId.clear();
+    rowOfId.reserve(products.size());
+    for (qsizetype row = 0; row < products.size(); ++row)
+        rowOfId.insert(products.at(row).id.value_or(QString()), row);
 }
 
 bool ProductProvider::isNarrowed() const {
@@ -97,6 +109,10 @@ bool ProductProvider::isNarrowed() const {
 void ProductProvider::refreshProducts(const QStringList& productIds) {
     if (productIds.isEmpty())
         return;
+    if (isReading()) {
+        loadProducts();
+        return;
+    }
     runLoad(QStringLiteral("Failed to load products: "), [&] {
         QHash<QString, Product> fresh;
         for (const Product& product : _productRepository.getByIds(productIds))
@@ -122,7 +138,7 @@ void ProductProvider::refreshProducts(const QStringList& productIds) {
             }
         }
         if (gone) {
-            indexRows();
+            indexRows(_loaded, _loadedRowOfId);
             applyFilter();
             return;
         }

@@ -20,8 +20,9 @@ struct ProductEdit;
 
 // The one product list of the program, shared by the products screen and the POS catalogue, with
 // its search text and category filter. The writes never throw: a failure becomes the error text.
-// A load reads every live product once; the search and the category then narrow that list in memory
-// with the catalogue query's own rules (ProductRepository::getAll), so a keystroke costs no query.
+// A load reads every live product once, on the database worker; the search and the category then
+// narrow that list in memory with the catalogue query's own rules (ProductRepository::getAll), so a
+// keystroke costs no query.
 class ProductProvider : public ListStateHolder {
     Q_OBJECT
 
@@ -42,6 +43,7 @@ public:
     void loadProducts();
     // Reads these products again (a sale changed their batches' stock) and updates their rows in
     // place; one no longer live leaves the list. A failure is kept as the error text, like a load's.
+    // While a load runs, which may have read the file before the change, it starts a new one instead.
     void refreshProducts(const QStringList& productIds);
     // Each write reloads the list on success; on failure the list stays as it was.
     // The product as written (with its first batch), for a form that goes on with it; none on failure.
@@ -59,9 +61,16 @@ private:
     // Narrows the loaded list into products() and resets the model.
     void applyFilter();
     bool isNarrowed() const;
-    // Builds the search's copy of the loaded products' texts and the rows by id again.
-    void indexLoaded();
-    void indexRows();
+    // What a load reads on the worker: the products with their search texts and rows by id; once
+    // taken, what the provider held before.
+    struct Loaded {
+        QList<Product> products;
+        ContainsIndex searchIndex;
+        QHash<QString, qsizetype> rowOfId;
+        QList<Product> shown;
+    };
+    static Loaded read(const QList<Product>& held);
+    static void indexRows(const QList<Product>& products, QHash<QString, qsizetype>& rowOfId);
 
     ProductRepository _productRepository;
     BatchRepository _batchRepository;

@@ -1,9 +1,12 @@
 #include "features/reports/presentation/providers/reports_provider.h"
 
+#include "core/database/app_database.h"
+#include "core/database/derived_tables.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/providers/business_data_hub.h"
 #include "core/utils/financial_year_util.h"
+#include "features/gst/data/gst_report_repository.h"
 #include "features/reports/data/report_csv_exporter.h"
 #include "features/reports/presentation/models/report_tables.h"
 #include "features/reports/presentation/providers/report_group.h"
@@ -80,45 +83,86 @@ void ReportsProvider::loadActiveReport() {
     emit changed();
     const ReportDateRange range = activeDateRange();
     const QString reportId = _selectedReportId;
+    const QString period = range.label();
+    const bool gst = isGstReport();
     try {
-        load(reportId, ReportDateRange::formatDate(range.start), ReportDateRange::formatDate(range.end),
-             FinancialYearUtil::getFinancialYear(range.start));
-        if (isGstReport())
-            _loadedPeriods.insert(reportId, range.label());
+        // The day summaries are brought up to date here, as writes are: the worker's reader only reads.
+        if (gst)
+            DerivedTables::refreshSaleDays(*AppDatabase::instance().database());
     } catch (const std::exception& e) {
-        _errorMessage = QStringLiteral("Failed to load report data: ") + QString::fromUtf8(e.what());
-        qWarning().noquote() << "[Reports]" << *_errorMessage;
+        fail(QString::fromUtf8(e.what()));
+        return;
     }
+    _read.start(
+        this,
+        [reportId, start = ReportDateRange::formatDate(range.start),
+         end = ReportDateRange::formatDate(range.end),
+         financialYear = FinancialYearUtil::getFinancialYear(range.start)] {
+            return read(reportId, start, end, financialYear);
+        },
+        [this, reportId, period, gst](DatabaseWorker::Answer<Figures> answer) {
+            if (!answer.value) {
+                fail(answer.error);
+                return;
+            }
+            take(reportId, std::move(*answer.value));
+            if (gst)
+                _loadedPeriods.insert(reportId, period);
+            _isLoading = false;
+            emit changed();
+        });
+}
+
+void ReportsProvider::fail(const QString& reason) {
+    _errorMessage = QStringLiteral("Failed to load report data: ") + reason;
+    qWarning().noquote() << "[Reports]" << *_errorMessage;
     _isLoading = false;
     emit changed();
 }
 
-void ReportsProvider::load(const QString& reportId, const QString& startDate, const QString& endDate,
-                           const QString& financialYear) {
+ReportsProvider::Figures ReportsProvider::read(const QString& reportId, const QString& startDate,
+                                               const QString& endDate, const QString& financialYear) {
     // A report's figures are all read before any is stored, so a failure never leaves them from two
     // different loads.
+    GstReportRepository repository;
+    Figures figures;
     if (reportId == kGstSummary) {
-        _gstSummaryData = _repository.getGstSummaryData(startDate, endDate);
+        figures.gstSummary = repository.getGstSummaryData(startDate, endDate);
     } else if (reportId == kGstr1) {
-        QList<B2bSalesReportRow> b2b = _repository.getB2bSalesReport(startDate, endDate);
-        QList<B2cSalesReportRow> b2c = _repository.getB2cSalesReport(startDate, endDate);
-        QList<HsnSummaryReportRow> hsn = _repository.getHsnSummaryReport(startDate, endDate);
-        QList<GstRateWiseSummaryRow> rateWise = _repository.getGstRateWiseSummary(startDate, endDate);
-        _b2bRows = std::move(b2b);
-        _b2cRows = std::move(b2c);
-        _hsnRows = std::move(hsn);
-        _rateWiseRows = std::move(rateWise);
+        figures.b2b = repository.getB2bSalesReport(startDate, endDate);
+        figures.b2c = repository.getB2cSalesReport(startDate, endDate);
+        figures.hsn = repository.getHsnSummaryReport(startDate, endDate);
+        figures.rateWise = repository.getGstRateWiseSummary(startDate, endDate);
     } else if (reportId == kGstr3b) {
         // The summary's outward value is a copy of this liability's: reading the period a second time
         // for it would double the load.
-        _taxLiabilitySummary = _repository.getTaxLiabilitySummary(startDate, endDate);
+        figures.taxLiability = repository.getTaxLiabilitySummary(startDate, endDate);
+    } else if (reportId == kDocumentSummary) {
+        figures.documents = repository.getGstDocumentSummary(startDate, financialYear, endDate);
+    }
+    return figures;
+}
+
+void ReportsProvider::take(const QString& reportId, Figures figures) {
+    if (reportId == kGstSummary) {
+        _gstSummaryData = std::move(figures.gstSummary);
+    } else if (reportId == kGstr1) {
+        _b2bRows = std::move(figures.b2b);
+        _b2cRows = std::move(figures.b2c);
+        _hsnRows = std::move(figures.hsn);
+        _rateWiseRows = std::move(figures.rateWise);
+    } else if (reportId == kGstr3b) {
+        _taxLiabilitySummary = std::move(figures.taxLiability);
         _gstr3bOutwardTaxable = _taxLiabilitySummary->outwardTaxableValue;
     } else if (reportId == kDocumentSummary) {
-        _documentSummaryRows = _repository.getGstDocumentSummary(startDate, financialYear, endDate);
+        _documentSummaryRows = std::move(figures.documents);
     }
 }
 
 void ReportsProvider::clear() {
+    // A read still running belongs to the business before.
+    _read.drop();
+    _isLoading = false;
     _gstSummaryData.reset();
     _b2bRows.clear();
     _b2cRows.clear();

@@ -6,8 +6,8 @@
 #include "core/models/gst_rate_wise_summary_row.h"
 #include "core/models/gst_summary_data.h"
 #include "core/models/hsn_summary_report_row.h"
+#include "core/providers/latest_read.h"
 #include "core/services/gst_tax_liability_summary.h"
-#include "features/gst/data/gst_report_repository.h"
 #include "features/reports/data/report_csv_export_result.h"
 #include "features/reports/presentation/models/report_table.h"
 #include "features/reports/presentation/providers/date_preset.h"
@@ -24,7 +24,8 @@
 // The reports screen's state: the selected report of the catalogue, the period, and the GST figures
 // last loaded for it. Only four reports have figures of their own; the others load nothing. Loaded
 // figures stay until a later load of the same report replaces them (also when a load fails), and are
-// dropped when the business changes. Nothing here throws.
+// dropped when the business changes. The figures are read on the database worker; the answer of a load
+// that a later one overtook is dropped. Nothing here throws.
 class ReportsProvider : public QObject {
     Q_OBJECT
 public:
@@ -78,11 +79,24 @@ signals:
     void changed();
 
 private:
-    void load(const QString& reportId, const QString& startDate, const QString& endDate,
-              const QString& financialYear);
+    // One report's figures as read on the worker.
+    struct Figures {
+        std::optional<GstSummaryData> gstSummary;
+        QList<B2bSalesReportRow> b2b;
+        QList<B2cSalesReportRow> b2c;
+        QList<HsnSummaryReportRow> hsn;
+        QList<GstRateWiseSummaryRow> rateWise;
+        std::optional<GstTaxLiabilitySummary> taxLiability;
+        QList<GstDocumentSummaryRow> documents;
+    };
+    static Figures read(const QString& reportId, const QString& startDate, const QString& endDate,
+                        const QString& financialYear);
+    void take(const QString& reportId, Figures figures);
+    // The figures stay as they were; the reason becomes the error text.
+    void fail(const QString& reason);
     void clear();
 
-    GstReportRepository _repository;
+    LatestRead _read;
     QString _selectedReportId = QStringLiteral("gst_summary");
     DatePreset _datePreset = DatePreset::thisMonth;
     std::optional<ReportDateRange> _customDateRange;

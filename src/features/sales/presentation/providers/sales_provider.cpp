@@ -1,10 +1,13 @@
 #include "features/sales/presentation/providers/sales_provider.h"
 
 #include "core/database/contains_matcher.h"
+#include "core/database/database_worker.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <tuple>
+#include <utility>
 
 SalesProvider::SalesProvider(QObject* parent) : ListStateHolder(BusinessDataHub::ReloadOrder::Sales, parent) {
     BusinessDataHub::instance().followBills(this);
@@ -52,25 +55,23 @@ template <class Record> void indexTexts(const QList<Record>& loaded, ContainsInd
 }
 } // namespace
 
-void SalesProvider::indexSales() {
-    indexTexts(_loadedSales, _saleIndex);
-    _saleFigures.clear();
-    _saleFigures.reserve(_loadedSales.size());
+void SalesProvider::indexSales(Loaded& loaded) {
+    indexTexts(loaded.sales, loaded.saleIndex);
+    loaded.saleFigures.reserve(loaded.sales.size());
     const QLatin1StringView cash("cash");
-    for (const SaleWithDetails& s : std::as_const(_loadedSales)) {
+    for (const SaleWithDetails& s : std::as_const(loaded.sales)) {
         // Exactly "cash"; a part-paid bill's due was not paid at all yet.
         const double paid =
             s.sale.paymentMethod == cash ? std::max(0.0, s.sale.totalAmount - s.sale.dueAmount) : 0.0;
-        _saleFigures.append({s.sale.totalAmount, paid});
+        loaded.saleFigures.append({s.sale.totalAmount, paid});
     }
 }
 
-void SalesProvider::indexReturns() {
-    indexTexts(_loadedReturns, _returnIndex);
-    _returnFigures.clear();
-    _returnFigures.reserve(_loadedReturns.size());
+void SalesProvider::indexReturns(Loaded& loaded) {
+    indexTexts(*loaded.returns, loaded.returnIndex);
+    loaded.returnFigures.reserve(loaded.returns->size());
     const QLatin1StringView good("good");
-    for (const SalesReturnWithDetails& r : std::as_const(_loadedReturns)) {
+    for (const SalesReturnWithDetails& r : std::as_const(*loaded.returns)) {
         Figures note;
         note.refunds = r.salesReturn.totalAmount;
         for (const SalesReturnItemWithProduct& line : r.items) {
@@ -80,7 +81,7 @@ void SalesProvider::indexReturns() {
             else
                 note.damaged += units;
         }
-        _returnFigures.append(note);
+        loaded.returnFigures.append(note);
     }
 }
 
@@ -116,17 +117,41 @@ void SalesProvider::workOutFigures() {
 }
 
 void SalesProvider::loadSales() {
-    runLoad(QStringLiteral("Failed to load sales history: "), [this] {
-        // One list at a time: a failure in the returns still shows the new sales.
-        _loadedSales = _repository.getSales(_paymentMethodFilter, QString());
-        indexSales();
-        _typed.clear();
-        applySearch();
-        _loadedReturns = _repository.getSalesReturns(QString());
-        indexReturns();
-        _typed.clear();
-        applySearch();
-    });
+    runRead(
+        QStringLiteral("Failed to load sales history: "),
+        [filter = _paymentMethodFilter] { return read(filter); },
+        [this](Loaded& loaded) { return take(loaded); });
+}
+
+SalesProvider::Loaded SalesProvider::read(const QString& paymentMethodFilter) {
+    const SalesRepository repository;
+    Loaded loaded;
+    loaded.sales = repository.getSales(paymentMethodFilter, QString());
+    indexSales(loaded);
+    // One list at a time: a failure in the returns still shows the new sales.
+    try {
+        loaded.returns = repository.getSalesReturns(QString());
+        indexReturns(loaded);
+    } catch (const std::exception& e) {
+        loaded.returns.reset();
+        loaded.returnsError = QString::fromUtf8(e.what());
+    }
+    return loaded;
+}
+
+std::optional<QString> SalesProvider::take(Loaded& loaded) {
+    std::swap(_loadedSales, loaded.sales);
+    std::swap(_saleIndex, loaded.saleIndex);
+    std::swap(_saleFigures, loaded.saleFigures);
+    if (loaded.returns) {
+        std::swap(_loadedReturns, *loaded.returns);
+        std::swap(_returnIndex, loaded.returnIndex);
+        std::swap(_returnFigures, loaded.returnFigures);
+    }
+    // The search typed meanwhile applies to the new lists.
+    _typed.clear();
+    applySearch();
+    return loaded.returnsError;
 }
 
 void SalesProvider::searchChanged() {
@@ -201,13 +226,15 @@ std::optional<SalesReturn> SalesProvider::submitReturn(const QList<SalesReturnDr
 // Another business's sales must never show, so the lists go before the new file is read.
 void SalesProvider::clearItems() {
     _typed.clear();
-    _loadedSales.clear();
-    _loadedReturns.clear();
+    auto held = std::make_tuple(std::exchange(_loadedSales, {}), std::exchange(_loadedReturns, {}),
+                                std::exchange(_saleIndex, {}), std::exchange(_returnIndex, {}));
     _shownSales.reset();
     _shownReturns.reset();
-    indexSales();
-    indexReturns();
+    _saleFigures.clear();
+    _returnFigures.clear();
     _invoiceModel.setSales(_loadedSales);
     _returnModel.setReturns(_loadedReturns);
     workOutFigures();
+    // Freed on the worker once the models let go of them, as a load's lists before are.
+    DatabaseWorker::instance().discard(std::move(held));
 }

@@ -17,9 +17,10 @@
 #include <optional>
 
 // The sales history: the listed invoices and credit notes with their search and payment-method
-// filter (a load reads the filter's sales and every credit note; the search then narrows them in
-// memory with the queries' own rules), the figures of the history screens, and the recording of a return.
-// Loads never throw: a failure becomes the error text and the lists stay as they were.
+// filter (a load reads the filter's sales and every credit note on the database worker; the search
+// then narrows them in memory with the queries' own rules), the figures of the history screens, and the
+// recording of a return. Loads never throw: a failure becomes the error text and the lists stay as
+// they were.
 class SalesProvider : public ListStateHolder {
     Q_OBJECT
 
@@ -56,8 +57,8 @@ public:
         std::optional<QString> error;
     };
     ReturnedQuantities getReturnedQuantitiesForSale(const QString& saleId) const;
-    // Reloads both lists before it answers the credit note; none on failure (with the reason as the
-    // error text and without a reload).
+    // Starts the reload of both lists before it answers the credit note; none on failure (with the
+    // reason as the error text and without a reload).
     std::optional<SalesReturn> submitReturn(const QList<SalesReturnDraftItem>& items,
                                             const std::optional<QString>& remarks, const QString& saleId);
 
@@ -67,9 +68,37 @@ private:
     // The search narrows the loaded lists in memory, so a keystroke costs no query.
     void searchChanged() override;
     void applySearch();
+    struct Figures {
+        double revenue = 0.0;
+        double cash = 0.0;
+        double other = 0.0;
+        double refunds = 0.0;
+        int restocked = 0;
+        int damaged = 0;
+    };
+    // Row for row with the loaded lists, so the figures over tens of thousands of records read one
+    // array instead of every record.
+    struct SaleFigures {
+        double total = 0.0;
+        double paidInCash = 0.0;
+    };
+    // What one read on the database worker gives: the lists with their search texts and figures. The
+    // sales stay when only the credit notes fail.
+    struct Loaded {
+        QList<SaleWithDetails> sales;
+        ContainsIndex saleIndex;
+        QList<SaleFigures> saleFigures;
+        std::optional<QList<SalesReturnWithDetails>> returns;
+        ContainsIndex returnIndex;
+        QList<Figures> returnFigures;
+        std::optional<QString> returnsError;
+    };
+    static Loaded read(const QString& paymentMethodFilter);
     // The search texts of each loaded record and what it adds to the figures, once per load.
-    void indexSales();
-    void indexReturns();
+    static void indexSales(Loaded& loaded);
+    static void indexReturns(Loaded& loaded);
+    // Takes the lists of the answer, leaving those it held in it.
+    std::optional<QString> take(Loaded& loaded);
     // The figures over the lists as listed, worked out once per change of them.
     void workOutFigures();
 
@@ -91,21 +120,7 @@ private:
         QList<qsizetype> returnRows;
     };
     QList<Narrowed> _typed;
-    struct Figures {
-        double revenue = 0.0;
-        double cash = 0.0;
-        double other = 0.0;
-        double refunds = 0.0;
-        int restocked = 0;
-        int damaged = 0;
-    };
     Figures _figures;
-    // Row for row with the loaded lists, so the figures over tens of thousands of records read one
-    // array instead of every record.
-    struct SaleFigures {
-        double total = 0.0;
-        double paidInCash = 0.0;
-    };
     QList<SaleFigures> _saleFigures;
     QList<Figures> _returnFigures;
     SalesInvoiceTableModel _invoiceModel;

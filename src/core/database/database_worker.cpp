@@ -1,0 +1,92 @@
+#include "core/database/database_worker.h"
+
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
+
+DatabaseWorker& DatabaseWorker::instance() {
+    static DatabaseWorker worker;
+    return worker;
+}
+
+DatabaseWorker::~DatabaseWorker() {
+    if (!_thread)
+        return;
+    closeReader();
+    _thread->quit();
+    _thread->wait();
+    delete _context;
+    delete _thread;
+    delete _answers;
+}
+
+QString DatabaseWorker::currentPath() {
+    return AppDatabase::instance().database()->path();
+}
+
+void DatabaseWorker::postToThread(std::function<void()> job) {
+    if (!_thread) {
+        _thread = new QThread;
+        _thread->setObjectName(QStringLiteral("database worker"));
+        _context = new QObject;
+        _context->moveToThread(_thread);
+        _thread->start();
+    }
+    QMetaObject::invokeMethod(_context, std::move(job), Qt::QueuedConnection);
+}
+
+void DatabaseWorker::post(const QString& path,
+                          std::function<void(const std::optional<QString>& refusal)> job) {
+    const quint64 epoch = _epoch;
+    postToThread([this, path, epoch, job = std::move(job)] {
+        if (epoch != _epoch) {
+            job(QStringLiteral("The business file was closed before the read ran."));
+            return;
+        }
+        try {
+            openReader(path);
+        } catch (const std::exception& e) {
+            job(QString::fromUtf8(e.what()));
+            return;
+        }
+        AppDatabase::useOnThisThread(_reader);
+        job(std::nullopt);
+    });
+}
+
+void DatabaseWorker::openReader(const QString& path) {
+    if (_reader && _reader->isOpen() && _reader->path() == path)
+        return;
+    {
+        const QMutexLocker lock(&_readerLock);
+        _reader.reset();
+    }
+    AppDatabase::useOnThisThread(nullptr);
+    auto reader = std::make_shared<SqlConnection>(path, SqlConnection::Access::ReadOnly);
+    // The same page cache as the window's connection: the big lists are read whole again on reloads.
+    reader->executeScript(QStringLiteral("PRAGMA cache_size = -65536"));
+    const QMutexLocker lock(&_readerLock);
+    _reader = std::move(reader);
+}
+
+void DatabaseWorker::closeReader() {
+    if (!_thread)
+        return;
+    ++_epoch;
+    {
+        const QMutexLocker lock(&_readerLock);
+        if (_reader)
+            _reader->interrupt();
+    }
+    QMetaObject::invokeMethod(
+        _context,
+        [this] {
+            AppDatabase::useOnThisThread(nullptr);
+            const QMutexLocker lock(&_readerLock);
+            _reader.reset();
+        },
+        Qt::BlockingQueuedConnection);
+}

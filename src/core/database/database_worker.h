@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QFuture>
+#include <QMetaObject>
+#include <QMutex>
+#include <QObject>
+#include <QPromise>
+#include <QString>
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+class QThread;
+class SqlConnection;
+
+// The one thread of long reads. A read runs there on a read-only connection of the worker's own to the
+// current business file, where AppDatabase::database() answers that connection, so repository code
+// reads there unchanged; the caller's coroutine awaits the answer on its own thread. The file is in WAL
+// mode, so the window's writes never wait for a read and a read sees the file as it was when it began.
+// Writes stay on the window's thread.
+class DatabaseWorker {
+public:
+    template <class T> struct Answer {
+        // None when the read threw; then the reason.
+        std::optional<T> value;
+        QString error;
+    };
+
+    static DatabaseWorker& instance();
+    ~DatabaseWorker();
+    DatabaseWorker(const DatabaseWorker&) = delete;
+    DatabaseWorker& operator=(const DatabaseWorker&) = delete;
+
+    // Runs `read` on the worker against the file open on this thread now (opening it here first when
+    // none is) and answers what it returned or why it threw; nothing escapes the task.
+    template <class Read> QCoro::Task<Answer<std::invoke_result_t<Read>>> read(Read read);
+
+    // Lets go of `value` on the worker thread: the lists a load replaces are freed there, since freeing
+    // a hundred thousand records holds the window about as long as reading them.
+    template <class T> void discard(T value);
+
+    // Interrupts a read that runs, drops those still waiting and closes the worker's connection,
+    // waiting until it is closed: called before the file is closed, switched or set aside.
+    void closeReader();
+    // No read is waiting, running or not yet answered.
+    bool isIdle() const { return _pending == 0; }
+
+private:
+    DatabaseWorker() = default;
+    // Queues `job` on the worker thread (started at the first read); it runs with the connection to
+    // `path` as the thread's database, or is handed the reason it cannot: the file did not open, or
+    // closeReader was called after it was queued.
+    void post(const QString& path, std::function<void(const std::optional<QString>& refusal)> job);
+    void openReader(const QString& path);
+    // Runs `job` on the worker thread, started if it was not.
+    void postToThread(std::function<void()> job);
+    static QString currentPath();
+
+    QThread* _thread = nullptr;
+    QObject* _context = nullptr;
+    // Lives on the thread that asks for the reads: their answers are handed over there.
+    QObject* _answers = nullptr;
+    // Touched on the worker thread, and under the lock by closeReader's interrupt.
+    QMutex _readerLock;
+    std::shared_ptr<SqlConnection> _reader;
+    std::atomic<quint64> _epoch = 0;
+    int _pending = 0;
+};
+
+template <class Read>
+QCoro::Task<DatabaseWorker::Answer<std::invoke_result_t<Read>>> DatabaseWorker::read(Read read) {
+    using T = std::invoke_result_t<Read>;
+    QString path;
+    try {
+        path = currentPath();
+    } catch (const std::exception& e) {
+        co_return Answer<T>{std::nullopt, QString::fromUtf8(e.what())};
+    }
+    auto promise = std::make_shared<QPromise<Answer<T>>>();
+    QFuture<Answer<T>> future = promise->future();
+    promise->start();
+    ++_pending;
+    if (!_answers)
+        _answers = new QObject;
+    post(path, [promise, answers = _answers,
+                read = std::move(read)](const std::optional<QString>& refusal) mutable {
+        auto answer = std::make_shared<Answer<T>>();
+        if (refusal) {
+            answer->error = *refusal;
+        } else {
+            try {
+                answer->value.emplace(read());
+            } catch (const std::exception& e) {
+                answer->error = QString::fromUtf8(e.what());
+            } catch (...) {
+                answer->error = QStringLiteral("The read failed.");
+            }
+        }
+        // Taken from the asking thread's event loop, so never inside the call that asked for it, however
+        // fast the read was: what that call does after it (a search typed, a loading face) comes first.
+        QMetaObject::invokeMethod(
+            answers,
+            [promise, answer] {
+                promise->addResult(std::move(*answer));
+                promise->finish();
+            },
+            Qt::QueuedConnection);
+    });
+    co_await future;
+    --_pending;
+    if (future.resultCount() == 0)
+        co_return Answer<T>{std::nullopt, QStringLiteral("The read was stopped.")};
+    co_return future.takeResult();
+}
+
+template <class T> void DatabaseWorker::discard(T value) {
+    postToThread([held = std::make_shared<T>(std::move(value))]() mutable { held.reset(); });
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/database/database_worker.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <type_traits>
+
+// The reads one state holder hands to the database worker, of which only the latest counts: the
+// answer of a read that a later one or a business change overtook is dropped, so a slow answer never
+// shows figures of a filter the user has left or of the business before. A member of its holder.
+class LatestRead {
+public:
+    // Runs `read` on the worker (it must touch nothing of the holder's: it gets copies of what it
+    // needs) and hands its DatabaseWorker::Answer to `take` on this thread, unless a later read
+    // started, drop() was called or `owner` is gone by then.
+    template <class Read, class Take> void start(QObject* owner, Read read, Take take) {
+        [[maybe_unused]] auto task =
+            run(QPointer<QObject>(owner), ++_generation, std::move(read), std::move(take));
+    }
+    // The read running belongs to a business before: its answer is dropped.
+    void drop() { ++_generation; }
+
+private:
+    template <class Read, class Take>
+    QCoro::Task<> run(QPointer<QObject> owner, quint64 generation, Read read, Take take);
+
+    quint64 _generation = 0;
+};
+
+template <class Read, class Take>
+QCoro::Task<> LatestRead::run(QPointer<QObject> owner, quint64 generation, Read read, Take take) {
+    auto reading = DatabaseWorker::instance().read(std::move(read));
+    auto answer = co_await std::move(reading);
+    // The holder (and this member of it) may be gone: it is asked first.
+    if (!owner || generation != _generation)
+        co_return;
+    take(std::move(answer));
+}
