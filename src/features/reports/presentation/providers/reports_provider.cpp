@@ -104,10 +104,12 @@ void ReportsProvider::load(const QString& reportId, const QString& startDate, co
         QList<B2cSalesReportRow> b2c = _repository.getB2cSalesReport(startDate, endDate);
         QList<HsnSummaryReportRow> hsn = _repository.getHsnSummaryReport(startDate, endDate);
         QList<GstRateWiseSummaryRow> rateWise = _repository.getGstRateWiseSummary(startDate, endDate);
+        QList<CreditNoteReportRow> creditNotes = _repository.getCreditNoteReport(startDate, endDate);
         _b2bRows = std::move(b2b);
         _b2cRows = std::move(b2c);
         _hsnRows = std::move(hsn);
         _rateWiseRows = std::move(rateWise);
+        _creditNoteRows = std::move(creditNotes);
     } else if (reportId == kGstr3b) {
         // The summary's outward value is a copy of this liability's: reading the period a second time
         // for it would double the load.
@@ -124,6 +126,7 @@ void ReportsProvider::clear() {
     _b2cRows.clear();
     _hsnRows.clear();
     _rateWiseRows.clear();
+    _creditNoteRows.clear();
     _taxLiabilitySummary.reset();
     _gstr3bOutwardTaxable = 0;
     _documentSummaryRows.clear();
@@ -160,6 +163,8 @@ ReportTable ReportsProvider::gstr1Table(int tabIndex) const {
         return ReportTables::b2c(_b2cRows);
     case hsnTab:
         return ReportTables::hsn(_hsnRows);
+    case creditNotesTab:
+        return ReportTables::creditNotes(_creditNoteRows);
     default:
         return ReportTables::rateWise(_rateWiseRows);
     }
