@@ -9,6 +9,7 @@
 #include "core/platform/platform.h"
 #include "features/gst/data/gst_report_repository.h"
 #include "features/reports/presentation/providers/reports_provider.h"
+#include "support/gst_reconciliation.h"
 #include "support/gst_report_reference.h"
 
 #include <QDate>
@@ -365,6 +366,21 @@ static void BM_Gstr3bFullYearToday(benchmark::State& state) {
         benchmark::DoNotOptimize(GstReportReference::taxLiability(db, kStart, kEnd));
 }
 BENCHMARK(BM_Gstr3bFullYearToday)->Unit(benchmark::kMillisecond);
+
+// Not a timing: the year's GST views must agree to the paisa, over the year and over each month.
+static void BM_ReconcileFullYear(benchmark::State& state) {
+    UsingYearFile year;
+    GstReportRepository repository;
+    for (auto _ : state) {
+        QStringList mismatches = GstReconciliation::mismatches(repository, kStart, kEnd);
+        for (QDate month = kYearStart; month < kYearEnd; month = month.addMonths(1))
+            mismatches << GstReconciliation::mismatches(repository, month.toString(Qt::ISODate),
+                                                        month.addMonths(1).addDays(-1).toString(Qt::ISODate));
+        if (!mismatches.isEmpty())
+            state.SkipWithError(mismatches.first().toUtf8().constData());
+    }
+}
+BENCHMARK(BM_ReconcileFullYear)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 static void BM_B2bFullYear(benchmark::State& state) {
     query(state, [](GstReportRepository& r) { return r.getB2bSalesReport(kStart, kEnd); });
