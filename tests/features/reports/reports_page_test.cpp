@@ -89,7 +89,7 @@ protected:
         const QStringList lines =
             QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QList<QStringList> rows;
-        for (const QString& line : lines.mid(5))
+        for (const QString& line : lines.mid(7))
             rows.append(line.split(QLatin1Char(',')));
         return rows;
     }

@@ -138,6 +138,7 @@ void ReportsProvider::clear() {
 ReportCsvExportResult ReportsProvider::exportCurrentReportToCsv() const {
     const ReportItem& item = currentReportItem();
     ReportTable table;
+    QString title = item.title;
     if (_selectedReportId == kGstSummary || _selectedReportId == kGstr3b) {
         if (_selectedReportId == kGstSummary ? !_gstSummaryData : !_taxLiabilitySummary)
             return {QString(), QStringLiteral("No data to export."), false};
@@ -146,13 +147,22 @@ ReportCsvExportResult ReportsProvider::exportCurrentReportToCsv() const {
                     : ReportTables::gstr3b(*_taxLiabilitySummary, _gstr3bOutwardTaxable);
     } else if (_selectedReportId == kGstr1) {
         table = gstr1Table(_gstr1TabIndex);
+        title = gstr1TableTitle(_gstr1TabIndex);
     } else if (_selectedReportId == kDocumentSummary) {
         table = ReportTables::documents(_documentSummaryRows);
     } else {
         table = ReportTables::placeholder(item.title, item.description);
     }
-    return ReportCsvExporter::exportAndOpen(
-        item.title, _loadedPeriods.value(_selectedReportId, dateRangeLabel()), table.csvHeader(), table.rows);
+    ReportBusiness business;
+    try {
+        business = ReportBusiness::active();
+    } catch (const std::exception& e) {
+        return {QString(), QStringLiteral("Failed to export report to CSV: ") + QString::fromUtf8(e.what()),
+                false};
+    }
+    return ReportCsvExporter::exportAndOpen(title, business,
+                                            _loadedPeriods.value(_selectedReportId, dateRangeLabel()),
+                                            table.csvHeader(), table.rows);
 }
 
 ReportTable ReportsProvider::gstr1Table(int tabIndex) const {
@@ -167,5 +177,20 @@ ReportTable ReportsProvider::gstr1Table(int tabIndex) const {
         return ReportTables::creditNotes(_creditNoteRows);
     default:
         return ReportTables::rateWise(_rateWiseRows);
+    }
+}
+
+QString ReportsProvider::gstr1TableTitle(int tabIndex) {
+    switch (tabIndex) {
+    case b2bTab:
+        return QStringLiteral("GSTR-1 B2B Invoices");
+    case b2cTab:
+        return QStringLiteral("GSTR-1 B2C Summary");
+    case hsnTab:
+        return QStringLiteral("GSTR-1 HSN Summary");
+    case creditNotesTab:
+        return QStringLiteral("GSTR-1 Credit Notes");
+    default:
+        return QStringLiteral("GSTR-1 Rate-Wise Summary");
     }
 }

@@ -76,6 +76,8 @@ public:
     ReportCsvExportResult exportCurrentReportToCsv() const;
     // The GSTR-1 table of that tab (rate-wise for any index outside the five), as shown and exported.
     ReportTable gstr1Table(int tabIndex) const;
+    // The name of that table in an exported file's title and name: "GSTR-1 B2B Invoices".
+    static QString gstr1TableTitle(int tabIndex);
 
 signals:
     void changed();
