@@ -1,7 +1,7 @@
 // The GST returns of a busy shop's whole financial year: 200,000 invoices of three lines each, with
 // purchase bills and credit notes beside them, loaded the way the reports screen loads them (GSTR-1:
-// B2B, B2C, HSN and rate-wise tables; GSTR-3B: the tax liability with its set-off), and each query on
-// its own to show where the time goes.
+// B2B, B2C, HSN, rate-wise and credit-note tables; GSTR-3B: the tax liability with its set-off), and
+// each query on its own to show where the time goes.
 #include "bench_folders.h"
 #include "core/database/app_database.h"
 #include "core/database/derived_tables.h"
@@ -10,6 +10,7 @@
 #include "features/gst/data/gst_report_repository.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "support/database_reads.h"
+#include "support/gst_reconciliation.h"
 #include "support/gst_report_reference.h"
 
 #include <QDate>
@@ -94,7 +95,7 @@ void exec(sqlite3* db, const char* sql) {
         throw std::runtime_error(sqlite3_errmsg(db));
 }
 
-// One line's amounts: intra-state halves or inter-state IGST.
+// One line's amounts as the till works them out: two equal intra-state halves, or inter-state IGST.
 struct LineTax {
     double taxable;
     double cgst = 0;
@@ -105,12 +106,11 @@ struct LineTax {
 
 LineTax lineTax(double taxable, double rate, bool interState) {
     LineTax t{taxable};
-    const double tax = round2(taxable * rate / 100);
     if (interState) {
-        t.igst = tax;
+        t.igst = round2(taxable * rate / 100);
     } else {
-        t.cgst = round2(tax / 2);
-        t.sgst = round2(tax - t.cgst);
+        t.cgst = round2(taxable * rate / 2 / 100);
+        t.sgst = t.cgst;
     }
     return t;
 }
@@ -238,11 +238,23 @@ void fillYear(sqlite3* db) {
             "supply_type, taxable_amount, cgst_amount, sgst_amount, igst_amount, total_amount, "
             "base_amount, tax_amount, created_at, updated_at) "
             "VALUES (?, ?, ?, ?, ?, 'INTRA_STATE', ?, ?, ?, 0, ?, ?, ?, 0, 0)");
+    Insert creditNoteItem(
+        db, "INSERT INTO sales_return_items (id, sales_return_id, sale_item_id, product_id, quantity, "
+            "unit_price, subtotal, hsn_code, taxable_value, gst_rate, cgst_amount, sgst_amount, tax_amount, "
+            "total_amount, created_at, updated_at) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, 18, ?, ?, ?, ?, 0, 0)");
     for (int r = 0; r < kCreditNotes; ++r) {
+        // One unit of an 18 % product back from an intra-state sale.
         const LineTax line = lineTax(100 + r % 50, 18, false);
-        creditNote(id('N', r))(id('S', r * (kInvoices / kCreditNotes) + 1))("RET-" + QByteArray::number(r))(
-            dayOf(r, kCreditNotes))("CN-" + QByteArray::number(r))(line.taxable)(line.cgst)(line.sgst)(
-            line.taxable + line.tax())(line.taxable)(line.tax())
+        const QByteArray noteId = id('N', r);
+        const QByteArray saleId = id('S', r * (kInvoices / kCreditNotes) + 1);
+        const int p = (r * 4 + 2) % kProducts;
+        creditNote(noteId)(saleId)("RET-" + QByteArray::number(r))(dayOf(r, kCreditNotes))(
+            "CN-" + QByteArray::number(r))(line.taxable)(line.cgst)(line.sgst)(line.taxable + line.tax())(
+            line.taxable)(line.tax())
+            .run();
+        creditNoteItem(noteId + "-0")(noteId)(saleId + "-0")(id('P', p))(line.taxable)(line.taxable)(
+            QByteArray::number(1000 + p % 300))(line.taxable)(line.cgst)(line.sgst)(line.tax())(line.taxable +
+                                                                                                line.tax())
             .run();
     }
     exec(db, "COMMIT");
@@ -346,6 +358,7 @@ static void BM_Gstr1FullYearToday(benchmark::State& state) {
         benchmark::DoNotOptimize(GstReportReference::b2c(db, kStart, kEnd));
         benchmark::DoNotOptimize(GstReportReference::hsn(db, kStart, kEnd));
         benchmark::DoNotOptimize(GstReportReference::rateWise(db, kStart, kEnd));
+        benchmark::DoNotOptimize(GstReportReference::creditNotes(db, kStart, kEnd));
     }
 }
 BENCHMARK(BM_Gstr1FullYearToday)->Unit(benchmark::kMillisecond);
@@ -357,6 +370,21 @@ static void BM_Gstr3bFullYearToday(benchmark::State& state) {
         benchmark::DoNotOptimize(GstReportReference::taxLiability(db, kStart, kEnd));
 }
 BENCHMARK(BM_Gstr3bFullYearToday)->Unit(benchmark::kMillisecond);
+
+// Not a timing: the year's GST views must agree to the paisa, over the year and over each month.
+static void BM_ReconcileFullYear(benchmark::State& state) {
+    UsingYearFile year;
+    GstReportRepository repository;
+    for (auto _ : state) {
+        QStringList mismatches = GstReconciliation::mismatches(repository, kStart, kEnd);
+        for (QDate month = kYearStart; month < kYearEnd; month = month.addMonths(1))
+            mismatches << GstReconciliation::mismatches(repository, month.toString(Qt::ISODate),
+                                                        month.addMonths(1).addDays(-1).toString(Qt::ISODate));
+        if (!mismatches.isEmpty())
+            state.SkipWithError(mismatches.first().toUtf8().constData());
+    }
+}
+BENCHMARK(BM_ReconcileFullYear)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 static void BM_B2bFullYear(benchmark::State& state) {
     query(state, [](GstReportRepository& r) { return r.getB2bSalesReport(kStart, kEnd); });

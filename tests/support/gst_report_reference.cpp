@@ -6,6 +6,7 @@
 #include "core/services/gst_calculation_service.h"
 #include "features/gst/data/gst_liability_totals.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -29,6 +30,16 @@ SqlConditions liveSaleLines(const QString& startDate, const QString& endDate) {
         .add(QStringLiteral("si.deleted_at IS NULL"))
         .period(QStringLiteral("s.sale_date"), startDate, endDate);
 }
+SqlConditions liveReturnLines(const QString& startDate, const QString& endDate) {
+    SqlConditions c;
+    return c.add(QStringLiteral("sr.deleted_at IS NULL"))
+        .add(QStringLiteral("sri.deleted_at IS NULL"))
+        .period(QStringLiteral("sr.return_date"), startDate, endDate);
+}
+const QString kReturnLineSums =
+    QStringLiteral("SUM(sri.taxable_value) AS total_taxable, SUM(sri.cgst_amount) AS total_cgst, "
+                   "SUM(sri.sgst_amount) AS total_sgst, SUM(sri.igst_amount) AS total_igst, "
+                   "SUM(sri.cess_amount) AS total_cess, SUM(sri.total_amount) AS total_value");
 const QString kLineSums =
     QStringLiteral("SUM(si.taxable_value) AS total_taxable, SUM(si.cgst_amount) AS total_cgst, "
                    "SUM(si.sgst_amount) AS total_sgst, SUM(si.igst_amount) AS total_igst, "
@@ -55,22 +66,21 @@ GstOutputDocument outputDocument(const RowMap& row) {
 
 QList<B2bSalesReportRow> GstReportReference::b2b(SqlConnection& db, const QString& startDate,
                                                  const QString& endDate) {
-    SqlConditions c;
-    c.add(QStringLiteral("s.deleted_at IS NULL"))
-        .add(QStringLiteral("s.customer_gstin IS NOT NULL"))
-        .add(QStringLiteral("TRIM(s.customer_gstin) != ''"))
-        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+    SqlConditions c = liveSaleLines(startDate, endDate);
+    c.add(QStringLiteral("s.customer_gstin IS NOT NULL")).add(QStringLiteral("TRIM(s.customer_gstin) != ''"));
     QList<B2bSalesReportRow> result;
     for (const RowMap& row :
          db.query(QStringLiteral(
                       "SELECT s.invoice_number, s.sale_date, s.customer_gstin, "
                       "COALESCE(s.customer_name_snapshot, c.name, 'Registered Customer') AS customer_name, "
-                      "s.place_of_supply_state_name, s.total_amount AS invoice_value, s.taxable_amount, "
-                      "(SELECT MAX(si.gst_rate) FROM sale_items si WHERE si.sale_id = s.id "
-                      "AND si.deleted_at IS NULL) AS max_gst_rate, "
-                      "s.cgst_amount, s.sgst_amount, s.igst_amount, s.cess_amount "
-                      "FROM sales s NOT INDEXED LEFT JOIN customers c ON c.id = s.customer_id") +
-                      c.where() + QStringLiteral(" ORDER BY s.sale_date DESC, s.invoice_number DESC"),
+                      "s.place_of_supply_state_name, s.total_amount AS invoice_value, si.gst_rate, ") +
+                      kLineSums +
+                      QStringLiteral(" FROM sales s NOT INDEXED INNER JOIN sale_items si INDEXED BY "
+                                     "idx_sale_items_sale_id ON si.sale_id = s.id "
+                                     "LEFT JOIN customers c ON c.id = s.customer_id") +
+                      c.where() +
+                      QStringLiteral(" GROUP BY s.id, si.gst_rate ORDER BY s.sale_date DESC, "
+                                     "s.invoice_number DESC, s.id DESC, si.gst_rate ASC"),
                   c.values())) {
         B2bSalesReportRow r;
         r.invoiceNumber = text(row, "invoice_number");
@@ -79,12 +89,55 @@ QList<B2bSalesReportRow> GstReportReference::b2b(SqlConnection& db, const QStrin
         r.customerName = text(row, "customer_name");
         r.placeOfSupplyStateName = optionalText(row, "place_of_supply_state_name");
         r.invoiceValue = real(row, "invoice_value");
-        r.taxableAmount = real(row, "taxable_amount");
-        r.maxGstRate = real(row, "max_gst_rate");
-        r.cgstAmount = real(row, "cgst_amount");
-        r.sgstAmount = real(row, "sgst_amount");
-        r.igstAmount = real(row, "igst_amount");
-        r.cessAmount = real(row, "cess_amount");
+        r.gstRate = real(row, "gst_rate");
+        r.taxableAmount = rounded(row, "total_taxable");
+        r.cgstAmount = rounded(row, "total_cgst");
+        r.sgstAmount = rounded(row, "total_sgst");
+        r.igstAmount = rounded(row, "total_igst");
+        r.cessAmount = rounded(row, "total_cess");
+        result << r;
+    }
+    return result;
+}
+
+QList<CreditNoteReportRow> GstReportReference::creditNotes(SqlConnection& db, const QString& startDate,
+                                                           const QString& endDate) {
+    const SqlConditions c = liveReturnLines(startDate, endDate);
+    QList<CreditNoteReportRow> result;
+    for (const RowMap& row : db.query(
+             QStringLiteral(
+                 "SELECT COALESCE(sr.credit_note_number, sr.return_number) AS note_number, sr.return_date, "
+                 "COALESCE(sr.original_invoice_number, s.invoice_number, 'INV-N/A') AS invoice_number, "
+                 "COALESCE(sr.original_invoice_date, s.sale_date) AS invoice_date, "
+                 "COALESCE(NULLIF(TRIM(sr.customer_gstin), ''), NULLIF(TRIM(s.customer_gstin), '')) AS "
+                 "buyer_gstin, "
+                 "COALESCE(sr.customer_name_snapshot, s.customer_name_snapshot, c.name, 'Walk-in Customer') "
+                 "AS customer_name, "
+                 "COALESCE(sr.place_of_supply_state_name, s.place_of_supply_state_name) AS place, "
+                 "sri.gst_rate, sr.total_amount, ") +
+                 kReturnLineSums +
+                 QStringLiteral(" FROM sales_return_items sri INNER JOIN sales_returns sr ON sr.id = "
+                                "sri.sales_return_id LEFT JOIN sales s ON s.id = sr.sale_id "
+                                "LEFT JOIN customers c ON c.id = s.customer_id") +
+                 c.where() +
+                 QStringLiteral(" GROUP BY sr.id, sri.gst_rate ORDER BY buyer_gstin IS NULL, "
+                                "sr.return_date DESC, note_number DESC, sri.gst_rate ASC"),
+             c.values())) {
+        CreditNoteReportRow r;
+        r.noteNumber = text(row, "note_number");
+        r.noteDate = text(row, "return_date");
+        r.originalInvoiceNumber = text(row, "invoice_number");
+        r.originalInvoiceDate = optionalText(row, "invoice_date");
+        r.customerGstin = optionalText(row, "buyer_gstin");
+        r.customerName = text(row, "customer_name");
+        r.placeOfSupplyStateName = optionalText(row, "place");
+        r.gstRate = real(row, "gst_rate");
+        r.taxableValue = rounded(row, "total_taxable");
+        r.cgstAmount = rounded(row, "total_cgst");
+        r.sgstAmount = rounded(row, "total_sgst");
+        r.igstAmount = rounded(row, "total_igst");
+        r.cessAmount = rounded(row, "total_cess");
+        r.noteValue = real(row, "total_amount");
         result << r;
     }
     return result;
@@ -116,10 +169,41 @@ QList<B2cSalesReportRow> GstReportReference::b2c(SqlConnection& db, const QStrin
     return result;
 }
 
+// Takes a group's credit-note lines off its sale lines: each figure is the difference of the two
+// rounded sums. A group with credit-note lines only is added as `fresh` makes it, and goes negative.
+template <typename Row, typename Same, typename Fresh>
+Row& lessCredited(QList<Row>& rows, const Row& credited, Same&& same, Fresh&& fresh) {
+    auto found = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return same(r, credited); });
+    if (found == rows.end()) {
+        rows << fresh(credited);
+        found = rows.end() - 1;
+    }
+    const auto less = [](double& value, double minus) {
+        value = GstCalculationService::round2(value - minus);
+    };
+    less(found->taxableValue, credited.taxableValue);
+    less(found->cgstAmount, credited.cgstAmount);
+    less(found->sgstAmount, credited.sgstAmount);
+    less(found->igstAmount, credited.igstAmount);
+    less(found->cessAmount, credited.cessAmount);
+    less(found->totalValue, credited.totalValue);
+    return *found;
+}
+
 QList<HsnSummaryReportRow> GstReportReference::hsn(SqlConnection& db, const QString& startDate,
                                                    const QString& endDate) {
-    const SqlConditions c = liveSaleLines(startDate, endDate);
     QList<HsnSummaryReportRow> result;
+    const auto read = [](const RowMap& row) {
+        HsnSummaryReportRow r;
+        r.hsnCode = text(row, "hsn_code", QStringLiteral("N/A"));
+        r.description = text(row, "product_name", QStringLiteral("HSN Group"));
+        r.uqc = text(row, "uqc", QStringLiteral("PCS"));
+        r.totalQuantity = real(row, "total_qty");
+        r.gstRate = real(row, "gst_rate");
+        readLineSums(row, r);
+        return r;
+    };
+    const SqlConditions c = liveSaleLines(startDate, endDate);
     for (const RowMap& row :
          db.query(QStringLiteral(
                       "SELECT COALESCE(si.hsn_code, p.hsn_code, 'N/A') AS hsn_code, p.name AS product_name, "
@@ -130,28 +214,41 @@ QList<HsnSummaryReportRow> GstReportReference::hsn(SqlConnection& db, const QStr
                       c.where() +
                       QStringLiteral(" GROUP BY COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate "
                                      "ORDER BY hsn_code ASC"),
-                  c.values())) {
-        HsnSummaryReportRow r;
-        r.hsnCode = text(row, "hsn_code", QStringLiteral("N/A"));
-        r.description = text(row, "product_name", QStringLiteral("HSN Group"));
-        r.uqc = text(row, "uqc", QStringLiteral("PCS"));
-        r.totalQuantity = real(row, "total_qty");
-        r.gstRate = real(row, "gst_rate");
-        readLineSums(row, r);
-        result << r;
+                  c.values()))
+        result << read(row);
+    const SqlConditions credited = liveReturnLines(startDate, endDate);
+    for (const RowMap& row : db.query(
+             QStringLiteral("SELECT COALESCE(sri.hsn_code, p.hsn_code, 'N/A') AS hsn_code, p.name AS "
+                            "product_name, p.unit AS uqc, sri.gst_rate, SUM(sri.quantity) AS total_qty, ") +
+                 kReturnLineSums +
+                 QStringLiteral(" FROM sales_return_items sri INNER JOIN sales_returns sr ON sr.id = "
+                                "sri.sales_return_id INNER JOIN products p ON p.id = sri.product_id") +
+                 credited.where() +
+                 QStringLiteral(" GROUP BY COALESCE(sri.hsn_code, p.hsn_code, 'N/A'), sri.gst_rate"),
+             credited.values())) {
+        const HsnSummaryReportRow lines = read(row);
+        HsnSummaryReportRow& group = lessCredited(
+            result, lines,
+            [](const auto& a, const auto& b) { return a.hsnCode == b.hsnCode && a.gstRate == b.gstRate; },
+            [](const HsnSummaryReportRow& c) {
+                HsnSummaryReportRow r;
+                r.hsnCode = c.hsnCode;
+                r.description = c.description;
+                r.uqc = c.uqc;
+                r.gstRate = c.gstRate;
+                return r;
+            });
+        group.totalQuantity -= lines.totalQuantity;
     }
+    std::stable_sort(
+        result.begin(), result.end(),
+        [](const HsnSummaryReportRow& a, const HsnSummaryReportRow& b) { return a.hsnCode < b.hsnCode; });
     return result;
 }
 
 QList<GstRateWiseSummaryRow> GstReportReference::rateWise(SqlConnection& db, const QString& startDate,
                                                           const QString& endDate) {
-    const SqlConditions c = liveSaleLines(startDate, endDate);
-    QList<GstRateWiseSummaryRow> result;
-    for (const RowMap& row :
-         db.query(QStringLiteral("SELECT si.gst_rate, SUM(si.tax_amount) AS total_tax, ") + kLineSums +
-                      QStringLiteral(" FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id") +
-                      c.where() + QStringLiteral(" GROUP BY si.gst_rate ORDER BY si.gst_rate ASC"),
-                  c.values())) {
+    const auto read = [](const RowMap& row) {
         GstRateWiseSummaryRow r;
         r.gstRate = real(row, "gst_rate");
         readLineSums(row, r);
@@ -162,8 +259,36 @@ QList<GstRateWiseSummaryRow> GstReportReference::rateWise(SqlConnection& db, con
         r.totalValue = row.value(QStringLiteral("total_value")).isNull()
                            ? GstCalculationService::round2(r.taxableValue + r.totalTax)
                            : rounded(row, "total_value");
-        result << r;
+        return r;
+    };
+    const SqlConditions c = liveSaleLines(startDate, endDate);
+    QList<GstRateWiseSummaryRow> result;
+    for (const RowMap& row :
+         db.query(QStringLiteral("SELECT si.gst_rate, SUM(si.tax_amount) AS total_tax, ") + kLineSums +
+                      QStringLiteral(" FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id") +
+                      c.where() + QStringLiteral(" GROUP BY si.gst_rate ORDER BY si.gst_rate ASC"),
+                  c.values()))
+        result << read(row);
+    const SqlConditions credited = liveReturnLines(startDate, endDate);
+    for (const RowMap& row : db.query(
+             QStringLiteral("SELECT sri.gst_rate, SUM(sri.tax_amount) AS total_tax, ") + kReturnLineSums +
+                 QStringLiteral(" FROM sales_return_items sri INNER JOIN sales_returns sr ON sr.id = "
+                                "sri.sales_return_id") +
+                 credited.where() + QStringLiteral(" GROUP BY sri.gst_rate"),
+             credited.values())) {
+        const GstRateWiseSummaryRow lines = read(row);
+        GstRateWiseSummaryRow& rate = lessCredited(
+            result, lines, [](const auto& a, const auto& b) { return a.gstRate == b.gstRate; },
+            [](const GstRateWiseSummaryRow& c) {
+                GstRateWiseSummaryRow r;
+                r.gstRate = c.gstRate;
+                return r;
+            });
+        rate.totalTax = GstCalculationService::round2(rate.totalTax - lines.totalTax);
     }
+    std::stable_sort(
+        result.begin(), result.end(),
+        [](const GstRateWiseSummaryRow& a, const GstRateWiseSummaryRow& b) { return a.gstRate < b.gstRate; });
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/models/b2b_sales_report_row.h"
 #include "core/models/b2c_sales_report_row.h"
+#include "core/models/credit_note_report_row.h"
 #include "core/models/gst_rate_wise_summary_row.h"
 #include "core/models/hsn_summary_report_row.h"
 #include "core/services/gst_tax_liability_summary.h"
@@ -11,13 +12,15 @@
 
 class SqlConnection;
 
-// The GST report tables computed straight from the documents, each in one query over the period's
-// lines, read back through row maps: what the reports read before they had per-day summaries. Tests
-// compare the reports with it; the benchmark runs it beside them.
+// The GST report tables computed straight from the documents, each by one query over the period's
+// lines (and one over its credit notes' lines, which the HSN and rate-wise tables are net of), read
+// back through row maps, without the per-day summaries or the covering indexes. Tests compare the
+// reports with it; the benchmark runs it beside them.
 namespace GstReportReference {
 QList<B2bSalesReportRow> b2b(SqlConnection& db, const QString& startDate, const QString& endDate);
 QList<B2cSalesReportRow> b2c(SqlConnection& db, const QString& startDate, const QString& endDate);
 QList<HsnSummaryReportRow> hsn(SqlConnection& db, const QString& startDate, const QString& endDate);
 QList<GstRateWiseSummaryRow> rateWise(SqlConnection& db, const QString& startDate, const QString& endDate);
+QList<CreditNoteReportRow> creditNotes(SqlConnection& db, const QString& startDate, const QString& endDate);
 GstTaxLiabilitySummary taxLiability(SqlConnection& db, const QString& startDate, const QString& endDate);
 } // namespace GstReportReference

@@ -44,14 +44,16 @@ const DerivedObject kObjects[] = {
     {"index", "derived_sale_day_rates_date",
      "CREATE INDEX derived_sale_day_rates_date ON derived_sale_day_rates(sale_date)"},
     // The B2B table reads registered buyers' live sales in date order, every column it shows from the
-    // index itself, and each invoice's highest live line rate by one seek.
+    // index itself, and each invoice's live lines with their amounts from the next one (deleted_at too,
+    // which the join names, so the lines are never read from the table).
     {"index", "derived_sales_b2b",
      "CREATE INDEX derived_sales_b2b ON sales(sale_date, invoice_number, id, deleted_at, customer_gstin, "
      "customer_name_snapshot, customer_id, place_of_supply_state_name, total_amount, taxable_amount, "
      "cgst_amount, sgst_amount, igst_amount, cess_amount) WHERE deleted_at IS NULL AND "
      "customer_gstin IS NOT NULL AND TRIM(customer_gstin) != ''"},
     {"index", "derived_sale_items_rate",
-     "CREATE INDEX derived_sale_items_rate ON sale_items(sale_id, gst_rate) WHERE deleted_at IS NULL"},
+     "CREATE INDEX derived_sale_items_rate ON sale_items(sale_id, gst_rate, taxable_value, cgst_amount, "
+     "sgst_amount, igst_amount, cess_amount, deleted_at) WHERE deleted_at IS NULL"},
     // A product's change finds the days of its lines.
     {"index", "derived_sale_items_product",
      "CREATE INDEX derived_sale_items_product ON sale_items(product_id)"},

@@ -1,6 +1,7 @@
 #pragma once
 
-// One GST rate of the rate-wise summary: the period's sale lines of that rate, summed.
+// One GST rate of the rate-wise summary: the period's sale lines of that rate, summed, less the lines
+// of the period's credit notes at it.
 struct GstRateWiseSummaryRow {
     double gstRate = 0;
     double taxableValue = 0;

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// One HSN code and rate of the HSN summary: the period's sale lines of the group, summed.
+// One HSN code and rate of the HSN summary: the period's sale lines of the group, summed, less the
+// lines of the period's credit notes in it.
 struct HsnSummaryReportRow {
     QString hsnCode{};
     // A product name of the group.

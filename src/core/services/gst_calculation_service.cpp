@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -32,59 +33,131 @@ GstLineCalculationResult GstCalculationService::calculateLineItem(double quantit
     }
     line.gstRate = gstRate;
     line.cessRate = cessRate;
-    // Each rate is turned into a fraction first, then applied to the taxable value.
-    line.cessAmount = round2(cessRate / 100 * line.taxableValue);
     if (supplyType == SupplyType::intraState) {
         line.cgstRate = gstRate / 2;
         line.sgstRate = gstRate / 2;
-        line.cgstAmount = round2(gstRate / 2 / 100 * line.taxableValue);
-        line.sgstAmount = line.cgstAmount;
     } else {
         line.igstRate = gstRate;
-        line.igstAmount = round2(gstRate / 100 * line.taxableValue);
+    }
+    taxLine(line);
+    return line;
+}
+
+void GstCalculationService::taxLine(GstLineCalculationResult& line) {
+    // Each rate is turned into a fraction first, then applied to the taxable value. The rates say
+    // which heads the line is taxed under: an intra-state line has the two halves, an inter-state
+    // one IGST.
+    line.cessAmount = round2(line.cessRate / 100 * line.taxableValue);
+    line.cgstAmount = 0;
+    line.sgstAmount = 0;
+    line.igstAmount = 0;
+    if (line.cgstRate > 0) {
+        line.cgstAmount = round2(line.gstRate / 2 / 100 * line.taxableValue);
+        line.sgstAmount = line.cgstAmount;
+    } else if (line.igstRate > 0) {
+        line.igstAmount = round2(line.gstRate / 100 * line.taxableValue);
     }
     line.taxAmount = round2(((line.cgstAmount + line.sgstAmount) + line.igstAmount) + line.cessAmount);
     line.totalAmount = round2(line.taxableValue + line.taxAmount);
-    return line;
+}
+
+QList<GstLineCalculationResult>
+GstCalculationService::shareInvoiceDiscount(const QList<GstLineCalculationResult>& lines, double discount) {
+    double taxableSum = 0;
+    for (const auto& line : lines)
+        taxableSum += line.taxableValue;
+    taxableSum = round2(taxableSum);
+    const double amount = round2(discount);
+    if (amount < 0)
+        throw std::invalid_argument("An invoice discount cannot be negative");
+    if (amount > taxableSum)
+        throw std::invalid_argument("An invoice discount cannot exceed the taxable value of its lines");
+    QList<GstLineCalculationResult> shared = lines;
+    if (amount == 0)
+        return shared;
+
+    QList<double> shares;
+    shares.reserve(lines.size());
+    double given = 0;
+    for (const auto& line : lines) {
+        const double share = round2(amount * (line.taxableValue / taxableSum));
+        shares.append(share);
+        given += share;
+    }
+    // What the rounding of the shares left over (or gave too much) goes on the largest line first;
+    // a line never takes more than its own value, nor gives back more than its share.
+    QList<qsizetype> byValue(lines.size());
+    std::iota(byValue.begin(), byValue.end(), 0);
+    std::stable_sort(byValue.begin(), byValue.end(), [&](qsizetype a, qsizetype b) {
+        return lines.at(a).taxableValue > lines.at(b).taxableValue;
+    });
+    double remainder = round2(amount - given);
+    for (const qsizetype i : byValue) {
+        if (remainder == 0)
+            break;
+        const double share =
+            std::clamp(round2(shares.at(i) + remainder), 0.0, std::max(0.0, lines.at(i).taxableValue));
+        remainder = round2(remainder - (share - shares.at(i)));
+        shares[i] = share;
+    }
+
+    for (qsizetype i = 0; i < shared.size(); ++i) {
+        const double share = shares.at(i);
+        if (share == 0)
+            continue;
+        GstLineCalculationResult& line = shared[i];
+        line.discountType = DiscountType::fixedAmount;
+        line.discountValue = round2(line.discountAmount + share);
+        line.discountAmount = line.discountValue;
+        line.taxableValue = round2(line.taxableValue - share);
+        taxLine(line);
+    }
+    return shared;
 }
 
 GstInvoiceSummaryResult
 GstCalculationService::calculateInvoiceSummary(const QList<GstLineCalculationResult>& lines,
                                                DiscountType invoiceDiscountType, double invoiceDiscountValue,
                                                bool enableRoundOff) {
-    double lineDiscounts = 0, taxable = 0, cgst = 0, sgst = 0, igst = 0, cess = 0;
-    for (const auto& line : lines) {
-        lineDiscounts += line.discountAmount;
+    double grossTaxable = 0;
+    for (const auto& line : lines)
+        grossTaxable += line.taxableValue;
+    grossTaxable = round2(grossTaxable);
+
+    double invoiceDiscount = 0;
+    switch (invoiceDiscountType) {
+    case DiscountType::percentage:
+        invoiceDiscount = round2(std::clamp(invoiceDiscountValue, 0.0, 100.0) / 100 * grossTaxable);
+        break;
+    case DiscountType::fixedAmount:
+        if (grossTaxable < 0)
+            throw std::invalid_argument("A fixed discount needs a taxable value of 0 or more");
+        invoiceDiscount = round2(std::max(invoiceDiscountValue, 0.0));
+        break;
+    case DiscountType::none:
+        break;
+    }
+
+    GstInvoiceSummaryResult summary;
+    summary.lines = invoiceDiscount > 0 ? shareInvoiceDiscount(lines, invoiceDiscount) : lines;
+    double discounts = 0, taxable = 0, cgst = 0, sgst = 0, igst = 0, cess = 0;
+    for (const auto& line : summary.lines) {
+        discounts += line.discountAmount;
         taxable += line.taxableValue;
         cgst += line.cgstAmount;
         sgst += line.sgstAmount;
         igst += line.igstAmount;
         cess += line.cessAmount;
     }
-    GstInvoiceSummaryResult summary;
+    summary.discountAmount = round2(discounts);
     summary.taxableValue = round2(taxable);
     summary.cgstAmount = round2(cgst);
     summary.sgstAmount = round2(sgst);
     summary.igstAmount = round2(igst);
     summary.cessAmount = round2(cess);
-
-    double invoiceDiscount = 0;
-    switch (invoiceDiscountType) {
-    case DiscountType::percentage:
-        invoiceDiscount = round2(std::clamp(invoiceDiscountValue, 0.0, 100.0) / 100 * summary.taxableValue);
-        break;
-    case DiscountType::fixedAmount:
-        if (summary.taxableValue < 0)
-            throw std::invalid_argument("A fixed discount needs a taxable value of 0 or more");
-        invoiceDiscount = round2(std::clamp(invoiceDiscountValue, 0.0, summary.taxableValue));
-        break;
-    case DiscountType::none:
-        break;
-    }
-
     summary.taxAmount =
         round2(((summary.cgstAmount + summary.sgstAmount) + summary.igstAmount) + summary.cessAmount);
-    const double total = round2((summary.taxableValue + summary.taxAmount) - invoiceDiscount);
+    const double total = round2(summary.taxableValue + summary.taxAmount);
     if (enableRoundOff) {
         const double rounded = std::round(total) + 0.0;
         summary.roundOff = round2(rounded - total);
@@ -92,7 +165,6 @@ GstCalculationService::calculateInvoiceSummary(const QList<GstLineCalculationRes
     } else {
         summary.grandTotal = total;
     }
-    summary.discountAmount = round2(round2(lineDiscounts) + invoiceDiscount);
     return summary;
 }
 

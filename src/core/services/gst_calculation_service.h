@@ -25,16 +25,31 @@ public:
                                                       double cessRate, SupplyType supplyType,
                                                       TaxCategory taxCategory);
 
-    // `invoiceDiscountValue` is a percentage for percentage discounts and an amount for fixed ones.
-    // Throws std::invalid_argument for a fixed discount when the taxable sum is negative.
+    // The invoice discount lowers the value of the supply: it is shared over the lines (see
+    // shareInvoiceDiscount) and the totals are those of the discounted lines. `invoiceDiscountValue`
+    // is a percentage for percentage discounts (cut to 0..100) and an amount for fixed ones (a
+    // negative one gives none). Throws std::invalid_argument for a fixed discount when the taxable
+    // sum is negative, and for one above the taxable sum: callers refuse such a bill first.
     static GstInvoiceSummaryResult
     calculateInvoiceSummary(const QList<GstLineCalculationResult>& lines,
                             DiscountType invoiceDiscountType = DiscountType::none,
                             double invoiceDiscountValue = 0, bool enableRoundOff = true);
+
+    // A bill's discount (rounded to the paisa) shared over its lines in proportion to their taxable
+    // values: each share rounded to the paisa, what that rounding leaves over on the line of the
+    // largest taxable value (the first of equals). Each line with a share records it as a fixed
+    // discount, its taxable value drops by it and its taxes are worked out again on what is left.
+    // Throws std::invalid_argument for a discount below 0 or above the lines' taxable sum.
+    static QList<GstLineCalculationResult> shareInvoiceDiscount(const QList<GstLineCalculationResult>& lines,
+                                                                double discount);
 
     // Blank codes give intra-state; "7" and "07" are the same state. The order of the codes does not
     // matter, and they are not checked against the list of states.
     static SupplyType determineSupplyType(const QString& firstStateCode, const QString& secondStateCode);
 
     static GstTaxLiabilitySummary computeTaxLiabilityAndOffset(const GstTaxLiabilityInput& input);
+
+private:
+    // The line's taxes and total from its taxable value and rates.
+    static void taxLine(GstLineCalculationResult& line);
 };

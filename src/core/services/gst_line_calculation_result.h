@@ -6,7 +6,8 @@
 // purchase writers store these fields in the item columns of the same names.
 struct GstLineCalculationResult {
     double subtotal = 0;
-    // Lines carry no discount of their own: always none, 0 and 0.
+    // A line's share of the invoice discount (a fixed amount, value and amount alike); none, 0 and 0
+    // on a bill without one.
     DiscountType discountType = DiscountType::none;
     double discountValue = 0;
     double discountAmount = 0;

@@ -94,6 +94,10 @@ GstLineCalculationResult line(double taxable, double cgst, double sgst, double i
             .taxAmount = cgst + sgst + igst + cess,
             .totalAmount = taxable + cgst + sgst + igst + cess};
 }
+// One unit at `price`, intra-state, as the till prices it.
+GstLineCalculationResult taxedLine(double price, double gstRate) {
+    return Gst::calculateLineItem(1, price, gstRate, 0, SupplyType::intraState, TaxCategory::taxable);
+}
 } // namespace
 
 // clang-format off
@@ -104,7 +108,10 @@ TEST(GstInvoiceSummaryTest, Table) {
         DiscountTypeMember discountType;
         double discountValue;
         bool roundOff;
-        GstInvoiceSummaryResult expected;
+        struct {
+            double discountAmount = 0, taxableValue = 0, cgstAmount = 0, sgstAmount = 0, igstAmount = 0,
+                   cessAmount = 0, taxAmount = 0, roundOff = 0, grandTotal = 0;
+        } expected;
     };
     const Case cases[] = {
         {"round-off up at .50", {line(100, 8.75, 8.75)}, DiscountType::none, 0, true,
@@ -117,23 +124,21 @@ TEST(GstInvoiceSummaryTest, Table) {
          DiscountType::none, 0, false,
          {.taxableValue = 30.6, .cgstAmount = 0.25, .sgstAmount = 0.25, .igstAmount = 1.01, .cessAmount = 0.2,
           .taxAmount = 1.71, .grandTotal = 32.31}},
-        {"percentage off the payable total only", {line(200, 18, 18)}, DiscountType::percentage, 10, true,
-         {.discountAmount = 20, .taxableValue = 200, .cgstAmount = 18, .sgstAmount = 18, .taxAmount = 36, .grandTotal = 216}},
-        {"percentage above 100 is cut", {line(200, 18, 18)}, DiscountType::percentage, 150, false,
-         {.discountAmount = 200, .taxableValue = 200, .cgstAmount = 18, .sgstAmount = 18, .taxAmount = 36, .grandTotal = 36}},
+        {"percentage lowers the taxable value", {taxedLine(200, 18)}, DiscountType::percentage, 10, true,
+         {.discountAmount = 20, .taxableValue = 180, .cgstAmount = 16.2, .sgstAmount = 16.2, .taxAmount = 32.4, .roundOff = -0.4, .grandTotal = 212}},
+        {"percentage above 100 is cut", {taxedLine(200, 18)}, DiscountType::percentage, 150, false,
+         {.discountAmount = 200, .grandTotal = 0}},
         {"percentage rounds", {line(33.33, 0, 0)}, DiscountType::percentage, 12.5, false,
-         {.discountAmount = 4.17, .taxableValue = 33.33, .grandTotal = 29.16}},
-        {"fixed", {line(100, 9, 9)}, DiscountType::fixedAmount, 18.4, true,
-         {.discountAmount = 18.4, .taxableValue = 100, .cgstAmount = 9, .sgstAmount = 9, .taxAmount = 18, .roundOff = 0.4, .grandTotal = 100}},
-        {"fixed above taxable is cut", {line(100, 9, 9)}, DiscountType::fixedAmount, 500, true,
-         {.discountAmount = 100, .taxableValue = 100, .cgstAmount = 9, .sgstAmount = 9, .taxAmount = 18, .grandTotal = 18}},
+         {.discountAmount = 4.17, .taxableValue = 29.16, .grandTotal = 29.16}},
+        {"fixed", {taxedLine(100, 18)}, DiscountType::fixedAmount, 18.4, true,
+         {.discountAmount = 18.4, .taxableValue = 81.6, .cgstAmount = 7.34, .sgstAmount = 7.34, .taxAmount = 14.68, .roundOff = -0.28, .grandTotal = 96}},
         {"negative discount gives none", {line(100, 9, 9)}, DiscountType::fixedAmount, -5, true,
          {.taxableValue = 100, .cgstAmount = 9, .sgstAmount = 9, .taxAmount = 18, .grandTotal = 118}},
         {"negative percentage gives none", {line(100, 9, 9)}, DiscountType::percentage, -5, true,
          {.taxableValue = 100, .cgstAmount = 9, .sgstAmount = 9, .taxAmount = 18, .grandTotal = 118}},
         {"none ignores the value", {line(100, 9, 9)}, DiscountType::none, 50, true,
          {.taxableValue = 100, .cgstAmount = 9, .sgstAmount = 9, .taxAmount = 18, .grandTotal = 118}},
-        {"empty", {}, DiscountType::fixedAmount, 10, true, {}},
+        {"empty", {}, DiscountType::none, 10, true, {}},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -149,22 +154,169 @@ TEST(GstInvoiceSummaryTest, Table) {
         EXPECT_EQ(r.taxAmount, e.taxAmount);
         EXPECT_EQ(r.roundOff, e.roundOff);
         EXPECT_EQ(r.grandTotal, e.grandTotal);
+        // The invoice is the sum of its lines, and its total their value with the round-off.
+        EXPECT_EQ(r.lines.size(), c.lines.size());
+        EXPECT_EQ(Gst::round2(r.taxableValue + r.taxAmount + r.roundOff), r.grandTotal);
     }
 }
 
 TEST(GstInvoiceSummaryTest, DefaultsAreNoDiscountWithRoundOffAndLineDiscountsAreCounted) {
-    auto discounted = line(100, 9, 9);
+    auto discounted = taxedLine(102.5, 18);
     discounted.discountAmount = 2.5;
+    discounted.taxableValue = 100;
     const auto r = Gst::calculateInvoiceSummary({discounted}, DiscountType::fixedAmount, 1.25, false);
     EXPECT_EQ(r.discountAmount, 3.75);
-    EXPECT_EQ(r.grandTotal, 116.75);
+    EXPECT_EQ(r.taxableValue, 98.75);
+    EXPECT_EQ(r.taxAmount, 17.78);
+    EXPECT_EQ(r.grandTotal, 116.53);
     EXPECT_EQ(Gst::calculateInvoiceSummary({line(10.3, 0, 0)}).grandTotal, 10);
 }
 
-TEST(GstInvoiceSummaryTest, FixedDiscountOnNegativeTaxableValueFails) {
+TEST(GstInvoiceSummaryTest, FixedDiscountOnNegativeTaxableValueOrAboveTheTaxableValueFails) {
     EXPECT_THROW(Gst::calculateInvoiceSummary({line(-10, 0, 0)}, DiscountType::fixedAmount, 1),
                  std::invalid_argument);
-    EXPECT_EQ(Gst::calculateInvoiceSummary({line(-10, 0, 0)}, DiscountType::percentage, 10).grandTotal, -9);
+    EXPECT_THROW(Gst::calculateInvoiceSummary({taxedLine(100, 18)}, DiscountType::fixedAmount, 100.01),
+                 std::invalid_argument);
+    EXPECT_THROW(Gst::calculateInvoiceSummary({}, DiscountType::fixedAmount, 10), std::invalid_argument);
+    // A percentage of a negative value would add to the bill: it is no discount.
+    EXPECT_EQ(Gst::calculateInvoiceSummary({line(-10, 0, 0)}, DiscountType::percentage, 10).grandTotal, -10);
+}
+
+// Bills worked by hand: the discount is shared by the lines' taxable values, the rounding remainder
+// goes on the largest line, and each line is taxed on what is left of it.
+TEST(GstInvoiceDiscountTest, HandWorkedBills) {
+    struct Line {
+        double quantity, price, gstRate, cessRate;
+    };
+    struct Expected {
+        double share, taxable, cgst, igst, cess;
+    };
+    struct Case {
+        const char* name;
+        SupplyTypeMember supply;
+        QList<Line> lines;
+        double discount;
+        QList<Expected> expected;
+        double taxable, cgst, igst, cess, tax, roundOff, total;
+    };
+    const Case cases[] = {
+        {"one line",
+         SupplyType::intraState,
+         {{1, 1365, 18, 0}},
+         14,
+         {{14, 1351, 121.59, 0, 0}},
+         1351,
+         121.59,
+         0,
+         0,
+         243.18,
+         -0.18,
+         1594},
+        {"three rates",
+         SupplyType::intraState,
+         {{2, 250, 5, 0}, {1, 300, 12, 0}, {1, 200, 18, 0}},
+         100,
+         {{50, 450, 11.25, 0, 0}, {30, 270, 16.2, 0, 0}, {20, 180, 16.2, 0, 0}},
+         900,
+         43.65,
+         0,
+         0,
+         87.3,
+         -0.3,
+         987},
+        // 6.66 + 6.66 + 6.67 leaves a paisa, which the largest line (the last) takes.
+        {"remainder on the largest line",
+         SupplyType::intraState,
+         {{1, 10, 18, 0}, {1, 10, 18, 0}, {1, 10.01, 18, 0}},
+         20,
+         {{6.66, 3.34, 0.3, 0, 0}, {6.66, 3.34, 0.3, 0, 0}, {6.68, 3.33, 0.3, 0, 0}},
+         10.01,
+         0.9,
+         0,
+         0,
+         1.8,
+         0.19,
+         12},
+        {"discount equal to the bill",
+         SupplyType::intraState,
+         {{1, 100, 12, 0}, {1, 50, 5, 0}},
+         150,
+         {{100, 0, 0, 0, 0}, {50, 0, 0, 0, 0}},
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0},
+        {"inter-state with cess",
+         SupplyType::interState,
+         {{1, 500, 28, 12}, {1, 500, 18, 0}},
+         100,
+         {{50, 450, 0, 126, 54}, {50, 450, 0, 81, 0}},
+         900,
+         0,
+         207,
+         54,
+         261,
+         0,
+         1161},
+        {"intra-state with cess",
+         SupplyType::intraState,
+         {{1, 333, 28, 12}},
+         33,
+         {{33, 300, 42, 0, 36}},
+         300,
+         42,
+         0,
+         36,
+         120,
+         0,
+         420},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<GstLineCalculationResult> lines;
+        for (const Line& l : c.lines)
+            lines.append(Gst::calculateLineItem(l.quantity, l.price, l.gstRate, l.cessRate, c.supply,
+                                                TaxCategory::taxable));
+        const auto r = Gst::calculateInvoiceSummary(lines, DiscountType::fixedAmount, c.discount, true);
+        ASSERT_EQ(r.lines.size(), c.expected.size());
+        for (qsizetype i = 0; i < r.lines.size(); ++i) {
+            const GstLineCalculationResult& got = r.lines.at(i);
+            const Expected& e = c.expected.at(i);
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got.discountType, DiscountType::fixedAmount);
+            EXPECT_DOUBLE_EQ(got.discountValue, e.share);
+            EXPECT_DOUBLE_EQ(got.discountAmount, e.share);
+            EXPECT_DOUBLE_EQ(got.taxableValue, e.taxable);
+            EXPECT_DOUBLE_EQ(got.cgstAmount, e.cgst);
+            EXPECT_DOUBLE_EQ(got.sgstAmount, e.cgst);
+            EXPECT_DOUBLE_EQ(got.igstAmount, e.igst);
+            EXPECT_DOUBLE_EQ(got.cessAmount, e.cess);
+            EXPECT_DOUBLE_EQ(got.totalAmount, Gst::round2(got.taxableValue + got.taxAmount));
+        }
+        EXPECT_DOUBLE_EQ(r.discountAmount, c.discount);
+        EXPECT_DOUBLE_EQ(r.taxableValue, c.taxable);
+        EXPECT_DOUBLE_EQ(r.cgstAmount, c.cgst);
+        EXPECT_DOUBLE_EQ(r.sgstAmount, c.cgst);
+        EXPECT_DOUBLE_EQ(r.igstAmount, c.igst);
+        EXPECT_DOUBLE_EQ(r.cessAmount, c.cess);
+        EXPECT_DOUBLE_EQ(r.taxAmount, c.tax);
+        EXPECT_DOUBLE_EQ(r.roundOff, c.roundOff);
+        EXPECT_DOUBLE_EQ(r.grandTotal, c.total);
+    }
+}
+
+TEST(GstInvoiceDiscountTest, NoDiscountLeavesTheLinesAsTheyAreAndOneAboveTheBillIsRefused) {
+    const auto line = Gst::calculateLineItem(2, 682.5, 18, 0, SupplyType::intraState, TaxCategory::taxable);
+    const auto same = Gst::shareInvoiceDiscount({line}, 0).first();
+    EXPECT_EQ(same.discountType, DiscountType::none);
+    EXPECT_EQ(same.taxableValue, 1365);
+    EXPECT_EQ(same.cgstAmount, line.cgstAmount);
+    EXPECT_THROW(Gst::shareInvoiceDiscount({line}, 1365.01), std::invalid_argument);
+    EXPECT_THROW(Gst::shareInvoiceDiscount({line}, -1), std::invalid_argument);
+    EXPECT_EQ(Gst::shareInvoiceDiscount({line}, 1365).first().taxableValue, 0);
 }
 
 TEST(GstSupplyTypeTest, Table) {

@@ -59,38 +59,92 @@ protected:
 };
 } // namespace
 
-TEST_F(GstReportRepositoryTest, B2bListsRegisteredBuyersNewestFirstWithTheirStoredAmounts) {
+TEST_F(GstReportRepositoryTest, B2bListsRegisteredBuyersInvoicesNewestFirstRateByRate) {
     const QList<B2bSalesReportRow> rows = repository.getB2bSalesReport(QString(), QString());
-    ASSERT_EQ(rows.size(), 2);
-    const QList<const Sale*> expected{&inter, &intra};
+    // The inter-state invoice has a 5 % and an 18 % line: a row for each, its own figures repeated.
+    ASSERT_EQ(rows.size(), 3);
+    const QList<const Sale*> expected{&inter, &inter, &intra};
+    const QList<double> rates{5, 18, 18};
     for (int i = 0; i < rows.size(); ++i) {
         const Sale& sale = *expected[i];
         EXPECT_EQ(rows[i].invoiceNumber, sale.invoiceNumber);
         EXPECT_EQ(rows[i].saleDate, sale.saleDate);
         EXPECT_EQ(rows[i].customerGstin, *sale.customerGstin);
         EXPECT_DOUBLE_EQ(rows[i].invoiceValue, sale.totalAmount);
-        EXPECT_DOUBLE_EQ(rows[i].taxableAmount, sale.taxableAmount);
-        EXPECT_DOUBLE_EQ(rows[i].cgstAmount, sale.cgstAmount);
-        EXPECT_DOUBLE_EQ(rows[i].sgstAmount, sale.sgstAmount);
-        EXPECT_DOUBLE_EQ(rows[i].igstAmount, sale.igstAmount);
-        EXPECT_DOUBLE_EQ(rows[i].maxGstRate, 18);
+        EXPECT_DOUBLE_EQ(rows[i].gstRate, rates[i]);
     }
+    // 2 x 105 at 5 % and 3 x 118 at 18 %, to another state.
+    EXPECT_DOUBLE_EQ(rows[0].taxableAmount, 210);
+    EXPECT_DOUBLE_EQ(rows[0].igstAmount, 10.5);
+    EXPECT_DOUBLE_EQ(rows[1].taxableAmount, 354);
+    EXPECT_DOUBLE_EQ(rows[1].igstAmount, 63.72);
+    EXPECT_DOUBLE_EQ(rows[0].taxableAmount + rows[1].taxableAmount, inter.taxableAmount);
+    EXPECT_DOUBLE_EQ(rows[0].igstAmount + rows[1].igstAmount, inter.igstAmount);
+    EXPECT_DOUBLE_EQ(rows[1].cgstAmount, 0);
+    EXPECT_DOUBLE_EQ(rows[2].taxableAmount, intra.taxableAmount);
+    EXPECT_DOUBLE_EQ(rows[2].cgstAmount, intra.cgstAmount);
+    EXPECT_DOUBLE_EQ(rows[2].sgstAmount, intra.sgstAmount);
+    EXPECT_DOUBLE_EQ(rows[2].igstAmount, 0);
     EXPECT_EQ(rows[0].customerName, QStringLiteral("Mehta Traders"));
-    EXPECT_GT(rows[0].igstAmount, 0);
-    EXPECT_DOUBLE_EQ(rows[0].cgstAmount, 0);
-    EXPECT_GT(rows[1].cgstAmount, 0);
-    EXPECT_DOUBLE_EQ(rows[1].igstAmount, 0);
 
-    // A removed line no longer sets the invoice's highest rate.
-    db->execute(QStringLiteral("UPDATE sale_items SET gst_rate = 28, deleted_at = 1 WHERE sale_id = ? "
-                               "AND product_id = ?"),
+    // A removed line leaves its rate's row.
+    db->execute(QStringLiteral("UPDATE sale_items SET deleted_at = 1 WHERE sale_id = ? AND product_id = ?"),
                 {*inter.id, *rice.id});
-    EXPECT_DOUBLE_EQ(repository.getB2bSalesReport(QString(), QString()).first().maxGstRate, 18);
+    const QList<B2bSalesReportRow> left = repository.getB2bSalesReport(QString(), QString());
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_DOUBLE_EQ(left.first().gstRate, 18);
 
     // Blanks are no GSTIN: the sale moves to B2C.
     db->execute(QStringLiteral("UPDATE sales SET customer_gstin = '   ' WHERE id = ?"), {*intra.id});
     EXPECT_EQ(repository.getB2bSalesReport(QString(), QString()).size(), 1);
     EXPECT_EQ(repository.getB2cSalesReport(QString(), QString()).last().invoiceCount, 2); // the 18 % group
+}
+
+// A discounted invoice at 5, 12 and 18 %, two of its lines at 12 %: a row per rate holding that
+// rate's discounted lines, which add up to the invoice.
+TEST_F(GstReportRepositoryTest, AThreeRateInvoiceHasARowPerRateSummingItsLines) {
+    const Product ghee = CatalogueFixture::product(QStringLiteral("GHEE"), 50, 533.33, 12);
+    const Product oil = CatalogueFixture::product(QStringLiteral("OIL"), 50, 187.5, 12);
+    SaleFixture::Bill bill;
+    bill.lines = {{oil, oil.batches.first(), 1},
+                  {tea, tea.batches.first(), 2},
+                  {ghee, ghee.batches.first(), 1},
+                  {rice, rice.batches.first(), 3}};
+    bill.customerId =
+        db->queryValue(QStringLiteral("SELECT customer_id FROM sales WHERE id = ?"), {*inter.id}).toText();
+    bill.paymentMethod = QStringLiteral("credit");
+    bill.discount = 33.33;
+    const Sale sale = SaleFixture::make(bill);
+
+    QList<B2bSalesReportRow> rows = repository.getB2bSalesReport(QString(), QString());
+    rows.removeIf([&](const B2bSalesReportRow& r) { return r.invoiceNumber != sale.invoiceNumber; });
+    ASSERT_EQ(rows.size(), 3);
+    // The stored lines of each rate, summed.
+    const QList<RowMap> lines = db->query(
+        QStringLiteral(
+            "SELECT gst_rate, SUM(taxable_value) AS taxable, SUM(igst_amount) AS igst, "
+            "COUNT(*) AS lines FROM sale_items WHERE sale_id = ? GROUP BY gst_rate ORDER BY gst_rate"),
+        {*sale.id});
+    ASSERT_EQ(lines.size(), 3);
+    double taxable = 0, igst = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RowMap& line = lines.at(i);
+        EXPECT_DOUBLE_EQ(rows[i].gstRate, line.value(QStringLiteral("gst_rate")).toDouble());
+        EXPECT_NEAR(rows[i].taxableAmount, line.value(QStringLiteral("taxable")).toDouble(), 1e-9);
+        EXPECT_NEAR(rows[i].igstAmount, line.value(QStringLiteral("igst")).toDouble(), 1e-9);
+        EXPECT_DOUBLE_EQ(rows[i].cgstAmount + rows[i].sgstAmount, 0);
+        EXPECT_DOUBLE_EQ(rows[i].invoiceValue, sale.totalAmount);
+        EXPECT_EQ(rows[i].customerName, QStringLiteral("Mehta Traders"));
+        taxable += rows[i].taxableAmount;
+        igst += rows[i].igstAmount;
+    }
+    EXPECT_DOUBLE_EQ(rows[1].gstRate, 12);
+    EXPECT_EQ(lines.at(1).value(QStringLiteral("lines")).toInteger(), 2);
+    // The discount is off every rate's value, and the rates make up the invoice.
+    EXPECT_NEAR(taxable, sale.taxableAmount, 1e-9);
+    EXPECT_NEAR(taxable, 187.5 + 2 * 118 + 533.33 + 3 * 105 - 33.33, 1e-9);
+    EXPECT_NEAR(igst, sale.igstAmount, 1e-9);
 }
 
 TEST_F(GstReportRepositoryTest, PeriodBoundsAreInclusiveAndEachEmptyTextOpensOneSide) {
@@ -101,7 +155,7 @@ TEST_F(GstReportRepositoryTest, PeriodBoundsAreInclusiveAndEachEmptyTextOpensOne
         int itcLines;
     };
     const QList<Case> cases{
-        {"", "", 2, 2},           {"2026-03-31", "2026-03-31", 1, 0}, {"2026-04-01", "", 1, 2},
+        {"", "", 3, 2},           {"2026-03-31", "2026-03-31", 1, 0}, {"2026-04-01", "", 2, 2},
         {"", "2026-03-31", 1, 0}, {"2026-04-02", "", 0, 0},
     };
     for (const Case& c : cases) {
@@ -143,16 +197,74 @@ TEST_F(GstReportRepositoryTest, SaleLineReportsAndTheSummaryAgreeOnTheOutwardVal
         rateTax += row.totalTax;
         EXPECT_NEAR(row.totalTax, row.cgstAmount + row.sgstAmount + row.igstAmount + row.cessAmount, kCents);
     }
-    EXPECT_DOUBLE_EQ(hsnQuantity, 9);
-    EXPECT_NEAR(hsnTaxable, salesTaxable, kCents);
-    EXPECT_NEAR(rateTaxable, salesTaxable, kCents);
-    EXPECT_NEAR(rateTax, salesTax, kCents);
+    // Both summaries are net of the credit note (one unit of tea back), as the GST summary is.
+    EXPECT_DOUBLE_EQ(hsnQuantity, 8);
+    EXPECT_NEAR(hsnTaxable, salesTaxable - note.baseAmount, kCents);
+    EXPECT_NEAR(rateTaxable, salesTaxable - note.baseAmount, kCents);
+    EXPECT_NEAR(rateTax, salesTax - note.taxAmount, kCents);
 
-    // The summary nets the credit note off the sales.
     const GstSummaryData summary = repository.getGstSummaryData(QString(), QString());
     EXPECT_NEAR(summary.outwardTaxableValue, salesTaxable - note.baseAmount, kCents);
     EXPECT_NEAR(summary.totalOutputTax, salesTax - note.taxAmount, kCents);
     EXPECT_NEAR(summary.outputIgst, inter.igstAmount, kCents);
+}
+
+// Credit notes as GSTR-1 lists them: a row per note and rate, registered buyers' notes first.
+TEST_F(GstReportRepositoryTest, CreditNotesAreListedRateByRateRegisteredBuyersFirst) {
+    const SalesReturn back = ReturnFixture::returnWhole(inter);
+    const QList<CreditNoteReportRow> rows = repository.getCreditNoteReport(QString(), QString());
+    ASSERT_EQ(rows.size(), 3);
+    const QList<double> rates{5, 18, 18};
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_DOUBLE_EQ(rows[i].gstRate, rates[i]);
+    for (const CreditNoteReportRow& row : rows.mid(0, 2)) {
+        EXPECT_EQ(row.customerGstin, inter.customerGstin);
+        EXPECT_EQ(row.originalInvoiceNumber, inter.invoiceNumber);
+        EXPECT_EQ(row.customerName, QStringLiteral("Mehta Traders"));
+        EXPECT_DOUBLE_EQ(row.noteValue, back.totalAmount);
+        EXPECT_DOUBLE_EQ(row.cgstAmount, 0);
+    }
+    // 2 x 105 at 5 % and 3 x 118 at 18 %, to another state, all back.
+    EXPECT_DOUBLE_EQ(rows[0].taxableValue, 210);
+    EXPECT_DOUBLE_EQ(rows[0].igstAmount, 10.5);
+    EXPECT_DOUBLE_EQ(rows[1].taxableValue, 354);
+    EXPECT_DOUBLE_EQ(rows[1].igstAmount, 63.72);
+    EXPECT_FALSE(rows[2].registered());
+    EXPECT_EQ(rows[2].originalInvoiceNumber, walkIn.invoiceNumber);
+    EXPECT_DOUBLE_EQ(rows[2].taxableValue, note.baseAmount);
+    EXPECT_DOUBLE_EQ(rows[2].cgstAmount + rows[2].sgstAmount, note.taxAmount);
+
+    // A note whose own GSTIN is blank takes its sale's; a removed note or line leaves the list.
+    auto db = AppDatabase::instance().database();
+    db->execute(QStringLiteral("UPDATE sales_returns SET customer_gstin = '  ' WHERE id = ?"), {*back.id});
+    EXPECT_EQ(repository.getCreditNoteReport(QString(), QString()).first().customerGstin,
+              inter.customerGstin);
+    db->execute(QStringLiteral("UPDATE sales_return_items SET deleted_at = 1 WHERE sales_return_id = ? AND "
+                               "product_id = ?"),
+                {*back.id, *rice.id});
+    EXPECT_EQ(repository.getCreditNoteReport(QString(), QString()).size(), 2);
+    db->execute(QStringLiteral("UPDATE sales_returns SET deleted_at = 1 WHERE id = ?"), {*note.id});
+    EXPECT_EQ(repository.getCreditNoteReport(QString(), QString()).size(), 1);
+    EXPECT_TRUE(repository.getCreditNoteReport(QStringLiteral("2026-04-02"), QString()).isEmpty());
+}
+
+// A credit note in a period without sales of its group still lowers the HSN and rate-wise summaries:
+// the group shows negative.
+TEST_F(GstReportRepositoryTest, AGroupOnlyCreditedInThePeriodShowsNegative) {
+    clock.setNow(QDateTime(QDate(2026, 4, 5), QTime(9, 0)));
+    ReturnFixture::returnLine(inter, 1, 1);
+    const QString day = QStringLiteral("2026-04-05");
+    const QList<HsnSummaryReportRow> hsn = repository.getHsnSummaryReport(day, day);
+    ASSERT_EQ(hsn.size(), 1);
+    EXPECT_EQ(hsn[0].hsnCode, rice.hsnCode.value_or(QStringLiteral("N/A")));
+    EXPECT_DOUBLE_EQ(hsn[0].totalQuantity, -1);
+    EXPECT_DOUBLE_EQ(hsn[0].taxableValue, -105);
+    EXPECT_DOUBLE_EQ(hsn[0].igstAmount, -5.25);
+    const QList<GstRateWiseSummaryRow> rates = repository.getGstRateWiseSummary(day, day);
+    ASSERT_EQ(rates.size(), 1);
+    EXPECT_DOUBLE_EQ(rates[0].gstRate, 5);
+    EXPECT_DOUBLE_EQ(rates[0].totalTax, -5.25);
+    EXPECT_DOUBLE_EQ(rates[0].totalValue, -110.25);
 }
 
 TEST_F(GstReportRepositoryTest, OnlyEligiblePurchaseLinesCarryCreditButAllCountInTheTaxableValue) {

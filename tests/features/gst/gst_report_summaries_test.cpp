@@ -142,9 +142,9 @@ protected:
                                a.placeOfSupplyStateName),
                       std::tie(e.invoiceNumber, e.saleDate, e.customerGstin, e.customerName,
                                e.placeOfSupplyStateName));
-            EXPECT_EQ(std::tie(a.invoiceValue, a.taxableAmount, a.maxGstRate, a.cgstAmount, a.sgstAmount,
+            EXPECT_EQ(std::tie(a.invoiceValue, a.taxableAmount, a.gstRate, a.cgstAmount, a.sgstAmount,
                                a.igstAmount, a.cessAmount),
-                      std::tie(e.invoiceValue, e.taxableAmount, e.maxGstRate, e.cgstAmount, e.sgstAmount,
+                      std::tie(e.invoiceValue, e.taxableAmount, e.gstRate, e.cgstAmount, e.sgstAmount,
                                e.igstAmount, e.cessAmount));
         }
     }

@@ -473,3 +473,31 @@ TEST_F(PosProviderTest, HeldSalesModelFollowsTheParkedBills) {
     EXPECT_EQ(model.data(model.index(0), PosHeldSalesModel::TitleRole).toString(),
               QStringLiteral("Held #2 (1 item)"));
 }
+
+// The preview taxes what is left after the discount, as the checkout writes it; a discount above the
+// bill's value is refused at the checkout with the bound, and nothing is written.
+TEST_F(PosProviderTest, TheDiscountLowersTheTaxableValueAndOneAboveTheBillIsRefused) {
+    PosProvider pos;
+    pos.addToCart(tea, batchOf(tea));
+    pos.addToCart(tea, batchOf(tea));
+    pos.setDiscount(14);
+    EXPECT_EQ(pos.taxableTotal(), 186.0);
+    EXPECT_EQ(pos.cgstTotal(), 16.74);
+    EXPECT_EQ(pos.sgstTotal(), 16.74);
+    EXPECT_EQ(pos.netTotal(), 219.0);
+    EXPECT_EQ(pos.roundOff(), -0.48);
+
+    pos.setDiscount(200.01);
+    // Until the checkout refuses it, the bill shows without it.
+    EXPECT_EQ(pos.taxableTotal(), 200.0);
+    EXPECT_FALSE(pos.submitSale("INR", "₹").has_value());
+    EXPECT_EQ(pos.error(), QStringLiteral("The discount cannot exceed the bill's value of ₹ 200.00."));
+    EXPECT_EQ(pos.cartItems().size(), 1);
+    EXPECT_EQ(PosTestData::db().queryValue("SELECT COUNT(*) FROM sales").toInteger(), 0);
+
+    pos.setDiscount(14);
+    const std::optional<Sale> sale = pos.submitSale("INR", "₹");
+    ASSERT_TRUE(sale.has_value());
+    EXPECT_EQ(sale->taxableAmount, 186.0);
+    EXPECT_EQ(sale->totalAmount, 219.0);
+}

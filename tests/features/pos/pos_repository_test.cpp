@@ -2,6 +2,8 @@
 
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
+#include "core/database/store_refusal.h"
+#include "core/services/gst_calculation_service.h"
 #include "pos_test_data.h"
 #include "support/platform_fixture.h"
 #include "support/sale_fixture.h"
@@ -178,24 +180,24 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
                               {"customer_state_code", "27"},
                               {"customer_state_name", "Maharashtra"},
                               {"reverse_charge", 0},
-                              {"taxable_amount", 375.5},
-                              {"cgst_amount", 34.8},
-                              {"sgst_amount", 34.8},
+                              {"taxable_amount", 365.5},
+                              {"cgst_amount", 33.87},
+                              {"sgst_amount", 33.87},
                               {"igst_amount", 0.0},
-                              {"cess_amount", 14.4},
-                              {"round_off", 0.5},
+                              {"cess_amount", 14.02},
+                              {"round_off", -0.26},
                               {"discount_type", "FIXED_AMOUNT"},
                               {"discount_value", 10.0},
                               {"discount_amount", 10.0},
-                              {"total_amount", 450.0},
+                              {"total_amount", 447.0},
                               {"total_cost", 260.0},
                               {"currency_code", "INR"},
                               {"currency_symbol", "₹"},
-                              {"base_amount", 375.5},
-                              {"tax_amount", 84.0},
+                              {"base_amount", 365.5},
+                              {"tax_amount", 81.76},
                               {"include_tax", 0},
                               {"payment_method", "cash"},
-                              {"paid_amount", 450.0},
+                              {"paid_amount", 447.0},
                               {"due_amount", 0.0},
                               {"payment_status", "paid"},
                               {"status", "completed"},
@@ -205,9 +207,9 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
                               {"deleted_at", nullptr}};
     EXPECT_EQ(sales.first(), expectedSale);
 
-    const auto item = [&](const Product& p, double quantity, double price, double subtotal, double gst,
-                          double half, double halfAmount, double cess, double cessAmount, double tax,
-                          double total) {
+    const auto item = [&](const Product& p, double quantity, double price, double subtotal, double share,
+                          double gst, double half, double halfAmount, double cess, double cessAmount,
+                          double tax, double total) {
         return RowMap{{"id", nullptr},
                       {"inventory", nullptr},
                       {"sale_id", saleId},
@@ -218,10 +220,10 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
                       {"subtotal", subtotal},
                       {"hsn_code", *p.hsnCode},
                       {"tax_category", p.taxCategory.value()},
-                      {"discount_type", "NONE"},
-                      {"discount_value", 0.0},
-                      {"discount_amount", 0.0},
-                      {"taxable_value", subtotal},
+                      {"discount_type", "FIXED_AMOUNT"},
+                      {"discount_value", share},
+                      {"discount_amount", share},
+                      {"taxable_value", GstCalculationService::round2(subtotal - share)},
                       {"gst_rate", gst},
                       {"cgst_rate", half},
                       {"cgst_amount", halfAmount},
@@ -240,10 +242,12 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
     const QList<RowMap> items = PosTestData::rows("sale_items", kItemColumns);
     ASSERT_EQ(items.size(), 3);
     const QList<RowMap> expectedItems{
-        withId(item(tea, 2, 100, 200, 18, 9, 18, 0, 0, 36, 236), items[0]),
-        withId(item(cola, 3, 40, 120, 28, 14, 16.8, 12, 14.4, 48, 168), items[1]),
+        // The 10.00 discount shared by taxable value (5.33 + 3.20 + 1.48 = 10.01): the largest line
+        // gives back the paisa, and each line is taxed on what is left of it.
+        withId(item(tea, 2, 100, 200, 5.32, 18, 9, 17.52, 0, 0, 35.04, 229.72), items[0]),
+        withId(item(cola, 3, 40, 120, 3.2, 28, 14, 16.35, 12, 14.02, 46.72, 163.52), items[1]),
         // An exempt product carries no rate at all on the invoice.
-        withId(item(rice, 1, 55.5, 55.5, 0, 0, 0, 0, 0, 0, 55.5), items[2])};
+        withId(item(rice, 1, 55.5, 55.5, 1.48, 0, 0, 0, 0, 0, 0, 54.02), items[2])};
     EXPECT_EQ(items, expectedItems);
 
     const auto movement = [&](const Product& p, double quantity) {
@@ -303,9 +307,9 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
                                 {"reference", number},
                                 {"account", "Cash Account"},
                                 {"description", "POS Sale " + number + " (Paid Amount)"},
-                                {"debit", 450.0},
+                                {"debit", 447.0},
                                 {"credit", 0.0},
-                                {"balance", 450.0},
+                                {"balance", 447.0},
                                 {"currency_code", "INR"},
                                 {"currency_symbol", "₹"},
                                 {"reference_type", "sale"},
@@ -340,8 +344,8 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
     EXPECT_EQ(sale.id, saleId);
     EXPECT_EQ(sale.invoiceNumber, number);
     EXPECT_EQ(sale.supplyType, SupplyType::intraState);
-    EXPECT_EQ(sale.totalAmount, 450.0);
-    EXPECT_EQ(sale.roundOff, 0.5);
+    EXPECT_EQ(sale.totalAmount, 447.0);
+    EXPECT_EQ(sale.roundOff, -0.26);
     EXPECT_EQ(sale.currencySymbol, "₹");
 }
 
@@ -482,22 +486,35 @@ TEST_F(PosRepositoryTest, WalkInSaleWithoutRegistrationIsIntraStateInTheDefaultS
         SqlValue());
 }
 
-TEST_F(PosRepositoryTest, UntaxedBillIsABillOfSupplyAndDiscountStopsAtTheTaxableValue) {
-    const Sale sale = sell({{rice, rice.batches.first(), 2}}, std::nullopt, "cash", 500, 0);
-
-    const RowMap header = PosTestData::rows("sales", {"document_type", "tax_amount", "discount_value",
-                                                      "discount_amount", "total_amount", "payment_status"})
-                              .first();
+TEST_F(PosRepositoryTest, UntaxedBillIsABillOfSupplyAndADiscountAboveTheBillIsRefused) {
+    // 2 x 55.50 = 111.00: a discount of all of it is a bill of nothing; a paisa more is refused.
+    sell({{rice, rice.batches.first(), 2}}, std::nullopt, "cash", 111, 0);
+    const RowMap header =
+        PosTestData::rows("sales", {"document_type", "tax_amount", "taxable_amount", "discount_value",
+                                    "discount_amount", "total_amount", "payment_status"})
+            .first();
     EXPECT_EQ(header, (RowMap{{"document_type", "BILL_OF_SUPPLY"},
                               {"tax_amount", 0.0},
-                              {"discount_value", 500.0},
+                              {"taxable_amount", 0.0},
+                              {"discount_value", 111.0},
                               {"discount_amount", 111.0},
                               {"total_amount", 0.0},
                               {"payment_status", "paid"}}));
-    EXPECT_EQ(sale.totalAmount, 0.0);
     EXPECT_EQ(PosTestData::count("ledger_entries"), 0);
     EXPECT_EQ(PosTestData::rows("gst_documents", {"document_type"}).first().value("document_type").text(),
               "BILL_OF_SUPPLY");
+
+    for (const double discount : {111.01, 500.0}) {
+        try {
+            sell({{rice, rice.batches.first(), 2}}, std::nullopt, "cash", discount, 0);
+            ADD_FAILURE() << "a discount of " << discount << " was written";
+        } catch (const StoreRefusal& refusal) {
+            EXPECT_EQ(refusal.message(),
+                      QStringLiteral("The discount cannot exceed the bill's value of ₹ 111.00."));
+        }
+    }
+    EXPECT_EQ(PosTestData::count("sales"), 1);
+    EXPECT_EQ(PosTestData::count("sale_items"), 1);
 }
 
 TEST_F(PosRepositoryTest, StockMayGoBelowZero) {

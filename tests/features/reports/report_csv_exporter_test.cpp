@@ -70,7 +70,8 @@ TEST(ReportCsvExporterCellTest, RowsJoinWithCommasAndAnEmptyRowIsAnEmptyLine) {
 
 TEST_F(ReportCsvExporterTest, WritesThePreambleAndTheTableToANewFileAndOpensIt) {
     const ReportCsvExportResult result = ReportCsvExporter::exportAndOpen(
-        QStringLiteral("A/B Report"), QStringLiteral("2025-05-01 to 2025-05-31"),
+        QStringLiteral("A/B Report"), {QStringLiteral("Asha Stores"), QStringLiteral("10AAAPL1234C1ZV")},
+        QStringLiteral("2025-05-01 to 2025-05-31"),
         {QStringLiteral("Customer Name"), QStringLiteral("Taxable Value (₹)")},
         {{"Mehta, Traders", 1500.0}, {"Asha", 0.0}});
     ASSERT_TRUE(result.success) << result.message.toStdString();
@@ -81,21 +82,24 @@ TEST_F(ReportCsvExporterTest, WritesThePreambleAndTheTableToANewFileAndOpensIt) 
     EXPECT_EQ(result.message, QStringLiteral("Report exported and opened successfully."));
     EXPECT_EQ(launcher.opened(), QStringList{expectedPath});
     EXPECT_EQ(launcher.openedExisting(), QList<bool>{true});
-    EXPECT_EQ(contents(expectedPath), QStringLiteral("Tembro Razado RUR\n"
-                                                     "A/B Report\n"
-                                                     "Period: 2025-05-01 to 2025-05-31\n"
-                                                     "Generated At: 2025-05-15 09:05:07\n"
-                                                     "\n"
-                                                     "Customer Name,Taxable Value (₹)\n"
-                                                     "\"Mehta, Traders\",1500.0\n"
-                                                     "Asha,0.0\n")
-                                          .toUtf8());
+    // A byte-order mark first, so a spreadsheet reads the file as UTF-8.
+    EXPECT_EQ(contents(expectedPath), "\xEF\xBB\xBF" + QStringLiteral("Tembro Razado RUR\n"
+                                                                      "A/B Report\n"
+                                                                      "Business: Asha Stores\n"
+                                                                      "GSTIN: 10AAAPL1234C1ZV\n"
+                                                                      "Period: 2025-05-01 to 2025-05-31\n"
+                                                                      "Generated At: 2025-05-15 09:05:07\n"
+                                                                      "\n"
+                                                                      "Customer Name,Taxable Value (₹)\n"
+                                                                      "\"Mehta, Traders\",1500.0\n"
+                                                                      "Asha,0.0\n")
+                                                           .toUtf8());
 }
 
 TEST_F(ReportCsvExporterTest, AFileThatCouldNotBeOpenedIsStillSavedAndAnUnwritableFolderFails) {
     launcher.setFailing(true);
     const ReportCsvExportResult saved = ReportCsvExporter::exportAndOpen(
-        QStringLiteral("GST Summary"), QString(), {QStringLiteral("Item")}, {});
+        QStringLiteral("GST Summary"), {}, QString(), {QStringLiteral("Item")}, {});
     EXPECT_TRUE(saved.success);
     EXPECT_TRUE(saved.filePath.endsWith(QStringLiteral("/GST_Summary_") + QString::number(clock.nowMs()) +
                                         QStringLiteral(".csv")));
@@ -110,7 +114,7 @@ TEST_F(ReportCsvExporterTest, AFileThatCouldNotBeOpenedIsStillSavedAndAnUnwritab
     blocker.close();
     launcher.setFailing(false);
     const ReportCsvExportResult failed = ReportCsvExporter::exportAndOpen(
-        QStringLiteral("GST Summary"), QString(), {QStringLiteral("Item")}, {});
+        QStringLiteral("GST Summary"), {}, QString(), {QStringLiteral("Item")}, {});
     EXPECT_FALSE(failed.success);
     EXPECT_TRUE(failed.filePath.isEmpty());
     EXPECT_TRUE(failed.message.startsWith(QStringLiteral("Failed to export report to CSV: ")));

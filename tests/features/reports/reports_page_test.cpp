@@ -42,8 +42,8 @@
 #include <QSignalSpy>
 
 namespace {
-// A shop registered in state 10 on 15 May 2025: a walk-in cash sale, a credit sale to a registered
-// buyer, a credit note, and a purchase with a line barred from credit.
+// A shop registered in state 10 on 15 May 2025: a walk-in cash sale, a credit sale at two rates to a
+// registered buyer, a credit note on each, and a purchase with a line barred from credit.
 class ReportsPageTest : public ShellFixture {
 protected:
     void SetUp() override {
@@ -60,8 +60,10 @@ protected:
         const Sale walkIn =
             SaleFixture::cashSale({{tea, tea.batches.first(), 2}, {rice, rice.batches.first(), 3}});
         clock.advanceSeconds(60);
-        SaleFixture::creditSale({{tea, tea.batches.first(), 1}}, *buyer.id);
+        const Sale credit = SaleFixture::creditSale(
+            {{tea, tea.batches.first(), 1}, {rice, rice.batches.first(), 2}}, *buyer.id);
         ReturnFixture::returnLine(walkIn, 0, 1);
+        ReturnFixture::returnLine(credit, 1, 1);
         const Supplier supplier = PurchaseFixture::supplier(
             QStringLiteral("Gupta Traders"), QStringLiteral("10"), QStringLiteral("10AAAPG1234C1ZY"));
         PurchaseDraftItem barred = PurchaseFixture::intoBatch(rice, rice.batches.first(), 10, 50);
@@ -88,7 +90,7 @@ protected:
         const QStringList lines =
             QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QList<QStringList> rows;
-        for (const QString& line : lines.mid(5))
+        for (const QString& line : lines.mid(7))
             rows.append(line.split(QLatin1Char(',')));
         return rows;
     }
@@ -137,7 +139,7 @@ TEST_F(ReportsPageTest, EveryGstViewShowsTheFiguresItsExportWrites) {
     reports().selectReport(QStringLiteral("gstr1"));
     settle();
     ASSERT_EQ(page.currentView(), page.gstr1View());
-    for (int tab = 0; tab < 4; ++tab) {
+    for (int tab = 0; tab < 5; ++tab) {
         SCOPED_TRACE(tab);
         QTest::mouseClick(page.gstr1View()->tabs()->button(tab), Qt::LeftButton);
         settle();
@@ -198,15 +200,21 @@ TEST_F(ReportsPageTest, Gstr1TabsSwitchWithoutReloadingAndShowTheirCountsAndTota
     reports().selectReport(QStringLiteral("gstr1"));
     showActive(page, 1280, 900);
     Gstr1ReportView& view = *page.gstr1View();
+    // One invoice at two rates: two rows, counted and totalled as one invoice.
+    ASSERT_EQ(reports().b2bRows().size(), 2);
     EXPECT_EQ(view.tabs()->label(0), QStringLiteral("B2B Invoices (1)"));
     EXPECT_EQ(view.tabs()->label(1), QStringLiteral("B2C Summary (%1)").arg(reports().b2cRows().size()));
+    EXPECT_EQ(view.tabs()->label(4), QStringLiteral("Credit Notes (2)"));
     EXPECT_EQ(view.bannerCaption()->text(), QStringLiteral("Total B2B Invoices: 1"));
-    const B2bSalesReportRow& b2b = reports().b2bRows().first();
-    const double tax = b2b.cgstAmount + b2b.sgstAmount + b2b.igstAmount + b2b.cessAmount;
+    double taxable = 0, tax = 0;
+    for (const B2bSalesReportRow& b2b : reports().b2bRows()) {
+        taxable += b2b.taxableAmount;
+        tax += b2b.cgstAmount + b2b.sgstAmount + b2b.igstAmount + b2b.cessAmount;
+    }
     EXPECT_EQ(view.bannerFigures()->text(),
               QStringLiteral("Taxable: ₹%1  |  Tax: ₹%2  |  Total: ₹%3")
-                  .arg(NumberFormat::money(b2b.taxableAmount), NumberFormat::money(tax),
-                       NumberFormat::money(b2b.invoiceValue)));
+                  .arg(NumberFormat::money(taxable), NumberFormat::money(tax),
+                       NumberFormat::money(reports().b2bRows().first().invoiceValue)));
 
     bool loaded = false;
     QObject::connect(&reports(), &ReportsProvider::changed, &page,
@@ -416,6 +424,18 @@ TEST_F(ReportsPageTest, WritesScreenshotsOfTheFourViews) {
                                          .arg(QString::fromUtf8(id), theme,
                                               width == 600 ? QStringLiteral("_narrow") : QString());
                 EXPECT_TRUE(page.grab().save(folder + name)) << name.toStdString();
+            }
+            if (QLatin1String(id) == QLatin1String("gstr1") && mode == ThemeMode::light) {
+                // Each GSTR-1 table on a common laptop screen.
+                ReportsPage page;
+                showActive(page, 1366, 768);
+                for (int tab = 0; tab < 5; ++tab) {
+                    reports().setGstr1TabIndex(tab);
+                    settle();
+                    const QString name = QStringLiteral("/reports_gstr1_table%1_1366x768.png").arg(tab);
+                    EXPECT_TRUE(page.grab().save(folder + name)) << name.toStdString();
+                }
+                reports().setGstr1TabIndex(ReportsProvider::b2bTab);
             }
         }
     }

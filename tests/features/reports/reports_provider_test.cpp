@@ -9,6 +9,7 @@
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 #include "support/recording_file_launcher.h"
+#include "support/return_fixture.h"
 #include "support/sale_fixture.h"
 
 #include <QDateTime>
@@ -52,8 +53,40 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // The rows of a CSV text as a spreadsheet reads them: quoted cells may hold commas, doubled quotes
+    // and line breaks.
+    static QList<QStringList> parsedCsv(const QString& text) {
+        QList<QStringList> rows;
+        QStringList row;
+        QString cell;
+        bool quoted = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (quoted) {
+                if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"')
+                    cell += text.at(++i);
+                else if (c == u'"')
+                    quoted = false;
+                else
+                    cell += c;
+            } else if (c == u'"') {
+                quoted = true;
+            } else if (c == u',') {
+                row << std::exchange(cell, QString());
+            } else if (c == u'\n') {
+                if (!row.isEmpty() || !cell.isEmpty())
+                    row << std::exchange(cell, QString());
+                rows << std::exchange(row, QStringList());
+            } else {
+                cell += c;
+            }
+        }
+        return rows;
+    }
+
     static QByteArray preamble(const char* title, const char* period) {
-        return QByteArray("Tembro Razado RUR\n") + title + "\nPeriod: " + period +
+        return QByteArray("\xEF\xBB\xBFTembro Razado RUR\n") + title +
+               "\nBusiness: Fixture Shop Pvt Ltd\nGSTIN: 10AABCS1234A1Z5\nPeriod: " + period +
                "\nGenerated At: 2025-05-15 10:00:00\n\n";
     }
 
@@ -311,7 +344,7 @@ TEST_F(ReportsProviderTest, ExportsTheShownGstr1TableAndAPlaceholderForOtherRepo
     const QByteArray b2b = contents(provider.exportCurrentReportToCsv().filePath);
     EXPECT_EQ(
         b2b,
-        preamble("GSTR-1", "2025-05-01 to 2025-05-31") +
+        preamble("GSTR-1 B2B Invoices", "2025-05-01 to 2025-05-31") +
             QStringLiteral("Invoice #,Date,Customer GSTIN,Customer Name,Place of Supply,Taxable Value,"
                            "GST Rate %,CGST,SGST,IGST,Cess,Invoice Value\n")
                 .toUtf8() +
@@ -339,6 +372,69 @@ TEST_F(ReportsProviderTest, ExportsTheShownGstr1TableAndAPlaceholderForOtherRepo
                   "Item,Description,Status\n"
                   "Current Stock,Current real-time stock balances across all items and godowns.,"
                   "Available in standard modules\n");
+}
+
+// Each GSTR-1 table goes to a file named after it, which a spreadsheet reads as UTF-8 (byte-order
+// mark first) with the business, its GSTIN and the table in the preamble and every cell as shown.
+TEST_F(ReportsProviderTest, EachGstr1TableIsExportedUnderItsOwnNameAndReadsBackCellForCell) {
+    const Customer buyer = PurchaseFixture::customer(QStringLiteral("आशा स्टोर्स, पटना"), QStringLiteral("10"),
+                                                     QStringLiteral("10AAAPL1234C1ZT"));
+    const Sale sale = SaleFixture::creditSale({{tea, tea.batches.first(), 3}}, *buyer.id);
+    ReturnFixture::returnLine(sale, 0, 1);
+    sellOn(QDate(2025, 5, 10), 2);
+    ReportsProvider provider;
+    provider.selectReport(QStringLiteral("gstr1"));
+    ASSERT_TRUE(waitForDatabaseReads());
+
+    const struct {
+        int tab;
+        const char* title;
+        const char* fileStem;
+    } cases[] = {
+        {ReportsProvider::b2bTab, "GSTR-1 B2B Invoices", "GSTR-1_B2B_Invoices_"},
+        {ReportsProvider::b2cTab, "GSTR-1 B2C Summary", "GSTR-1_B2C_Summary_"},
+        {ReportsProvider::hsnTab, "GSTR-1 HSN Summary", "GSTR-1_HSN_Summary_"},
+        {ReportsProvider::rateWiseTab, "GSTR-1 Rate-Wise Summary", "GSTR-1_Rate-Wise_Summary_"},
+        {ReportsProvider::creditNotesTab, "GSTR-1 Credit Notes", "GSTR-1_Credit_Notes_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        provider.setGstr1TabIndex(c.tab);
+        const ReportCsvExportResult result = provider.exportCurrentReportToCsv();
+        ASSERT_TRUE(result.success) << result.message.toStdString();
+        EXPECT_TRUE(QFileInfo(result.filePath).fileName().startsWith(QString::fromUtf8(c.fileStem)));
+        const QByteArray bytes = contents(result.filePath);
+        ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+        const QList<QStringList> rows = parsedCsv(QString::fromUtf8(bytes.mid(3)));
+        const ReportTable table = provider.gstr1Table(c.tab);
+        ASSERT_EQ(rows.size(), 8 + table.rows.size());
+        EXPECT_EQ(rows.mid(1, 3), (QList<QStringList>{{QString::fromUtf8(c.title)},
+                                                      {QStringLiteral("Business: Fixture Shop Pvt Ltd")},
+                                                      {QStringLiteral("GSTIN: 10AABCS1234A1Z5")}}));
+        EXPECT_EQ(rows.at(6), QStringList());
+        EXPECT_EQ(rows.at(7), table.csvHeader());
+        EXPECT_FALSE(table.rows.isEmpty());
+    }
+
+    // The credit note to the registered buyer, its name in Devanagari with a comma read back whole.
+    const QList<QStringList> notes =
+        parsedCsv(QString::fromUtf8(contents(provider.exportCurrentReportToCsv().filePath).mid(3)));
+    ASSERT_EQ(notes.size(), 9);
+    const QStringList& note = notes.at(8);
+    ASSERT_EQ(note.size(), 14);
+    EXPECT_EQ(note.at(0), QStringLiteral("Registered"));
+    EXPECT_EQ(note.at(3), sale.invoiceNumber);
+    EXPECT_EQ(note.at(4), QStringLiteral("10AAAPL1234C1ZT"));
+    EXPECT_EQ(note.at(5), QStringLiteral("आशा स्टोर्स, पटना"));
+    EXPECT_EQ(note.mid(7, 6), (QStringList{"100.0", "18.0", "9.0", "9.0", "0.0", "0.0"}));
+    EXPECT_EQ(note.at(13), QStringLiteral("118.0"));
+
+    // Without a registration the preamble says so.
+    AppDatabase::instance().database()->execute(QStringLiteral("UPDATE gst_registrations SET is_active = 0"));
+    const QList<QStringList> unregistered =
+        parsedCsv(QString::fromUtf8(contents(provider.exportCurrentReportToCsv().filePath).mid(3)));
+    EXPECT_EQ(unregistered.mid(2, 2),
+              (QList<QStringList>{{QStringLiteral("Business: -")}, {QStringLiteral("GSTIN: Unregistered")}}));
 }
 
 TEST(ReportCatalogueTest, SixGroupsOfFifteenUniqueReportsEachNamingItsGroup) {

@@ -438,35 +438,39 @@ TEST_F(SalesReturnRepositoryTest, CreditNotesRunOnInTheDevicesSeriesAcrossDaysAn
         QStringLiteral("2026-27"));
 }
 
-TEST_F(SalesReturnRepositoryTest, ADiscountedSaleNeverCreditsMoreThanWasPaid) {
-    // 3 x 99.99 at 18 %: taxable 299.97, tax 54.00, less 10.00 discount = 343.97, billed 344.00.
+TEST_F(SalesReturnRepositoryTest, ADiscountedLineIsCreditedAtItsTaxableValueAndTaxAndNeverBeyondTheSale) {
+    // 3 x 99.99 at 18 % less 10.00: taxable 289.97, CGST and SGST 26.10 each, worth 342.17, billed 342.00.
     const Product soap = CatalogueFixture::product(QStringLiteral("SOAP"), 10, 99.99, 18);
     SaleFixture::Bill bill;
     bill.lines = {{soap, soap.batches.first(), 3}};
     bill.discount = 10;
     const Sale sale = SaleFixture::make(bill);
-    ASSERT_DOUBLE_EQ(sale.totalAmount, 344);
-    ASSERT_DOUBLE_EQ(sale.roundOff, 0.03);
+    ASSERT_DOUBLE_EQ(sale.taxableAmount, 289.97);
+    ASSERT_DOUBLE_EQ(sale.totalAmount, 342);
+    ASSERT_DOUBLE_EQ(sale.roundOff, -0.17);
 
     struct Case {
         const char* name;
         QList<double> steps;
+        QList<double> taxable;
+        QList<double> tax;
         QList<double> credits;
     };
     const QList<Case> cases{
-        {"at once", {3}, {344}},
-        // The discount and round-off are shared by value; the last part takes what is left of them.
-        {"one then two", {1, 2}, {114.67, 229.33}},
-        {"one by one", {1, 1, 1}, {114.67, 114.66, 114.67}},
+        {"at once", {3}, {289.97}, {52.2}, {342.17}},
+        // A unit is a third of the discounted line: 96.66 taxable and 8.70 a head.
+        {"one then two", {1, 2}, {96.66, 193.31}, {17.4, 34.8}, {114.06, 228.11}},
+        // Three thirds round to a paisa more than the line; the last note stops at the sale's value.
+        {"one by one", {1, 1, 1}, {96.66, 96.66, 96.66}, {17.4, 17.4, 17.4}, {114.06, 114.06, 114.05}},
     };
     for (const Case& c : cases) {
         const Sale again = SaleFixture::make(bill);
         double credited = 0;
         for (qsizetype i = 0; i < c.steps.size(); ++i) {
             const SalesReturn note = ReturnFixture::returnLine(again, 0, c.steps.at(i));
+            EXPECT_DOUBLE_EQ(note.baseAmount, c.taxable.at(i)) << c.name << " step " << i;
+            EXPECT_DOUBLE_EQ(note.taxAmount, c.tax.at(i)) << c.name << " step " << i;
             EXPECT_DOUBLE_EQ(note.totalAmount, c.credits.at(i)) << c.name << " step " << i;
-            // The taxes still mirror the sold line.
-            EXPECT_DOUBLE_EQ(note.taxAmount, 18 * c.steps.at(i)) << c.name << " step " << i;
             EXPECT_DOUBLE_EQ(
                 db->queryValue(QStringLiteral("SELECT debit FROM ledger_entries WHERE reference = ?"),
                                {note.returnNumber})
@@ -475,8 +479,23 @@ TEST_F(SalesReturnRepositoryTest, ADiscountedSaleNeverCreditsMoreThanWasPaid) {
                 << c.name;
             credited += note.totalAmount;
         }
-        EXPECT_DOUBLE_EQ(GstCalculationService::round2(credited), again.totalAmount) << c.name;
+        EXPECT_DOUBLE_EQ(GstCalculationService::round2(credited), 342.17) << c.name;
     }
+}
+
+// A sale written when the discount came off its payable total only keeps that discount outside its
+// lines: its credit notes take their share of it, so they never give back the discount.
+TEST_F(SalesReturnRepositoryTest, ASaleDiscountedOffItsTotalOnlyIsCreditedNetOfTheDiscount) {
+    const Product soap = CatalogueFixture::product(QStringLiteral("SOAP"), 10, 100, 18);
+    const Sale sale = SaleFixture::cashSale({{soap, soap.batches.first(), 2}});
+    // As the till wrote it before: lines and taxes of 200.00 at 18 %, 20.00 off the total of 236.00.
+    db->execute(QStringLiteral("UPDATE sales SET discount_type = 'FIXED_AMOUNT', discount_value = 20, "
+                               "discount_amount = 20, total_amount = 216 WHERE id = ?"),
+                {*sale.id});
+    const Sale old =
+        Sale::fromMap(db->query(QStringLiteral("SELECT * FROM sales WHERE id = ?"), {*sale.id}).first());
+    EXPECT_DOUBLE_EQ(ReturnFixture::returnLine(old, 0, 1).totalAmount, 108);
+    EXPECT_DOUBLE_EQ(ReturnFixture::returnLine(old, 0, 1).totalAmount, 108);
 }
 
 TEST_F(SalesReturnRepositoryTest, TheSoldLineIsReadFromTheFileAndALineOfAnotherSaleIsRefused) {

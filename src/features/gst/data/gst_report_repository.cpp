@@ -12,11 +12,14 @@
 #include "features/gst/data/gst_liability_totals.h"
 
 #include <QDate>
+#include <QHash>
+#include <QPair>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 double real(const RowMap& row, const char* column) {
@@ -63,6 +66,33 @@ template <typename Row> void readLineSums(const SqlStatement& row, int first, Ro
     r.totalValue = rounded(row, first + 5);
 }
 
+// The same totals over credit-note lines.
+const QString kReturnLineSums = QStringLiteral(
+    "SUM(sri.taxable_value), SUM(sri.cgst_amount), SUM(sri.sgst_amount), SUM(sri.igst_amount), "
+    "SUM(sri.cess_amount), SUM(sri.total_amount)");
+
+// The live lines of the period's live credit notes.
+SqlConditions creditNoteLines(const QString& startDate, const QString& endDate) {
+    SqlConditions c;
+    c.add(QStringLiteral("sr.deleted_at IS NULL"))
+        .add(QStringLiteral("sri.deleted_at IS NULL"))
+        .period(QStringLiteral("sr.return_date"), startDate, endDate);
+    return c;
+}
+
+// A group's figures less those credited back in it.
+template <typename Row> void lessLineSums(Row& r, const Row& credited) {
+    const auto less = [](double& value, double minus) {
+        value = GstCalculationService::round2(value - minus);
+    };
+    less(r.taxableValue, credited.taxableValue);
+    less(r.cgstAmount, credited.cgstAmount);
+    less(r.sgstAmount, credited.sgstAmount);
+    less(r.igstAmount, credited.igstAmount);
+    less(r.cessAmount, credited.cessAmount);
+    less(r.totalValue, credited.totalValue);
+}
+
 // A stored credit amount when there is one, else the line's tax of that head.
 double eligibleHead(const RowMap& row, const char* creditColumn, const char* taxColumn) {
     const SqlValue credit = row.value(QString::fromUtf8(creditColumn));
@@ -87,37 +117,122 @@ std::shared_ptr<SqlConnection> GstReportRepository::_db() {
 QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& startDate,
                                                                 const QString& endDate) {
     // The live registered-buyer conditions are those of the derived_sales_b2b index, which gives the
-    // rows in date order.
+    // invoices in date order; each invoice's live lines come from derived_sale_items_rate, which holds
+    // their amounts. An invoice's few rates are summed and put in order here: ordering the lines by rate
+    // in the query would sort every invoice's lines apart and double the time.
     SqlConditions c;
     c.add(QStringLiteral("s.deleted_at IS NULL"))
         .add(QStringLiteral("s.customer_gstin IS NOT NULL"))
         .add(QStringLiteral("TRIM(s.customer_gstin) != ''"))
         .period(QStringLiteral("s.sale_date"), startDate, endDate);
     QList<B2bSalesReportRow> result;
-    _db()->forEachStep(QStringLiteral("SELECT s.invoice_number, s.sale_date, s.customer_gstin, "
-                                      "COALESCE(s.customer_name_snapshot, c.name, 'Registered Customer'), "
-                                      "s.place_of_supply_state_name, s.total_amount, s.taxable_amount, "
-                                      "(SELECT MAX(si.gst_rate) FROM sale_items si WHERE si.sale_id = s.id "
-                                      "AND si.deleted_at IS NULL), "
-                                      "s.cgst_amount, s.sgst_amount, s.igst_amount, s.cess_amount "
-                                      "FROM sales s LEFT JOIN customers c ON c.id = s.customer_id") +
-                           c.where() + QStringLiteral(" ORDER BY s.sale_date DESC, s.invoice_number DESC"),
-                       c.values(), [&](const SqlStatement& row) {
-                           B2bSalesReportRow r;
-                           r.invoiceNumber = row.text(0);
-                           r.saleDate = row.text(1);
-                           r.customerGstin = row.text(2);
-                           r.customerName = row.text(3);
-                           r.placeOfSupplyStateName = optionalText(row, 4);
-                           r.invoiceValue = row.real(5);
-                           r.taxableAmount = row.real(6);
-                           r.maxGstRate = row.real(7);
-                           r.cgstAmount = row.real(8);
-                           r.sgstAmount = row.real(9);
-                           r.igstAmount = row.real(10);
-                           r.cessAmount = row.real(11);
-                           result << r;
-                       });
+    // The invoice by its row number, which the index holds: no text to read for each line.
+    std::optional<qint64> currentSale;
+    qsizetype saleStart = 0;
+    // Puts the finished invoice's rows in rate order, each sum rounded to the paisa.
+    const auto finishSale = [&] {
+        std::sort(
+            result.begin() + saleStart, result.end(),
+            [](const B2bSalesReportRow& a, const B2bSalesReportRow& b) { return a.gstRate < b.gstRate; });
+        for (auto r = result.begin() + saleStart; r != result.end(); ++r)
+            for (double* amount :
+                 {&r->taxableAmount, &r->cgstAmount, &r->sgstAmount, &r->igstAmount, &r->cessAmount})
+                *amount = GstCalculationService::round2(*amount);
+    };
+    _db()->forEachStep(
+        QStringLiteral("SELECT s.rowid, s.invoice_number, s.sale_date, s.customer_gstin, "
+                       "COALESCE(s.customer_name_snapshot, c.name, 'Registered Customer'), "
+                       "s.place_of_supply_state_name, s.total_amount, si.gst_rate, si.taxable_value, "
+                       "si.cgst_amount, si.sgst_amount, si.igst_amount, si.cess_amount, s.taxable_amount, "
+                       "s.cgst_amount, s.sgst_amount, s.igst_amount, s.cess_amount "
+                       "FROM sales s LEFT JOIN customers c ON c.id = s.customer_id "
+                       "LEFT JOIN sale_items si ON si.sale_id = s.id AND si.deleted_at IS NULL") +
+            c.where() + QStringLiteral(" ORDER BY s.sale_date DESC, s.invoice_number DESC, s.id DESC"),
+        c.values(), [&](const SqlStatement& row) {
+            const qint64 sale = row.integer(0);
+            // An invoice without live lines shows its own figures, at no rate.
+            const bool lineless = row.isNull(7);
+            const double rate = lineless ? 0 : row.real(7);
+            if (sale != currentSale) {
+                finishSale();
+                currentSale = sale;
+                saleStart = result.size();
+            }
+            const auto same = std::find_if(result.begin() + saleStart, result.end(),
+                                           [&](const B2bSalesReportRow& r) { return r.gstRate == rate; });
+            if (same != result.end()) {
+                same->taxableAmount += row.real(8);
+                same->cgstAmount += row.real(9);
+                same->sgstAmount += row.real(10);
+                same->igstAmount += row.real(11);
+                same->cessAmount += row.real(12);
+                return;
+            }
+            const int amounts = lineless ? 13 : 8;
+            // A further rate of the invoice shares the texts of its first row.
+            B2bSalesReportRow r = saleStart < result.size() ? result.at(saleStart) : B2bSalesReportRow{};
+            if (saleStart == result.size()) {
+                r.invoiceNumber = row.text(1);
+                r.saleDate = row.text(2);
+                r.customerGstin = row.text(3);
+                r.customerName = row.text(4);
+                r.placeOfSupplyStateName = optionalText(row, 5);
+                r.invoiceValue = row.real(6);
+            }
+            r.gstRate = rate;
+            r.taxableAmount = row.real(amounts);
+            r.cgstAmount = row.real(amounts + 1);
+            r.sgstAmount = row.real(amounts + 2);
+            r.igstAmount = row.real(amounts + 3);
+            r.cessAmount = row.real(amounts + 4);
+            result.append(std::move(r));
+        });
+    finishSale();
+    return result;
+}
+
+QList<CreditNoteReportRow> GstReportRepository::getCreditNoteReport(const QString& startDate,
+                                                                    const QString& endDate) {
+    SqlConditions c;
+    c.add(QStringLiteral("sr.deleted_at IS NULL"))
+        .add(QStringLiteral("sri.deleted_at IS NULL"))
+        .period(QStringLiteral("sr.return_date"), startDate, endDate);
+    QList<CreditNoteReportRow> result;
+    _db()->forEachStep(
+        QStringLiteral(
+            "SELECT COALESCE(sr.credit_note_number, sr.return_number), sr.return_date, "
+            "COALESCE(sr.original_invoice_number, s.invoice_number, 'INV-N/A'), "
+            "COALESCE(sr.original_invoice_date, s.sale_date), "
+            "COALESCE(NULLIF(TRIM(sr.customer_gstin), ''), NULLIF(TRIM(s.customer_gstin), '')) AS "
+            "buyer_gstin, "
+            "COALESCE(sr.customer_name_snapshot, s.customer_name_snapshot, c.name, 'Walk-in Customer'), "
+            "COALESCE(sr.place_of_supply_state_name, s.place_of_supply_state_name), sri.gst_rate, "
+            "SUM(sri.taxable_value), SUM(sri.cgst_amount), SUM(sri.sgst_amount), SUM(sri.igst_amount), "
+            "SUM(sri.cess_amount), sr.total_amount "
+            "FROM sales_return_items sri INNER JOIN sales_returns sr ON sr.id = sri.sales_return_id "
+            "LEFT JOIN sales s ON s.id = sr.sale_id LEFT JOIN customers c ON c.id = s.customer_id") +
+            c.where() +
+            QStringLiteral(
+                " GROUP BY sr.id, sri.gst_rate ORDER BY buyer_gstin IS NULL, sr.return_date DESC, 1 DESC, "
+                "sri.gst_rate ASC"),
+        c.values(), [&](const SqlStatement& row) {
+            CreditNoteReportRow r;
+            r.noteNumber = row.text(0);
+            r.noteDate = row.text(1);
+            r.originalInvoiceNumber = row.text(2);
+            r.originalInvoiceDate = optionalText(row, 3);
+            r.customerGstin = optionalText(row, 4);
+            r.customerName = row.text(5);
+            r.placeOfSupplyStateName = optionalText(row, 6);
+            r.gstRate = row.real(7);
+            r.taxableValue = rounded(row, 8);
+            r.cgstAmount = rounded(row, 9);
+            r.sgstAmount = rounded(row, 10);
+            r.igstAmount = rounded(row, 11);
+            r.cessAmount = rounded(row, 12);
+            r.noteValue = row.real(13);
+            result << r;
+        });
     return result;
 }
 
@@ -178,6 +293,43 @@ QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QStrin
             readLineSums(row, 5, r);
             result << r;
         });
+
+    // Less the lines of the period's credit notes, group by group; a group only credited shows as
+    // a negative one.
+    QHash<QPair<QString, double>, qsizetype> groupOf;
+    for (qsizetype i = 0; i < result.size(); ++i)
+        groupOf.insert({result.at(i).hsnCode, result.at(i).gstRate}, i);
+    db->forEachStep(
+        QStringLiteral("SELECT COALESCE(sri.hsn_code, p.hsn_code, 'N/A'), MAX(p.name), MAX(p.unit), "
+                       "sri.gst_rate, SUM(sri.quantity), ") +
+            kReturnLineSums +
+            QStringLiteral(" FROM sales_return_items sri INNER JOIN sales_returns sr ON sr.id = "
+                           "sri.sales_return_id INNER JOIN products p ON p.id = sri.product_id") +
+            creditNoteLines(startDate, endDate).where() +
+            QStringLiteral(" GROUP BY COALESCE(sri.hsn_code, p.hsn_code, 'N/A'), sri.gst_rate"),
+        creditNoteLines(startDate, endDate).values(), [&](const SqlStatement& row) {
+            HsnSummaryReportRow credited;
+            credited.hsnCode = text(row, 0, QStringLiteral("N/A"));
+            credited.gstRate = row.real(3);
+            credited.totalQuantity = row.real(4);
+            readLineSums(row, 5, credited);
+            const auto found = groupOf.constFind({credited.hsnCode, credited.gstRate});
+            if (found == groupOf.constEnd()) {
+                HsnSummaryReportRow r;
+                r.hsnCode = credited.hsnCode;
+                r.description = text(row, 1, QStringLiteral("HSN Group"));
+                r.uqc = text(row, 2, QStringLiteral("PCS"));
+                r.gstRate = credited.gstRate;
+                groupOf.insert({r.hsnCode, r.gstRate}, result.size());
+                result << r;
+            }
+            HsnSummaryReportRow& r = result[groupOf.value({credited.hsnCode, credited.gstRate})];
+            r.totalQuantity -= credited.totalQuantity;
+            lessLineSums(r, credited);
+        });
+    std::stable_sort(
+        result.begin(), result.end(),
+        [](const HsnSummaryReportRow& a, const HsnSummaryReportRow& b) { return a.hsnCode < b.hsnCode; });
     return result;
 }
 
@@ -203,6 +355,31 @@ QList<GstRateWiseSummaryRow> GstReportRepository::getGstRateWiseSummary(const QS
                                            : rounded(row, 7);
                         result << r;
                     });
+
+    // Less the lines of the period's credit notes, rate by rate.
+    db->forEachStep(
+        QStringLiteral("SELECT sri.gst_rate, SUM(sri.tax_amount), ") + kReturnLineSums +
+            QStringLiteral(" FROM sales_return_items sri INNER JOIN sales_returns sr ON sr.id = "
+                           "sri.sales_return_id") +
+            creditNoteLines(startDate, endDate).where() + QStringLiteral(" GROUP BY sri.gst_rate"),
+        creditNoteLines(startDate, endDate).values(), [&](const SqlStatement& row) {
+            GstRateWiseSummaryRow credited;
+            credited.gstRate = row.real(0);
+            readLineSums(row, 2, credited);
+            auto found = std::find_if(result.begin(), result.end(), [&](const GstRateWiseSummaryRow& r) {
+                return r.gstRate == credited.gstRate;
+            });
+            if (found == result.end()) {
+                GstRateWiseSummaryRow r;
+                r.gstRate = credited.gstRate;
+                found = result.insert(
+                    std::upper_bound(result.begin(), result.end(), r,
+                                     [](const auto& a, const auto& b) { return a.gstRate < b.gstRate; }),
+                    r);
+            }
+            lessLineSums(*found, credited);
+            found->totalTax = GstCalculationService::round2(found->totalTax - rounded(row, 1));
+        });
     return result;
 }
 

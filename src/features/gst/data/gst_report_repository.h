@@ -2,6 +2,7 @@
 
 #include "core/models/b2b_sales_report_row.h"
 #include "core/models/b2c_sales_report_row.h"
+#include "core/models/credit_note_report_row.h"
 #include "core/models/gst_document_summary_row.h"
 #include "core/models/gst_rate_wise_summary_row.h"
 #include "core/models/gst_summary_data.h"
@@ -21,10 +22,15 @@ class SqlConnection;
 // errors reach the caller.
 class GstReportRepository {
 public:
+    // One row per invoice and GST rate, newest invoice first, its rates in ascending order.
     QList<B2bSalesReportRow> getB2bSalesReport(const QString& startDate, const QString& endDate);
     QList<B2cSalesReportRow> getB2cSalesReport(const QString& startDate, const QString& endDate);
+    // The HSN and rate-wise summaries are net of the period's credit notes, as the tax liability is.
     QList<HsnSummaryReportRow> getHsnSummaryReport(const QString& startDate, const QString& endDate);
     QList<GstRateWiseSummaryRow> getGstRateWiseSummary(const QString& startDate, const QString& endDate);
+    // One row per credit note of the period and GST rate: registered buyers' notes first, then the
+    // others, each newest first.
+    QList<CreditNoteReportRow> getCreditNoteReport(const QString& startDate, const QString& endDate);
     QList<PurchaseItcReportRow> getPurchaseItcReport(const QString& startDate, const QString& endDate);
     GstTaxLiabilitySummary getTaxLiabilitySummary(const QString& startDate, const QString& endDate);
     GstSummaryData getGstSummaryData(const QString& startDate, const QString& endDate);

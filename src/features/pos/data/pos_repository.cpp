@@ -14,6 +14,7 @@
 #include "core/services/gst_calculation_service.h"
 #include "core/utils/financial_year_util.h"
 #include "core/utils/id_generator.h"
+#include "core/utils/number_format.h"
 #include "features/gst/data/document_series.h"
 #include "features/gst/data/gst_document_posting.h"
 #include "features/gst/data/gst_line_columns.h"
@@ -103,6 +104,28 @@ PosRepository::SellerRegistration PosRepository::readSellerRegistration(SqlConne
     return seller;
 }
 
+QString PosRepository::discountAboveBillMessage(const QString& currencySymbol, double billValue) {
+    return QStringLiteral("The discount cannot exceed the bill's value of ") +
+           NumberFormat::currency(currencySymbol, billValue) + QLatin1Char('.');
+}
+
+GstInvoiceSummaryResult PosRepository::billSummary(const QList<PosCartItem>& items, SupplyType supplyType,
+                                                   double discountAmount, const QString& currencySymbol) {
+    QList<GstLineCalculationResult> lines;
+    lines.reserve(items.size());
+    for (const PosCartItem& item : items)
+        lines.append(item.calculateGst(supplyType));
+    if (!(discountAmount > 0))
+        return GstCalculationService::calculateInvoiceSummary(lines);
+    // The discount comes off the value of the supply, so it can be at most that value.
+    const double billValue =
+        GstCalculationService::calculateInvoiceSummary(lines, DiscountType::none, 0, false).taxableValue;
+    if (GstCalculationService::round2(discountAmount) > billValue)
+        throw StoreRefusal(discountAboveBillMessage(currencySymbol, billValue));
+    return GstCalculationService::calculateInvoiceSummary(lines, DiscountType::fixedAmount, discountAmount,
+                                                          true);
+}
+
 QString PosRepository::sellerStateCode() {
     return readSellerRegistration(*AppDatabase::instance().database()).stateCode;
 }
@@ -138,16 +161,12 @@ Sale PosRepository::submitSale(const QList<PosCartItem>& cartItems, const QStrin
     const QString placeName = placeState ? placeState->stateName() : kFallbackStateName;
     const SupplyType supplyType = supplyTypeFor(customerStateCode, seller.stateCode);
 
-    QList<GstLineCalculationResult> lines;
-    lines.reserve(items.size());
     double totalCost = 0;
-    for (const PosCartItem& item : items) {
-        lines.append(item.calculateGst(supplyType));
+    for (const PosCartItem& item : items)
         totalCost += item.batch.costPrice * item.quantity;
-    }
+    const GstInvoiceSummaryResult summary = billSummary(items, supplyType, discountAmount, currencySymbol);
+    const QList<GstLineCalculationResult>& lines = summary.lines;
     const DiscountType discountType = discountAmount > 0 ? DiscountType::fixedAmount : DiscountType::none;
-    const GstInvoiceSummaryResult summary =
-        GstCalculationService::calculateInvoiceSummary(lines, discountType, discountAmount, true);
     const double total = summary.grandTotal;
 
     const QString invoiceNumber = DocumentSeries::nextNumber(db, DocumentSeries::Kind::saleInvoice);

@@ -2,6 +2,7 @@
 
 #include "core/enums/supply_type.h"
 #include "core/models/sale.h"
+#include "core/services/gst_invoice_summary_result.h"
 #include "features/pos/data/pos_cart_item.h"
 
 #include <QDate>
@@ -33,6 +34,14 @@ public:
     Sale submitSale(const QList<PosCartItem>& items, const QString& currencyCode,
                     const QString& currencySymbol, const std::optional<QString>& customerId,
                     const QString& paymentMethod, double discountAmount, double paidAmount);
+
+    // The refusal of a discount above the bill's taxable value.
+    static QString discountAboveBillMessage(const QString& currencySymbol, double billValue);
+    // The invoice of these lines with the bill's fixed discount shared over them, exactly as the
+    // checkout writes it. Throws StoreRefusal (discountAboveBillMessage) for a discount above the
+    // lines' taxable value.
+    static GstInvoiceSummaryResult billSummary(const QList<PosCartItem>& items, SupplyType supplyType,
+                                               double discountAmount, const QString& currencySymbol);
 
     // The seller's state code as the checkout reads it, so the cart preview taxes the way the
     // invoice will.

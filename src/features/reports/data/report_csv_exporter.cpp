@@ -57,6 +57,7 @@ QString ReportCsvExporter::fileName(const QString& reportTitle, qint64 nowMs) {
 }
 
 ReportCsvExportResult ReportCsvExporter::exportAndOpen(const QString& reportTitle,
+                                                       const ReportBusiness& business,
                                                        const QString& dateRangeLabel,
                                                        const QStringList& headerRow,
                                                        const QList<Row>& dataRows) {
@@ -64,6 +65,8 @@ ReportCsvExportResult ReportCsvExporter::exportAndOpen(const QString& reportTitl
     QList<Row> rows{
         {QStringLiteral("Tembro Razado RUR")},
         {reportTitle},
+        {QStringLiteral("Business: ") + (business.name.isEmpty() ? QStringLiteral("-") : business.name)},
+        {QStringLiteral("GSTIN: ") + business.gstin.value_or(QStringLiteral("Unregistered"))},
         {QStringLiteral("Period: ") + dateRangeLabel},
         {QStringLiteral("Generated At: ") +
          QDateTime::fromMSecsSinceEpoch(clock.nowMs()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
@@ -81,7 +84,7 @@ ReportCsvExportResult ReportCsvExporter::exportAndOpen(const QString& reportTitl
                 QStringLiteral("Failed to export report to CSV: the documents folder is unavailable"), false};
     const QString path = folder + u'/' + fileName(reportTitle, clock.nowMs());
     QFile file(path);
-    const QByteArray bytes = csv.toUtf8();
+    const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + csv.toUtf8();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
         !file.flush()) {
         qWarning() << "[Reports] CSV export failed:" << file.errorString();

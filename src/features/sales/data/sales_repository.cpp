@@ -63,14 +63,17 @@ QString fallbackBatchId(SqlConnection& tx, const QString& productId) {
     return id.isNull() ? QString() : id.toText();
 }
 
-// The lines mirror the sale's lines, so the invoice discount and the whole-unit round-off, which only
-// the sale's total carries, would otherwise be credited back at full price. Each credit note gets the
-// share of that difference its lines are of the sale, counted over all the sale's notes so far so the
-// parts add up to the whole; and no note takes the sale's notes beyond the sale's total.
+// A credit note is worth its taxable value and tax: its lines are the sold lines' pro-rata share,
+// and the invoice discount is already in the sold lines' taxable values. The round-off, a cash
+// rounding of the invoice's payable total, is not credited. A sale written when the discount came
+// off its payable total only still has that discount outside its lines: each credit note takes the
+// share of it its lines are of the sale, counted over all the sale's notes so far so the parts add
+// up to the whole. No note takes the sale's notes beyond the sale's value.
 double creditedTotal(SqlConnection& tx, const Sale& sale, const QString& saleId, double taxable, double tax) {
     const double gross = round2(taxable + tax);
     const double saleGross = round2(sale.taxableAmount + sale.taxAmount);
-    const double adjustment = round2(sale.totalAmount - saleGross);
+    const double saleValue = round2(sale.totalAmount - sale.roundOff);
+    const double offLines = round2(saleValue - saleGross);
     const RowMap before =
         tx.query(QStringLiteral("SELECT COALESCE(SUM(taxable_amount + tax_amount), 0) AS gross, "
                                 "COALESCE(SUM(total_amount), 0) AS credited FROM sales_returns "
@@ -80,10 +83,10 @@ double creditedTotal(SqlConnection& tx, const Sale& sale, const QString& saleId,
     const double grossBefore = before.value(QStringLiteral("gross")).toDouble();
     const double creditedBefore = before.value(QStringLiteral("credited")).toDouble();
     const auto shareOf = [&](double part) { return saleGross > 0 ? std::min(part / saleGross, 1.0) : 0.0; };
-    const double adjustmentShare =
-        round2(adjustment * shareOf(grossBefore + gross)) - round2(adjustment * shareOf(grossBefore));
-    const double total = round2(gross + adjustmentShare);
-    const double left = std::max(0.0, round2(sale.totalAmount - creditedBefore));
+    const double offLinesShare =
+        round2(offLines * shareOf(grossBefore + gross)) - round2(offLines * shareOf(grossBefore));
+    const double total = round2(gross + offLinesShare);
+    const double left = std::max(0.0, round2(saleValue - creditedBefore));
     return std::min(total, left);
 }
 

@@ -1,7 +1,7 @@
 #include "features/pos/presentation/providers/pos_provider.h"
 
 #include "core/database/sql_error.h"
-#include "core/enums/discount_type.h"
+#include "core/database/store_refusal.h"
 #include "core/providers/business_data_hub.h"
 #include "core/services/gst_calculation_service.h"
 
@@ -45,12 +45,12 @@ GstInvoiceSummaryResult PosProvider::summaryFor(const QList<PosCartItem>& items,
     if (items.isEmpty())
         return GstCalculationService::calculateInvoiceSummary({});
     const SupplyType supplyType = previewSupplyType(customer);
-    QList<GstLineCalculationResult> lines;
-    lines.reserve(items.size());
-    for (const PosCartItem& item : items)
-        lines.append(item.calculateGst(supplyType));
-    const DiscountType discountType = discount > 0 ? DiscountType::fixedAmount : DiscountType::none;
-    return GstCalculationService::calculateInvoiceSummary(lines, discountType, discount, true);
+    try {
+        return PosRepository::billSummary(items, supplyType, discount, QString());
+    } catch (const StoreRefusal&) {
+        // A discount above the bill is refused at the checkout; until then the bill shows without it.
+        return PosRepository::billSummary(items, supplyType, 0, QString());
+    }
 }
 
 void PosProvider::computeSummary() {
@@ -240,6 +240,9 @@ std::optional<Sale> PosProvider::submitSale(const QString& currencyCode, const Q
             lines.append(item);
     if (lines.isEmpty())
         return refuse(PosRepository::noItemsMessage);
+    if (const double billValue = summaryFor(lines, _selectedCustomer, 0).taxableValue;
+        GstCalculationService::round2(_discount) > billValue)
+        return refuse(PosRepository::discountAboveBillMessage(currencySymbol, billValue));
 
     // The same due the panel shows, so the screen and the checkout agree on whether a customer is needed.
     const double total = netTotal();

@@ -2,6 +2,7 @@
 
 #include "core/models/b2b_sales_report_row.h"
 #include "core/models/b2c_sales_report_row.h"
+#include "core/models/credit_note_report_row.h"
 #include "core/models/gst_document_summary_row.h"
 #include "core/models/gst_rate_wise_summary_row.h"
 #include "core/models/gst_summary_data.h"
@@ -105,9 +106,33 @@ ReportTable ReportTables::b2b(const QList<B2bSalesReportRow>& list) {
                       {}};
     for (const B2bSalesReportRow& r : list)
         table.rows.append({r.invoiceNumber, r.saleDate, r.customerGstin, r.customerName,
-                           r.placeOfSupplyStateName.value_or(QStringLiteral("-")), r.taxableAmount,
-                           r.maxGstRate, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount,
-                           r.invoiceValue});
+                           r.placeOfSupplyStateName.value_or(QStringLiteral("-")), r.taxableAmount, r.gstRate,
+                           r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount, r.invoiceValue});
+    return table;
+}
+
+ReportTable ReportTables::creditNotes(const QList<CreditNoteReportRow>& list) {
+    ReportTable table{{text(QStringLiteral("Buyer")), bold(text(QStringLiteral("Note #"))),
+                       text(QStringLiteral("Date"), QStringLiteral("Note Date")),
+                       text(QStringLiteral("Original Invoice #")),
+                       ofKind(text(QStringLiteral("Customer GSTIN")), Kind::code),
+                       text(QStringLiteral("Customer Name")),
+                       text(QStringLiteral("POS"), QStringLiteral("Place of Supply")),
+                       amount(QStringLiteral("Taxable (₹)"), QStringLiteral("Taxable Value")),
+                       ofKind(text(QStringLiteral("Rate %"), QStringLiteral("GST Rate %")), Kind::rate),
+                       amount(QStringLiteral("CGST (₹)"), QStringLiteral("CGST")),
+                       amount(QStringLiteral("SGST (₹)"), QStringLiteral("SGST")),
+                       amount(QStringLiteral("IGST (₹)"), QStringLiteral("IGST")),
+                       amount(QStringLiteral("Cess (₹)"), QStringLiteral("Cess")),
+                       bold(amount(QStringLiteral("Note Value (₹)"), QStringLiteral("Note Value")))},
+                      {},
+                      {}};
+    for (const CreditNoteReportRow& r : list)
+        table.rows.append({r.registered() ? QStringLiteral("Registered") : QStringLiteral("Unregistered"),
+                           r.noteNumber, r.noteDate, r.originalInvoiceNumber,
+                           r.customerGstin.value_or(QStringLiteral("-")), r.customerName,
+                           r.placeOfSupplyStateName.value_or(QStringLiteral("-")), r.taxableValue, r.gstRate,
+                           r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount, r.noteValue});
     return table;
 }
 

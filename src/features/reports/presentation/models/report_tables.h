@@ -6,6 +6,7 @@
 
 struct B2bSalesReportRow;
 struct B2cSalesReportRow;
+struct CreditNoteReportRow;
 struct GstDocumentSummaryRow;
 struct GstRateWiseSummaryRow;
 struct GstSummaryData;
@@ -23,6 +24,9 @@ public:
     static ReportTable b2c(const QList<B2cSalesReportRow>& rows);
     static ReportTable hsn(const QList<HsnSummaryReportRow>& rows);
     static ReportTable rateWise(const QList<GstRateWiseSummaryRow>& rows);
+    // Registered buyers' notes (GSTIN shown) and unregistered buyers' notes ("-"), told apart in the
+    // first column.
+    static ReportTable creditNotes(const QList<CreditNoteReportRow>& rows);
     static ReportTable documents(const QList<GstDocumentSummaryRow>& rows);
     // The one row naming a report that has no figures of its own here.
     static ReportTable placeholder(const QString& title, const QString& description);

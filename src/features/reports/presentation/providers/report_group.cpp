@@ -46,7 +46,7 @@ const QList<ReportGroup>& ReportGroup::catalogue() {
               {{"gst_summary", "GST Summary", "pie_chart",
                 "Taxable sales/purchases, output GST, eligible ITC, and estimated net tax payable."},
                {"gstr1", "GSTR-1", "outbox",
-                "Monthly outward supplies return: B2B, B2C, HSN summary, and rate-wise summary."},
+                "Monthly outward supplies return: B2B, B2C, HSN and rate-wise summaries, credit notes."},
                {"gstr3b", "GSTR-3B", "account_balance",
                 "Summary tax return: output tax liability, eligible/ineligible ITC, and net tax payable."},
                {"document_summary", "Document Summary", "format_list_numbered",

@@ -133,6 +133,7 @@ ReportsProvider::Figures ReportsProvider::read(const QString& reportId, const QS
         figures.b2c = repository.getB2cSalesReport(startDate, endDate);
         figures.hsn = repository.getHsnSummaryReport(startDate, endDate);
         figures.rateWise = repository.getGstRateWiseSummary(startDate, endDate);
+        figures.creditNotes = repository.getCreditNoteReport(startDate, endDate);
     } else if (reportId == kGstr3b) {
         // The summary's outward value is a copy of this liability's: reading the period a second time
         // for it would double the load.
@@ -151,6 +152,7 @@ void ReportsProvider::take(const QString& reportId, Figures figures) {
         _b2cRows = std::move(figures.b2c);
         _hsnRows = std::move(figures.hsn);
         _rateWiseRows = std::move(figures.rateWise);
+        _creditNoteRows = std::move(figures.creditNotes);
     } else if (reportId == kGstr3b) {
         _taxLiabilitySummary = std::move(figures.taxLiability);
         _gstr3bOutwardTaxable = _taxLiabilitySummary->outwardTaxableValue;
@@ -168,6 +170,7 @@ void ReportsProvider::clear() {
     _b2cRows.clear();
     _hsnRows.clear();
     _rateWiseRows.clear();
+    _creditNoteRows.clear();
     _taxLiabilitySummary.reset();
     _gstr3bOutwardTaxable = 0;
     _documentSummaryRows.clear();
@@ -179,6 +182,7 @@ void ReportsProvider::clear() {
 ReportCsvExportResult ReportsProvider::exportCurrentReportToCsv() const {
     const ReportItem& item = currentReportItem();
     ReportTable table;
+    QString title = item.title;
     if (_selectedReportId == kGstSummary || _selectedReportId == kGstr3b) {
         if (_selectedReportId == kGstSummary ? !_gstSummaryData : !_taxLiabilitySummary)
             return {QString(), QStringLiteral("No data to export."), false};
@@ -187,13 +191,22 @@ ReportCsvExportResult ReportsProvider::exportCurrentReportToCsv() const {
                     : ReportTables::gstr3b(*_taxLiabilitySummary, _gstr3bOutwardTaxable);
     } else if (_selectedReportId == kGstr1) {
         table = gstr1Table(_gstr1TabIndex);
+        title = gstr1TableTitle(_gstr1TabIndex);
     } else if (_selectedReportId == kDocumentSummary) {
         table = ReportTables::documents(_documentSummaryRows);
     } else {
         table = ReportTables::placeholder(item.title, item.description);
     }
-    return ReportCsvExporter::exportAndOpen(
-        item.title, _loadedPeriods.value(_selectedReportId, dateRangeLabel()), table.csvHeader(), table.rows);
+    ReportBusiness business;
+    try {
+        business = ReportBusiness::active();
+    } catch (const std::exception& e) {
+        return {QString(), QStringLiteral("Failed to export report to CSV: ") + QString::fromUtf8(e.what()),
+                false};
+    }
+    return ReportCsvExporter::exportAndOpen(title, business,
+                                            _loadedPeriods.value(_selectedReportId, dateRangeLabel()),
+                                            table.csvHeader(), table.rows);
 }
 
 ReportTable ReportsProvider::gstr1Table(int tabIndex) const {
@@ -204,7 +217,24 @@ ReportTable ReportsProvider::gstr1Table(int tabIndex) const {
         return ReportTables::b2c(_b2cRows);
     case hsnTab:
         return ReportTables::hsn(_hsnRows);
+    case creditNotesTab:
+        return ReportTables::creditNotes(_creditNoteRows);
     default:
         return ReportTables::rateWise(_rateWiseRows);
+    }
+}
+
+QString ReportsProvider::gstr1TableTitle(int tabIndex) {
+    switch (tabIndex) {
+    case b2bTab:
+        return QStringLiteral("GSTR-1 B2B Invoices");
+    case b2cTab:
+        return QStringLiteral("GSTR-1 B2C Summary");
+    case hsnTab:
+        return QStringLiteral("GSTR-1 HSN Summary");
+    case creditNotesTab:
+        return QStringLiteral("GSTR-1 Credit Notes");
+    default:
+        return QStringLiteral("GSTR-1 Rate-Wise Summary");
     }
 }

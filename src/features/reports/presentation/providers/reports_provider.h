@@ -2,6 +2,7 @@
 
 #include "core/models/b2b_sales_report_row.h"
 #include "core/models/b2c_sales_report_row.h"
+#include "core/models/credit_note_report_row.h"
 #include "core/models/gst_document_summary_row.h"
 #include "core/models/gst_rate_wise_summary_row.h"
 #include "core/models/gst_summary_data.h"
@@ -33,6 +34,7 @@ public:
     static constexpr int b2cTab = 1;
     static constexpr int hsnTab = 2;
     static constexpr int rateWiseTab = 3;
+    static constexpr int creditNotesTab = 4;
 
     // Loads the default report ("gst_summary" for this month) at once.
     explicit ReportsProvider(QObject* parent = nullptr);
@@ -49,6 +51,7 @@ public:
     const QList<B2cSalesReportRow>& b2cRows() const { return _b2cRows; }
     const QList<HsnSummaryReportRow>& hsnRows() const { return _hsnRows; }
     const QList<GstRateWiseSummaryRow>& rateWiseRows() const { return _rateWiseRows; }
+    const QList<CreditNoteReportRow>& creditNoteRows() const { return _creditNoteRows; }
     const std::optional<GstTaxLiabilitySummary>& taxLiabilitySummary() const { return _taxLiabilitySummary; }
     double gstr3bOutwardTaxable() const { return _gstr3bOutwardTaxable; }
     const QList<GstDocumentSummaryRow>& documentSummaryRows() const { return _documentSummaryRows; }
@@ -72,8 +75,10 @@ public:
     // Writes the shown report with its last loaded figures to a CSV file and opens it; the state is
     // left as it is.
     ReportCsvExportResult exportCurrentReportToCsv() const;
-    // The GSTR-1 table of that tab (rate-wise for any index past HSN), as shown and exported.
+    // The GSTR-1 table of that tab (rate-wise for any index outside the five), as shown and exported.
     ReportTable gstr1Table(int tabIndex) const;
+    // The name of that table in an exported file's title and name: "GSTR-1 B2B Invoices".
+    static QString gstr1TableTitle(int tabIndex);
 
 signals:
     void changed();
@@ -86,6 +91,7 @@ private:
         QList<B2cSalesReportRow> b2c;
         QList<HsnSummaryReportRow> hsn;
         QList<GstRateWiseSummaryRow> rateWise;
+        QList<CreditNoteReportRow> creditNotes;
         std::optional<GstTaxLiabilitySummary> taxLiability;
         QList<GstDocumentSummaryRow> documents;
     };
@@ -109,6 +115,7 @@ private:
     QList<B2cSalesReportRow> _b2cRows;
     QList<HsnSummaryReportRow> _hsnRows;
     QList<GstRateWiseSummaryRow> _rateWiseRows;
+    QList<CreditNoteReportRow> _creditNoteRows;
     std::optional<GstTaxLiabilitySummary> _taxLiabilitySummary;
     double _gstr3bOutwardTaxable = 0;
     QList<GstDocumentSummaryRow> _documentSummaryRows;

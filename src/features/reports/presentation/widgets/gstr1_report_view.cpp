@@ -13,6 +13,8 @@
 #include "features/reports/presentation/widgets/report_table_view.h"
 
 #include <QLabel>
+#include <QPair>
+#include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -20,13 +22,15 @@
 
 namespace {
 // What a tab shows: its strip label, its banner caption, the columns its banner sums, and its empty
-// state.
+// state. A table of documents by rate (B2B, credit notes) names each document by its number and the
+// date after it: the banner counts documents, and sums a document's value once.
 struct Tab {
     QString label;
     QString caption;
     int taxableColumn;
     QList<int> taxColumns;
     int totalColumn;
+    int documentColumn;
     QString emptyIcon;
     QString emptyTitle;
     QString emptyHint;
@@ -40,6 +44,7 @@ const QList<Tab>& tabSpecs() {
          5,
          {7, 8, 9, 10},
          11,
+         0,
          QStringLiteral("business"),
          QStringLiteral("No B2B Invoices Found"),
          QStringLiteral("No sales to registered customers with GSTIN recorded in this period.")},
@@ -48,6 +53,7 @@ const QList<Tab>& tabSpecs() {
          5,
          {6, 7, 8, 9},
          10,
+         -1,
          QStringLiteral("people_outline"),
          QStringLiteral("No B2C Supplies Found"),
          QStringLiteral("No sales to retail or unregistered consumers recorded in this period.")},
@@ -56,6 +62,7 @@ const QList<Tab>& tabSpecs() {
          4,
          {6, 7, 8, 9},
          10,
+         -1,
          QStringLiteral("format_list_bulleted"),
          QStringLiteral("No HSN Data Found"),
          QStringLiteral("No line item transactions with HSN recorded in this period.")},
@@ -64,9 +71,19 @@ const QList<Tab>& tabSpecs() {
          1,
          {6},
          7,
+         -1,
          QStringLiteral("percent"),
          QStringLiteral("No Rate Summary Data Found"),
          QStringLiteral("No sales recorded in this period.")},
+        {QStringLiteral("Credit Notes"),
+         QStringLiteral("Total Credit Notes: "),
+         7,
+         {9, 10, 11, 12},
+         13,
+         1,
+         QStringLiteral("receipt_long"),
+         QStringLiteral("No Credit Notes Found"),
+         QStringLiteral("No credit notes issued on sales in this period.")},
     };
     return list;
 }
@@ -86,9 +103,41 @@ int rowCountOf(int tab, const ReportsProvider& reports) {
         return int(reports.b2cRows().size());
     case ReportsProvider::hsnTab:
         return int(reports.hsnRows().size());
+    case ReportsProvider::creditNotesTab:
+        return int(reports.creditNoteRows().size());
     default:
         return int(reports.rateWiseRows().size());
     }
+}
+
+const Tab& tabOf(int tabIndex) {
+    return tabSpecs().at(std::clamp(tabIndex, 0, int(tabSpecs().size()) - 1));
+}
+
+// The documents of a table by rate, each once: the first row of each carries its value.
+QList<int> documentRows(const Tab& tab, const ReportTable& table) {
+    QList<int> rows;
+    QSet<QPair<QString, QString>> seen;
+    for (int i = 0; i < table.rows.size(); ++i) {
+        const ReportTable::Row& row = table.rows.at(i);
+        const auto textOf = [&](int column) {
+            const auto* text = column < row.size() ? std::get_if<QString>(&row.at(column).value()) : nullptr;
+            return text ? *text : QString();
+        };
+        if (tab.documentColumn < 0 ||
+            !seen.contains({textOf(tab.documentColumn), textOf(tab.documentColumn + 1)})) {
+            seen.insert({textOf(tab.documentColumn), textOf(tab.documentColumn + 1)});
+            rows.append(i);
+        }
+    }
+    return rows;
+}
+
+// What the strip and the banner count: documents for a table by rate, else rows.
+int shownCountOf(int tabIndex, const ReportsProvider& reports) {
+    if (tabOf(tabIndex).documentColumn < 0)
+        return rowCountOf(tabIndex, reports);
+    return int(documentRows(tabOf(tabIndex), reports.gstr1Table(tabIndex)).size());
 }
 } // namespace
 
@@ -130,7 +179,7 @@ Gstr1ReportView::Gstr1ReportView(ReportsProvider& reports, QWidget* parent)
         _empties.append(empty);
         _body->addWidget(page);
     }
-    _body->addWidget(new QWidget); // an index outside the four tabs shows nothing
+    _body->addWidget(new QWidget); // an index outside the five tabs shows nothing
 
     // The table scrolls itself: the strip stays put above it.
     QVBoxLayout* column = _states->contentColumn();
@@ -155,15 +204,16 @@ AppEmptyState* Gstr1ReportView::shownEmptyState() const {
 }
 
 QString Gstr1ReportView::bannerText(int tabIndex, const ReportsProvider& reports) {
-    const Tab& tab = tabSpecs().value(std::clamp(tabIndex, 0, int(tabSpecs().size()) - 1));
+    const Tab& tab = tabOf(tabIndex);
     const ReportTable table = reports.gstr1Table(tabIndex);
     double taxable = 0, tax = 0, total = 0;
     for (const ReportTable::Row& row : table.rows) {
         taxable += ReportTable::number(row.value(tab.taxableColumn));
         for (int column : tab.taxColumns)
             tax += ReportTable::number(row.value(column));
-        total += ReportTable::number(row.value(tab.totalColumn));
     }
+    for (int row : documentRows(tab, table))
+        total += ReportTable::number(table.rows.at(row).value(tab.totalColumn));
     return QStringLiteral("Taxable: ") + GstHeadline::rupees(taxable) + QStringLiteral("  |  Tax: ") +
            GstHeadline::rupees(tax) + QStringLiteral("  |  Total: ") + GstHeadline::rupees(total);
 }
@@ -175,7 +225,7 @@ void Gstr1ReportView::refresh() {
         return _states->showError(*_reports.errorMessage());
     for (int i = 0; i < tabSpecs().size(); ++i)
         _tabs->setLabel(i, tabSpecs()[i].label + QStringLiteral(" (") +
-                               QString::number(rowCountOf(i, _reports)) + QStringLiteral(")"));
+                               QString::number(shownCountOf(i, _reports)) + QStringLiteral(")"));
     const int index = _reports.gstr1TabIndex();
     _tabs->setCurrentIndex(index);
     if (index < 0 || index >= tabSpecs().size()) {
@@ -183,7 +233,7 @@ void Gstr1ReportView::refresh() {
     } else if (rowCountOf(index, _reports) == 0) {
         _body->setCurrentIndex(1 + index);
     } else {
-        _caption->setText(tabSpecs()[index].caption + QString::number(rowCountOf(index, _reports)));
+        _caption->setText(tabSpecs()[index].caption + QString::number(shownCountOf(index, _reports)));
         _figures->setText(bannerText(index, _reports));
         _table->setTable(_reports.gstr1Table(index));
         _body->setCurrentWidget(_tableArea);

@@ -10,7 +10,7 @@ class ReportTableView;
 class ReportsProvider;
 class SegmentedToggle;
 
-// The period's GSTR-1: a strip of the four tables with their row counts (switching never reloads),
+// The period's GSTR-1: a strip of the five tables with their row counts (switching never reloads),
 // the totals of the shown table and the table itself, or its own empty state.
 class Gstr1ReportView : public QWidget {
     Q_OBJECT
@@ -25,7 +25,8 @@ public:
     // The empty state of the shown table, when it has no rows; else nothing.
     AppEmptyState* shownEmptyState() const;
 
-    // The banner's three figures of a table: "Taxable: ₹…  |  Tax: ₹…  |  Total: ₹…".
+    // The banner's three figures of a table: "Taxable: ₹…  |  Tax: ₹…  |  Total: ₹…", the total
+    // counting each invoice or credit note once.
     static QString bannerText(int tabIndex, const ReportsProvider& reports);
 
     void refresh();
