@@ -6,6 +6,7 @@
 #include "features/dues/presentation/dialogs/settle_due_dialog.h"
 #include "features/dues/presentation/models/dues_table_model.h"
 #include "features/godown/presentation/dialogs/godown_form_dialog.h"
+#include "features/gst/data/sale_billing.h"
 #include "features/inventory/presentation/dialogs/stock_adjustment_dialog.h"
 #include "features/ledger/presentation/dialogs/journal_entry_dialog.h"
 #include "features/partnership/data/partner_transfer.h"
@@ -205,7 +206,9 @@ TEST_F(DialogFocusTest, EveryDialogOpensWithTheCursorInItsFirstField) {
          }},
         // Without fields: the cursor is on a button of the dialog.
         {"sale detail",
-         [](QWidget* p) { return new SaleDetailDialog(oneLineSale(), QStringLiteral("₹"), p); }},
+         [](QWidget* p) {
+             return new SaleDetailDialog(oneLineSale(), SaleBilling{}, QStringLiteral("₹"), p);
+         }},
         {"purchase lines",
          [&](QWidget* p) { return new PurchaseItemsDialog(PurchaseWithDetails(), purchaseFormat, p); }},
         {"transfer record",

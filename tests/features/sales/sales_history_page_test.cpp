@@ -56,6 +56,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -358,6 +359,7 @@ TEST_F(SalesHistoryPageTest, FiguresFollowThePaymentChipsOfTheModesTheTillWrites
 }
 
 TEST_F(SalesHistoryPageTest, TheDetailShowsTheSalesTaxesAndAReturnOpensOverIt) {
+    PurchaseFixture::registration(QStringLiteral("10"));
     const Sale sale = sell({{tea, tea.batches.first(), 1}, {rice, rice.batches.first(), 1}});
     showPage(1200);
     SalesInvoicesDesktopTable* table = page->invoices()->table();
@@ -374,7 +376,6 @@ TEST_F(SalesHistoryPageTest, TheDetailShowsTheSalesTaxesAndAReturnOpensOverIt) {
     EXPECT_EQ(rows->amountText("cgst"), "₹ 10.00");
     EXPECT_EQ(rows->amountText("sgst"), "₹ 10.00");
     EXPECT_EQ(rows->amountText("total"), NumberFormat::currency("₹", sale.totalAmount));
-    EXPECT_EQ(SaleDetailDialog::placeOfSupplyText(Sale{}), "Place of Supply: -");
 
     QTest::mouseClick(detail->returnButton(), Qt::LeftButton);
     settle();
@@ -531,6 +532,78 @@ TEST_F(SalesHistoryPageTest, TheViewsAndTheFigureGridSwitchAtTheirWidths) {
         EXPECT_EQ(int(lefts.size()), c.columns);
     }
     EXPECT_EQ(invoices->table(), table);
+}
+
+// The detail is headed as the receipt is: a tax invoice only when billed under the shop's registration
+// with a GSTIN, naming its place of supply by the state's name; without one a cash memo, which names a
+// buyer's own state but never guesses one for a walk-in.
+TEST_F(SalesHistoryPageTest, TheDetailIsATaxInvoiceOnlyUnderTheShopsRegistration) {
+    struct Case {
+        const char* name;
+        Sale sale;
+        QString title;
+        std::optional<QString> placeOfSupply;
+    };
+    const QString karnataka = QStringLiteral("Place of Supply: 29 - Karnataka");
+    // Billed before the registration came down, then under it.
+    const Sale walkInMemo = sell({{tea, tea.batches.first(), 1}});
+    SaleFixture::Bill toBuyer;
+    toBuyer.lines = {{rice, rice.batches.first(), 1}};
+    toBuyer.customerId =
+        *PurchaseFixture::customer(QStringLiteral("Kaveri Traders"), QStringLiteral("29")).id;
+    clock.advanceSeconds(60);
+    const Sale buyerMemo = SaleFixture::make(toBuyer);
+    PurchaseFixture::registration(QStringLiteral("29"), QStringLiteral("29AAGCS1234K1Z7"));
+    const Sale invoice = sell({{tea, tea.batches.first(), 2}});
+    const Case cases[] = {
+        {"tax_invoice", invoice, "Tax Invoice: " + invoice.invoiceNumber, karnataka},
+        {"cash_memo", walkInMemo, "Cash Memo: " + walkInMemo.invoiceNumber, std::nullopt},
+        {"cash_memo_to_a_buyer", buyerMemo, "Cash Memo: " + buyerMemo.invoiceNumber, karnataka},
+    };
+
+    showPage(1200);
+    SalesInvoicesDesktopTable* table = page->invoices()->table();
+    ASSERT_EQ(page->invoices()->frame()->currentView(), table);
+    const auto open = [table](const Sale& sale) {
+        const QAbstractItemModel* model = table->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex cell = model->index(row, Invoices::CustomerColumn);
+            if (cell.data(TableModelBase::IdRole).toString() == *sale.id) {
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+                settle();
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(c.sale));
+        auto* detail = page->findChild<SaleDetailDialog*>();
+        ASSERT_NE(detail, nullptr);
+        EXPECT_TRUE(hasLabel(detail, c.title));
+        QStringList places;
+        for (const QLabel* label : detail->findChildren<QLabel*>()) {
+            EXPECT_FALSE(label->text().contains(QStringLiteral("Bihar"))) << label->text().toStdString();
+            if (label->text().startsWith(QStringLiteral("Place of Supply")))
+                places << label->text();
+        }
+        EXPECT_EQ(places, c.placeOfSupply ? QStringList{*c.placeOfSupply} : QStringList{});
+        shoot(detail, QStringLiteral("sales_detail_") + c.name);
+        QTest::mouseClick(detail->closeButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(page->findChild<SaleDetailDialog*>(), nullptr);
+    }
+
+    // Without the registrations to read, no heading is guessed: the detail stays shut and says why.
+    db->execute(QStringLiteral("ALTER TABLE gst_registrations RENAME TO gst_registrations_away"));
+    ASSERT_TRUE(open(invoice));
+    db->execute(QStringLiteral("ALTER TABLE gst_registrations_away RENAME TO gst_registrations"));
+    EXPECT_EQ(page->findChild<SaleDetailDialog*>(), nullptr);
+    ASSERT_NE(SnackBar::current(page.get()), nullptr);
+    EXPECT_TRUE(
+        SnackBar::current(page.get())->message().startsWith("Could not read how this invoice was billed: "))
+        << SnackBar::current(page.get())->message().toStdString();
 }
 
 TEST_F(SalesHistoryPageTest, Screenshots) {

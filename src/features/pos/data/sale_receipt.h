@@ -44,8 +44,8 @@ struct SaleReceipt {
     std::optional<QString> sellerGstin;
     // The buyer's address as the customer record holds it, for a registered buyer (one with a GSTIN).
     std::optional<QString> buyerAddress;
-    // The sale's place of supply, else the registration's state; "-" when neither is known.
-    QString placeOfSupply;
+    // As SaleBilling gives it: none on a cash memo to a buyer without a state of their own.
+    std::optional<QString> placeOfSupply;
     QList<Line> lines;
     double discountAmount = 0;
     double paidAmount = 0;

@@ -2,8 +2,8 @@
 
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
-#include "core/enums/indian_state.h"
 #include "core/models/sale_item.h"
+#include "features/gst/data/sale_billing.h"
 
 #include <QStringList>
 
@@ -17,13 +17,6 @@ std::optional<QString> nonBlank(const SqlValue& value) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-QString stateText(const std::optional<QString>& code, const std::optional<QString>& name) {
-    if (!code)
-        return QStringLiteral("-");
-    const std::optional<IndianState> state = IndianState::fromCode(*code);
-    const QString stateName = name ? *name : state ? state->stateName() : QString();
-    return stateName.isEmpty() ? *code : *code + QStringLiteral(" - ") + stateName;
-}
 // A street address with its state and PIN code, one text; none when the row gives none of them.
 std::optional<QString> addressOf(const RowMap& row, const std::optional<QString>& stateName) {
     QStringList parts;
@@ -53,30 +46,18 @@ SaleReceipt SaleReceiptRepository::receiptFor(const QString& saleId, const QStri
     receipt.paidAmount = saleRow.value(QStringLiteral("paid_amount")).toDouble();
     receipt.dueAmount = saleRow.value(QStringLiteral("due_amount")).toDouble();
 
-    QList<RowMap> registrations;
-    if (receipt.sale.gstRegistrationId)
-        registrations = db->query(QStringLiteral("SELECT * FROM gst_registrations WHERE id = ?"),
-                                  {*receipt.sale.gstRegistrationId});
-    // Only a sale billed under a registration with a GSTIN is a tax invoice: one billed without any
-    // had its tax heads worked out without the seller's state.
-    receipt.registeredSeller =
-        !registrations.isEmpty() && nonBlank(registrations.first().value(QStringLiteral("gstin")));
-    if (registrations.isEmpty())
-        registrations = db->query(QStringLiteral("SELECT * FROM gst_registrations WHERE is_active = 1 AND "
-                                                 "deleted_at IS NULL LIMIT 1"));
-    std::optional<QString> sellerStateCode;
-    std::optional<QString> sellerStateName;
+    const SaleBilling billing = SaleBilling::of(*db, receipt.sale);
+    receipt.registeredSeller = billing.taxInvoice;
+    receipt.placeOfSupply = billing.placeOfSupply;
     receipt.sellerName = businessName.trimmed();
-    if (!registrations.isEmpty()) {
-        const RowMap& seller = registrations.first();
+    if (billing.seller) {
+        const RowMap& seller = *billing.seller;
         if (receipt.sellerName.isEmpty())
             receipt.sellerName =
                 nonBlank(seller.value(QStringLiteral("trade_name")))
                     .value_or(nonBlank(seller.value(QStringLiteral("legal_name"))).value_or(QString()));
         receipt.sellerGstin = nonBlank(seller.value(QStringLiteral("gstin")));
-        sellerStateCode = nonBlank(seller.value(QStringLiteral("state_code")));
-        sellerStateName = nonBlank(seller.value(QStringLiteral("state_name")));
-        receipt.sellerAddress = addressOf(seller, sellerStateName);
+        receipt.sellerAddress = addressOf(seller, nonBlank(seller.value(QStringLiteral("state_name"))));
     }
 
     if (receipt.sale.customerGstin && !receipt.sale.customerGstin->trimmed().isEmpty()) {
@@ -89,13 +70,6 @@ SaleReceipt SaleReceiptRepository::receiptFor(const QString& saleId, const QStri
                                               ? receipt.sale.customerStateName
                                               : nonBlank(buyers.first().value(QStringLiteral("state_name"))));
     }
-
-    const std::optional<QString> placeCode =
-        receipt.sale.placeOfSupplyStateCode && !receipt.sale.placeOfSupplyStateCode->trimmed().isEmpty()
-            ? receipt.sale.placeOfSupplyStateCode
-            : std::nullopt;
-    receipt.placeOfSupply = placeCode ? stateText(placeCode, receipt.sale.placeOfSupplyStateName)
-                                      : stateText(sellerStateCode, sellerStateName);
 
     const QList<RowMap> items = db->query(
         QStringLiteral(

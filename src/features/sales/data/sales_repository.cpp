@@ -199,6 +199,10 @@ QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, c
     return sales;
 }
 
+SaleBilling SalesRepository::billingOf(const Sale& sale) const {
+    return SaleBilling::of(*AppDatabase::instance().database(), sale);
+}
+
 std::vector<QStringView> SalesRepository::searchTexts(const SaleWithDetails& sale) {
     const std::optional<QString>& stored = sale.sale.customerNameSnapshot;
     return {sale.sale.invoiceNumber, sale.currentCustomerName, stored ? QStringView(*stored) : QStringView()};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/sales_return.h"
+#include "features/gst/data/sale_billing.h"
 #include "features/sales/data/sale_with_details.h"
 #include "features/sales/data/sales_return_draft_item.h"
 #include "features/sales/data/sales_return_with_details.h"
@@ -32,6 +33,9 @@ public:
     // query with a search lists the record exactly when one of them holds the search.
     static std::vector<QStringView> searchTexts(const SaleWithDetails& sale);
     static std::vector<QStringView> searchTexts(const SalesReturnWithDetails& note);
+    // How a listed sale is billed: a tax invoice or a cash memo, and the place of supply it names, as
+    // its receipt says. Throws SqlError on a failed read.
+    SaleBilling billingOf(const Sale& sale) const;
     // Sale item id -> units already taken back by the live credit notes of the sale. `executor` is the
     // open transaction to read in; none reads the current business's file.
     QMap<QString, double> getReturnedQuantitiesForSale(const QString& saleId,

@@ -132,11 +132,9 @@ QString ReceiptDocument::html(Paper paper) const {
     if (_receipt.buyerAddress)
         h +=
             QStringLiteral("<p style=\"margin:0\">Customer Address: %1</p>").arg(esc(*_receipt.buyerAddress));
-    // A cash memo's seller has no known state (its tax was worked out as for Bihar): a walk-in's place of
-    // supply, which is the seller's state, would name a state the shop is not in. A buyer's own state
-    // is still theirs.
-    if (_receipt.registeredSeller || (sale.customerStateCode && !sale.customerStateCode->isEmpty()))
-        h += QStringLiteral("<p style=\"margin:0\">Place of Supply: %1</p>").arg(esc(_receipt.placeOfSupply));
+    if (_receipt.placeOfSupply)
+        h +=
+            QStringLiteral("<p style=\"margin:0\">Place of Supply: %1</p>").arg(esc(*_receipt.placeOfSupply));
     h += QStringLiteral("<p style=\"margin:0\">Payment Mode: %1</p>").arg(esc(sale.paymentMethod.toUpper()));
     h += QStringLiteral("<hr/>");
 

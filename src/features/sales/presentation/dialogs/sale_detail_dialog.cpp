@@ -3,6 +3,7 @@
 #include "core/utils/number_format.h"
 #include "core/widgets/amount_rows.h"
 #include "core/widgets/app_icons.h"
+#include "features/gst/data/sale_billing.h"
 #include "features/sales/presentation/models/sales_invoice_table_model.h"
 
 #include <QFrame>
@@ -34,16 +35,8 @@ QFrame* divider(QWidget* parent) {
 }
 } // namespace
 
-QString SaleDetailDialog::placeOfSupplyText(const Sale& sale) {
-    const QString code = sale.placeOfSupplyStateCode.value_or(QString());
-    const QString name = sale.placeOfSupplyStateName.value_or(QString());
-    // A sale that recorded no place of supply says so rather than naming a state it never had.
-    if (code.isEmpty() && name.isEmpty())
-        return QStringLiteral("Place of Supply: -");
-    return QStringLiteral("Place of Supply: ") + code + QStringLiteral(" - ") + name;
-}
-
-SaleDetailDialog::Parts SaleDetailDialog::makeParts(const SaleWithDetails& details, const QString& symbol) {
+SaleDetailDialog::Parts SaleDetailDialog::makeParts(const SaleWithDetails& details,
+                                                    const SaleBilling& billing, const QString& symbol) {
     const Sale& sale = details.sale;
     Parts parts{};
     parts.content = new QWidget;
@@ -62,7 +55,10 @@ SaleDetailDialog::Parts SaleDetailDialog::makeParts(const SaleWithDetails& detai
         column->addWidget(label);
     }
     auto* second = new QHBoxLayout;
-    second->addWidget(plain(placeOfSupplyText(sale), content, 400, 12), 1);
+    if (billing.placeOfSupply)
+        second->addWidget(
+            plain(QStringLiteral("Place of Supply: ") + *billing.placeOfSupply, content, 400, 12));
+    second->addStretch(1);
     second->addWidget(plain(QStringLiteral("Mode: ") + sale.paymentMethod.toUpper(), content, 400, 12));
     column->addLayout(second);
     column->addWidget(divider(content));
@@ -125,14 +121,17 @@ SaleDetailDialog::Parts SaleDetailDialog::makeParts(const SaleWithDetails& detai
     return parts;
 }
 
-SaleDetailDialog::SaleDetailDialog(const SaleWithDetails& sale, const QString& currencySymbol,
-                                   QWidget* parent)
-    : SaleDetailDialog(makeParts(sale, SalesInvoiceTableModel::symbolOf(sale.sale, currencySymbol)), sale,
-                       parent) {}
+SaleDetailDialog::SaleDetailDialog(const SaleWithDetails& sale, const SaleBilling& billing,
+                                   const QString& currencySymbol, QWidget* parent)
+    : SaleDetailDialog(makeParts(sale, billing, SalesInvoiceTableModel::symbolOf(sale.sale, currencySymbol)),
+                       sale, billing, parent) {}
 
-SaleDetailDialog::SaleDetailDialog(const Parts& parts, const SaleWithDetails& sale, QWidget* parent)
-    : ResponsiveDialog(QStringLiteral("Tax Invoice: ") + sale.sale.invoiceNumber, parts.content,
-                       {parts.returnButton, parts.close}, 540, parent),
+SaleDetailDialog::SaleDetailDialog(const Parts& parts, const SaleWithDetails& sale,
+                                   const SaleBilling& billing, QWidget* parent)
+    : ResponsiveDialog(
+          (billing.taxInvoice ? QStringLiteral("Tax Invoice: ") : QStringLiteral("Cash Memo: ")) +
+              sale.sale.invoiceNumber,
+          parts.content, {parts.returnButton, parts.close}, 540, parent),
       _amounts(parts.amounts), _return(parts.returnButton), _close(parts.close) {
     setObjectName(QStringLiteral("sale_detail_dialog"));
     connect(_close, &QPushButton::clicked, this, &QDialog::accept);

@@ -5,21 +5,22 @@
 
 class AmountRows;
 class QPushButton;
+struct SaleBilling;
 
-// The detail of one invoice: customer, GSTIN, place of supply and mode, the items with their HSN, GST
-// rate and amounts with tax, and the amount rows (the taxes the sale carries, the round-off and the
-// net total), in the sale's own currency. "Process Return / Credit Note" asks for the return dialog,
-// which opens over this one.
+// The detail of one invoice, titled as its receipt is headed ("Tax Invoice: …" or, billed without the
+// shop's GST registration, "Cash Memo: …"): customer, GSTIN, the place of supply the receipt names
+// (none where it names none) and mode, the items with their HSN, GST rate and amounts with tax, and the
+// amount rows (the taxes the sale carries, the round-off and the net total), in the sale's own
+// currency. "Process Return / Credit Note" asks for the return dialog, which opens over this one.
 class SaleDetailDialog : public ResponsiveDialog {
     Q_OBJECT
 public:
-    SaleDetailDialog(const SaleWithDetails& sale, const QString& currencySymbol, QWidget* parent = nullptr);
+    SaleDetailDialog(const SaleWithDetails& sale, const SaleBilling& billing, const QString& currencySymbol,
+                     QWidget* parent = nullptr);
 
     AmountRows* amountRows() const { return _amounts; }
     QPushButton* returnButton() const { return _return; }
     QPushButton* closeButton() const { return _close; }
-    // "Place of Supply: " + code + " - " + name, or "-" when the sale recorded none.
-    static QString placeOfSupplyText(const Sale& sale);
 
 signals:
     void returnRequested(const QString& saleId);
@@ -31,8 +32,9 @@ private:
         QPushButton* returnButton;
         QPushButton* close;
     };
-    static Parts makeParts(const SaleWithDetails& sale, const QString& symbol);
-    SaleDetailDialog(const Parts& parts, const SaleWithDetails& sale, QWidget* parent);
+    static Parts makeParts(const SaleWithDetails& sale, const SaleBilling& billing, const QString& symbol);
+    SaleDetailDialog(const Parts& parts, const SaleWithDetails& sale, const SaleBilling& billing,
+                     QWidget* parent);
 
     AmountRows* _amounts;
     QPushButton* _return;

@@ -73,7 +73,14 @@ SaleDetailDialog* SalesHistoryPage::showSaleDetails(const QString& saleId) {
     const int row = _sales.invoiceModel()->rowOf(saleId);
     if (row < 0)
         return nullptr;
-    auto* dialog = new SaleDetailDialog(_sales.invoiceModel()->saleAt(row), _settings.currencySymbol(), this);
+    const SaleWithDetails sale = _sales.invoiceModel()->saleAt(row);
+    QString error;
+    const std::optional<SaleBilling> billing = _sales.billingOf(sale.sale, &error);
+    if (!billing) {
+        SnackBar::show(this, error, SnackBar::Kind::failure, 4000);
+        return nullptr;
+    }
+    auto* dialog = new SaleDetailDialog(sale, *billing, _settings.currencySymbol(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // The return opens over the detail, which stays open under it.
     connect(dialog, &SaleDetailDialog::returnRequested, this,

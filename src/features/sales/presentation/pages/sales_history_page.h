@@ -25,7 +25,7 @@ public:
     SalesReturnsView* returns() const { return _returns; }
 
     // The view and the return actions of an invoice; each answers the dialog it opened (none for an
-    // id not listed).
+    // id not listed, or a detail whose billing cannot be read, which a snack bar says).
     SaleDetailDialog* showSaleDetails(const QString& saleId);
     SalesReturnDialog* showReturnDialog(const QString& saleId, QWidget* over = nullptr);
 

@@ -212,6 +212,17 @@ SalesProvider::ReturnedQuantities SalesProvider::getReturnedQuantitiesForSale(co
     }
 }
 
+std::optional<SaleBilling> SalesProvider::billingOf(const Sale& sale, QString* error) const {
+    try {
+        return _repository.billingOf(sale);
+    } catch (const std::exception& e) {
+        if (error)
+            *error =
+                QStringLiteral("Could not read how this invoice was billed: ") + QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
+}
+
 std::optional<SalesReturn> SalesProvider::submitReturn(const QList<SalesReturnDraftItem>& items,
                                                        const std::optional<QString>& remarks,
                                                        const QString& saleId) {

@@ -57,6 +57,9 @@ public:
         std::optional<QString> error;
     };
     ReturnedQuantities getReturnedQuantitiesForSale(const QString& saleId) const;
+    // How a listed sale is billed, read when its detail opens; none on a failed read, with the reason
+    // in `error`.
+    std::optional<SaleBilling> billingOf(const Sale& sale, QString* error) const;
     // Starts the reload of both lists before it answers the credit note; none on failure (with the
     // reason as the error text and without a reload).
     std::optional<SalesReturn> submitReturn(const QList<SalesReturnDraftItem>& items,
