@@ -419,14 +419,17 @@ void startSignedIn(benchmark::State& state, bool reopened) {
     }
     report(state, worst, ready / state.iterations());
     state.counters["opens"] = opens / state.iterations();
-    // The business's file was the busy shop's, not a new one.
-    state.counters["products"] =
-        static_cast<double>(AppDatabase::instance()
+    // The business's file was the busy shop's, not a new one: figures of an empty file are no start's.
+    const qint64 products = AppDatabase::instance()
                                 .database()
                                 ->queryValue(QStringLiteral("SELECT COUNT(*) FROM products"))
-                                .toInteger());
+                                .toInteger();
+    state.counters["products"] = static_cast<double>(products);
+    if (products == 0)
+        state.SkipWithError("the business's file opened was not the busy shop's");
     DatabaseManager::resetForTests();
-    QFile::rename(businessFile, shopFile);
+    if (!QFile::rename(businessFile, shopFile))
+        state.SkipWithError("the shop's file could not take its own name back");
     BusyShop::instance();
     BusinessDataHub::instance().announceBusinessChanged();
     Shell::settle();
