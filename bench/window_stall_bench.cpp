@@ -375,7 +375,15 @@ void startSignedIn(benchmark::State& state, bool reopened) {
     const QString shopFile = AppDatabase::instance().database()->path();
     const QString businessFile = QFileInfo(shopFile).dir().filePath(QStringLiteral("retailer_biz_busy.db"));
     AppDatabase::instance().close();
-    QFile::rename(shopFile, businessFile);
+    if (!QFile::rename(shopFile, businessFile)) {
+        state.SkipWithError("the shop's file could not be named as the business's own");
+        return;
+    }
+    // Opened once untimed, as the program ran on this file before: the day summaries its plain inserts
+    // left stale are brought up to date, which a shop's own file never needs at a start.
+    AppDatabase::instance().switchBusiness(business);
+    BusinessDataHub::instance().announceBusinessChanged();
+    Shell::settle();
     Stall worst;
     double ready = 0;
     double opens = 0;
@@ -411,8 +419,17 @@ void startSignedIn(benchmark::State& state, bool reopened) {
     }
     report(state, worst, ready / state.iterations());
     state.counters["opens"] = opens / state.iterations();
+    // The business's file was the busy shop's, not a new one: figures of an empty file are no start's.
+    const qint64 products = AppDatabase::instance()
+                                .database()
+                                ->queryValue(QStringLiteral("SELECT COUNT(*) FROM products"))
+                                .toInteger();
+    state.counters["products"] = static_cast<double>(products);
+    if (products == 0)
+        state.SkipWithError("the business's file opened was not the busy shop's");
     DatabaseManager::resetForTests();
-    QFile::rename(businessFile, shopFile);
+    if (!QFile::rename(businessFile, shopFile))
+        state.SkipWithError("the shop's file could not take its own name back");
     BusyShop::instance();
     BusinessDataHub::instance().announceBusinessChanged();
     Shell::settle();

@@ -160,6 +160,18 @@ TEST_F(AuthProviderTest, RestoreReopensTheStoredBusinessAndSignOutClosesIt) {
     EXPECT_EQ(restored.status(), AuthStatus::authenticated);
     EXPECT_EQ(openFileName(), QStringLiteral("retailer_biz_%1.db").arg(businessId));
 
+    // The splash screen's second restore: the file stays open as it is and no holder is cleared.
+    const auto handle = DatabaseManager::openHandle();
+    int businessChanges = 0;
+    const QMetaObject::Connection watch = QObject::connect(
+        &BusinessDataHub::instance(), &BusinessDataHub::businessChanged, [&] { ++businessChanges; });
+    QCoro::waitFor(restored.checkAuth());
+    QObject::disconnect(watch);
+    EXPECT_EQ(restored.status(), AuthStatus::authenticated);
+    EXPECT_EQ(DatabaseManager::openHandle(), handle);
+    EXPECT_TRUE(handle->isOpen());
+    EXPECT_EQ(businessChanges, 0);
+
     QCoro::waitFor(restored.logout());
     EXPECT_EQ(restored.status(), AuthStatus::unauthenticated);
     EXPECT_FALSE(restored.errorMessage().has_value());
