@@ -406,6 +406,11 @@ static void BM_RateWiseFullYear(benchmark::State& state) {
 }
 BENCHMARK(BM_RateWiseFullYear)->Unit(benchmark::kMillisecond);
 
+static void BM_CreditNotesFullYear(benchmark::State& state) {
+    query(state, [](GstReportRepository& r) { return r.getCreditNoteReport(kStart, kEnd); });
+}
+BENCHMARK(BM_CreditNotesFullYear)->Unit(benchmark::kMillisecond);
+
 static void BM_TaxLiabilityFullYear(benchmark::State& state) {
     query(state, [](GstReportRepository& r) { return r.getTaxLiabilitySummary(kStart, kEnd); });
 }

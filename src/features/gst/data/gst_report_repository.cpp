@@ -118,9 +118,8 @@ QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& s
                                                                 const QString& endDate) {
     // The live registered-buyer conditions are those of the derived_sales_b2b index, which gives the
     // invoices in date order; each invoice's live lines come from derived_sale_items_rate, which holds
-    // their amounts. That index is named: the planner may take the plain sale_id one, and read every
-    // line from the table. An invoice's few rates are summed and put in order here: ordering the lines
-    // by rate in the query would sort every invoice's lines apart and double the time.
+    // their amounts. An invoice's few rates are summed and put in order here: ordering the lines by rate
+    // in the query would sort every invoice's lines apart and double the time.
     SqlConditions c;
     c.add(QStringLiteral("s.deleted_at IS NULL"))
         .add(QStringLiteral("s.customer_gstin IS NOT NULL"))
@@ -147,8 +146,7 @@ QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& s
                        "si.cgst_amount, si.sgst_amount, si.igst_amount, si.cess_amount, s.taxable_amount, "
                        "s.cgst_amount, s.sgst_amount, s.igst_amount, s.cess_amount "
                        "FROM sales s LEFT JOIN customers c ON c.id = s.customer_id "
-                       "LEFT JOIN sale_items si INDEXED BY derived_sale_items_rate ON si.sale_id = s.id AND "
-                       "si.deleted_at IS NULL") +
+                       "LEFT JOIN sale_items si ON si.sale_id = s.id AND si.deleted_at IS NULL") +
             c.where() + QStringLiteral(" ORDER BY s.sale_date DESC, s.invoice_number DESC, s.id DESC"),
         c.values(), [&](const SqlStatement& row) {
             const qint64 sale = row.integer(0);
