@@ -103,6 +103,13 @@ QString SqlValue::toText() const {
     }
 }
 
+std::optional<QString> SqlValue::toTrimmedText() const {
+    if (isNull())
+        return std::nullopt;
+    const QString trimmed = toText().trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
 QJsonValue SqlValue::toJson() const {
     switch (type()) {
     case Type::Integer:

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QJsonValue;
 
@@ -43,6 +44,8 @@ public:
     double toDouble(double fallback = 0.0) const;
     qint64 toInteger(qint64 fallback = 0) const;
     QString toText() const;
+    // The text without its surrounding blanks; none for null or blank text.
+    std::optional<QString> toTrimmedText() const;
 
     QJsonValue toJson() const;
     static SqlValue fromJson(const QJsonValue& value);

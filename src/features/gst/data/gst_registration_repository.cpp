@@ -4,15 +4,6 @@
 #include "core/database/sql_connection.h"
 #include "core/enums/indian_state.h"
 
-namespace {
-std::optional<QString> nonBlank(const SqlValue& value) {
-    if (value.isNull())
-        return std::nullopt;
-    const QString text = value.toText().trimmed();
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-} // namespace
-
 std::optional<GstRegistration> GstRegistrationRepository::active() {
     return active(*AppDatabase::instance().database());
 }
@@ -25,16 +16,16 @@ std::optional<GstRegistration> GstRegistrationRepository::active(SqlConnection& 
     const RowMap& row = rows.first();
     GstRegistration registration;
     registration.id = row.value(QStringLiteral("id")).toText();
-    registration.legalName = nonBlank(row.value(QStringLiteral("legal_name"))).value_or(QString());
-    registration.tradeName = nonBlank(row.value(QStringLiteral("trade_name")));
-    registration.gstin = nonBlank(row.value(QStringLiteral("gstin")));
-    registration.stateCode = nonBlank(row.value(QStringLiteral("state_code"))).value_or(QString());
-    registration.stateName = nonBlank(row.value(QStringLiteral("state_name"))).value_or(QString());
+    registration.legalName = row.value(QStringLiteral("legal_name")).toTrimmedText().value_or(QString());
+    registration.tradeName = row.value(QStringLiteral("trade_name")).toTrimmedText();
+    registration.gstin = row.value(QStringLiteral("gstin")).toTrimmedText();
+    registration.stateCode = row.value(QStringLiteral("state_code")).toTrimmedText().value_or(QString());
+    registration.stateName = row.value(QStringLiteral("state_name")).toTrimmedText().value_or(QString());
     if (registration.stateName.isEmpty()) {
         if (const auto state = IndianState::fromCode(registration.stateCode))
             registration.stateName = state->stateName();
     }
-    registration.address = nonBlank(row.value(QStringLiteral("address")));
-    registration.pincode = nonBlank(row.value(QStringLiteral("pincode")));
+    registration.address = row.value(QStringLiteral("address")).toTrimmedText();
+    registration.pincode = row.value(QStringLiteral("pincode")).toTrimmedText();
     return registration;
 }

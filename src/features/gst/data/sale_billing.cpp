@@ -11,10 +11,6 @@ std::optional<QString> nonBlank(const std::optional<QString>& text) {
     return text->trimmed();
 }
 
-std::optional<QString> nonBlank(const SqlValue& value) {
-    return value.isNull() ? std::nullopt : nonBlank(std::optional<QString>(value.toText()));
-}
-
 // "code - name", the name from the code when none is given; "-" without a code.
 QString stateText(const std::optional<QString>& code, const std::optional<QString>& name) {
     if (!code)
@@ -34,7 +30,7 @@ SaleBilling SaleBilling::of(SqlConnection& db, const Sale& sale) {
     // A sale billed without a registration that has a GSTIN had its tax heads worked out without the
     // seller's state.
     billing.taxInvoice =
-        !registrations.isEmpty() && nonBlank(registrations.first().value(QStringLiteral("gstin")));
+        !registrations.isEmpty() && registrations.first().value(QStringLiteral("gstin")).toTrimmedText();
     if (registrations.isEmpty())
         registrations = db.query(QStringLiteral("SELECT * FROM gst_registrations WHERE is_active = 1 AND "
                                                 "deleted_at IS NULL LIMIT 1"));
@@ -46,7 +42,7 @@ SaleBilling SaleBilling::of(SqlConnection& db, const Sale& sale) {
         return billing;
     const std::optional<QString> placeCode = nonBlank(sale.placeOfSupplyStateCode);
     const auto sellerValue = [&billing](const QString& column) {
-        return billing.seller ? nonBlank(billing.seller->value(column)) : std::nullopt;
+        return billing.seller ? billing.seller->value(column).toTrimmedText() : std::nullopt;
     };
     billing.placeOfSupply = placeCode ? stateText(placeCode, sale.placeOfSupplyStateName)
                                       : stateText(sellerValue(QStringLiteral("state_code")),

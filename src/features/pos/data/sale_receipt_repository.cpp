@@ -10,21 +10,14 @@
 #include <stdexcept>
 
 namespace {
-std::optional<QString> nonBlank(const SqlValue& value) {
-    if (value.isNull())
-        return std::nullopt;
-    const QString text = value.toText().trimmed();
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
 // A street address with its state and PIN code, one text; none when the row gives none of them.
 std::optional<QString> addressOf(const RowMap& row, const std::optional<QString>& stateName) {
     QStringList parts;
-    if (const auto street = nonBlank(row.value(QStringLiteral("address"))))
+    if (const auto street = row.value(QStringLiteral("address")).toTrimmedText())
         parts << *street;
     if (stateName)
         parts << *stateName;
-    if (const auto pincode = nonBlank(row.value(QStringLiteral("pincode"))))
+    if (const auto pincode = row.value(QStringLiteral("pincode")).toTrimmedText())
         parts << *pincode;
     if (parts.isEmpty())
         return std::nullopt;
@@ -54,10 +47,11 @@ SaleReceipt SaleReceiptRepository::receiptFor(const QString& saleId, const QStri
         const RowMap& seller = *billing.seller;
         if (receipt.sellerName.isEmpty())
             receipt.sellerName =
-                nonBlank(seller.value(QStringLiteral("trade_name")))
-                    .value_or(nonBlank(seller.value(QStringLiteral("legal_name"))).value_or(QString()));
-        receipt.sellerGstin = nonBlank(seller.value(QStringLiteral("gstin")));
-        receipt.sellerAddress = addressOf(seller, nonBlank(seller.value(QStringLiteral("state_name"))));
+                seller.value(QStringLiteral("trade_name"))
+                    .toTrimmedText()
+                    .value_or(seller.value(QStringLiteral("legal_name")).toTrimmedText().value_or(QString()));
+        receipt.sellerGstin = seller.value(QStringLiteral("gstin")).toTrimmedText();
+        receipt.sellerAddress = addressOf(seller, seller.value(QStringLiteral("state_name")).toTrimmedText());
     }
 
     if (receipt.sale.customerGstin && !receipt.sale.customerGstin->trimmed().isEmpty()) {
@@ -65,10 +59,10 @@ SaleReceipt SaleReceiptRepository::receiptFor(const QString& saleId, const QStri
             db->query(QStringLiteral("SELECT address, state_name, pincode FROM customers WHERE id = ?"),
                       {saleRow.value(QStringLiteral("customer_id"))});
         if (!buyers.isEmpty())
-            receipt.buyerAddress =
-                addressOf(buyers.first(), receipt.sale.customerStateName
-                                              ? receipt.sale.customerStateName
-                                              : nonBlank(buyers.first().value(QStringLiteral("state_name"))));
+            receipt.buyerAddress = addressOf(
+                buyers.first(), receipt.sale.customerStateName
+                                    ? receipt.sale.customerStateName
+                                    : buyers.first().value(QStringLiteral("state_name")).toTrimmedText());
     }
 
     const QList<RowMap> items = db->query(
@@ -84,7 +78,7 @@ SaleReceipt SaleReceiptRepository::receiptFor(const QString& saleId, const QStri
             .productName = row.value(QStringLiteral("product_name")).toText(),
             .hsnCode = item.hsnCode,
             .quantity = item.quantity,
-            .unit = nonBlank(row.value(QStringLiteral("unit_text"))).value_or(QString()),
+            .unit = row.value(QStringLiteral("unit_text")).toTrimmedText().value_or(QString()),
             .unitPrice = item.unitPrice,
             .taxableValue = item.taxableValue,
             .gstRate = item.gstRate,
