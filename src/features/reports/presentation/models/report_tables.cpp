@@ -33,6 +33,22 @@ ReportColumn ofKind(ReportColumn column, Kind kind) {
     return column;
 }
 
+// The columns around the four tax heads of a GSTR-1 table, which every such table has in this order.
+QList<ReportColumn> aroundTaxHeads(QList<ReportColumn> before, const QList<ReportColumn>& after) {
+    before << amount(QStringLiteral("CGST (₹)"), QStringLiteral("CGST"))
+           << amount(QStringLiteral("SGST (₹)"), QStringLiteral("SGST"))
+           << amount(QStringLiteral("IGST (₹)"), QStringLiteral("IGST"))
+           << amount(QStringLiteral("Cess (₹)"), QStringLiteral("Cess"));
+    return before + after;
+}
+// A document's buyer and its value at one rate, as the B2B and credit-note tables list them.
+QList<ReportColumn> buyerAtRate() {
+    return {ofKind(text(QStringLiteral("Customer GSTIN")), Kind::code), text(QStringLiteral("Customer Name")),
+            text(QStringLiteral("POS"), QStringLiteral("Place of Supply")),
+            amount(QStringLiteral("Taxable (₹)"), QStringLiteral("Taxable Value")),
+            ofKind(text(QStringLiteral("Rate %"), QStringLiteral("GST Rate %")), Kind::rate)};
+}
+
 // Rows of the GSTR-3B table, in the order the file lists them.
 enum Gstr3bRow { outward, itcAvailable, itcIneligible, itcNet, paidViaItc, cashPayable, closingItc };
 // Columns of the summary and GSTR-3B tables after the label and the taxable value: four heads and
@@ -91,19 +107,13 @@ ReportTable ReportTables::gstr3b(const GstTaxLiabilitySummary& s, double outward
 }
 
 ReportTable ReportTables::b2b(const QList<B2bSalesReportRow>& list) {
-    ReportTable table{{bold(text(QStringLiteral("Invoice #"))), text(QStringLiteral("Date")),
-                       ofKind(text(QStringLiteral("Customer GSTIN")), Kind::code),
-                       text(QStringLiteral("Customer Name")),
-                       text(QStringLiteral("POS"), QStringLiteral("Place of Supply")),
-                       amount(QStringLiteral("Taxable (₹)"), QStringLiteral("Taxable Value")),
-                       ofKind(text(QStringLiteral("Rate %"), QStringLiteral("GST Rate %")), Kind::rate),
-                       amount(QStringLiteral("CGST (₹)"), QStringLiteral("CGST")),
-                       amount(QStringLiteral("SGST (₹)"), QStringLiteral("SGST")),
-                       amount(QStringLiteral("IGST (₹)"), QStringLiteral("IGST")),
-                       amount(QStringLiteral("Cess (₹)"), QStringLiteral("Cess")),
-                       bold(amount(QStringLiteral("Invoice Total (₹)"), QStringLiteral("Invoice Value")))},
-                      {},
-                      {}};
+    ReportTable table{
+        aroundTaxHeads(
+            QList<ReportColumn>{bold(text(QStringLiteral("Invoice #"))), text(QStringLiteral("Date"))} +
+                buyerAtRate(),
+            {bold(amount(QStringLiteral("Invoice Total (₹)"), QStringLiteral("Invoice Value")))}),
+        {},
+        {}};
     for (const B2bSalesReportRow& r : list)
         table.rows.append({r.invoiceNumber, r.saleDate, r.customerGstin, r.customerName,
                            r.placeOfSupplyStateName.value_or(QStringLiteral("-")), r.taxableAmount, r.gstRate,
@@ -112,21 +122,15 @@ ReportTable ReportTables::b2b(const QList<B2bSalesReportRow>& list) {
 }
 
 ReportTable ReportTables::creditNotes(const QList<CreditNoteReportRow>& list) {
-    ReportTable table{{text(QStringLiteral("Buyer")), bold(text(QStringLiteral("Note #"))),
-                       text(QStringLiteral("Date"), QStringLiteral("Note Date")),
-                       text(QStringLiteral("Original Invoice #")),
-                       ofKind(text(QStringLiteral("Customer GSTIN")), Kind::code),
-                       text(QStringLiteral("Customer Name")),
-                       text(QStringLiteral("POS"), QStringLiteral("Place of Supply")),
-                       amount(QStringLiteral("Taxable (₹)"), QStringLiteral("Taxable Value")),
-                       ofKind(text(QStringLiteral("Rate %"), QStringLiteral("GST Rate %")), Kind::rate),
-                       amount(QStringLiteral("CGST (₹)"), QStringLiteral("CGST")),
-                       amount(QStringLiteral("SGST (₹)"), QStringLiteral("SGST")),
-                       amount(QStringLiteral("IGST (₹)"), QStringLiteral("IGST")),
-                       amount(QStringLiteral("Cess (₹)"), QStringLiteral("Cess")),
-                       bold(amount(QStringLiteral("Note Value (₹)"), QStringLiteral("Note Value")))},
-                      {},
-                      {}};
+    ReportTable table{
+        aroundTaxHeads(QList<ReportColumn>{text(QStringLiteral("Buyer")),
+                                           bold(text(QStringLiteral("Note #"))),
+                                           text(QStringLiteral("Date"), QStringLiteral("Note Date")),
+                                           text(QStringLiteral("Original Invoice #"))} +
+                           buyerAtRate(),
+                       {bold(amount(QStringLiteral("Note Value (₹)"), QStringLiteral("Note Value")))}),
+        {},
+        {}};
     for (const CreditNoteReportRow& r : list)
         table.rows.append({r.registered() ? QStringLiteral("Registered") : QStringLiteral("Unregistered"),
                            r.noteNumber, r.noteDate, r.originalInvoiceNumber,
@@ -138,16 +142,13 @@ ReportTable ReportTables::creditNotes(const QList<CreditNoteReportRow>& list) {
 
 ReportTable ReportTables::b2c(const QList<B2cSalesReportRow>& list) {
     ReportTable table{
-        {text(QStringLiteral("Place of Supply")), text(QStringLiteral("Supply Type")),
-         ofKind(text(QStringLiteral("GST Rate %")), Kind::rate),
-         ofKind(text(QStringLiteral("Invoices Count"), QStringLiteral("Invoice Count")), Kind::count),
-         amount(QStringLiteral("Gross Amount (₹)"), QStringLiteral("Gross Amount")),
-         amount(QStringLiteral("Taxable Value (₹)"), QStringLiteral("Taxable Value")),
-         amount(QStringLiteral("CGST (₹)"), QStringLiteral("CGST")),
-         amount(QStringLiteral("SGST (₹)"), QStringLiteral("SGST")),
-         amount(QStringLiteral("IGST (₹)"), QStringLiteral("IGST")),
-         amount(QStringLiteral("Cess (₹)"), QStringLiteral("Cess")),
-         bold(amount(QStringLiteral("Total Value (₹)"), QStringLiteral("Total Value")))},
+        aroundTaxHeads(
+            {text(QStringLiteral("Place of Supply")), text(QStringLiteral("Supply Type")),
+             ofKind(text(QStringLiteral("GST Rate %")), Kind::rate),
+             ofKind(text(QStringLiteral("Invoices Count"), QStringLiteral("Invoice Count")), Kind::count),
+             amount(QStringLiteral("Gross Amount (₹)"), QStringLiteral("Gross Amount")),
+             amount(QStringLiteral("Taxable Value (₹)"), QStringLiteral("Taxable Value"))},
+            {bold(amount(QStringLiteral("Total Value (₹)"), QStringLiteral("Total Value")))}),
         {},
         {}};
     for (const B2cSalesReportRow& r : list)
@@ -159,16 +160,13 @@ ReportTable ReportTables::b2c(const QList<B2cSalesReportRow>& list) {
 
 ReportTable ReportTables::hsn(const QList<HsnSummaryReportRow>& list) {
     ReportTable table{
-        {bold(ofKind(text(QStringLiteral("HSN Code")), Kind::code)), text(QStringLiteral("Description")),
-         text(QStringLiteral("UQC")),
-         ofKind(text(QStringLiteral("Quantity"), QStringLiteral("Total Quantity")), Kind::quantity),
-         amount(QStringLiteral("Taxable Value (₹)"), QStringLiteral("Taxable Value")),
-         ofKind(text(QStringLiteral("Rate %"), QStringLiteral("GST Rate %")), Kind::rate),
-         amount(QStringLiteral("CGST (₹)"), QStringLiteral("CGST")),
-         amount(QStringLiteral("SGST (₹)"), QStringLiteral("SGST")),
-         amount(QStringLiteral("IGST (₹)"), QStringLiteral("IGST")),
-         amount(QStringLiteral("Cess (₹)"), QStringLiteral("Cess")),
-         bold(amount(QStringLiteral("Total Value (₹)"), QStringLiteral("Total Value")))},
+        aroundTaxHeads(
+            {bold(ofKind(text(QStringLiteral("HSN Code")), Kind::code)), text(QStringLiteral("Description")),
+             text(QStringLiteral("UQC")),
+             ofKind(text(QStringLiteral("Quantity"), QStringLiteral("Total Quantity")), Kind::quantity),
+             amount(QStringLiteral("Taxable Value (₹)"), QStringLiteral("Taxable Value")),
+             ofKind(text(QStringLiteral("Rate %"), QStringLiteral("GST Rate %")), Kind::rate)},
+            {bold(amount(QStringLiteral("Total Value (₹)"), QStringLiteral("Total Value")))}),
         {},
         {}};
     for (const HsnSummaryReportRow& r : list)
@@ -179,14 +177,11 @@ ReportTable ReportTables::hsn(const QList<HsnSummaryReportRow>& list) {
 
 ReportTable ReportTables::rateWise(const QList<GstRateWiseSummaryRow>& list) {
     ReportTable table{
-        {bold(ofKind(text(QStringLiteral("Tax Slab Rate %"), QStringLiteral("GST Rate %")), Kind::rate)),
-         amount(QStringLiteral("Taxable Value (₹)"), QStringLiteral("Taxable Value")),
-         amount(QStringLiteral("CGST (₹)"), QStringLiteral("CGST")),
-         amount(QStringLiteral("SGST (₹)"), QStringLiteral("SGST")),
-         amount(QStringLiteral("IGST (₹)"), QStringLiteral("IGST")),
-         amount(QStringLiteral("Cess (₹)"), QStringLiteral("Cess")),
-         amount(QStringLiteral("Total Tax (₹)"), QStringLiteral("Total Tax")),
-         bold(amount(QStringLiteral("Total Invoice Value (₹)"), QStringLiteral("Total Value")))},
+        aroundTaxHeads(
+            {bold(ofKind(text(QStringLiteral("Tax Slab Rate %"), QStringLiteral("GST Rate %")), Kind::rate)),
+             amount(QStringLiteral("Taxable Value (₹)"), QStringLiteral("Taxable Value"))},
+            {amount(QStringLiteral("Total Tax (₹)"), QStringLiteral("Total Tax")),
+             bold(amount(QStringLiteral("Total Invoice Value (₹)"), QStringLiteral("Total Value")))}),
         {},
         {}};
     for (const GstRateWiseSummaryRow& r : list)
