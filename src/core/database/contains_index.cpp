@@ -2,8 +2,34 @@
 
 #include "core/database/contains_matcher.h"
 
+namespace {
+// The kind of a character as one bit of 64: each ASCII letter (either case) and digit its own, every
+// other character one of the rest. A text holding a character has its bit set; two characters sharing
+// a bit only let more rows through to the matcher.
+quint64 charBit(char16_t c) {
+    if (c >= u'A' && c <= u'Z')
+        return quint64(1) << (c - u'A');
+    if (c >= u'a' && c <= u'z')
+        return quint64(1) << (c - u'a');
+    if (c >= u'0' && c <= u'9')
+        return quint64(1) << (26 + c - u'0');
+    return quint64(1) << (36 + c % 28);
+}
+
+// The bits every text the search lets through must hold.
+quint64 neededBits(const ContainsMatcher& search) {
+    quint64 needed = 0;
+    for (const QString& segment : search.segments())
+        for (const QChar c : segment)
+            if (c != u'_')
+                needed |= charBit(c.unicode());
+    return needed;
+}
+} // namespace
+
 void ContainsIndex::clear() {
     _units.clear();
+    _masks.clear();
     _spans.clear();
     _rowStarts.assign(1, 0);
     _unusedUnits = 0;
@@ -11,6 +37,7 @@ void ContainsIndex::clear() {
 
 void ContainsIndex::reserve(qsizetype rows, qsizetype units) {
     _rowStarts.reserve(std::size_t(rows) + 1);
+    _masks.reserve(std::size_t(rows));
     _units.reserve(std::size_t(units));
 }
 
@@ -29,13 +56,23 @@ std::vector<ContainsIndex::Span> ContainsIndex::spansOf(std::span<const QStringV
     return spans;
 }
 
+quint64 ContainsIndex::maskOf(std::span<const QStringView> texts) {
+    quint64 mask = 0;
+    for (const QStringView text : texts)
+        for (const QChar c : text)
+            mask |= charBit(c.unicode());
+    return mask;
+}
+
 void ContainsIndex::append(std::span<const QStringView> texts) {
+    _masks.push_back(maskOf(texts));
     const std::vector<Span> spans = spansOf(texts);
     _spans.insert(_spans.end(), spans.begin(), spans.end());
     _rowStarts.push_back(qsizetype(_spans.size()));
 }
 
 void ContainsIndex::replace(qsizetype row, std::span<const QStringView> texts) {
+    _masks[std::size_t(row)] = maskOf(texts);
     const auto first = _spans.begin() + _rowStarts[row];
     const auto last = _spans.begin() + _rowStarts[row + 1];
     for (auto span = first; span != last; ++span)
@@ -56,6 +93,7 @@ void ContainsIndex::remove(qsizetype row) {
     for (auto span = first; span != last; ++span)
         _unusedUnits += std::max<qsizetype>(span->size, 0);
     const qsizetype removed = last - first;
+    _masks.erase(_masks.begin() + row);
     _spans.erase(first, last);
     _rowStarts.erase(_rowStarts.begin() + row + 1);
     for (std::size_t r = std::size_t(row) + 1; r < _rowStarts.size(); ++r)
@@ -91,17 +129,19 @@ bool ContainsIndex::matches(qsizetype row, const ContainsMatcher& search) const 
 }
 
 QList<qsizetype> ContainsIndex::matching(const ContainsMatcher& search) const {
+    const quint64 needed = neededBits(search);
     QList<qsizetype> rows;
     for (qsizetype row = 0; row < size(); ++row)
-        if (matches(row, search))
+        if ((_masks[std::size_t(row)] & needed) == needed && matches(row, search))
             rows.append(row);
     return rows;
 }
 
 QList<qsizetype> ContainsIndex::matching(const ContainsMatcher& search, const QList<qsizetype>& among) const {
+    const quint64 needed = neededBits(search);
     QList<qsizetype> rows;
     for (const qsizetype row : among)
-        if (matches(row, search))
+        if ((_masks[std::size_t(row)] & needed) == needed && matches(row, search))
             rows.append(row);
     return rows;
 }

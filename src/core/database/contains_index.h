@@ -12,7 +12,8 @@ class ContainsMatcher;
 // search then reads them in one pass through memory instead of following every record's strings
 // around the heap, which on tens of thousands of records costs more than the matching itself.
 // Each row holds the texts of one record, in the record's order; a null text is a NULL column, which
-// no search matches.
+// no search matches. Each row also keeps a mask of the kinds of character its texts hold, so a search
+// passes over the rows that lack one of its letters without reading their texts.
 class ContainsIndex {
 public:
     void clear();
@@ -37,6 +38,7 @@ private:
         qsizetype size = -1;
     };
     std::vector<Span> spansOf(std::span<const QStringView> texts);
+    static quint64 maskOf(std::span<const QStringView> texts);
     // Copies the live texts into a fresh buffer once replaced ones fill half of it.
     void compactIfWasteful();
 
@@ -44,5 +46,7 @@ private:
     std::vector<Span> _spans;
     // Row r's texts are _spans[_rowStarts[r]] up to _spans[_rowStarts[r + 1]].
     std::vector<qsizetype> _rowStarts{0};
+    // Row r's characters, one bit per kind (charBit in the source).
+    std::vector<quint64> _masks;
     qsizetype _unusedUnits = 0;
 };

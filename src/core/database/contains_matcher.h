@@ -16,6 +16,9 @@ public:
     // A blank search narrows nothing.
     bool isBlank() const { return _blank; }
     bool matches(QStringView text) const;
+    // The search between its "%" signs, letters folded to lower case; a "_" in them stands for any
+    // character. Every other character of them is in every text the search lets through.
+    const QList<QString>& segments() const { return _segments; }
 
 private:
     // Position just past the first match of `segment` at or after `from`, or -1.

@@ -45,7 +45,9 @@ TEST(ContainsIndexTest, LetsThroughWhatMatchingTheRecordsLetsThroughAcrossChange
         rows.append(texts);
         index.append(views(texts));
     }
-    const QStringList searches{"", "product 1", "sku3", "09", "%", "1%2", "_9", "Product 39", "x"};
+    // "renamed 2" finds rows only once their texts were replaced, "rÉ" none: É is not E.
+    const QStringList searches{"",   "product 1",  "sku3", "09",        "%", "1%2",
+                               "_9", "Product 39", "x",    "renamed 2", "rÉ"};
     const auto check = [&](const char* step) {
         SCOPED_TRACE(step);
         ASSERT_EQ(index.size(), rows.size());
