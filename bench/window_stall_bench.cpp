@@ -37,6 +37,7 @@
 #include "support/database_reads.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -362,6 +363,29 @@ void BM_StallCheckoutAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_StallCheckoutAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// Opens the business's file as the session restore does, the check run on the database worker, and
+// then as the splash screen's second restore does; with `reopened`, as every start did before: on the
+// window's thread, the file closed between the two and opened and checked again. Counts the opens.
+QCoro::Task<> openForStart(QString business, bool reopened, double& opens) {
+    if (reopened) {
+        AppDatabase::instance().switchBusiness(business);
+        BusinessDataHub::instance().announceBusinessChanged();
+        AppDatabase::instance().close();
+        AppDatabase::instance().switchBusiness(business);
+        BusinessDataHub::instance().announceBusinessChanged();
+        opens += 2;
+        co_return;
+    }
+    auto open = AppDatabase::instance().openBusiness(business);
+    const auto first = co_await std::move(open);
+    BusinessDataHub::instance().announceBusinessChanged();
+    auto again = AppDatabase::instance().openBusiness(business);
+    const auto second = co_await std::move(again);
+    if (first != second)
+        BusinessDataHub::instance().announceBusinessChanged();
+    opens += first == second ? 1 : 2;
+}
+
 // A start signed in: the shop's file opened and checked, every holder cleared and loaded for it, and
 // the dashboard's first frame; "ready_ms" ends at that frame, "stall_ms" runs on until every read was
 // answered. The splash screen's second session restore asks for the same business again: "opens"
@@ -394,23 +418,19 @@ void startSignedIn(benchmark::State& state, bool reopened) {
         std::unique_ptr<DashboardPage> page;
         QElapsedTimer clock;
         clock.start();
-        const Stall stall = measure(
-            [&] {
-                const auto first = AppDatabase::instance().switchBusiness(business);
-                BusinessDataHub::instance().announceBusinessChanged();
-                if (reopened)
-                    AppDatabase::instance().close();
-                const auto second = AppDatabase::instance().switchBusiness(business);
-                if (first != second)
-                    BusinessDataHub::instance().announceBusinessChanged();
-                opens += first == second ? 1 : 2;
-                page = std::make_unique<DashboardPage>();
-                page->resize(1280, 800);
-                page->show();
-                page->repaint();
-                ready += clock.nsecsElapsed() / 1e6;
-            },
-            idle);
+        bool shown = false;
+        const auto start = [&]() -> QCoro::Task<> {
+            auto open = openForStart(business, reopened, opens);
+            co_await std::move(open);
+            page = std::make_unique<DashboardPage>();
+            page->resize(1280, 800);
+            page->show();
+            page->repaint();
+            ready += clock.nsecsElapsed() / 1e6;
+            shown = true;
+        };
+        const Stall stall =
+            measure([&] { [[maybe_unused]] auto started = start(); }, [&] { return shown && idle(); });
         worst.longestMs = std::max(worst.longestMs, stall.longestMs);
         state.PauseTiming();
         page.reset();

@@ -2,7 +2,9 @@
 
 #include "core/database/database_connection.h"
 #include "core/database/database_manager.h"
+#include "core/database/database_worker.h"
 #include "core/database/sql_connection.h"
+#include "core/database/store_refusal.h"
 
 namespace {
 thread_local std::shared_ptr<SqlConnection> t_threadConnection;
@@ -29,6 +31,22 @@ std::shared_ptr<SqlConnection> AppDatabase::switchBusiness(const std::optional<Q
     close();
     _handle = DatabaseManager::open(businessId);
     return _handle;
+}
+
+QCoro::Task<std::shared_ptr<SqlConnection>> AppDatabase::openBusiness(std::optional<QString> businessId) {
+    // Each co_return hands over a copy: QCoro's task moves from a plain member named there.
+    if (isOpenFor(businessId))
+        co_return std::shared_ptr<SqlConnection>(_handle);
+    close();
+    const quint64 generation = _generation;
+    const QString path = DatabaseManager::pathFor(businessId);
+    auto check = DatabaseWorker::instance().run([path] { DatabaseManager::checkFile(path); });
+    co_await std::move(check);
+    if (generation != _generation)
+        throw StoreRefusal(QStringLiteral("The shop's file was closed while it was being checked, so it was "
+                                          "not opened."));
+    _handle = DatabaseManager::open(businessId, true);
+    co_return std::shared_ptr<SqlConnection>(_handle);
 }
 
 bool AppDatabase::isOpenFor(const std::optional<QString>& businessId) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 #include <QtGlobal>
 
@@ -18,6 +19,10 @@ public:
     std::shared_ptr<SqlConnection> database();
     // Closes the open file and opens the business's ("retailer.db" while no business was ever set).
     std::shared_ptr<SqlConnection> switchBusiness(const std::optional<QString>& businessId);
+    // As switchBusiness, with the file's integrity check (which reads the whole file) run on the
+    // database worker while the window goes on; throws StoreRefusal when the file was closed or another
+    // business opened meanwhile.
+    QCoro::Task<std::shared_ptr<SqlConnection>> openBusiness(std::optional<QString> businessId);
     void close();
     // Changes with every switch and close (not when the current file is merely opened again): work
     // that awaits between its writes (a sync) checks it to know that its business is still the open one.

@@ -36,23 +36,43 @@ bool isDamage(const SqlError& error) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-} // namespace
-
-std::shared_ptr<SqlConnection> DatabaseManager::open(const std::optional<QString>& businessId) {
+// A non-blank id, or else the current business's.
+std::optional<QString> chosenBusiness(const std::optional<QString>& businessId) {
     if (businessId) {
         const QString trimmed = businessId->trimmed();
-        if (!trimmed.isEmpty() && trimmed != g_businessId) {
-            close();
-            g_businessId = trimmed;
-        }
+        if (!trimmed.isEmpty())
+            return trimmed;
     }
-    return database();
+    return g_businessId;
+}
+
+QString fileOf(const std::optional<QString>& businessId) {
+    DatabaseInitializer::ensureInitialized();
+    const QString name = DatabasePathResolver::resolveDatabaseName(businessId);
+    const QString folder = DatabasePathResolver::resolveAndPrepareFolder();
+    const QString path = QDir(folder).filePath(name);
+    // Made the owner's alone before SQLite first writes to it; SQLite gives its journal the same mode.
+    PrivateFiles::createFile(path);
+    return path;
+}
+
+} // namespace
+
+std::shared_ptr<SqlConnection> DatabaseManager::open(const std::optional<QString>& businessId, bool checked) {
+    const std::optional<QString> chosen = chosenBusiness(businessId);
+    if (chosen != g_businessId) {
+        close();
+        g_businessId = chosen;
+    }
+    if (!g_handle || !g_handle->isOpen())
+        g_handle = _initDatabase(checked);
+    return g_handle;
 }
 
 std::shared_ptr<SqlConnection> DatabaseManager::database() {
     if (g_handle && g_handle->isOpen())
         return g_handle;
-    g_handle = _initDatabase();
+    g_handle = _initDatabase(false);
     return g_handle;
 }
 
@@ -84,6 +104,15 @@ QString DatabaseManager::setAsideDamagedFile(const QString& path) {
     return kept;
 }
 
+QString DatabaseManager::pathFor(const std::optional<QString>& businessId) {
+    return fileOf(chosenBusiness(businessId));
+}
+
+void DatabaseManager::checkFile(const QString& path) {
+    SqlConnection db(path);
+    _configure(db, true);
+}
+
 std::optional<QString> DatabaseManager::currentBusinessId() {
     return g_businessId;
 }
@@ -97,27 +126,13 @@ void DatabaseManager::resetForTests() {
     g_businessId.reset();
 }
 
-std::shared_ptr<SqlConnection> DatabaseManager::_initDatabase() {
-    DatabaseInitializer::ensureInitialized();
-    const QString name = DatabasePathResolver::resolveDatabaseName(g_businessId);
-    const QString folder = DatabasePathResolver::resolveAndPrepareFolder();
-    const QString path = QDir(folder).filePath(name);
+std::shared_ptr<SqlConnection> DatabaseManager::_initDatabase(bool checked) {
+    const QString path = fileOf(g_businessId);
     qInfo().noquote() << "SQLite DB: " + path +
                              " (Business ID: " + g_businessId.value_or(QStringLiteral("default")) + ")";
-
-    // Made the owner's alone before SQLite first writes to it; SQLite gives its journal the same mode.
-    PrivateFiles::createFile(path);
     auto db = std::make_shared<SqlConnection>(path);
     try {
-        try {
-            _onConfigure(*db);
-            _checkFile(*db);
-        } catch (const SqlError& error) {
-            // The first statement reads the file's schema: a damaged one can fail any of them.
-            if (isDamage(error))
-                throw BusinessFileError(BusinessFileError::Kind::damaged, path);
-            throw;
-        }
+        _configure(*db, !checked);
         _prepareSchema(*db);
         // Write-ahead log, set once the file is sound and at today's schema (a refused or failed open
         // leaves the file as it was): a checkout commits while the database worker reads, and a read
@@ -129,6 +144,19 @@ std::shared_ptr<SqlConnection> DatabaseManager::_initDatabase() {
         throw;
     }
     return db;
+}
+
+void DatabaseManager::_configure(SqlConnection& db, bool check) {
+    try {
+        _onConfigure(db);
+        if (check)
+            _checkFile(db);
+    } catch (const SqlError& error) {
+        // The first statement reads the file's schema: a damaged one can fail any of them.
+        if (isDamage(error))
+            throw BusinessFileError(BusinessFileError::Kind::damaged, db.path());
+        throw;
+    }
 }
 
 void DatabaseManager::_onConfigure(SqlConnection& db) {

@@ -13,7 +13,10 @@ public:
     static constexpr int kSchemaVersion = 10;
 
     // Makes a non-blank id current (closing the open file when the id changes) and returns the handle.
-    static std::shared_ptr<SqlConnection> open(const std::optional<QString>& businessId);
+    // With `checked`, checkFile already passed this file, so the open skips that step; any later open
+    // (after a close) checks again.
+    static std::shared_ptr<SqlConnection> open(const std::optional<QString>& businessId,
+                                               bool checked = false);
     // The open handle, opening the current business's file when none is open.
     static std::shared_ptr<SqlConnection> database();
     static void close();
@@ -23,6 +26,12 @@ public:
     // Answers the new path; throws StoreRefusal when the file cannot be renamed.
     static QString setAsideDamagedFile(const QString& path);
 
+    // The file open() would open for this id, made the owner's alone if it did not exist; nothing changes.
+    static QString pathFor(const std::optional<QString>& businessId);
+    // The step of the open that reads the whole file, on a connection of its own (so on any thread):
+    // throws BusinessFileError when the file fails SQLite's integrity check or is another program's.
+    static void checkFile(const QString& path);
+
     static std::optional<QString> currentBusinessId();
     static std::shared_ptr<SqlConnection> openHandle();
 
@@ -30,7 +39,10 @@ public:
     static void resetForTests();
 
 private:
-    static std::shared_ptr<SqlConnection> _initDatabase();
+    static std::shared_ptr<SqlConnection> _initDatabase(bool checked);
+    // Sets the connection up and, with `check`, runs _checkFile; damage found on the way is a
+    // BusinessFileError.
+    static void _configure(SqlConnection& db, bool check);
     static void _onConfigure(SqlConnection& db);
     // Refuses, with BusinessFileError and before anything is written, a file that fails SQLite's
     // integrity check or is some other program's.

@@ -38,6 +38,39 @@ void DatabaseWorker::postToThread(std::function<void()> job) {
     QMetaObject::invokeMethod(_context, std::move(job), Qt::QueuedConnection);
 }
 
+QObject* DatabaseWorker::answers() {
+    if (!_answers)
+        _answers = new QObject;
+    return _answers;
+}
+
+QCoro::Task<> DatabaseWorker::run(std::function<void()> job) {
+    auto promise = std::make_shared<QPromise<std::exception_ptr>>();
+    QFuture<std::exception_ptr> future = promise->future();
+    promise->start();
+    ++_pending;
+    postToThread([promise, answers = answers(), job = std::move(job)] {
+        std::exception_ptr failure;
+        try {
+            job();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            answers,
+            [promise, failure] {
+                promise->addResult(failure);
+                promise->finish();
+            },
+            Qt::QueuedConnection);
+    });
+    co_await future;
+    --_pending;
+    // The exception itself, so its type (a damaged file's, say) reaches the caller.
+    if (future.resultCount() > 0 && future.result())
+        std::rethrow_exception(future.result());
+}
+
 void DatabaseWorker::post(const QString& path,
                           std::function<void(const std::optional<QString>& refusal)> job) {
     const quint64 epoch = _epoch;

@@ -41,6 +41,9 @@ public:
     // none is) and answers what it returned or why it threw; nothing escapes the task.
     template <class Read> QCoro::Task<Answer<std::invoke_result_t<Read>>> read(Read read);
 
+    // Runs `job` on the worker thread, without the read connection, and rethrows here whatever it threw.
+    QCoro::Task<> run(std::function<void()> job);
+
     // Lets go of `value` on the worker thread: the lists a load replaces are freed there, since freeing
     // a hundred thousand records holds the window about as long as reading them.
     template <class T> void discard(T value);
@@ -60,6 +63,8 @@ private:
     void openReader(const QString& path);
     // Runs `job` on the worker thread, started if it was not.
     void postToThread(std::function<void()> job);
+    // The object on the asking thread that answers are handed over to.
+    QObject* answers();
     static QString currentPath();
 
     QThread* _thread = nullptr;
@@ -86,9 +91,7 @@ QCoro::Task<DatabaseWorker::Answer<std::invoke_result_t<Read>>> DatabaseWorker::
     QFuture<Answer<T>> future = promise->future();
     promise->start();
     ++_pending;
-    if (!_answers)
-        _answers = new QObject;
-    post(path, [promise, answers = _answers,
+    post(path, [promise, answers = answers(),
                 read = std::move(read)](const std::optional<QString>& refusal) mutable {
         auto answer = std::make_shared<Answer<T>>();
         if (refusal) {

@@ -156,7 +156,7 @@ TEST_F(AuthProviderTest, RestoreReopensTheStoredBusinessAndSignOutClosesIt) {
     DatabaseManager::resetForTests(); // as after a restart
 
     AuthProvider restored;
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restored.status() != AuthStatus::initial; }, 5000));
     EXPECT_EQ(restored.status(), AuthStatus::authenticated);
     EXPECT_EQ(openFileName(), QStringLiteral("retailer_biz_%1.db").arg(businessId));
 
@@ -179,6 +179,33 @@ TEST_F(AuthProviderTest, RestoreReopensTheStoredBusinessAndSignOutClosesIt) {
     EXPECT_FALSE(SyncScheduler::instance().isStarted());
     EXPECT_FALSE(AuthService::instance().isAuthenticated());
     EXPECT_FALSE(SessionService::instance().getActiveSession().has_value());
+}
+
+TEST_F(AuthProviderTest, ASecondRestoreDuringTheFilesCheckWaitsForTheFirstAndOpensItOnce) {
+    QString businessId;
+    {
+        AuthProvider first;
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QCoro::waitFor(first.registerBusiness(storeFor(uniqueEmail()))));
+        businessId = first.businessId();
+        first.dispose();
+    }
+    AppDatabase::instance().close();
+    DatabaseManager::resetForTests();
+
+    int businessChanges = 0;
+    const QMetaObject::Connection watch = QObject::connect(
+        &BusinessDataHub::instance(), &BusinessDataHub::businessChanged, [&] { ++businessChanges; });
+    AuthProvider restored;
+    // The first restore starts and waits for the check on the worker; the splash screen asks again.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(restored.status(), AuthStatus::initial);
+    QCoro::waitFor(restored.checkAuth());
+    QObject::disconnect(watch);
+    EXPECT_EQ(restored.status(), AuthStatus::authenticated);
+    EXPECT_EQ(openFileName(), QStringLiteral("retailer_biz_%1.db").arg(businessId));
+    EXPECT_EQ(businessChanges, 1);
+    QCoro::waitFor(restored.logout());
 }
 
 TEST_F(AuthProviderTest, RestoreWhoseFileCannotOpenEndsSignedOutWithAReason) {

@@ -12,8 +12,10 @@
 #include "features/sync/services/sync_scheduler.h"
 #include "features/sync/services/sync_service.h"
 
+#include <QCoroSignal>
 #include <QDebug>
 #include <QJsonValue>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <exception>
@@ -67,6 +69,15 @@ std::optional<QString> AuthProvider::businessIdOf(const QJsonObject& user) {
 }
 
 QCoro::Task<> AuthProvider::checkAuth() {
+    // The splash screen's restore can come while the first still waits for the file's check: it waits
+    // for that one, then finds its business open, instead of checking the file again.
+    while (_restoring)
+        co_await qCoro(this, &AuthProvider::restoreFinished);
+    _restoring = true;
+    const auto finished = qScopeGuard([this] {
+        _restoring = false;
+        emit restoreFinished();
+    });
     if (!AuthService::instance().isAuthenticated()) {
         _user.reset();
         _status = AuthStatus::unauthenticated;
@@ -84,7 +95,8 @@ QCoro::Task<> AuthProvider::checkAuth() {
         co_return;
     std::optional<QString> failure;
     try {
-        AppDatabase::instance().switchBusiness(businessId);
+        auto open = AppDatabase::instance().openBusiness(businessId);
+        co_await std::move(open);
     } catch (const std::exception& e) {
         // A restore that cannot open the business's file must not leave the splash screen waiting.
         qWarning().noquote() << "AuthProvider: restoring the session failed: " + QString::fromUtf8(e.what());
@@ -159,7 +171,8 @@ QCoro::Task<bool> AuthProvider::completeSignIn(AuthResult result, QString refuse
     std::optional<QString> failure;
     try {
         SyncScheduler::instance().dispose();
-        AppDatabase::instance().switchBusiness(businessId);
+        auto open = AppDatabase::instance().openBusiness(businessId);
+        co_await std::move(open);
     } catch (const std::exception& e) {
         failure = openFailure(e, QStringLiteral("Connection error: "));
     }

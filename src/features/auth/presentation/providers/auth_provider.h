@@ -64,6 +64,8 @@ public:
 
 signals:
     void changed();
+    // A session restore ended, however it ended.
+    void restoreFinished();
 
 private:
     QCoro::Task<bool> completeSignIn(AuthResult result, QString refusedFallback);
@@ -91,6 +93,8 @@ private:
     std::optional<QString> _copyProgress;
     bool _copyUnfinished = false;
     bool _disposed = false;
+    // A session restore runs (it may be waiting for the file's check).
+    bool _restoring = false;
     QMetaObject::Connection _unauthorizedConnection;
     QMetaObject::Connection _tamperConnection;
 };
