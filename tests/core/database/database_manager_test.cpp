@@ -4,8 +4,10 @@
 #include "core/database/database_path_resolver.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
+#include "core/database/store_refusal.h"
 #include "support/platform_fixture.h"
 
+#include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +83,39 @@ TEST_F(DatabaseManagerTest, SwitchCloseAndReopenFollowTheCurrentBusiness) {
     EXPECT_FALSE(absent->isOpen());
     EXPECT_EQ(DatabaseConnection::getDatabaseFilePath(), supportFile(QStringLiteral("retailer_biz_42.db")));
     EXPECT_EQ(AppDatabase::instance().database()->path(), supportFile(QStringLiteral("retailer_biz_42.db")));
+}
+
+// True when the open was refused (QCoro's waitFor never returns from a task that throws).
+QCoro::Task<bool> refused(QCoro::Task<std::shared_ptr<SqlConnection>> open) {
+    try {
+        co_await std::move(open);
+    } catch (const StoreRefusal&) {
+        co_return true;
+    }
+    co_return false;
+}
+
+TEST_F(DatabaseManagerTest, OpeningABusinessChecksOnTheWorkerAndRefusesWhenOvertaken) {
+    const auto first = QCoro::waitFor(AppDatabase::instance().openBusiness(QStringLiteral("7")));
+    EXPECT_EQ(first->path(), supportFile(QStringLiteral("retailer_biz_7.db")));
+    EXPECT_EQ(DatabaseManager::openHandle(), first);
+    // The same business again keeps the file open as it is.
+    EXPECT_EQ(QCoro::waitFor(AppDatabase::instance().openBusiness(QStringLiteral("7"))), first);
+    EXPECT_TRUE(first->isOpen());
+
+    // A close while the check runs: the open is refused and nothing is left open.
+    auto closed = AppDatabase::instance().openBusiness(QStringLiteral("8"));
+    AppDatabase::instance().close();
+    EXPECT_TRUE(QCoro::waitFor(refused(std::move(closed))));
+    EXPECT_EQ(DatabaseManager::openHandle(), nullptr);
+
+    // Another business opened meanwhile: the first open is refused, the later one's file stays open.
+    auto overtaken = AppDatabase::instance().openBusiness(QStringLiteral("8"));
+    auto later = AppDatabase::instance().openBusiness(QStringLiteral("9"));
+    EXPECT_TRUE(QCoro::waitFor(refused(std::move(overtaken))));
+    const auto opened = QCoro::waitFor(std::move(later));
+    EXPECT_EQ(opened->path(), supportFile(QStringLiteral("retailer_biz_9.db")));
+    EXPECT_EQ(DatabaseManager::openHandle(), opened);
 }
 
 TEST_F(DatabaseManagerTest, SwitchWithoutAnyBusinessUsesTheDefaultFile) {
