@@ -10,14 +10,9 @@
 #include "process_memory.h"
 #include "support/database_reads.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 constexpr int kProducts = 50000;
@@ -82,25 +77,13 @@ BENCHMARK(BM_LoadCatalogue50kProductsTwoBatches)->Unit(benchmark::kMillisecond)-
 // The same five reloads in a process of their own, started from this one, so that nothing of the
 // run's other fixtures is resident: the catalogue's own memory.
 void BM_CatalogueMemoryInItsOwnProcess(benchmark::State& state) {
-    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-    const QByteArray command = "'" + self.toUtf8() +
-                               "' --benchmark_filter='^BM_LoadCatalogue50kProductsTwoBatches/' "
-                               "--benchmark_format=json 2>/dev/null";
     QJsonObject figures;
     for (auto _ : state) {
-        QByteArray output;
-        if (FILE* child = popen(command.constData(), "r")) {
-            char buffer[4096];
-            while (const size_t read = fread(buffer, 1, sizeof buffer, child))
-                output.append(buffer, static_cast<qsizetype>(read));
-            pclose(child);
-        }
-        const QJsonArray runs = QJsonDocument::fromJson(output).object().value("benchmarks").toArray();
-        if (runs.isEmpty()) {
+        figures = ProcessMemory::figuresOfOwnRun("BM_LoadCatalogue50kProductsTwoBatches");
+        if (figures.isEmpty()) {
             state.SkipWithError("the catalogue's own process gave no figures");
             return;
         }
-        figures = runs.first().toObject();
     }
     for (const char* counter : {"products", "peak_MB", "resident_MB"})
         state.counters[counter] = figures.value(QLatin1String(counter)).toDouble();

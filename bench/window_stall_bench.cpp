@@ -43,8 +43,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -547,25 +545,13 @@ BENCHMARK(BM_MemoryEveryScreenOpened)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // The same in a process of its own, so that no other benchmark's fixture is resident.
 void BM_MemoryEveryScreenOpenedInItsOwnProcess(benchmark::State& state) {
-    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-    const QByteArray command = "'" + self.toUtf8() +
-                               "' --benchmark_filter='^BM_MemoryEveryScreenOpened/' "
-                               "--benchmark_format=json 2>/dev/null";
     QJsonObject figures;
     for (auto _ : state) {
-        QByteArray output;
-        if (FILE* child = popen(command.constData(), "r")) {
-            char buffer[4096];
-            while (const size_t read = fread(buffer, 1, sizeof buffer, child))
-                output.append(buffer, static_cast<qsizetype>(read));
-            pclose(child);
-        }
-        const QJsonArray runs = QJsonDocument::fromJson(output).object().value("benchmarks").toArray();
-        if (runs.isEmpty()) {
+        figures = ProcessMemory::figuresOfOwnRun("BM_MemoryEveryScreenOpened");
+        if (figures.isEmpty()) {
             state.SkipWithError("the screens' own process gave no figures");
             return;
         }
-        figures = runs.first().toObject();
     }
     state.counters["resident_MB"] = figures.value(QLatin1String("resident_MB")).toDouble();
 }
