@@ -1,3 +1,4 @@
+#include "app/devcloud_app_fixture.h"
 #include "app/retailer_app.h"
 
 #include "core/database/app_database.h"
@@ -80,25 +81,8 @@ QString pdfText(const QString& path) {
 // A new shop's first day with nothing seeded: the program from its login page against devcloud on
 // loopback, the scheduler's timers held still, so every pull seen here is one the program started by
 // itself.
-class FirstDayTest : public PlatformFixture {
+class FirstDayTest : public DevcloudAppFixture {
 protected:
-    void SetUp() override {
-        PlatformFixture::SetUp();
-        ASSERT_TRUE(devcloud.start()) << devcloud.errorString().toStdString();
-        Platform::setTimers(&timers);
-        preferences.setString(ApiClient::baseUrlKey, devcloud.baseUrl());
-    }
-    void TearDown() override {
-        SyncScheduler::instance().dispose();
-        Platform::setTimers(nullptr);
-        PlatformFixture::TearDown();
-    }
-
-    static bool waitFor(const std::function<bool()>& condition) {
-        for (int i = 0; i < 500 && !condition(); ++i)
-            QTest::qWait(20);
-        return condition();
-    }
     static void settle() {
         for (int i = 0; i < 4; ++i)
             QCoreApplication::processEvents();
@@ -216,8 +200,6 @@ protected:
         return pdfText(path);
     }
 
-    DevcloudRunner devcloud;
-    FakeTimerService timers{clock};
     const QString email = QStringLiteral("kaveri%1@shop.test").arg(QCoreApplication::applicationPid());
 };
 } // namespace

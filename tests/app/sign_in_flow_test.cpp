@@ -1,3 +1,4 @@
+#include "app/devcloud_app_fixture.h"
 #include "app/retailer_app.h"
 
 #include "core/platform/platform.h"
@@ -42,25 +43,8 @@
 namespace {
 // The program from its first frame, against devcloud on loopback: the splash screen, the login page,
 // registration into the shell, the keyboard commands, the layout switch and signing out.
-class SignInFlowTest : public PlatformFixture {
+class SignInFlowTest : public DevcloudAppFixture {
 protected:
-    void SetUp() override {
-        PlatformFixture::SetUp();
-        ASSERT_TRUE(devcloud.start()) << devcloud.errorString().toStdString();
-        Platform::setTimers(&timers);
-        preferences.setString(ApiClient::baseUrlKey, devcloud.baseUrl());
-    }
-    void TearDown() override {
-        SyncScheduler::instance().dispose();
-        Platform::setTimers(nullptr);
-        PlatformFixture::TearDown();
-    }
-
-    static bool waitFor(const std::function<bool()>& condition) {
-        for (int i = 0; i < 500 && !condition(); ++i)
-            QTest::qWait(20);
-        return condition();
-    }
     // Also takes the answers of the reads handed to the database worker, and what they queued.
     static void settle() {
         for (int i = 0; i < 3; ++i) {
@@ -83,9 +67,6 @@ protected:
                 return candidate;
         return nullptr;
     }
-
-    DevcloudRunner devcloud;
-    FakeTimerService timers{clock};
 };
 } // namespace
 
