@@ -301,9 +301,11 @@ TEST_F(AuthProviderTest, ForcedSignOutsKeepTheFileOpenAndSayWhy) {
     ASSERT_TRUE(QCoro::waitFor(auth.registerBusiness(storeFor(uniqueEmail()))));
     EXPECT_FALSE(auth.errorMessage().has_value()); // the next attempt clears the reason
     // A sealed value edited on disk.
-    const QString stored = preferences.getString(SessionService::activeSessionKey).value();
-    preferences.setString(SessionService::activeSessionKey,
-                          stored.left(stored.size() - 2) + QStringLiteral("00"));
+    // One character changed for another: a value that already ended in "00" stayed the same before.
+    QString edited = preferences.getString(SessionService::activeSessionKey).value();
+    const qsizetype at = edited.size() / 2;
+    edited[at] = edited.at(at) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    preferences.setString(SessionService::activeSessionKey, edited);
     EXPECT_FALSE(
         SecureStorageService::instance().getSecureString(SessionService::activeSessionKey).has_value());
     EXPECT_EQ(auth.status(), AuthStatus::unauthenticated);
