@@ -87,39 +87,43 @@ QCoro::Task<DatabaseWorker::Answer<std::invoke_result_t<Read>>> DatabaseWorker::
     } catch (const std::exception& e) {
         co_return Answer<T>{std::nullopt, QString::fromUtf8(e.what())};
     }
-    auto promise = std::make_shared<QPromise<Answer<T>>>();
-    QFuture<Answer<T>> future = promise->future();
+    // The answer waits in a slot of its own and the future only says it is there: awaiting a
+    // QFuture<T> copies its result on this thread, which for a hundred thousand records and their
+    // search texts holds the window as long as reading them.
+    struct Slot {
+        Answer<T> answer;
+        bool answered = false;
+    };
+    auto slot = std::make_shared<Slot>();
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> handedOver = promise->future();
     promise->start();
     ++_pending;
-    post(path, [promise, answers = answers(),
+    post(path, [promise, slot, answers = answers(),
                 read = std::move(read)](const std::optional<QString>& refusal) mutable {
-        auto answer = std::make_shared<Answer<T>>();
         if (refusal) {
-            answer->error = *refusal;
+            slot->answer.error = *refusal;
         } else {
             try {
-                answer->value.emplace(read());
+                slot->answer.value.emplace(read());
             } catch (const std::exception& e) {
-                answer->error = QString::fromUtf8(e.what());
+                slot->answer.error = QString::fromUtf8(e.what());
             } catch (...) {
-                answer->error = QStringLiteral("The read failed.");
+                slot->answer.error = QStringLiteral("The read failed.");
             }
         }
+        slot->answered = true;
         // Taken from the asking thread's event loop, so never inside the call that asked for it, however
         // fast the read was: what that call does after it (a search typed, a loading face) comes first.
         QMetaObject::invokeMethod(
-            answers,
-            [promise, answer] {
-                promise->addResult(std::move(*answer));
-                promise->finish();
-            },
-            Qt::QueuedConnection);
+            answers, [promise] { promise->finish(); }, Qt::QueuedConnection);
     });
-    co_await future;
+    co_await handedOver;
     --_pending;
-    if (future.resultCount() == 0)
+    // A job dropped unrun lets go of its promise, which finishes the future with nothing in the slot.
+    if (!slot->answered)
         co_return Answer<T>{std::nullopt, QStringLiteral("The read was stopped.")};
-    co_return future.takeResult();
+    co_return std::move(slot->answer);
 }
 
 template <class T> void DatabaseWorker::discard(T value) {

@@ -33,8 +33,11 @@ template <class Read, class Take>
 QCoro::Task<> LatestRead::run(QPointer<QObject> owner, quint64 generation, Read read, Take take) {
     auto reading = DatabaseWorker::instance().read(std::move(read));
     auto answer = co_await std::move(reading);
-    // The holder (and this member of it) may be gone: it is asked first.
-    if (!owner || generation != _generation)
+    // The holder (and this member of it) may be gone: it is asked first. An answer overtaken is freed
+    // on the worker, as a taken one's leftovers are.
+    if (!owner || generation != _generation) {
+        DatabaseWorker::instance().discard(std::move(answer));
         co_return;
+    }
     take(std::move(answer));
 }
