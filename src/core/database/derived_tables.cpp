@@ -54,6 +54,8 @@ const DerivedObject kObjects[] = {
     {"index", "derived_sale_items_rate",
      "CREATE INDEX derived_sale_items_rate ON sale_items(sale_id, gst_rate, taxable_value, cgst_amount, "
      "sgst_amount, igst_amount, cess_amount, deleted_at) WHERE deleted_at IS NULL"},
+    // The sales history lists the newest sales first without sorting a year of them.
+    {"index", "derived_sales_created", "CREATE INDEX derived_sales_created ON sales(created_at)"},
     // A product's change finds the days of its lines.
     {"index", "derived_sale_items_product",
      "CREATE INDEX derived_sale_items_product ON sale_items(product_id)"},

@@ -22,9 +22,22 @@ SqlValue RowMap::value(const QString& column) const {
 }
 
 const SqlValue* RowMap::find(QLatin1StringView column) const {
-    for (const auto& e : _entries)
-        if (e.first == column)
-            return &e.second;
+    qsizetype from = 0;
+    return find(column, from);
+}
+
+const SqlValue* RowMap::find(QLatin1StringView column, qsizetype& from) const {
+    const qsizetype count = _entries.size();
+    qsizetype at = from < count ? from : 0;
+    for (qsizetype looked = 0; looked < count; ++looked) {
+        const Entry& entry = _entries.at(at);
+        if (entry.first == column) {
+            from = at + 1;
+            return &entry.second;
+        }
+        if (++at == count)
+            at = 0;
+    }
     return nullptr;
 }
 

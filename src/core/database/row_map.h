@@ -31,6 +31,10 @@ public:
     // The cell of a column, or null when the column is absent; no copy and no allocation, for readers
     // that look up many columns of many rows.
     const SqlValue* find(QLatin1StringView column) const;
+    // The same for a reader that looks up many columns of a row mostly in the order the query gave
+    // them: the scan starts at `from` and wraps around, and `from` is left after the column found, so
+    // such a reader compares one name per lookup instead of half the row's.
+    const SqlValue* find(QLatin1StringView column, qsizetype& from) const;
 
     QStringList columns() const;
     const QList<Entry>& entries() const { return _entries; }

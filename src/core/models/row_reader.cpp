@@ -4,7 +4,7 @@
 #include "core/utils/number_format.h"
 
 std::optional<QString> RowReader::idText(const char* column) const {
-    const SqlValue* cell = _row.find(QLatin1StringView(column));
+    const SqlValue* cell = _row.find(QLatin1StringView(column), _next);
     if (!cell || cell->isNull())
         return std::nullopt;
     const SqlValue& v = *cell;
@@ -16,7 +16,7 @@ std::optional<QString> RowReader::idText(const char* column) const {
 
 std::optional<QString> RowReader::text(const char* column) const {
     // Looked up without building a QString: the catalogue reads a dozen columns of every row.
-    const SqlValue* cell = _row.find(QLatin1StringView(column));
+    const SqlValue* cell = _row.find(QLatin1StringView(column), _next);
     if (!cell || cell->isNull())
         return std::nullopt;
     const SqlValue& v = *cell;
@@ -26,7 +26,7 @@ std::optional<QString> RowReader::text(const char* column) const {
 }
 
 std::optional<double> RowReader::number(const char* column) const {
-    const SqlValue* cell = _row.find(QLatin1StringView(column));
+    const SqlValue* cell = _row.find(QLatin1StringView(column), _next);
     if (!cell || cell->isNull())
         return std::nullopt;
     const SqlValue& v = *cell;
@@ -38,7 +38,7 @@ std::optional<double> RowReader::number(const char* column) const {
 }
 
 std::optional<qint64> RowReader::integer(const char* column) const {
-    const SqlValue* cell = _row.find(QLatin1StringView(column));
+    const SqlValue* cell = _row.find(QLatin1StringView(column), _next);
     if (!cell || cell->isNull())
         return std::nullopt;
     const SqlValue& v = *cell;

@@ -37,4 +37,6 @@ public:
 
 private:
     const RowMap& _row;
+    // Where the next lookup starts: the models read their columns mostly in the file's column order.
+    mutable qsizetype _next = 0;
 };

@@ -7,6 +7,7 @@
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
+#include "core/database/text_pool.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/providers/settings_provider.h"
@@ -166,25 +167,29 @@ QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, c
         .containing({QStringLiteral("s.invoice_number"), QStringLiteral("c.name"),
                      QStringLiteral("s.customer_name_snapshot")},
                     search);
-    const QList<RowMap> rows = db->query(
+    // Streamed: a year's invoices as maps first would hold the whole result twice.
+    QList<SaleWithDetails> sales;
+    QStringList ids;
+    TextPool pool;
+    db->forEachRow(
         QStringLiteral("SELECT s.*, COALESCE(s.customer_name_snapshot, c.name, 'Walk-in Customer') AS "
                        "customer_name, c.name AS current_customer_name FROM sales s "
                        "LEFT JOIN customers c ON c.id = s.customer_id") +
             conditions.where() + QStringLiteral(" ORDER BY s.created_at DESC"),
-        conditions.values());
-
-    QList<SaleWithDetails> sales;
-    sales.reserve(rows.size());
-    QStringList ids;
-    ids.reserve(rows.size());
-    for (const RowMap& row : rows) {
-        SaleWithDetails details;
-        details.sale = Sale::fromMap(row);
-        details.customerName = textOr(row.value(QStringLiteral("customer_name")), kWalkIn);
-        details.currentCustomerName = textOr(row.value(QStringLiteral("current_customer_name")), QString());
-        ids.append(details.sale.id.value_or(QString()));
-        sales.append(details);
-    }
+        conditions.values(), [&](const RowMap& row) {
+            SaleWithDetails details;
+            details.sale = Sale::fromMap(row);
+            details.customerName = textOr(row.value(QStringLiteral("customer_name")), kWalkIn);
+            details.currentCustomerName =
+                textOr(row.value(QStringLiteral("current_customer_name")), QString());
+            Sale& sale = details.sale;
+            pool.share(sale.saleDate, sale.gstRegistrationId, sale.placeOfSupplyStateCode,
+                       sale.placeOfSupplyStateName, sale.customerGstin, sale.customerNameSnapshot,
+                       sale.customerStateCode, sale.customerStateName, sale.currencySymbol,
+                       sale.paymentMethod, details.customerName, details.currentCustomerName);
+            ids.append(sale.id.value_or(QString()));
+            sales.append(std::move(details));
+        });
     forEachLineOf(
         *db,
         QStringLiteral("SELECT si.*, p.name AS product_name, b.batch_number AS batch_num "
@@ -192,9 +197,12 @@ QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, c
                        "LEFT JOIN product_batches b ON b.id = si.batch_id WHERE si.deleted_at IS NULL"),
         QStringLiteral("si"), QStringLiteral("sale_id"), ids, !conditions.values().isEmpty(),
         [&](qsizetype sale, const RowMap& line) {
-            sales[sale].items.append(SaleItemWithProduct{
-                SaleItem::fromMap(line), textOr(line.value(QStringLiteral("product_name")), kUnknownProduct),
-                textOr(line.value(QStringLiteral("batch_num")), kPrimaryBatch)});
+            SaleItemWithProduct item{SaleItem::fromMap(line),
+                                     textOr(line.value(QStringLiteral("product_name")), kUnknownProduct),
+                                     textOr(line.value(QStringLiteral("batch_num")), kPrimaryBatch)};
+            pool.share(item.item.productId, item.item.batchId, item.item.hsnCode, item.productName,
+                       item.batchNum);
+            sales[sale].items.append(std::move(item));
         });
     return sales;
 }
@@ -220,7 +228,10 @@ QList<SalesReturnWithDetails> SalesRepository::getSalesReturns(const QString& se
                      QStringLiteral("s.invoice_number"), QStringLiteral("sr.original_invoice_number"),
                      QStringLiteral("c.name"), QStringLiteral("sr.customer_name_snapshot")},
                     search);
-    const QList<RowMap> rows = db->query(
+    QList<SalesReturnWithDetails> returns;
+    QStringList ids;
+    TextPool pool;
+    db->forEachRow(
         QStringLiteral(
             "SELECT sr.*, COALESCE(sr.original_invoice_number, s.invoice_number, 'INV-N/A') AS "
             "resolved_original_invoice, COALESCE(sr.customer_name_snapshot, c.name, "
@@ -228,26 +239,22 @@ QList<SalesReturnWithDetails> SalesRepository::getSalesReturns(const QString& se
             "c.name AS current_customer_name FROM sales_returns sr "
             "LEFT JOIN sales s ON s.id = sr.sale_id LEFT JOIN customers c ON c.id = s.customer_id") +
             conditions.where() + QStringLiteral(" ORDER BY sr.created_at DESC"),
-        conditions.values());
-
-    QList<SalesReturnWithDetails> returns;
-    returns.reserve(rows.size());
-    QStringList ids;
-    ids.reserve(rows.size());
-    for (const RowMap& row : rows) {
-        SalesReturnWithDetails details;
-        details.salesReturn = SalesReturn::fromMap(row);
-        details.resolvedOriginalInvoice =
-            textOr(row.value(QStringLiteral("resolved_original_invoice")), kNoInvoice);
-        details.customerName = textOr(row.value(QStringLiteral("customer_name")), kWalkIn);
-        for (const char* column :
-             {"return_number", "credit_note_number", "sale_invoice_number", "original_invoice_number",
-              "current_customer_name", "customer_name_snapshot"})
-            if (const QString text = textOr(row.value(QLatin1String(column)), QString()); !text.isEmpty())
-                details.searchTexts.append(text);
-        ids.append(details.salesReturn.id.value_or(QString()));
-        returns.append(details);
-    }
+        conditions.values(), [&](const RowMap& row) {
+            SalesReturnWithDetails details;
+            details.salesReturn = SalesReturn::fromMap(row);
+            details.resolvedOriginalInvoice =
+                textOr(row.value(QStringLiteral("resolved_original_invoice")), kNoInvoice);
+            details.customerName = textOr(row.value(QStringLiteral("customer_name")), kWalkIn);
+            for (const char* column :
+                 {"return_number", "credit_note_number", "sale_invoice_number", "original_invoice_number",
+                  "current_customer_name", "customer_name_snapshot"})
+                if (const QString text = textOr(row.value(QLatin1String(column)), QString()); !text.isEmpty())
+                    details.searchTexts.append(pool.shared(text));
+            SalesReturn& note = details.salesReturn;
+            pool.share(note.returnDate, note.condition, note.status, details.customerName);
+            ids.append(note.id.value_or(QString()));
+            returns.append(std::move(details));
+        });
     forEachLineOf(
         *db,
         QStringLiteral("SELECT sri.*, p.name AS product_name, p.sku AS product_sku, "
@@ -256,11 +263,13 @@ QList<SalesReturnWithDetails> SalesRepository::getSalesReturns(const QString& se
                        "LEFT JOIN product_batches b ON b.id = sri.batch_id WHERE sri.deleted_at IS NULL"),
         QStringLiteral("sri"), QStringLiteral("sales_return_id"), ids, !conditions.values().isEmpty(),
         [&](qsizetype note, const RowMap& line) {
-            returns[note].items.append(SalesReturnItemWithProduct{
+            SalesReturnItemWithProduct item{
                 SalesReturnItem::fromMap(line),
                 textOr(line.value(QStringLiteral("product_name")), kUnknownProduct),
                 textOr(line.value(QStringLiteral("product_sku")), QString()),
-                textOr(line.value(QStringLiteral("batch_num")), kPrimaryBatch)});
+                textOr(line.value(QStringLiteral("batch_num")), kPrimaryBatch)};
+            pool.share(item.productName, item.productSku, item.batchNum, item.item.condition);
+            returns[note].items.append(std::move(item));
         });
     return returns;
 }
