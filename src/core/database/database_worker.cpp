@@ -105,6 +105,22 @@ void DatabaseWorker::openReader(const QString& path) {
     _reader = std::move(reader);
 }
 
+void DatabaseWorker::setRunning(std::atomic<bool>* overtaken) {
+    const QMutexLocker lock(&_readerLock);
+    _running = overtaken;
+}
+
+void DatabaseWorker::overtake(const Overtaken& overtaken) {
+    if (!overtaken)
+        return;
+    *overtaken = true;
+    const QMutexLocker lock(&_readerLock);
+    // SQLite forgets an interrupt once no statement of the connection runs, so one that lands between
+    // two statements of the read, or as it ends, leaves the next read untouched.
+    if (_running == overtaken.get() && _reader)
+        _reader->interrupt();
+}
+
 void DatabaseWorker::closeReader() {
     if (!_thread)
         return;

@@ -37,9 +37,17 @@ public:
     DatabaseWorker(const DatabaseWorker&) = delete;
     DatabaseWorker& operator=(const DatabaseWorker&) = delete;
 
+    // Set from the asking thread once a later read made this one useless.
+    using Overtaken = std::shared_ptr<std::atomic<bool>>;
+
     // Runs `read` on the worker against the file open on this thread now (opening it here first when
-    // none is) and answers what it returned or why it threw; nothing escapes the task.
-    template <class Read> QCoro::Task<Answer<std::invoke_result_t<Read>>> read(Read read);
+    // none is) and answers what it returned or why it threw; nothing escapes the task. A read marked
+    // `overtaken` before it starts is not run.
+    template <class Read>
+    QCoro::Task<Answer<std::invoke_result_t<Read>>> read(Read read, Overtaken overtaken = {});
+    // Marks a read overtaken: it is not run if it waits, and the statement it runs is interrupted if it
+    // runs, so a year's history asked again after a filter changed is not read to the end first.
+    void overtake(const Overtaken& overtaken);
 
     // Runs `job` on the worker thread, without the read connection, and rethrows here whatever it threw.
     QCoro::Task<> run(std::function<void()> job);
@@ -61,6 +69,8 @@ private:
     // closeReader was called after it was queued.
     void post(const QString& path, std::function<void(const std::optional<QString>& refusal)> job);
     void openReader(const QString& path);
+    // The overtaken mark of the read running on the worker, under _readerLock; none between reads.
+    void setRunning(std::atomic<bool>* overtaken);
     // Runs `job` on the worker thread, started if it was not.
     void postToThread(std::function<void()> job);
     // The object on the asking thread that answers are handed over to.
@@ -74,12 +84,14 @@ private:
     // Touched on the worker thread, and under the lock by closeReader's interrupt.
     QMutex _readerLock;
     std::shared_ptr<SqlConnection> _reader;
+    std::atomic<bool>* _running = nullptr;
     std::atomic<quint64> _epoch = 0;
     int _pending = 0;
 };
 
 template <class Read>
-QCoro::Task<DatabaseWorker::Answer<std::invoke_result_t<Read>>> DatabaseWorker::read(Read read) {
+QCoro::Task<DatabaseWorker::Answer<std::invoke_result_t<Read>>> DatabaseWorker::read(Read read,
+                                                                                     Overtaken overtaken) {
     using T = std::invoke_result_t<Read>;
     QString path;
     try {
@@ -99,11 +111,14 @@ QCoro::Task<DatabaseWorker::Answer<std::invoke_result_t<Read>>> DatabaseWorker::
     QFuture<void> handedOver = promise->future();
     promise->start();
     ++_pending;
-    post(path, [promise, slot, answers = answers(),
+    post(path, [this, promise, slot, answers = answers(), overtaken = std::move(overtaken),
                 read = std::move(read)](const std::optional<QString>& refusal) mutable {
         if (refusal) {
             slot->answer.error = *refusal;
+        } else if (overtaken && *overtaken) {
+            slot->answer.error = QStringLiteral("A later read overtook this one.");
         } else {
+            setRunning(overtaken.get());
             try {
                 slot->answer.value.emplace(read());
             } catch (const std::exception& e) {
@@ -111,6 +126,7 @@ QCoro::Task<DatabaseWorker::Answer<std::invoke_result_t<Read>>> DatabaseWorker::
             } catch (...) {
                 slot->answer.error = QStringLiteral("The read failed.");
             }
+            setRunning(nullptr);
         }
         slot->answered = true;
         // Taken from the asking thread's event loop, so never inside the call that asked for it, however

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <type_traits>
+#include <utility>
 
 // The reads one state holder hands to the database worker, of which only the latest counts: the
 // answer of a read that a later one or a business change overtook is dropped, so a slow answer never
@@ -16,22 +17,32 @@ public:
     // needs) and hands its DatabaseWorker::Answer to `take` on this thread, unless a later read
     // started, drop() was called or `owner` is gone by then.
     template <class Read, class Take> void start(QObject* owner, Read read, Take take) {
+        overtakeRunning();
+        _running = std::make_shared<std::atomic<bool>>(false);
         [[maybe_unused]] auto task =
-            run(QPointer<QObject>(owner), ++_generation, std::move(read), std::move(take));
+            run(QPointer<QObject>(owner), ++_generation, _running, std::move(read), std::move(take));
     }
     // The read running belongs to a business before: its answer is dropped.
-    void drop() { ++_generation; }
+    void drop() {
+        overtakeRunning();
+        ++_generation;
+    }
 
 private:
     template <class Read, class Take>
-    QCoro::Task<> run(QPointer<QObject> owner, quint64 generation, Read read, Take take);
+    QCoro::Task<> run(QPointer<QObject> owner, quint64 generation, DatabaseWorker::Overtaken overtaken,
+                      Read read, Take take);
+    // A read whose answer no longer counts is not read to its end.
+    void overtakeRunning() { DatabaseWorker::instance().overtake(std::exchange(_running, {})); }
 
     quint64 _generation = 0;
+    DatabaseWorker::Overtaken _running;
 };
 
 template <class Read, class Take>
-QCoro::Task<> LatestRead::run(QPointer<QObject> owner, quint64 generation, Read read, Take take) {
-    auto reading = DatabaseWorker::instance().read(std::move(read));
+QCoro::Task<> LatestRead::run(QPointer<QObject> owner, quint64 generation,
+                              DatabaseWorker::Overtaken overtaken, Read read, Take take) {
+    auto reading = DatabaseWorker::instance().read(std::move(read), std::move(overtaken));
     auto answer = co_await std::move(reading);
     // The holder (and this member of it) may be gone: it is asked first. An answer overtaken is freed
     // on the worker, as a taken one's leftovers are.

@@ -73,3 +73,56 @@ TEST_F(DatabaseWorkerTest, AFailedReadAnswersItsReason) {
     EXPECT_FALSE(failed.value);
     EXPECT_TRUE(failed.error.contains(QStringLiteral("no_such_table"))) << failed.error.toStdString();
 }
+
+// A read that a later one overtook stops in the middle of its statement instead of reading on to its
+// end, one overtaken while it waits is never run, and the interrupt does not reach the read after them.
+TEST_F(DatabaseWorkerTest, AnOvertakenReadStopsAndTheReadAfterItRunsWhole) {
+    checkout();
+    checkout();
+    DatabaseWorker& worker = DatabaseWorker::instance();
+    QSemaphore reading;
+    QSemaphore goOn;
+    const qint64 endless = 100'000'000;
+    qint64 seen = 0;
+    auto overtaken = std::make_shared<std::atomic<bool>>(false);
+    auto longRead = worker.read(
+        [&] {
+            AppDatabase::instance().database()->forEachRow(
+                QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+                               "SELECT x FROM n")
+                    .arg(endless),
+                {}, [&](const RowMap&) {
+                    if (seen++ == 0) {
+                        reading.release();
+                        goOn.acquire();
+                    }
+                });
+            return seen;
+        },
+        overtaken);
+    bool waitingRan = false;
+    auto waiting = std::make_shared<std::atomic<bool>>(false);
+    auto waitingRead = worker.read(
+        [&] {
+            waitingRan = true;
+            return 0;
+        },
+        waiting);
+    reading.acquire();
+    worker.overtake(overtaken);
+    worker.overtake(waiting);
+    goOn.release();
+
+    const DatabaseWorker::Answer<qint64> stopped = QCoro::waitFor(std::move(longRead));
+    EXPECT_FALSE(stopped.value);
+    EXPECT_LT(seen, endless);
+    EXPECT_FALSE(QCoro::waitFor(std::move(waitingRead)).value);
+    EXPECT_FALSE(waitingRan);
+    const DatabaseWorker::Answer<qint64> next = QCoro::waitFor(worker.read([] {
+        return AppDatabase::instance()
+            .database()
+            ->queryValue(QStringLiteral("SELECT COUNT(*) FROM sales"))
+            .toInteger();
+    }));
+    EXPECT_EQ(next.value, std::optional<qint64>(2));
+}
