@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+#include <utility>
+
 // A row as an ordered map: the columns in the order the query (or the writer) gave them, with lookup by
 // name. The order matters beyond display: it is the key order of an outbox payload.
 class RowMap {
@@ -27,7 +29,7 @@ public:
     void append(const QString& column, const SqlValue& value) { _entries.append({column, value}); }
     void reserve(int size) { _entries.reserve(size); }
     // For a reader that refills one map row after row: the value of the index-th column.
-    void setValueAt(int index, const SqlValue& value) { _entries[index].second = value; }
+    void setValueAt(int index, SqlValue value) { _entries[index].second = std::move(value); }
     // The cell of a column, or null when the column is absent; no copy and no allocation, for readers
     // that look up many columns of many rows.
     const SqlValue* find(QLatin1StringView column) const;

@@ -108,7 +108,7 @@ SqlValue SqlStatement::column(int index) const {
         return SqlValue(sqlite3_column_double(_stmt, index));
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, index));
-        return SqlValue(QString::fromUtf8(text, sqlite3_column_bytes(_stmt, index)));
+        return SqlValue::decodedText(QString::fromUtf8(text, sqlite3_column_bytes(_stmt, index)));
     }
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(_stmt, index));

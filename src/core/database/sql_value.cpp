@@ -2,6 +2,8 @@
 
 #include <QJsonValue>
 
+#include <utility>
+
 SqlValue::SqlValue(const QString& v) : _type(Type::Text), _text(v) {
     const qsizetype size = _text.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -14,6 +16,13 @@ SqlValue::SqlValue(const QString& v) : _type(Type::Text), _text(v) {
         }
         _text[i] = QChar::ReplacementCharacter;
     }
+}
+
+SqlValue SqlValue::decodedText(QString text) {
+    SqlValue v;
+    v._type = Type::Text;
+    v._text = std::move(text);
+    return v;
 }
 
 SqlValue SqlValue::blob(const QByteArray& bytes) {

@@ -25,6 +25,9 @@ public:
     SqlValue(const QString& v);
     SqlValue(const char* v) : _type(Type::Text), _text(QString::fromUtf8(v)) {}
     static SqlValue blob(const QByteArray& bytes);
+    // Text decoded from the file's UTF-8, which cannot hold a lone surrogate: taken as it is, since a
+    // long read decodes millions of cells.
+    static SqlValue decodedText(QString text);
 
     Type type() const { return _type; }
     bool isNull() const { return type() == Type::Null; }
