@@ -210,6 +210,8 @@ TEST_F(AuthPagesTest, DamagedBusinessFileOffersAFreshCopyFromTheCloud) {
     file.write(QByteArray(8192, 'x'));
     file.close();
 
+    // Styled as the program shows it, so the screenshots below show what a cashier sees.
+    AppTheme::apply(*qApp, ThemeMode::light);
     LoginPage page(*auth);
     page.resize(900, 900);
     page.show();
