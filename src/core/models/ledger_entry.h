@@ -5,6 +5,8 @@
 #include <optional>
 
 class RowMap;
+class SqlStatement;
+class TextPool;
 
 // One row of `ledger_entries`: a posting line of the ledger. The balance is kept as stored.
 struct LedgerEntry {
@@ -20,4 +22,15 @@ struct LedgerEntry {
 
     // Throws RowTypeError when a column holds the wrong storage class.
     static LedgerEntry fromMap(const RowMap& row);
+
+    // The select list that fromStep reads by position: a flag for a line holding a wrong storage class,
+    // its rowid, then the kept columns. A ledger hundreds of thousands of lines long is read this way
+    // without a map per line.
+    static QString selectColumns();
+    // The line the statement stands on; nothing when it is flagged, and then the whole row, read again
+    // by rowId(), goes through fromMap to fail with the column at fault. Repeated texts (a day's date,
+    // the account names, a document's reference and narration on each of its lines) are shared
+    // through `pool`.
+    static std::optional<LedgerEntry> fromStep(const SqlStatement& row, TextPool& pool);
+    static qint64 rowId(const SqlStatement& row);
 };

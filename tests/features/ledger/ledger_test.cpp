@@ -2,6 +2,7 @@
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "core/database/store_refusal.h"
+#include "core/models/row_type_error.h"
 #include "core/providers/business_data_hub.h"
 #include "features/ledger/data/ledger_posting.h"
 #include "features/ledger/data/ledger_repository.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace {
 class LedgerTest : public PlatformFixture {
@@ -226,6 +228,66 @@ TEST_F(LedgerTest, FilterAndSearchNarrowTheLinesAndTheTotalsFollowThem) {
     for (const AccountSummary& a : provider.accountSummaries())
         accounts.append(a.account);
     EXPECT_EQ(accounts, (QStringList{"Cash Account", "Customer Accounts", "Rent Expense", "cash account"}));
+}
+
+// The list reads each line by position; it must answer what the whole-row reader answers, and fail
+// on a damaged line, kept column or not, naming the column that reader names.
+TEST_F(LedgerTest, TheListReadsEachLineAsTheWholeRowReaderDoes) {
+    line("Cash Account", "Sale invoice INV-1", 118, 0, "INV-1");
+    line("Sales Account", "Sale invoice INV-1", 0, 118, "INV-1");
+    line("Bank Account", "", 0, 40.25, "TR-1");
+    // Whole amounts stored as integers, and the unkept text columns NULL.
+    db->execute(QStringLiteral("UPDATE ledger_entries SET debit = 7, currency_code = NULL, "
+                               "currency_symbol = NULL, reference_type = NULL WHERE reference = 'TR-1'"));
+    const auto wholeRows = [&] {
+        QList<LedgerEntry> read;
+        for (const RowMap& row : db->query(QStringLiteral(
+                 "SELECT * FROM ledger_entries WHERE deleted_at IS NULL ORDER BY created_at DESC")))
+            read.append(LedgerEntry::fromMap(row));
+        return read;
+    };
+    const auto same = [](const LedgerEntry& a, const LedgerEntry& b) {
+        return std::tie(a.date, a.reference, a.account, a.description, a.debit, a.credit, a.balance, a.id) ==
+               std::tie(b.date, b.reference, b.account, b.description, b.debit, b.credit, b.balance, b.id);
+    };
+    const QList<LedgerEntry> listed = repository.getLedgerEntries(QStringLiteral("all"), QString());
+    const QList<LedgerEntry> expected = wholeRows();
+    ASSERT_EQ(listed.size(), 3);
+    ASSERT_EQ(expected.size(), 3);
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        EXPECT_TRUE(same(listed[i], expected[i])) << i;
+    EXPECT_DOUBLE_EQ(listed[0].debit, 7);
+
+    struct Damage {
+        const char* column;
+        SqlValue value;
+    };
+    const Damage damages[] = {
+        {"debit", "ten"},
+        {"balance", SqlValue::blob("1")},
+        {"account", SqlValue::blob("Cash")},
+        {"id", SqlValue::blob("L1")},
+        {"currency_symbol", SqlValue::blob("R")}, // not kept, still checked
+        {"inventory", SqlValue::blob("x")},
+        {"created_at", 1.5},
+        {"updated_at", "yesterday"},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.column);
+        // Undone at the end of each case.
+        const SqlTransaction tx(*db);
+        db->execute(QStringLiteral("UPDATE ledger_entries SET %1 = ? WHERE reference = 'TR-1'")
+                        .arg(QLatin1StringView(damage.column)),
+                    {damage.value});
+        try {
+            repository.getLedgerEntries(QStringLiteral("all"), QString());
+            ADD_FAILURE() << "the damaged line was read";
+        } catch (const RowTypeError& e) {
+            EXPECT_EQ(e.column(), QLatin1StringView(damage.column));
+        }
+        EXPECT_THROW(wholeRows(), RowTypeError);
+    }
+    EXPECT_EQ(repository.getLedgerEntries(QStringLiteral("all"), QString()).size(), 3);
 }
 
 // The search narrows the loaded lines in memory: for every query it lists exactly the lines, in the

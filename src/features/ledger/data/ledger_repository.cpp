@@ -5,7 +5,9 @@
 #include "core/database/row_map.h"
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
+#include "core/database/sql_statement.h"
 #include "core/database/sql_transaction.h"
+#include "core/database/text_pool.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/providers/settings_provider.h"
@@ -28,10 +30,22 @@ QList<LedgerEntry> LedgerRepository::getLedgerEntries(const QString& account,
         .containing({QStringLiteral("reference"), QStringLiteral("account"), QStringLiteral("description")},
                     searchQuery);
     QList<LedgerEntry> entries;
-    AppDatabase::instance().database()->forEachRow(
-        QStringLiteral("SELECT * FROM ledger_entries") + conditions.where() +
-            QStringLiteral(" ORDER BY created_at DESC"),
-        conditions.values(), [&](const RowMap& row) { entries.append(LedgerEntry::fromMap(row)); });
+    TextPool pool;
+    auto db = AppDatabase::instance().database();
+    db->forEachStep(QStringLiteral("SELECT ") + LedgerEntry::selectColumns() +
+                        QStringLiteral(" FROM ledger_entries") + conditions.where() +
+                        QStringLiteral(" ORDER BY created_at DESC"),
+                    conditions.values(), [&](const SqlStatement& row) {
+                        if (std::optional<LedgerEntry> entry = LedgerEntry::fromStep(row, pool))
+                            entries.append(std::move(*entry));
+                        else
+                            entries.append(LedgerEntry::fromMap(
+                                db->query(QStringLiteral("SELECT * FROM ledger_entries WHERE rowid = ?"),
+                                          {LedgerEntry::rowId(row)})
+                                    .value(0)));
+                    });
+    // The list grew by doubling; the lines stay loaded while the screen lives, its spare room need not.
+    entries.squeeze();
     return entries;
 }
 
