@@ -60,6 +60,22 @@ protected:
         return list;
     }
 
+    // Each query typed in turn lists exactly the lines, in order, that the query's LIKE finds.
+    void expectSearchesAsTheQuery(LedgerProvider& provider, const QStringList& queries) {
+        for (const QString& query : queries) {
+            SCOPED_TRACE(query.toStdString());
+            provider.setSearchQuery(query);
+            QStringList found;
+            for (const LedgerEntry& e : repository.getLedgerEntries(QStringLiteral("all"), query))
+                found.append(e.id);
+            QStringList listed;
+            for (const LedgerEntry& e : provider.entries())
+                listed.append(e.id);
+            EXPECT_EQ(listed, found);
+            EXPECT_EQ(provider.linesModel()->rowCount(), found.size());
+        }
+    }
+
     std::shared_ptr<SqlConnection> db;
     LedgerRepository repository;
 };
@@ -308,23 +324,28 @@ TEST_F(LedgerTest, TheSearchInMemoryListsWhatTheQueryFinds) {
     LedgerProvider provider;
     ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(provider.entries().size(), 8);
-    for (const QString& query : queries) {
-        SCOPED_TRACE(query.toStdString());
-        provider.setSearchQuery(query);
-        QStringList found;
-        for (const LedgerEntry& e : repository.getLedgerEntries(QStringLiteral("all"), query))
-            found.append(e.id);
-        QStringList listed;
-        for (const LedgerEntry& e : provider.entries())
-            listed.append(e.id);
-        EXPECT_EQ(listed, found);
-        EXPECT_EQ(provider.linesModel()->rowCount(), found.size());
-    }
+    expectSearchesAsTheQuery(provider, queries);
     // The table's wildcards do narrow: a sample of what the file answers.
     provider.setSearchQuery(QStringLiteral("a_b"));
     EXPECT_EQ(references(provider.entries()), (QStringList{"TRX1", "TR_1"}));
     provider.setSearchQuery(QStringLiteral("ÉTÉ"));
     EXPECT_EQ(references(provider.entries()), QStringList{"RENT-É"});
+}
+
+// A document's lines share their reference and narration across accounts, and documents interleave:
+// each line is still found by its own texts and its own account, also while typing narrows the list.
+TEST_F(LedgerTest, TheSearchFindsLinesThatShareTheirDocumentsTexts) {
+    line("Cash Account", "Sale invoice INV-1", 118, 0, "INV-1");
+    line("Customer Accounts", "Sale invoice INV-2", 50, 0, "INV-2");
+    line("Sales Account", "Sale invoice INV-1", 0, 118, "INV-1");
+    line("Cash Account", "Refund", 0, 20, "INV-2");
+    line("Sales Account", "Sale invoice INV-2", 0, 50, "INV-2");
+    line("Bank Account", "Sale invoice INV-1", 0, 0, "INV-10");
+    LedgerProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
+    ASSERT_EQ(provider.entries().size(), 6);
+    expectSearchesAsTheQuery(provider, {"I", "IN", "INV-1", "INV-10", "INV-1", "", "Sale", "Sales", "Sales A",
+                                        "cash", "refund", "r", "re", "ban", "x", "%1", "c_s"});
 }
 
 TEST_F(LedgerTest, StateHolderPostsReloadsAfterAPullAndReportsFailures) {

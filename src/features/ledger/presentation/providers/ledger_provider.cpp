@@ -60,21 +60,11 @@ void LedgerProvider::loadLedgerData() {
         [this](Loaded& loaded) { return take(loaded); });
 }
 
-std::vector<QStringView> LedgerProvider::searchTexts(const LedgerEntry& entry) {
-    // The columns are never NULL, so an empty text is still a text that "%" matches.
-    const auto text = [](const QString& value) {
-        return value.isNull() ? QStringView(u"") : QStringView(value);
-    };
-    return {text(entry.reference), text(entry.account), text(entry.description)};
-}
-
 LedgerProvider::Loaded LedgerProvider::read(const QString& account) {
     const LedgerRepository repository;
     Loaded loaded;
     loaded.entries = repository.getLedgerEntries(account, QString());
-    loaded.index.reserve(loaded.entries.size(), loaded.entries.size() * 48);
-    for (const LedgerEntry& entry : std::as_const(loaded.entries))
-        loaded.index.append(searchTexts(entry));
+    loaded.index = LedgerSearchIndex(loaded.entries);
     // The lines stay replaced when only the account names fail.
     try {
         loaded.accounts = repository.getAccountSummaries();

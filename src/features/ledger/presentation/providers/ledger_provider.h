@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/database/contains_index.h"
 #include "core/models/ledger_entry.h"
 #include "core/providers/list_state_holder.h"
 #include "features/ledger/data/account_summary.h"
 #include "features/ledger/data/ledger_repository.h"
 #include "features/ledger/presentation/models/ledger_lines_model.h"
+#include "features/ledger/presentation/providers/ledger_search_index.h"
 
 #include <QList>
 #include <QString>
@@ -46,13 +46,10 @@ public:
     // is numbered when the voucher is posted).
     QString suggestVoucherReference() const;
 
-    // The search texts of a line, as the query's search looks into them.
-    static std::vector<QStringView> searchTexts(const LedgerEntry& entry);
-
 private:
     struct Loaded {
         QList<LedgerEntry> entries;
-        ContainsIndex index;
+        LedgerSearchIndex index;
         QList<AccountSummary> accounts;
         std::optional<QString> accountsError;
         // Once taken, the listed copy of the lines before.
@@ -71,7 +68,7 @@ private:
     LedgerRepository _repository;
     // Every line of the account filter, as the last load read them, and their search texts.
     QList<LedgerEntry> _entries;
-    ContainsIndex _index;
+    LedgerSearchIndex _index;
     // The rows of _entries the search lets through; none while it is blank.
     std::optional<QList<qsizetype>> _shown;
     // The last search and its rows: typing on narrows them instead of every line.
