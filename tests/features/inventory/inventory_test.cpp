@@ -1,6 +1,7 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/database/store_refusal.h"
+#include "core/models/row_type_error.h"
 #include "features/inventory/data/inventory_repository.h"
 #include "features/inventory/data/stock_adjustment.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
@@ -264,4 +265,38 @@ TEST_F(InventoryTest, ListingFiltersSearchesAndCountsTable) {
     provider.setSearchQuery(QStringLiteral("oil"));
     ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.movements().size(), 2);
+}
+
+TEST_F(InventoryTest, ListingReadsOtherStorageClassesAsTheFullRecordDoes) {
+    struct Case {
+        const char* update;
+        QString referenceId; // listed, when the row is
+        QString productName;
+        const char* refused; // the column a wrong storage class fails the listing on
+    };
+    const Case cases[] = {
+        {"UPDATE inventory_movements SET reference_id = X'3132'", "12", "Product SKU-1", nullptr},
+        {"UPDATE products SET name = X'4F696C'", QString(), "Oil", nullptr},
+        {"UPDATE inventory_movements SET remarks = X'41'", QString(), QString(), "remarks"},
+        {"UPDATE inventory_movements SET quantity = 'two'", QString(), QString(), "quantity"},
+        // Columns the log never shows are checked too.
+        {"UPDATE inventory_movements SET approved_at = 'now'", QString(), QString(), "approved_at"},
+        {"UPDATE inventory_movements SET approval_status = X'31'", QString(), QString(), "approval_status"},
+    };
+    for (const Case& c : cases) {
+        db->execute(QStringLiteral("DELETE FROM inventory_movements"));
+        db->execute(QStringLiteral("UPDATE products SET name = 'Product SKU-1'"));
+        movement("sale", "out", 1, batchId, *product.id, QStringLiteral("POS sale"));
+        db->execute(QString::fromLatin1(c.update));
+        try {
+            const auto listed = repository.getMovements(QString(), QStringLiteral("all"));
+            ASSERT_EQ(listed.size(), 1) << c.update;
+            EXPECT_EQ(c.refused, nullptr) << c.update << ": listed";
+            EXPECT_EQ(listed[0].movement.referenceId.value_or(QString()), c.referenceId) << c.update;
+            EXPECT_EQ(listed[0].productName, c.productName) << c.update;
+            EXPECT_EQ(listed[0].movement.quantity, 1.0) << c.update;
+        } catch (const RowTypeError& e) {
+            EXPECT_EQ(e.column(), QString::fromLatin1(c.refused ? c.refused : "(none)")) << c.update;
+        }
+    }
 }

@@ -4,12 +4,14 @@
 #include "core/database/field_check.h"
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
+#include "core/database/sql_statement.h"
 #include "core/database/sql_transaction.h"
 #include "core/database/store_refusal.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform.h"
 #include "core/utils/id_generator.h"
 #include "core/utils/number_format.h"
+#include "features/inventory/data/inventory_movement_reader.h"
 #include "features/inventory/data/stock_adjustment.h"
 #include "features/inventory/data/stock_movement_posting.h"
 #include "features/product/data/catalogue_values.h"
@@ -24,22 +26,15 @@ QList<InventoryMovementWithDetails> InventoryRepository::getMovements(const QStr
         .containing({QStringLiteral("p.name"), QStringLiteral("p.sku"), QStringLiteral("b.batch_number"),
                      QStringLiteral("m.remarks")},
                     searchText);
-    const QString sql =
-        QStringLiteral(
-            "SELECT m.*, p.name AS product_name, p.sku AS product_sku, b.batch_number AS batch_num "
-            "FROM inventory_movements m INNER JOIN products p ON p.id = m.product_id "
-            "LEFT JOIN product_batches b ON b.id = m.batch_id") +
-        conditions.where() + QStringLiteral(" ORDER BY m.created_at DESC");
-
+    static const QString select = QStringLiteral("SELECT ") + InventoryMovementReader::selectColumns() +
+                                  QStringLiteral(" FROM inventory_movements m INNER JOIN products p ON "
+                                                 "p.id = m.product_id LEFT JOIN product_batches b ON "
+                                                 "b.id = m.batch_id");
     QList<InventoryMovementWithDetails> movements;
-    for (const RowMap& row : db->query(sql, conditions.values())) {
-        const SqlValue name = row.value(QStringLiteral("product_name"));
-        const SqlValue batchNumber = row.value(QStringLiteral("batch_num"));
-        movements.append({InventoryMovement::fromMap(row),
-                          name.isNull() ? QStringLiteral("Unknown Product") : name.toText(),
-                          row.value(QStringLiteral("product_sku")).toText(),
-                          batchNumber.isNull() ? QStringLiteral("Primary") : batchNumber.toText()});
-    }
+    InventoryMovementReader reader(*db);
+    db->forEachStep(select + conditions.where() + QStringLiteral(" ORDER BY m.created_at DESC"),
+                    conditions.values(),
+                    [&](const SqlStatement& row) { movements.append(reader.read(row)); });
     return movements;
 }
 
