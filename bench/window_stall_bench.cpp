@@ -389,6 +389,17 @@ QCoro::Task<> openForStart(QString business, bool reopened, double& opens) {
 // answered. The splash screen's second session restore asks for the same business again: "opens"
 // counts the times the file was opened (and checked). With `reopened`, that restore closes the file,
 // opens and checks it again and clears and loads every holder once more, as every start did before.
+// Renames a business file with its write-ahead log and its index: the log can still hold pages
+// that another connection kept it from copying back into the file.
+bool renameWithJournals(const QString& from, const QString& to) {
+    if (!QFile::rename(from, to))
+        return false;
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFileInfo::exists(from + suffix) && !QFile::rename(from + suffix, to + suffix))
+            return false;
+    return true;
+}
+
 void startSignedIn(benchmark::State& state, bool reopened) {
     shell();
     Shell::settle();
@@ -397,7 +408,7 @@ void startSignedIn(benchmark::State& state, bool reopened) {
     const QString shopFile = AppDatabase::instance().database()->path();
     const QString businessFile = QFileInfo(shopFile).dir().filePath(QStringLiteral("retailer_biz_busy.db"));
     AppDatabase::instance().close();
-    if (!QFile::rename(shopFile, businessFile)) {
+    if (!renameWithJournals(shopFile, businessFile)) {
         state.SkipWithError("the shop's file could not be named as the business's own");
         return;
     }
@@ -446,7 +457,7 @@ void startSignedIn(benchmark::State& state, bool reopened) {
     if (products == 0)
         state.SkipWithError("the business's file opened was not the busy shop's");
     DatabaseManager::resetForTests();
-    if (!QFile::rename(businessFile, shopFile))
+    if (!renameWithJournals(businessFile, shopFile))
         state.SkipWithError("the shop's file could not take its own name back");
     BusyShop::instance();
     BusinessDataHub::instance().announceBusinessChanged();

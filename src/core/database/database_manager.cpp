@@ -161,9 +161,9 @@ void DatabaseManager::_configure(SqlConnection& db, bool check) {
 
 void DatabaseManager::_onConfigure(SqlConnection& db) {
     db.executeScript(QStringLiteral("PRAGMA foreign_keys = ON"));
-    // The catalogue and the stock log are read whole on every load and search; with SQLite's 2 MB
-    // default they are read from the file again each time. 64 MB holds a large shop's file.
-    db.executeScript(QStringLiteral("PRAGMA cache_size = -65536"));
+    // This connection writes and reads the small lists; the big lists are read whole by the database
+    // worker's reader, which keeps the large page cache. 8 MB holds the pages a checkout touches.
+    db.executeScript(QStringLiteral("PRAGMA cache_size = -8192"));
 }
 
 void DatabaseManager::_checkFile(SqlConnection& db) {

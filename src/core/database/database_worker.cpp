@@ -99,7 +99,9 @@ void DatabaseWorker::openReader(const QString& path) {
     }
     AppDatabase::useOnThisThread(nullptr);
     auto reader = std::make_shared<SqlConnection>(path, SqlConnection::Access::ReadOnly);
-    // The same page cache as the window's connection: the big lists are read whole again on reloads.
+    // The catalogue, the history, the ledger and the stock log are read whole again on every reload;
+    // with SQLite's 2 MB default each reload reads them from the file again. 64 MB holds a large
+    // shop's catalogue (a smaller cache makes the products screen's reload nearly twice as slow).
     reader->executeScript(QStringLiteral("PRAGMA cache_size = -65536"));
     const QMutexLocker lock(&_readerLock);
     _reader = std::move(reader);
