@@ -13,6 +13,7 @@
 #include "support/gst_reconciliation.h"
 #include "support/gst_report_reference.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -321,9 +322,17 @@ void loadReport(benchmark::State& state, const char* reportId) {
     if (provider.errorMessage())
         state.SkipWithError(provider.errorMessage()->toUtf8().constData());
     for (auto _ : state) {
+        // Timed until the report is shown, the window's event loop waking for the answer as the
+        // program's does; the worker then frees the report before, untimed.
         provider.loadActiveReport();
+        while (provider.isLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.PauseTiming();
         waitForDatabaseReads(60000);
+        state.ResumeTiming();
     }
+    if (provider.errorMessage())
+        state.SkipWithError(provider.errorMessage()->toUtf8().constData());
     if (provider.selectedReportId() == QLatin1String("gstr1")) {
         state.counters["b2b_rows"] = static_cast<double>(provider.b2bRows().size());
         state.counters["hsn_rows"] = static_cast<double>(provider.hsnRows().size());
