@@ -6,6 +6,7 @@
 #include "features/purchase/data/new_purchase.h"
 #include "features/purchase/presentation/providers/purchase_provider.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 #include "support/sale_fixture.h"
@@ -75,6 +76,7 @@ TEST_F(DuesProviderTest, ListsOpenBillsNewestFirstWithTheirPartyAndSearchesThem)
     purchase(QStringLiteral("GT-20"), 100);
 
     DuesProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_FALSE(provider.error().has_value()) << provider.error()->toStdString();
     ASSERT_EQ(provider.customerDues().size(), 2);
     const CustomerDueItem& newest = provider.customerDues()[0];
@@ -117,6 +119,7 @@ TEST_F(DuesProviderTest, ListsOpenBillsNewestFirstWithTheirPartyAndSearchesThem)
     };
     for (const Case& c : cases) {
         provider.setSearchQuery(c.search);
+        ASSERT_TRUE(waitForDatabaseReads());
         EXPECT_EQ(provider.searchQuery(), c.search);
         EXPECT_EQ(invoices(provider), c.expected) << c.search.toStdString();
         // The figures never follow the search.
@@ -129,10 +132,12 @@ TEST_F(DuesProviderTest, ASettlementReloadsAndAFailureKeepsTheListsWithItsReason
     const Sale credit = sale(asha, 0);
     const Purchase bill = purchase(QStringLiteral("GT-1"), 0);
     DuesProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(invoices(provider), (QStringList{credit.invoiceNumber, "GT-1"}));
 
     QSignalSpy spy(&provider, &DuesProvider::changed);
     EXPECT_FALSE(provider.collectCustomerPayment(*credit.id, 150, QStringLiteral("cash")));
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.error(),
               "Failed to record customer settlement: Invalid argument(s): Settlement amount "
               "(150.0) exceeds remaining due (100.0)");
@@ -144,9 +149,11 @@ TEST_F(DuesProviderTest, ASettlementReloadsAndAFailureKeepsTheListsWithItsReason
     EXPECT_EQ(invoices(provider), (QStringList{credit.invoiceNumber, "GT-1"}));
 
     EXPECT_TRUE(provider.collectCustomerPayment(*credit.id, 100, QStringLiteral("cash")));
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_FALSE(provider.error().has_value());
     EXPECT_EQ(invoices(provider), QStringList{"GT-1"});
     EXPECT_TRUE(provider.paySupplierDue(*bill.id, 25, QStringLiteral("bank"), QStringLiteral("NEFT")));
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(provider.supplierDues().size(), 1);
     EXPECT_DOUBLE_EQ(provider.supplierDues()[0].due_amount, 75);
     EXPECT_EQ(provider.supplierDues()[0].payment_status, "partial");
@@ -158,16 +165,19 @@ TEST_F(DuesProviderTest, SettledButReloadFailedStillAnswersTrueAndAFailedLoadKee
     const Sale first = sale(asha, 0);
     const Sale second = sale(asha, 0);
     DuesProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(provider.customerDues().size(), 2);
     // The settlement writes ledger rows; the reload then fails on the supplier list.
     db->execute(QStringLiteral("ALTER TABLE suppliers RENAME TO suppliers_away"));
     EXPECT_TRUE(provider.collectCustomerPayment(*first.id, 100, QStringLiteral("cash")));
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_TRUE(provider.error().has_value());
     EXPECT_TRUE(provider.error()->startsWith("Failed to load dues: ")) << provider.error()->toStdString();
     EXPECT_EQ(provider.customerDues().size(), 2);
     EXPECT_FALSE(provider.isLoading());
     db->execute(QStringLiteral("ALTER TABLE suppliers_away RENAME TO suppliers"));
     provider.loadDues();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_FALSE(provider.error().has_value());
     EXPECT_EQ(provider.customerDues().size(), 1);
     EXPECT_EQ(provider.customerDues()[0].sale_id, *second.id);
@@ -175,14 +185,17 @@ TEST_F(DuesProviderTest, SettledButReloadFailedStillAnswersTrueAndAFailedLoadKee
 
 TEST_F(DuesProviderTest, ReloadedAfterAPullAndEveryNewBillAndClearedOnABusinessChange) {
     DuesProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
     QWidget screen;
     BusinessDataHub::instance().showsHolder(&screen, &provider);
     // A bill that arrives with a pull while the dues are not shown: read in when they are.
     sale(asha, 0);
     BusinessDataHub::instance().reloadAll();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_TRUE(provider.customerDues().isEmpty());
     screen.show();
     QCoreApplication::processEvents();
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(provider.customerDues().size(), 1);
     screen.hide();
 
@@ -194,9 +207,11 @@ TEST_F(DuesProviderTest, ReloadedAfterAPullAndEveryNewBillAndClearedOnABusinessC
     pos.setPaidAmount(10);
     ASSERT_TRUE(pos.submitSale(QStringLiteral("INR"), QStringLiteral("₹")).has_value());
     QCoreApplication::processEvents();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.customerDues().size(), 1);
     screen.show();
     QCoreApplication::processEvents();
+    ASSERT_TRUE(waitForDatabaseReads());
     EXPECT_EQ(provider.customerDues().size(), 2);
     EXPECT_EQ(provider.kpiSummary().receivableCount, 2);
 
@@ -211,6 +226,7 @@ TEST_F(DuesProviderTest, ReloadedAfterAPullAndEveryNewBillAndClearedOnABusinessC
                     std::nullopt,
                     QStringLiteral("GT-9")}));
     QCoreApplication::processEvents();
+    ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(provider.supplierDues().size(), 1);
     EXPECT_EQ(provider.supplierDues()[0].invoice_number, "GT-9");
 

@@ -1,5 +1,7 @@
 #include "features/dues/presentation/providers/dues_provider.h"
 
+#include <utility>
+
 DuesProvider::DuesProvider(QObject* parent) : ListStateHolder(BusinessDataHub::ReloadOrder::Dues, parent) {
     // Every new sale or purchase bill may leave a due; a stale list would hide it.
     BusinessDataHub::instance().followBills(this);
@@ -7,17 +9,23 @@ DuesProvider::DuesProvider(QObject* parent) : ListStateHolder(BusinessDataHub::R
 }
 
 void DuesProvider::loadDues() {
-    runLoad(QStringLiteral("Failed to load dues: "), [this] {
-        // All three first, so a failure leaves the lists and the figures of the same earlier load.
-        QList<CustomerDueItem> customers = _repository.getCustomerDues(searchQuery());
-        QList<SupplierDueItem> suppliers = _repository.getSupplierDues(searchQuery());
-        const DuesKpiSummary figures = _repository.getDuesKpiSummary();
-        _customerDues = std::move(customers);
-        _supplierDues = std::move(suppliers);
-        _kpiSummary = figures;
-        _customerModel.setCustomerDues(_customerDues);
-        _supplierModel.setSupplierDues(_supplierDues);
-    });
+    // On a busy shop's file the open bills take tens of milliseconds to read: the window stays free.
+    runRead(
+        QStringLiteral("Failed to load dues: "),
+        [search = searchQuery()] {
+            // All three first, so a failure leaves the lists and the figures of the same earlier load.
+            const DuesRepository repository;
+            return Loaded{repository.getCustomerDues(search), repository.getSupplierDues(search),
+                          repository.getDuesKpiSummary()};
+        },
+        [this](Loaded& loaded) {
+            std::swap(_customerDues, loaded.customers);
+            std::swap(_supplierDues, loaded.suppliers);
+            _kpiSummary = loaded.figures;
+            _customerModel.setCustomerDues(_customerDues);
+            _supplierModel.setSupplierDues(_supplierDues);
+            return std::optional<QString>();
+        });
 }
 
 bool DuesProvider::collectCustomerPayment(const QString& saleId, double amount, const QString& paymentMethod,

@@ -12,7 +12,8 @@
 
 #include <optional>
 
-// The open dues and their figures for the dues screen, and the settlement of one due. Reloaded each
+// The open dues and their figures for the dues screen, and the settlement of one due, read on the
+// database worker. Reloaded each
 // time its screen is shown, by a settlement, after a pull, and after a sale or purchase bill written
 // while its screen is shown (BusinessDataHub::announceBillWritten). Nothing here throws: a failure becomes
 // the error text and the lists stay as they were.
@@ -39,6 +40,12 @@ public:
                         const std::optional<QString>& note = std::nullopt);
 
 private:
+    struct Loaded {
+        QList<CustomerDueItem> customers;
+        QList<SupplierDueItem> suppliers;
+        DuesKpiSummary figures;
+    };
+
     void reload() override { loadDues(); }
     void clearItems() override;
 
