@@ -12,11 +12,10 @@
 
 #include <optional>
 
-// The open dues and their figures for the dues screen, and the settlement of one due, read on the
-// database worker. Reloaded each
-// time its screen is shown, by a settlement, after a pull, and after a sale or purchase bill written
-// while its screen is shown (BusinessDataHub::announceBillWritten). Nothing here throws: a failure becomes
-// the error text and the lists stay as they were.
+// The open dues and their figures for the dues screen, read on the database worker, and the settlement
+// of one due. Reloaded each time its screen is shown, by a settlement, after a pull, and after a sale or
+// purchase bill written while its screen is shown (BusinessDataHub::announceBillWritten). Nothing here
+// throws: a failure becomes the error text and the lists stay as they were.
 class DuesProvider : public ListStateHolder {
     Q_OBJECT
 
