@@ -163,3 +163,39 @@ TEST_F(SalesHistoryModelsTest, TheStateHoldersModelsShowTheListedInvoicesAndCred
     EXPECT_EQ(invoices.rowCount(), 0);
     EXPECT_EQ(returns.rowCount(), 0);
 }
+
+TEST_F(SalesHistoryModelsTest, AnInvoicesLinesAreReadWhenItIsOpenedAndAgainAfterAReload) {
+    SaleFixture::Bill bill;
+    bill.lines = {{tea, tea.batches.first(), 2}, {rice, rice.batches.first(), 1}};
+    const Sale opened = SaleFixture::make(bill);
+    clock.advanceSeconds(60);
+    const Sale other = SaleFixture::make(bill);
+    auto db = AppDatabase::instance().database();
+    SalesProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
+    Invoices& invoices = *provider.invoiceModel();
+    const int row = invoices.rowOf(*opened.id);
+    ASSERT_EQ(at(invoices, row, 0, Invoices::LineNamesRole).toStringList().size(), 2);
+
+    // A line dropped in the file (by a pull, say) leaves the opened invoice as it was listed until the
+    // history is read again.
+    db->execute(QStringLiteral("UPDATE sale_items SET deleted_at = 1 WHERE id = ?"),
+                {*ReturnFixture::itemsOf(opened).at(1).id});
+    EXPECT_EQ(at(invoices, row, 0, Invoices::LineNamesRole).toStringList().size(), 2);
+    provider.loadSales();
+    ASSERT_TRUE(waitForDatabaseReads());
+    EXPECT_EQ(at(invoices, row, Invoices::ItemsColumn).toString(), QStringLiteral("1"));
+    EXPECT_EQ(at(invoices, row, 0, Invoices::LineNamesRole).toStringList(),
+              QStringList{"• Product TEA (Batch: B-TEA)"});
+
+    // Lines that cannot be read say so in their place.
+    db->execute(QStringLiteral("ALTER TABLE sale_items RENAME TO sale_items_away"));
+    const QStringList failed =
+        at(invoices, invoices.rowOf(*other.id), 0, Invoices::LineNamesRole).toStringList();
+    db->execute(QStringLiteral("ALTER TABLE sale_items_away RENAME TO sale_items"));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed.first().startsWith("Could not read the lines of this invoice: "))
+        << failed.first().toStdString();
+    QString error;
+    EXPECT_EQ(provider.linesOf(*other.id, &error).value_or(QList<SaleItemWithProduct>{}).size(), 2);
+}

@@ -113,12 +113,14 @@ TEST_F(SalesHistoryTest, SalesAreListedNewestFirstByPaymentMethodAndSearch) {
             << c.method.toStdString() << " / " << c.search.toStdString();
 }
 
-TEST_F(SalesHistoryTest, ListedSalesShowTheirCustomerAndTheLinesWhoseProductIsKnown) {
+TEST_F(SalesHistoryTest, ListedSalesCountTheLinesWhoseProductIsKnownAndOpenedOnesReadThem) {
     const Product oil = CatalogueFixture::product(QStringLiteral("OIL"), 10, 50, 5);
     clock.advanceSeconds(60);
     SaleFixture::Bill bill;
-    bill.lines = {
-        {tea, tea.batches.first(), 1}, {oil, oil.batches.first(), 2}, {tea, tea.batches.first(), 1}};
+    bill.lines = {{tea, tea.batches.first(), 1},
+                  {oil, oil.batches.first(), 2},
+                  {tea, tea.batches.first(), 1},
+                  {tea, tea.batches.first(), 3}};
     bill.customerId = *asha.id;
     const Sale mixed = SaleFixture::make(bill);
     const QList<SaleItem> lines = ReturnFixture::itemsOf(mixed);
@@ -127,6 +129,7 @@ TEST_F(SalesHistoryTest, ListedSalesShowTheirCustomerAndTheLinesWhoseProductIsKn
     CustomerRepository().deactivate(*asha.id);
     ProductRepository().deactivateProduct(*oil.id);
     db->execute(QStringLiteral("UPDATE sale_items SET batch_id = 'GONE' WHERE id = ?"), {*lines[2].id});
+    db->execute(QStringLiteral("UPDATE sale_items SET deleted_at = 1 WHERE id = ?"), {*lines[3].id});
     db->execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
     db->execute(QStringLiteral("UPDATE sale_items SET product_id = 'GONE' WHERE id = ?"), {*lines[0].id});
     db->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
@@ -136,12 +139,16 @@ TEST_F(SalesHistoryTest, ListedSalesShowTheirCustomerAndTheLinesWhoseProductIsKn
     const SaleWithDetails& listed = sales.first();
     EXPECT_EQ(listed.sale.id, mixed.id);
     EXPECT_EQ(listed.customerName, QStringLiteral("Asha Stores"));
-    ASSERT_EQ(listed.items.size(), 2);
-    EXPECT_EQ(listed.items[0].item.id, lines[1].id);
-    EXPECT_EQ(listed.items[0].productName, QStringLiteral("Product OIL"));
-    EXPECT_EQ(listed.items[0].batchNum, QStringLiteral("B-OIL"));
-    EXPECT_DOUBLE_EQ(listed.items[0].item.quantity, 2);
-    EXPECT_EQ(listed.items[1].batchNum, QStringLiteral("Primary"));
+    EXPECT_EQ(listed.itemCount, 2);
+    EXPECT_TRUE(listed.items.isEmpty());
+    const QList<SaleItemWithProduct> opened = repository.getSaleItems(*mixed.id);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].item.id, lines[1].id);
+    EXPECT_EQ(opened[0].productName, QStringLiteral("Product OIL"));
+    EXPECT_EQ(opened[0].batchNum, QStringLiteral("B-OIL"));
+    EXPECT_DOUBLE_EQ(opened[0].item.quantity, 2);
+    EXPECT_EQ(opened[1].item.id, lines[2].id);
+    EXPECT_EQ(opened[1].batchNum, QStringLiteral("Primary"));
     EXPECT_EQ(sales.last().customerName, QStringLiteral("Walk-in Customer"));
 }
 

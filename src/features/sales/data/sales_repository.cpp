@@ -167,13 +167,15 @@ QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, c
         .containing({QStringLiteral("s.invoice_number"), QStringLiteral("c.name"),
                      QStringLiteral("s.customer_name_snapshot")},
                     search);
-    // Streamed: a year's invoices as maps first would hold the whole result twice.
+    // Streamed: a year's invoices as maps first would hold the whole result twice. The lines stay in
+    // the file until an invoice is opened; the list only counts them.
     QList<SaleWithDetails> sales;
-    QStringList ids;
     TextPool pool;
     db->forEachRow(
         QStringLiteral("SELECT s.*, COALESCE(s.customer_name_snapshot, c.name, 'Walk-in Customer') AS "
-                       "customer_name, c.name AS current_customer_name FROM sales s "
+                       "customer_name, c.name AS current_customer_name, (SELECT COUNT(*) FROM sale_items "
+                       "si INNER JOIN products p ON p.id = si.product_id WHERE si.sale_id = s.id AND "
+                       "si.deleted_at IS NULL) AS item_count FROM sales s "
                        "LEFT JOIN customers c ON c.id = s.customer_id") +
             conditions.where() + QStringLiteral(" ORDER BY s.created_at DESC"),
         conditions.values(), [&](const RowMap& row) {
@@ -182,29 +184,31 @@ QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, c
             details.customerName = textOr(row.value(QStringLiteral("customer_name")), kWalkIn);
             details.currentCustomerName =
                 textOr(row.value(QStringLiteral("current_customer_name")), QString());
+            details.itemCount = static_cast<int>(row.value(QStringLiteral("item_count")).toInteger());
             Sale& sale = details.sale;
             pool.share(sale.saleDate, sale.gstRegistrationId, sale.placeOfSupplyStateCode,
                        sale.placeOfSupplyStateName, sale.customerGstin, sale.customerNameSnapshot,
                        sale.customerStateCode, sale.customerStateName, sale.currencySymbol,
                        sale.paymentMethod, details.customerName, details.currentCustomerName);
-            ids.append(sale.id.value_or(QString()));
             sales.append(std::move(details));
         });
+    return sales;
+}
+
+QList<SaleItemWithProduct> SalesRepository::getSaleItems(const QString& saleId) const {
+    auto db = AppDatabase::instance().database();
+    QList<SaleItemWithProduct> items;
     forEachLineOf(
         *db,
         QStringLiteral("SELECT si.*, p.name AS product_name, b.batch_number AS batch_num "
                        "FROM sale_items si INNER JOIN products p ON p.id = si.product_id "
                        "LEFT JOIN product_batches b ON b.id = si.batch_id WHERE si.deleted_at IS NULL"),
-        QStringLiteral("si"), QStringLiteral("sale_id"), ids, !conditions.values().isEmpty(),
-        [&](qsizetype sale, const RowMap& line) {
-            SaleItemWithProduct item{SaleItem::fromMap(line),
-                                     textOr(line.value(QStringLiteral("product_name")), kUnknownProduct),
-                                     textOr(line.value(QStringLiteral("batch_num")), kPrimaryBatch)};
-            pool.share(item.item.productId, item.item.batchId, item.item.hsnCode, item.productName,
-                       item.batchNum);
-            sales[sale].items.append(std::move(item));
+        QStringLiteral("si"), QStringLiteral("sale_id"), {saleId}, true, [&](qsizetype, const RowMap& line) {
+            items.append({SaleItem::fromMap(line),
+                          textOr(line.value(QStringLiteral("product_name")), kUnknownProduct),
+                          textOr(line.value(QStringLiteral("batch_num")), kPrimaryBatch)});
         });
-    return sales;
+    return items;
 }
 
 SaleBilling SalesRepository::billingOf(const Sale& sale) const {

@@ -23,9 +23,13 @@ class SqlConnection;
 // followed by its outbox row. The sale itself is never changed by a return.
 class SalesRepository {
 public:
-    // Live sales, newest first. A payment method of "", blanks or "all" and a blank search narrow
-    // nothing; the search looks into the invoice number and the customer's current and stored names.
+    // Live sales, newest first, each with the number of its lines but not the lines. A payment method
+    // of "", blanks or "all" and a blank search narrow nothing; the search looks into the invoice
+    // number and the customer's current and stored names.
     QList<SaleWithDetails> getSales(const QString& paymentMethod, const QString& search) const;
+    // The live lines of one sale whose product still exists, in the order they were written, as the
+    // list counts them. Throws SqlError on a failed read.
+    QList<SaleItemWithProduct> getSaleItems(const QString& saleId) const;
     // Live credit notes, newest first; the search looks into both numbers of the note, the invoice it
     // credits and the customer's current and stored names.
     QList<SalesReturnWithDetails> getSalesReturns(const QString& search) const;

@@ -91,7 +91,7 @@ QVariant SalesInvoiceTableModel::display(const SaleWithDetails& details, int col
     case CustomerColumn:
         return details.customerName;
     case ItemsColumn:
-        return QString::number(details.items.size());
+        return QString::number(details.itemCount);
     case TaxableColumn:
         return money(sale, sale.taxableAmount);
     case TaxColumn:
@@ -106,7 +106,7 @@ QVariant SalesInvoiceTableModel::display(const SaleWithDetails& details, int col
         return QStringLiteral("Customer: ") + details.customerName + QStringLiteral(" • Date: ") +
                sale.saleDate;
     case ItemCountColumn:
-        return CountText::of(details.items.size(), QStringLiteral("item"));
+        return CountText::of(details.itemCount, QStringLiteral("item"));
     default:
         return QString();
     }
@@ -139,18 +139,20 @@ QVariant SalesInvoiceTableModel::data(const QModelIndex& index, int role) const 
         return display(details, SubtitleColumn);
     case ItemCountRole:
         return display(details, ItemCountColumn);
-    case LineNamesRole: {
-        QStringList names;
-        for (const SaleItemWithProduct& line : details.items)
-            names.append(QStringLiteral("• ") + line.productName + QStringLiteral(" (Batch: ") +
-                         line.batchNum + QLatin1Char(')'));
-        return names;
-    }
+    case LineNamesRole:
     case LineAmountsRole: {
-        QStringList amounts;
-        for (const SaleItemWithProduct& line : details.items)
-            amounts.append(lineAmount(line.item, symbol));
-        return amounts;
+        QString error;
+        const std::optional<QList<SaleItemWithProduct>> lines =
+            _lineReader ? _lineReader(details.sale.id.value_or(QString()), &error) : std::nullopt;
+        if (!lines)
+            return QStringList{role == LineNamesRole ? error : QString()};
+        QStringList texts;
+        for (const SaleItemWithProduct& line : *lines)
+            texts.append(role == LineNamesRole
+                             ? QStringLiteral("• ") + line.productName + QStringLiteral(" (Batch: ") +
+                                   line.batchNum + QLatin1Char(')')
+                             : lineAmount(line.item, symbol));
+        return texts;
     }
     case AmountLabelsRole:
     case AmountTextsRole: {

@@ -9,9 +9,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 // The listed sale invoices, newest first: the invoice table's columns for the wide layout and the
 // texts of one expandable card per invoice for the narrow one. Amounts carry the sale's own currency
-// symbol; a sale that stored none shows the current setting's.
+// symbol; a sale that stored none shows the current setting's. The lines an expanded card shows come
+// from the line reader, asked for them when the card is drawn.
 class SalesInvoiceTableModel : public RowTableModel<SaleWithDetails> {
     Q_OBJECT
 public:
@@ -36,7 +40,8 @@ public:
         SubtitleRole = TableModelBase::StateRole + 1,
         // The number of lines + " items".
         ItemCountRole,
-        // Per line: "• " + product + " (Batch: " + batch + ")".
+        // Per line: "• " + product + " (Batch: " + batch + ")"; the reason alone when the lines could
+        // not be read.
         LineNamesRole,
         // Per line: quantity + " × " + unit price + " = " + subtotal.
         LineAmountsRole,
@@ -52,6 +57,10 @@ public:
     void setSales(const QList<SaleWithDetails>& sales, const QList<qsizetype>& shown) {
         setRows(sales, shown);
     }
+    // The lines of the sale with that id, or none with the reason in `error`.
+    using LineReader =
+        std::function<std::optional<QList<SaleItemWithProduct>>(const QString& saleId, QString* error)>;
+    void setLineReader(LineReader reader) { _lineReader = std::move(reader); }
     // The symbol of the currency setting, for sales that stored none.
     void setCurrencySymbol(const QString& symbol);
     const SaleWithDetails& saleAt(int row) const { return rowAt(row); }
@@ -78,4 +87,5 @@ private:
     QString money(const Sale& sale, double amount) const;
 
     QString _currencySymbol = QStringLiteral("₹");
+    LineReader _lineReader;
 };

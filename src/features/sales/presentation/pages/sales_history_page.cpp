@@ -69,18 +69,32 @@ void SalesHistoryPage::follow() {
     _returns->follow(symbol);
 }
 
-SaleDetailDialog* SalesHistoryPage::showSaleDetails(const QString& saleId) {
+std::optional<SaleWithDetails> SalesHistoryPage::openedSale(const QString& saleId) {
     const int row = _sales.invoiceModel()->rowOf(saleId);
     if (row < 0)
-        return nullptr;
-    const SaleWithDetails sale = _sales.invoiceModel()->saleAt(row);
+        return std::nullopt;
+    SaleWithDetails sale = _sales.invoiceModel()->saleAt(row);
     QString error;
-    const std::optional<SaleBilling> billing = _sales.billingOf(sale.sale, &error);
+    std::optional<QList<SaleItemWithProduct>> lines = _sales.linesOf(saleId, &error);
+    if (!lines) {
+        SnackBar::show(this, error, SnackBar::Kind::failure, 4000);
+        return std::nullopt;
+    }
+    sale.items = std::move(*lines);
+    return sale;
+}
+
+SaleDetailDialog* SalesHistoryPage::showSaleDetails(const QString& saleId) {
+    const std::optional<SaleWithDetails> sale = openedSale(saleId);
+    if (!sale)
+        return nullptr;
+    QString error;
+    const std::optional<SaleBilling> billing = _sales.billingOf(sale->sale, &error);
     if (!billing) {
         SnackBar::show(this, error, SnackBar::Kind::failure, 4000);
         return nullptr;
     }
-    auto* dialog = new SaleDetailDialog(sale, *billing, _settings.currencySymbol(), this);
+    auto* dialog = new SaleDetailDialog(*sale, *billing, _settings.currencySymbol(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // The return opens over the detail, which stays open under it.
     connect(dialog, &SaleDetailDialog::returnRequested, this,
@@ -90,10 +104,9 @@ SaleDetailDialog* SalesHistoryPage::showSaleDetails(const QString& saleId) {
 }
 
 SalesReturnDialog* SalesHistoryPage::showReturnDialog(const QString& saleId, QWidget* over) {
-    const int row = _sales.invoiceModel()->rowOf(saleId);
-    if (row < 0)
+    const std::optional<SaleWithDetails> sale = openedSale(saleId);
+    if (!sale)
         return nullptr;
-    const SaleWithDetails sale = _sales.invoiceModel()->saleAt(row);
     const SalesProvider::ReturnedQuantities returned = _sales.getReturnedQuantitiesForSale(saleId);
     QPointer<SalesHistoryPage> self(this);
     auto onSubmit = [self, saleId](const QList<SalesReturnDraftItem>& items,
@@ -116,8 +129,8 @@ SalesReturnDialog* SalesHistoryPage::showReturnDialog(const QString& saleId, QWi
         return std::nullopt;
     };
     auto* dialog =
-        new SalesReturnDialog(sale, returned.bySaleItem, returned.error,
-                              SalesInvoiceTableModel::symbolOf(sale.sale, _settings.currencySymbol()),
+        new SalesReturnDialog(*sale, returned.bySaleItem, returned.error,
+                              SalesInvoiceTableModel::symbolOf(sale->sale, _settings.currencySymbol()),
                               std::move(onSubmit), over ? over : this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();

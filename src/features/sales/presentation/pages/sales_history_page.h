@@ -2,8 +2,11 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QStackedWidget;
 class SaleDetailDialog;
+struct SaleWithDetails;
 class SalesInvoicesView;
 class SalesProvider;
 class SalesReturnDialog;
@@ -25,12 +28,14 @@ public:
     SalesReturnsView* returns() const { return _returns; }
 
     // The view and the return actions of an invoice; each answers the dialog it opened (none for an
-    // id not listed, or a detail whose billing cannot be read, which a snack bar says).
+    // id not listed, or an invoice whose lines or billing cannot be read, which a snack bar says).
     SaleDetailDialog* showSaleDetails(const QString& saleId);
     SalesReturnDialog* showReturnDialog(const QString& saleId, QWidget* over = nullptr);
 
 private:
     void follow();
+    // The listed sale with its lines read; none for an id not listed or lines that cannot be read.
+    std::optional<SaleWithDetails> openedSale(const QString& saleId);
 
     SalesProvider& _sales;
     SettingsProvider& _settings;

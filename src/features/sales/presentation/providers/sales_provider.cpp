@@ -11,6 +11,8 @@
 
 SalesProvider::SalesProvider(QObject* parent) : ListStateHolder(BusinessDataHub::ReloadOrder::Sales, parent) {
     BusinessDataHub::instance().followBills(this);
+    _invoiceModel.setLineReader(
+        [this](const QString& saleId, QString* error) { return linesOf(saleId, error); });
     loadSales();
 }
 
@@ -140,6 +142,7 @@ SalesProvider::Loaded SalesProvider::read(const QString& paymentMethodFilter) {
 }
 
 std::optional<QString> SalesProvider::take(Loaded& loaded) {
+    _openedLines.clear();
     std::swap(_loadedSales, loaded.sales);
     std::swap(_saleIndex, loaded.saleIndex);
     std::swap(_saleFigures, loaded.saleFigures);
@@ -212,6 +215,19 @@ SalesProvider::ReturnedQuantities SalesProvider::getReturnedQuantitiesForSale(co
     }
 }
 
+std::optional<QList<SaleItemWithProduct>> SalesProvider::linesOf(const QString& saleId, QString* error) {
+    if (const auto opened = _openedLines.constFind(saleId); opened != _openedLines.constEnd())
+        return *opened;
+    try {
+        return *_openedLines.insert(saleId, _repository.getSaleItems(saleId));
+    } catch (const std::exception& e) {
+        if (error)
+            *error =
+                QStringLiteral("Could not read the lines of this invoice: ") + QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
+}
+
 std::optional<SaleBilling> SalesProvider::billingOf(const Sale& sale, QString* error) const {
     try {
         return _repository.billingOf(sale);
@@ -237,6 +253,7 @@ std::optional<SalesReturn> SalesProvider::submitReturn(const QList<SalesReturnDr
 // Another business's sales must never show, so the lists go before the new file is read.
 void SalesProvider::clearItems() {
     _typed.clear();
+    _openedLines.clear();
     auto held = std::make_tuple(std::exchange(_loadedSales, {}), std::exchange(_loadedReturns, {}),
                                 std::exchange(_saleIndex, {}), std::exchange(_returnIndex, {}));
     _shownSales.reset();

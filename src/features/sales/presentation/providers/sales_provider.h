@@ -10,6 +10,7 @@
 #include "features/sales/presentation/models/sales_invoice_table_model.h"
 #include "features/sales/presentation/models/sales_return_table_model.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -57,6 +58,9 @@ public:
         std::optional<QString> error;
     };
     ReturnedQuantities getReturnedQuantitiesForSale(const QString& saleId) const;
+    // The lines of a listed sale, read when it is first opened or its card expanded and kept until the
+    // next load; none on a failed read, with the reason in `error`.
+    std::optional<QList<SaleItemWithProduct>> linesOf(const QString& saleId, QString* error);
     // How a listed sale is billed, read when its detail opens; none on a failed read, with the reason
     // in `error`.
     std::optional<SaleBilling> billingOf(const Sale& sale, QString* error) const;
@@ -109,6 +113,8 @@ private:
     // As the last load read them: every live sale of the payment filter, every live credit note.
     QList<SaleWithDetails> _loadedSales;
     QList<SalesReturnWithDetails> _loadedReturns;
+    // The lines of the sales opened since the load, by sale id.
+    QHash<QString, QList<SaleItemWithProduct>> _openedLines;
     // The texts the search looks into, row for row with the loaded lists.
     ContainsIndex _saleIndex;
     ContainsIndex _returnIndex;
