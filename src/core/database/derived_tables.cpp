@@ -56,6 +56,12 @@ const DerivedObject kObjects[] = {
      "sgst_amount, igst_amount, cess_amount, deleted_at) WHERE deleted_at IS NULL"},
     // The sales history lists the newest sales first without sorting a year of them.
     {"index", "derived_sales_created", "CREATE INDEX derived_sales_created ON sales(created_at)"},
+    // The ledger and the stock log list the newest first the same way: sorting a busy shop's lines
+    // held as much memory again as the list itself.
+    {"index", "derived_ledger_entries_created",
+     "CREATE INDEX derived_ledger_entries_created ON ledger_entries(created_at)"},
+    {"index", "derived_inventory_movements_created",
+     "CREATE INDEX derived_inventory_movements_created ON inventory_movements(created_at)"},
     // A product's change finds the days of its lines.
     {"index", "derived_sale_items_product",
      "CREATE INDEX derived_sale_items_product ON sale_items(product_id)"},
@@ -140,7 +146,7 @@ const QList<QPair<QString, QString>>& allObjects() {
 
 const char* const kBaseTables[] = {"sales",           "sale_items",          "products",
                                    "product_batches", "inventory_movements", "purchases",
-                                   "sales_returns"};
+                                   "sales_returns",   "ledger_entries"};
 
 // One day's groups, summed from its live lines exactly as the reports group them.
 const char* const kDaySums[] = {

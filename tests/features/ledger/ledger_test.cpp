@@ -126,6 +126,11 @@ TEST_F(LedgerTest, VoucherPostsTwoBalancedLinesWithTheirOutboxRows) {
     }
     // The books stay balanced.
     EXPECT_DOUBLE_EQ(db->queryValue("SELECT SUM(debit) - SUM(credit) FROM ledger_entries").toDouble(), 0);
+    // Listed, the two lines of one moment keep the order they were written in.
+    const QList<LedgerEntry> listed = repository.getLedgerEntries(QStringLiteral("all"), QString());
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].id, posted[0].id);
+    EXPECT_EQ(listed[1].id, posted[1].id);
 }
 
 TEST_F(LedgerTest, VoucherRefusesWhatWouldUnbalanceOrMisdateTheBooks) {

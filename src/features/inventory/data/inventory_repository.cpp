@@ -32,7 +32,8 @@ QList<InventoryMovementWithDetails> InventoryRepository::getMovements(const QStr
                                                  "b.id = m.batch_id");
     QList<InventoryMovementWithDetails> movements;
     InventoryMovementReader reader(*db);
-    db->forEachStep(select + conditions.where() + QStringLiteral(" ORDER BY m.created_at DESC"),
+    // A bill's movements, written together, stay in the order they were written.
+    db->forEachStep(select + conditions.where() + QStringLiteral(" ORDER BY m.created_at DESC, m.rowid"),
                     conditions.values(),
                     [&](const SqlStatement& row) { movements.append(reader.read(row)); });
     return movements;

@@ -34,7 +34,8 @@ QList<LedgerEntry> LedgerRepository::getLedgerEntries(const QString& account,
     auto db = AppDatabase::instance().database();
     db->forEachStep(QStringLiteral("SELECT ") + LedgerEntry::selectColumns() +
                         QStringLiteral(" FROM ledger_entries") + conditions.where() +
-                        QStringLiteral(" ORDER BY created_at DESC"),
+                        // Lines written together stay in the order they were written.
+                        QStringLiteral(" ORDER BY created_at DESC, rowid"),
                     conditions.values(), [&](const SqlStatement& row) {
                         if (std::optional<LedgerEntry> entry = LedgerEntry::fromStep(row, pool))
                             entries.append(std::move(*entry));
