@@ -1,6 +1,7 @@
 #include "busy_shop.h"
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
+#include "core/database/database_worker.h"
 #include "core/database/sql_connection.h"
 #include "core/providers/business_data_hub.h"
 #include "core/providers/navigation_provider.h"
@@ -34,6 +35,7 @@
 #include "features/unit/presentation/providers/unit_provider.h"
 #include "process_memory.h"
 #include "pulled_page.h"
+#include "navigation/route_pages.h"
 #include "support/database_reads.h"
 
 #include <QCoreApplication>
@@ -44,7 +46,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -81,9 +86,17 @@ struct Shell {
         settle();
     }
     template <class T> T& get() { return registry->get<T>(); }
-    // Until every read handed to the database worker was answered and the events queued were handled.
+    // Until every read handed to the database worker was answered, the lists its answers replaced were
+    // freed there, and the events queued were handled.
     static void settle() {
         waitForDatabaseReads(60000);
+        bool drained = false;
+        const auto drain = [&]() -> QCoro::Task<> {
+            co_await DatabaseWorker::instance().run([] {});
+            drained = true;
+        };
+        [[maybe_unused]] auto draining = drain();
+        static_cast<void>(QTest::qWaitFor([&] { return drained; }, 60000));
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
@@ -527,30 +540,34 @@ void BM_StallPull20PagesReadOnWindowThread(benchmark::State& state) {
 }
 BENCHMARK(BM_StallPull20PagesReadOnWindowThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Resident memory once every screen above was opened over the busy shop's file.
+// Resident memory once every screen above was opened over the busy shop's file, one after the other in
+// one window of the program's smallest size, as the shell makes the page of each route it visits and
+// lets go of the page it leaves. Beside it, the same once the lists were read again, as after a pull.
 void BM_MemoryEveryScreenOpened(benchmark::State& state) {
     SalesProvider& sales = shell().get<SalesProvider>();
     LedgerProvider& ledger = shell().get<LedgerProvider>();
     InventoryProvider& movements = shell().get<InventoryProvider>();
     for (auto _ : state) {
-        SalesHistoryPage history;
-        LedgerPage ledgerPage;
-        InventoryPage inventoryPage;
-        ProductListPage productsPage;
-        ReportsPage reportsPage;
-        DashboardPage dashboardPage;
-        for (QWidget* page : std::initializer_list<QWidget*>{&history, &ledgerPage, &inventoryPage,
-                                                             &productsPage, &reportsPage, &dashboardPage}) {
-            page->resize(1280, 800);
-            page->show();
-            page->repaint();
+        QWidget window;
+        window.resize(1366, 768);
+        auto* area = new QVBoxLayout(&window);
+        window.show();
+        std::unique_ptr<QWidget> page;
+        for (const char* route : {"/sales", "/ledger", "/inventory", "/products", "/reports", "/"}) {
+            page.reset(RoutePages::build(QLatin1String(route)));
+            area->addWidget(page.get());
+            window.repaint();
+            Shell::settle();
+            window.repaint();
         }
+        state.counters["resident_MB"] = ProcessMemory::residentMegabytes();
         sales.loadSales();
         ledger.loadLedgerData();
         movements.loadMovements();
         Shell::settle();
+        window.repaint();
+        state.counters["after_reload_MB"] = ProcessMemory::residentMegabytes();
     }
-    state.counters["resident_MB"] = ProcessMemory::residentMegabytes();
 }
 BENCHMARK(BM_MemoryEveryScreenOpened)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -564,7 +581,8 @@ void BM_MemoryEveryScreenOpenedInItsOwnProcess(benchmark::State& state) {
             return;
         }
     }
-    state.counters["resident_MB"] = figures.value(QLatin1String("resident_MB")).toDouble();
+    for (const char* counter : {"resident_MB", "after_reload_MB"})
+        state.counters[counter] = figures.value(QLatin1String(counter)).toDouble();
 }
 BENCHMARK(BM_MemoryEveryScreenOpenedInItsOwnProcess)->Unit(benchmark::kSecond)->Iterations(1);
 } // namespace
