@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/process_heap.h"
+
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
@@ -143,5 +145,8 @@ QCoro::Task<DatabaseWorker::Answer<std::invoke_result_t<Read>>> DatabaseWorker::
 }
 
 template <class T> void DatabaseWorker::discard(T value) {
-    postToThread([held = std::make_shared<T>(std::move(value))]() mutable { held.reset(); });
+    postToThread([held = std::make_shared<T>(std::move(value))]() mutable {
+        held.reset();
+        ProcessHeap::releaseFreedMemory();
+    });
 }
