@@ -100,9 +100,10 @@ void DatabaseWorker::openReader(const QString& path) {
     AppDatabase::useOnThisThread(nullptr);
     auto reader = std::make_shared<SqlConnection>(path, SqlConnection::Access::ReadOnly);
     // The catalogue, the history, the ledger and the stock log are read whole again on every reload;
-    // with SQLite's 2 MB default each reload reads them from the file again. 64 MB holds a large
-    // shop's catalogue (a smaller cache makes the products screen's reload nearly twice as slow).
-    reader->executeScript(QStringLiteral("PRAGMA cache_size = -65536"));
+    // with SQLite's 2 MB default each reload reads them from the file again. 32 MB holds a large
+    // shop's catalogue (16 MB makes the products screen's reload nearly twice as slow; 64 MB is no
+    // faster and holds 30 MB more).
+    reader->executeScript(QStringLiteral("PRAGMA cache_size = -32768"));
     const QMutexLocker lock(&_readerLock);
     _reader = std::move(reader);
 }
