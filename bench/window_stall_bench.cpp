@@ -33,9 +33,9 @@
 #include "features/supplier/presentation/providers/supplier_provider.h"
 #include "features/sync/services/sync_merge_engine.h"
 #include "features/unit/presentation/providers/unit_provider.h"
+#include "navigation/route_pages.h"
 #include "process_memory.h"
 #include "pulled_page.h"
-#include "navigation/route_pages.h"
 #include "support/database_reads.h"
 
 #include <QCoreApplication>
