@@ -79,7 +79,7 @@ QList<Holder> holders() {
                 QStringList numbers;
                 const SalesInvoiceTableModel& listed = *const_cast<SalesProvider&>(h).invoiceModel();
                 for (int row = 0; row < listed.rowCount(); ++row)
-                    numbers.append(listed.saleAt(row).sale.invoiceNumber);
+                    numbers.append(listed.saleAt(row).invoiceNumber);
                 return joined(numbers);
             },
             [](SalesProvider& h, const QString& text) { h.setSearchQuery(text); }),

@@ -38,19 +38,19 @@ protected:
 } // namespace
 
 TEST(SalesInvoiceAmountRowsTest, TaxRowsFollowTheSupplyTypeAndTheRoundOffItsSign) {
-    Sale intra;
+    ListedSale intra;
     intra.taxableAmount = 100;
     intra.cgstAmount = 9;
     intra.sgstAmount = 9;
     intra.roundOff = -0.4;
     intra.totalAmount = 117.6;
-    Sale inter;
+    ListedSale inter;
     inter.taxableAmount = 100;
     inter.igstAmount = 18;
     inter.cessAmount = 1;
     inter.roundOff = 0.4;
     inter.totalAmount = 119.4;
-    Sale billOfSupply;
+    ListedSale billOfSupply;
     billOfSupply.taxableAmount = 60;
     billOfSupply.totalAmount = 60;
     const QString r = QStringLiteral("₹");
@@ -194,8 +194,9 @@ TEST_F(SalesHistoryModelsTest, AnInvoicesLinesAreReadWhenItIsOpenedAndAgainAfter
         at(invoices, invoices.rowOf(*other.id), 0, Invoices::LineNamesRole).toStringList();
     db->execute(QStringLiteral("ALTER TABLE sale_items_away RENAME TO sale_items"));
     ASSERT_EQ(failed.size(), 1);
-    EXPECT_TRUE(failed.first().startsWith("Could not read the lines of this invoice: "))
-        << failed.first().toStdString();
+    EXPECT_TRUE(failed.first().startsWith("Could not read this invoice: ")) << failed.first().toStdString();
     QString error;
-    EXPECT_EQ(provider.linesOf(*other.id, &error).value_or(QList<SaleItemWithProduct>{}).size(), 2);
+    const std::optional<SaleWithDetails> reopened = provider.opened(*other.id, &error);
+    ASSERT_TRUE(reopened.has_value()) << error.toStdString();
+    EXPECT_EQ(reopened->items.size(), 2);
 }

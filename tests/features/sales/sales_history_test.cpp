@@ -44,10 +44,10 @@ protected:
         return SaleFixture::make(bill);
     }
 
-    static QStringList invoices(const QList<SaleWithDetails>& sales) {
+    static QStringList invoices(const QList<ListedSale>& sales) {
         QStringList numbers;
-        for (const SaleWithDetails& s : sales)
-            numbers.append(s.sale.invoiceNumber);
+        for (const ListedSale& s : sales)
+            numbers.append(s.invoiceNumber);
         return numbers;
     }
 
@@ -62,7 +62,7 @@ protected:
     static QStringList invoices(const SalesInvoiceTableModel& model) {
         QStringList numbers;
         for (int row = 0; row < model.rowCount(); ++row)
-            numbers.append(model.saleAt(row).sale.invoiceNumber);
+            numbers.append(model.saleAt(row).invoiceNumber);
         return numbers;
     }
 
@@ -134,14 +134,24 @@ TEST_F(SalesHistoryTest, ListedSalesCountTheLinesWhoseProductIsKnownAndOpenedOne
     db->execute(QStringLiteral("UPDATE sale_items SET product_id = 'GONE' WHERE id = ?"), {*lines[0].id});
     db->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
 
-    const QList<SaleWithDetails> sales = repository.getSales(QStringLiteral("all"), QString());
+    const QList<ListedSale> sales = repository.getSales(QStringLiteral("all"), QString());
     ASSERT_EQ(sales.size(), 4);
-    const SaleWithDetails& listed = sales.first();
-    EXPECT_EQ(listed.sale.id, mixed.id);
+    const ListedSale& listed = sales.first();
+    EXPECT_EQ(listed.id, mixed.id);
+    EXPECT_EQ(listed.invoiceNumber, mixed.invoiceNumber);
     EXPECT_EQ(listed.customerName, QStringLiteral("Asha Stores"));
     EXPECT_EQ(listed.itemCount, 2);
-    EXPECT_TRUE(listed.items.isEmpty());
-    const QList<SaleItemWithProduct> opened = repository.getSaleItems(*mixed.id);
+    EXPECT_DOUBLE_EQ(listed.totalAmount, mixed.totalAmount);
+    EXPECT_DOUBLE_EQ(listed.cgstAmount, mixed.cgstAmount);
+    EXPECT_EQ(listed.paymentMethod, mixed.paymentMethod);
+
+    // Opened, the sale is read whole with the lines the list counted.
+    const std::optional<SaleWithDetails> sale = repository.getSale(*mixed.id);
+    ASSERT_TRUE(sale.has_value());
+    EXPECT_EQ(sale->sale.id, mixed.id);
+    EXPECT_EQ(sale->sale.gstRegistrationId, mixed.gstRegistrationId);
+    EXPECT_EQ(sale->customerName, QStringLiteral("Asha Stores"));
+    const QList<SaleItemWithProduct>& opened = sale->items;
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0].item.id, lines[1].id);
     EXPECT_EQ(opened[0].productName, QStringLiteral("Product OIL"));
@@ -150,6 +160,7 @@ TEST_F(SalesHistoryTest, ListedSalesCountTheLinesWhoseProductIsKnownAndOpenedOne
     EXPECT_EQ(opened[1].item.id, lines[2].id);
     EXPECT_EQ(opened[1].batchNum, QStringLiteral("Primary"));
     EXPECT_EQ(sales.last().customerName, QStringLiteral("Walk-in Customer"));
+    EXPECT_FALSE(repository.getSale(QStringLiteral("NO-SUCH-SALE")).has_value());
 }
 
 TEST_F(SalesHistoryTest, CreditNotesAreListedWithTheInvoiceTheyCreditAndTheirSearch) {

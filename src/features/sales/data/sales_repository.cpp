@@ -35,6 +35,11 @@ const QString kWalkIn = QStringLiteral("Walk-in Customer");
 const QString kUnknownProduct = QStringLiteral("Unknown Product");
 const QString kPrimaryBatch = QStringLiteral("Primary");
 const QString kNoInvoice = QStringLiteral("INV-N/A");
+// The names a listed or opened sale shows for its customer, over `kFromSales`.
+const QString kCustomerNames =
+    QStringLiteral("COALESCE(s.customer_name_snapshot, c.name, 'Walk-in Customer') AS customer_name, "
+                   "c.name AS current_customer_name");
+const QString kFromSales = QStringLiteral(" FROM sales s LEFT JOIN customers c ON c.id = s.customer_id");
 
 double round2(double x) {
     return GstCalculationService::round2(x);
@@ -159,7 +164,7 @@ RowMap lineRow(const SalesReturnDraftItem& line, const QString& itemId, const QS
 }
 } // namespace
 
-QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, const QString& search) const {
+QList<ListedSale> SalesRepository::getSales(const QString& paymentMethod, const QString& search) const {
     auto db = AppDatabase::instance().database();
     SqlConditions conditions;
     conditions.add(QStringLiteral("s.deleted_at IS NULL"))
@@ -169,55 +174,74 @@ QList<SaleWithDetails> SalesRepository::getSales(const QString& paymentMethod, c
                     search);
     // Streamed: a year's invoices as maps first would hold the whole result twice. The lines stay in
     // the file until an invoice is opened; the list only counts them.
-    QList<SaleWithDetails> sales;
+    QList<ListedSale> sales;
     TextPool pool;
     db->forEachRow(
-        QStringLiteral("SELECT s.*, COALESCE(s.customer_name_snapshot, c.name, 'Walk-in Customer') AS "
-                       "customer_name, c.name AS current_customer_name, (SELECT COUNT(*) FROM sale_items "
-                       "si INNER JOIN products p ON p.id = si.product_id WHERE si.sale_id = s.id AND "
-                       "si.deleted_at IS NULL) AS item_count FROM sales s "
-                       "LEFT JOIN customers c ON c.id = s.customer_id") +
-            conditions.where() + QStringLiteral(" ORDER BY s.created_at DESC"),
+        QStringLiteral("SELECT s.*, ") + kCustomerNames +
+            QStringLiteral(", (SELECT COUNT(*) FROM sale_items si INNER JOIN products p ON "
+                           "p.id = si.product_id WHERE si.sale_id = s.id AND si.deleted_at IS NULL) AS "
+                           "item_count") +
+            kFromSales + conditions.where() + QStringLiteral(" ORDER BY s.created_at DESC"),
         conditions.values(), [&](const RowMap& row) {
-            SaleWithDetails details;
-            details.sale = Sale::fromMap(row);
-            details.customerName = textOr(row.value(QStringLiteral("customer_name")), kWalkIn);
-            details.currentCustomerName =
-                textOr(row.value(QStringLiteral("current_customer_name")), QString());
-            details.itemCount = static_cast<int>(row.value(QStringLiteral("item_count")).toInteger());
-            Sale& sale = details.sale;
-            pool.share(sale.saleDate, sale.gstRegistrationId, sale.placeOfSupplyStateCode,
-                       sale.placeOfSupplyStateName, sale.customerGstin, sale.customerNameSnapshot,
-                       sale.customerStateCode, sale.customerStateName, sale.currencySymbol,
-                       sale.paymentMethod, details.customerName, details.currentCustomerName);
-            sales.append(std::move(details));
+            // The whole record is read first, so a column of another storage class fails as it does
+            // when the invoice is opened.
+            Sale sale = Sale::fromMap(row);
+            ListedSale listed{std::move(sale.id).value_or(QString()),
+                              std::move(sale.invoiceNumber),
+                              pool.shared(sale.saleDate),
+                              pool.shared(sale.paymentMethod),
+                              std::move(sale.currencySymbol),
+                              std::move(sale.customerNameSnapshot),
+                              textOr(row.value(QStringLiteral("customer_name")), kWalkIn),
+                              textOr(row.value(QStringLiteral("current_customer_name")), QString()),
+                              sale.taxableAmount,
+                              sale.cgstAmount,
+                              sale.sgstAmount,
+                              sale.igstAmount,
+                              sale.cessAmount,
+                              sale.roundOff,
+                              sale.totalAmount,
+                              sale.taxAmount,
+                              sale.dueAmount,
+                              static_cast<int>(row.value(QStringLiteral("item_count")).toInteger())};
+            pool.share(listed.currencySymbol, listed.customerNameSnapshot, listed.customerName,
+                       listed.currentCustomerName);
+            sales.append(std::move(listed));
         });
     return sales;
 }
 
-QList<SaleItemWithProduct> SalesRepository::getSaleItems(const QString& saleId) const {
+std::optional<SaleWithDetails> SalesRepository::getSale(const QString& saleId) const {
     auto db = AppDatabase::instance().database();
-    QList<SaleItemWithProduct> items;
+    const QList<RowMap> rows = db->query(QStringLiteral("SELECT s.*, ") + kCustomerNames + kFromSales +
+                                             QStringLiteral(" WHERE s.id = ?"),
+                                         {saleId});
+    if (rows.isEmpty())
+        return std::nullopt;
+    SaleWithDetails details{Sale::fromMap(rows.first()),
+                            textOr(rows.first().value(QStringLiteral("customer_name")), kWalkIn),
+                            textOr(rows.first().value(QStringLiteral("current_customer_name")), QString()),
+                            {}};
     forEachLineOf(
         *db,
         QStringLiteral("SELECT si.*, p.name AS product_name, b.batch_number AS batch_num "
                        "FROM sale_items si INNER JOIN products p ON p.id = si.product_id "
                        "LEFT JOIN product_batches b ON b.id = si.batch_id WHERE si.deleted_at IS NULL"),
         QStringLiteral("si"), QStringLiteral("sale_id"), {saleId}, true, [&](qsizetype, const RowMap& line) {
-            items.append({SaleItem::fromMap(line),
-                          textOr(line.value(QStringLiteral("product_name")), kUnknownProduct),
-                          textOr(line.value(QStringLiteral("batch_num")), kPrimaryBatch)});
+            details.items.append({SaleItem::fromMap(line),
+                                  textOr(line.value(QStringLiteral("product_name")), kUnknownProduct),
+                                  textOr(line.value(QStringLiteral("batch_num")), kPrimaryBatch)});
         });
-    return items;
+    return details;
 }
 
 SaleBilling SalesRepository::billingOf(const Sale& sale) const {
     return SaleBilling::of(*AppDatabase::instance().database(), sale);
 }
 
-std::vector<QStringView> SalesRepository::searchTexts(const SaleWithDetails& sale) {
-    const std::optional<QString>& stored = sale.sale.customerNameSnapshot;
-    return {sale.sale.invoiceNumber, sale.currentCustomerName, stored ? QStringView(*stored) : QStringView()};
+std::vector<QStringView> SalesRepository::searchTexts(const ListedSale& sale) {
+    const std::optional<QString>& stored = sale.customerNameSnapshot;
+    return {sale.invoiceNumber, sale.currentCustomerName, stored ? QStringView(*stored) : QStringView()};
 }
 
 std::vector<QStringView> SalesRepository::searchTexts(const SalesReturnWithDetails& note) {

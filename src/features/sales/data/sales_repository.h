@@ -2,6 +2,7 @@
 
 #include "core/models/sales_return.h"
 #include "features/gst/data/sale_billing.h"
+#include "features/sales/data/listed_sale.h"
 #include "features/sales/data/sale_with_details.h"
 #include "features/sales/data/sales_return_draft_item.h"
 #include "features/sales/data/sales_return_with_details.h"
@@ -23,19 +24,19 @@ class SqlConnection;
 // followed by its outbox row. The sale itself is never changed by a return.
 class SalesRepository {
 public:
-    // Live sales, newest first, each with the number of its lines but not the lines. A payment method
-    // of "", blanks or "all" and a blank search narrow nothing; the search looks into the invoice
-    // number and the customer's current and stored names.
-    QList<SaleWithDetails> getSales(const QString& paymentMethod, const QString& search) const;
-    // The live lines of one sale whose product still exists, in the order they were written, as the
-    // list counts them. Throws SqlError on a failed read.
-    QList<SaleItemWithProduct> getSaleItems(const QString& saleId) const;
+    // Live sales, newest first, as the history lists them (with the number of their lines). A payment
+    // method of "", blanks or "all" and a blank search narrow nothing; the search looks into the
+    // invoice number and the customer's current and stored names.
+    QList<ListedSale> getSales(const QString& paymentMethod, const QString& search) const;
+    // One sale whole, with its live lines whose product still exists in the order they were written
+    // (those the list counts); none when no sale has that id. Throws SqlError on a failed read.
+    std::optional<SaleWithDetails> getSale(const QString& saleId) const;
     // Live credit notes, newest first; the search looks into both numbers of the note, the invoice it
     // credits and the customer's current and stored names.
     QList<SalesReturnWithDetails> getSalesReturns(const QString& search) const;
     // The texts the searches above look into, on a listed record (a null view for a NULL column): the
     // query with a search lists the record exactly when one of them holds the search.
-    static std::vector<QStringView> searchTexts(const SaleWithDetails& sale);
+    static std::vector<QStringView> searchTexts(const ListedSale& sale);
     static std::vector<QStringView> searchTexts(const SalesReturnWithDetails& note);
     // How a listed sale is billed: a tax invoice or a cash memo, and the place of supply it names, as
     // its receipt says. Throws SqlError on a failed read.

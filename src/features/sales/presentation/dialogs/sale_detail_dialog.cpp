@@ -123,7 +123,8 @@ SaleDetailDialog::Parts SaleDetailDialog::makeParts(const SaleWithDetails& detai
 
 SaleDetailDialog::SaleDetailDialog(const SaleWithDetails& sale, const SaleBilling& billing,
                                    const QString& currencySymbol, QWidget* parent)
-    : SaleDetailDialog(makeParts(sale, billing, SalesInvoiceTableModel::symbolOf(sale.sale, currencySymbol)),
+    : SaleDetailDialog(makeParts(sale, billing,
+                                 SalesInvoiceTableModel::symbolOf(sale.sale.currencySymbol, currencySymbol)),
                        sale, billing, parent) {}
 
 SaleDetailDialog::SaleDetailDialog(const Parts& parts, const SaleWithDetails& sale,

@@ -37,8 +37,7 @@ QVariant alignment(int column) {
 
 SalesInvoiceTableModel::SalesInvoiceTableModel(QObject* parent)
     : RowTableModel(
-          columns(), [](const SaleWithDetails& details) { return details.sale.id.value_or(QString()); },
-          parent) {}
+          columns(), [](const ListedSale& sale) { return sale.id; }, parent) {}
 
 void SalesInvoiceTableModel::setCurrencySymbol(const QString& symbol) {
     if (symbol == _currencySymbol)
@@ -48,12 +47,12 @@ void SalesInvoiceTableModel::setCurrencySymbol(const QString& symbol) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
 }
 
-QString SalesInvoiceTableModel::symbolOf(const Sale& sale, const QString& fallback) {
-    const QString own = sale.currencySymbol.value_or(QString());
-    return own.isEmpty() ? fallback : own;
+QString SalesInvoiceTableModel::symbolOf(const std::optional<QString>& own, const QString& fallback) {
+    return own && !own->isEmpty() ? *own : fallback;
 }
 
-QList<QPair<QString, QString>> SalesInvoiceTableModel::amountRows(const Sale& sale, const QString& symbol) {
+QList<QPair<QString, QString>> SalesInvoiceTableModel::amountRows(const ListedSale& sale,
+                                                                  const QString& symbol) {
     const auto money = [&](double amount) { return NumberFormat::currency(symbol, amount); };
     QList<QPair<QString, QString>> rows{{QStringLiteral("Taxable Amount:"), money(sale.taxableAmount)}};
     if (sale.cgstAmount > 0 || sale.sgstAmount > 0) {
@@ -77,21 +76,20 @@ QString SalesInvoiceTableModel::lineAmount(const SaleItem& item, const QString& 
            NumberFormat::currency(symbol, item.subtotal);
 }
 
-QString SalesInvoiceTableModel::money(const Sale& sale, double amount) const {
-    return NumberFormat::currency(symbolOf(sale, _currencySymbol), amount);
+QString SalesInvoiceTableModel::money(const ListedSale& sale, double amount) const {
+    return NumberFormat::currency(symbolOf(sale.currencySymbol, _currencySymbol), amount);
 }
 
-QVariant SalesInvoiceTableModel::display(const SaleWithDetails& details, int column) const {
-    const Sale& sale = details.sale;
+QVariant SalesInvoiceTableModel::display(const ListedSale& sale, int column) const {
     switch (column) {
     case InvoiceColumn:
         return sale.invoiceNumber;
     case DateColumn:
         return sale.saleDate;
     case CustomerColumn:
-        return details.customerName;
+        return sale.customerName;
     case ItemsColumn:
-        return QString::number(details.itemCount);
+        return QString::number(sale.itemCount);
     case TaxableColumn:
         return money(sale, sale.taxableAmount);
     case TaxColumn:
@@ -103,16 +101,15 @@ QVariant SalesInvoiceTableModel::display(const SaleWithDetails& details, int col
     case IconColumn:
         return QStringLiteral("receipt_long");
     case SubtitleColumn:
-        return QStringLiteral("Customer: ") + details.customerName + QStringLiteral(" • Date: ") +
-               sale.saleDate;
+        return QStringLiteral("Customer: ") + sale.customerName + QStringLiteral(" • Date: ") + sale.saleDate;
     case ItemCountColumn:
-        return CountText::of(details.itemCount, QStringLiteral("item"));
+        return CountText::of(sale.itemCount, QStringLiteral("item"));
     default:
         return QString();
     }
 }
 
-CellTone SalesInvoiceTableModel::tone(const SaleWithDetails& sale, int column) const {
+CellTone SalesInvoiceTableModel::tone(const ListedSale& sale, int column) const {
     Q_UNUSED(sale);
     switch (column) {
     case TotalColumn:
@@ -130,20 +127,20 @@ CellTone SalesInvoiceTableModel::tone(const SaleWithDetails& sale, int column) c
 QVariant SalesInvoiceTableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const SaleWithDetails& details = rowAt(index.row());
-    const QString symbol = symbolOf(details.sale, _currencySymbol);
+    const ListedSale& sale = rowAt(index.row());
+    const QString symbol = symbolOf(sale.currencySymbol, _currencySymbol);
     switch (role) {
     case Qt::TextAlignmentRole:
         return alignment(index.column());
     case SubtitleRole:
-        return display(details, SubtitleColumn);
+        return display(sale, SubtitleColumn);
     case ItemCountRole:
-        return display(details, ItemCountColumn);
+        return display(sale, ItemCountColumn);
     case LineNamesRole:
     case LineAmountsRole: {
         QString error;
         const std::optional<QList<SaleItemWithProduct>> lines =
-            _lineReader ? _lineReader(details.sale.id.value_or(QString()), &error) : std::nullopt;
+            _lineReader ? _lineReader(sale.id, &error) : std::nullopt;
         if (!lines)
             return QStringList{role == LineNamesRole ? error : QString()};
         QStringList texts;
@@ -157,7 +154,7 @@ QVariant SalesInvoiceTableModel::data(const QModelIndex& index, int role) const 
     case AmountLabelsRole:
     case AmountTextsRole: {
         QStringList texts;
-        for (const auto& [label, amount] : amountRows(details.sale, symbol))
+        for (const auto& [label, amount] : amountRows(sale, symbol))
             texts.append(role == AmountLabelsRole ? label : amount);
         return texts;
     }

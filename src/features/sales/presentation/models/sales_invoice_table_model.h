@@ -1,6 +1,7 @@
 #pragma once
 
-#include "features/sales/data/sale_with_details.h"
+#include "features/sales/data/listed_sale.h"
+#include "features/sales/data/sale_item_with_product.h"
 
 #include "core/models/table_model_base.h"
 
@@ -16,7 +17,7 @@
 // texts of one expandable card per invoice for the narrow one. Amounts carry the sale's own currency
 // symbol; a sale that stored none shows the current setting's. The lines an expanded card shows come
 // from the line reader, asked for them when the card is drawn.
-class SalesInvoiceTableModel : public RowTableModel<SaleWithDetails> {
+class SalesInvoiceTableModel : public RowTableModel<ListedSale> {
     Q_OBJECT
 public:
     enum Column {
@@ -52,18 +53,16 @@ public:
 
     explicit SalesInvoiceTableModel(QObject* parent = nullptr);
 
-    void setSales(const QList<SaleWithDetails>& sales) { setRows(sales); }
+    void setSales(const QList<ListedSale>& sales) { setRows(sales); }
     // Only the sales at `shown` of `sales`.
-    void setSales(const QList<SaleWithDetails>& sales, const QList<qsizetype>& shown) {
-        setRows(sales, shown);
-    }
+    void setSales(const QList<ListedSale>& sales, const QList<qsizetype>& shown) { setRows(sales, shown); }
     // The lines of the sale with that id, or none with the reason in `error`.
     using LineReader =
         std::function<std::optional<QList<SaleItemWithProduct>>(const QString& saleId, QString* error)>;
     void setLineReader(LineReader reader) { _lineReader = std::move(reader); }
     // The symbol of the currency setting, for sales that stored none.
     void setCurrencySymbol(const QString& symbol);
-    const SaleWithDetails& saleAt(int row) const { return rowAt(row); }
+    const ListedSale& saleAt(int row) const { return rowAt(row); }
     // The row of the sale with that id, or -1.
     int rowOf(const QString& saleId) const { return rowOfId(saleId); }
 
@@ -71,20 +70,20 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // The sale's own symbol, else `fallback`.
-    static QString symbolOf(const Sale& sale, const QString& fallback);
+    static QString symbolOf(const std::optional<QString>& own, const QString& fallback);
     // Label and amount of each row a sale's summary shows: the taxable amount; CGST and SGST when
     // either is above 0; IGST and cess when above 0; the round-off when not 0 ("+" before a positive
     // one); and "NET TOTAL:".
-    static QList<QPair<QString, QString>> amountRows(const Sale& sale, const QString& symbol);
+    static QList<QPair<QString, QString>> amountRows(const ListedSale& sale, const QString& symbol);
     // quantity + " × " + unit price + " = " + subtotal.
     static QString lineAmount(const SaleItem& item, const QString& symbol);
 
 protected:
-    QVariant display(const SaleWithDetails& sale, int column) const override;
-    CellTone tone(const SaleWithDetails& sale, int column) const override;
+    QVariant display(const ListedSale& sale, int column) const override;
+    CellTone tone(const ListedSale& sale, int column) const override;
 
 private:
-    QString money(const Sale& sale, double amount) const;
+    QString money(const ListedSale& sale, double amount) const;
 
     QString _currencySymbol = QStringLiteral("₹");
     LineReader _lineReader;

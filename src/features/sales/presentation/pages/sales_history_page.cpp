@@ -70,17 +70,12 @@ void SalesHistoryPage::follow() {
 }
 
 std::optional<SaleWithDetails> SalesHistoryPage::openedSale(const QString& saleId) {
-    const int row = _sales.invoiceModel()->rowOf(saleId);
-    if (row < 0)
+    if (_sales.invoiceModel()->rowOf(saleId) < 0)
         return std::nullopt;
-    SaleWithDetails sale = _sales.invoiceModel()->saleAt(row);
     QString error;
-    std::optional<QList<SaleItemWithProduct>> lines = _sales.linesOf(saleId, &error);
-    if (!lines) {
+    std::optional<SaleWithDetails> sale = _sales.opened(saleId, &error);
+    if (!sale)
         SnackBar::show(this, error, SnackBar::Kind::failure, 4000);
-        return std::nullopt;
-    }
-    sale.items = std::move(*lines);
     return sale;
 }
 
@@ -128,10 +123,10 @@ SalesReturnDialog* SalesHistoryPage::showReturnDialog(const QString& saleId, QWi
             SnackBar::Kind::success);
         return std::nullopt;
     };
-    auto* dialog =
-        new SalesReturnDialog(*sale, returned.bySaleItem, returned.error,
-                              SalesInvoiceTableModel::symbolOf(sale->sale, _settings.currencySymbol()),
-                              std::move(onSubmit), over ? over : this);
+    auto* dialog = new SalesReturnDialog(
+        *sale, returned.bySaleItem, returned.error,
+        SalesInvoiceTableModel::symbolOf(sale->sale.currencySymbol, _settings.currencySymbol()),
+        std::move(onSubmit), over ? over : this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;

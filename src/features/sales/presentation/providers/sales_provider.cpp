@@ -12,7 +12,12 @@
 SalesProvider::SalesProvider(QObject* parent) : ListStateHolder(BusinessDataHub::ReloadOrder::Sales, parent) {
     BusinessDataHub::instance().followBills(this);
     _invoiceModel.setLineReader(
-        [this](const QString& saleId, QString* error) { return linesOf(saleId, error); });
+        [this](const QString& saleId, QString* error) -> std::optional<QList<SaleItemWithProduct>> {
+            const std::optional<SaleWithDetails> sale = opened(saleId, error);
+            if (!sale)
+                return std::nullopt;
+            return sale->items;
+        });
     loadSales();
 }
 
@@ -61,11 +66,10 @@ void SalesProvider::indexSales(Loaded& loaded) {
     indexTexts(loaded.sales, loaded.saleIndex);
     loaded.saleFigures.reserve(loaded.sales.size());
     const QLatin1StringView cash("cash");
-    for (const SaleWithDetails& s : std::as_const(loaded.sales)) {
+    for (const ListedSale& s : std::as_const(loaded.sales)) {
         // Exactly "cash"; a part-paid bill's due was not paid at all yet.
-        const double paid =
-            s.sale.paymentMethod == cash ? std::max(0.0, s.sale.totalAmount - s.sale.dueAmount) : 0.0;
-        loaded.saleFigures.append({s.sale.totalAmount, paid});
+        const double paid = s.paymentMethod == cash ? std::max(0.0, s.totalAmount - s.dueAmount) : 0.0;
+        loaded.saleFigures.append({s.totalAmount, paid});
     }
 }
 
@@ -142,7 +146,7 @@ SalesProvider::Loaded SalesProvider::read(const QString& paymentMethodFilter) {
 }
 
 std::optional<QString> SalesProvider::take(Loaded& loaded) {
-    _openedLines.clear();
+    _opened.clear();
     std::swap(_loadedSales, loaded.sales);
     std::swap(_saleIndex, loaded.saleIndex);
     std::swap(_saleFigures, loaded.saleFigures);
@@ -215,16 +219,21 @@ SalesProvider::ReturnedQuantities SalesProvider::getReturnedQuantitiesForSale(co
     }
 }
 
-std::optional<QList<SaleItemWithProduct>> SalesProvider::linesOf(const QString& saleId, QString* error) {
-    if (const auto opened = _openedLines.constFind(saleId); opened != _openedLines.constEnd())
-        return *opened;
-    try {
-        return *_openedLines.insert(saleId, _repository.getSaleItems(saleId));
-    } catch (const std::exception& e) {
+std::optional<SaleWithDetails> SalesProvider::opened(const QString& saleId, QString* error) {
+    if (const auto found = _opened.constFind(saleId); found != _opened.constEnd())
+        return *found;
+    const auto fail = [error](const QString& reason) -> std::optional<SaleWithDetails> {
         if (error)
-            *error =
-                QStringLiteral("Could not read the lines of this invoice: ") + QString::fromUtf8(e.what());
+            *error = QStringLiteral("Could not read this invoice: ") + reason;
         return std::nullopt;
+    };
+    try {
+        std::optional<SaleWithDetails> sale = _repository.getSale(saleId);
+        if (!sale)
+            return fail(QStringLiteral("it is no longer in the file."));
+        return *_opened.insert(saleId, std::move(*sale));
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
     }
 }
 
@@ -253,7 +262,7 @@ std::optional<SalesReturn> SalesProvider::submitReturn(const QList<SalesReturnDr
 // Another business's sales must never show, so the lists go before the new file is read.
 void SalesProvider::clearItems() {
     _typed.clear();
-    _openedLines.clear();
+    _opened.clear();
     auto held = std::make_tuple(std::exchange(_loadedSales, {}), std::exchange(_loadedReturns, {}),
                                 std::exchange(_saleIndex, {}), std::exchange(_returnIndex, {}));
     _shownSales.reset();

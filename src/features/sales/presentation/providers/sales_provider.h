@@ -3,6 +3,7 @@
 #include "core/database/contains_index.h"
 #include "core/models/sales_return.h"
 #include "core/providers/list_state_holder.h"
+#include "features/sales/data/listed_sale.h"
 #include "features/sales/data/sale_with_details.h"
 #include "features/sales/data/sales_repository.h"
 #include "features/sales/data/sales_return_draft_item.h"
@@ -58,9 +59,9 @@ public:
         std::optional<QString> error;
     };
     ReturnedQuantities getReturnedQuantitiesForSale(const QString& saleId) const;
-    // The lines of a listed sale, read when it is first opened or its card expanded and kept until the
-    // next load; none on a failed read, with the reason in `error`.
-    std::optional<QList<SaleItemWithProduct>> linesOf(const QString& saleId, QString* error);
+    // A listed sale whole with its lines, read when it is first opened or its card expanded and kept
+    // until the next load; none on a failed read, with the reason in `error`.
+    std::optional<SaleWithDetails> opened(const QString& saleId, QString* error);
     // How a listed sale is billed, read when its detail opens; none on a failed read, with the reason
     // in `error`.
     std::optional<SaleBilling> billingOf(const Sale& sale, QString* error) const;
@@ -92,7 +93,7 @@ private:
     // What one read on the database worker gives: the lists with their search texts and figures. The
     // sales stay when only the credit notes fail.
     struct Loaded {
-        QList<SaleWithDetails> sales;
+        QList<ListedSale> sales;
         ContainsIndex saleIndex;
         QList<SaleFigures> saleFigures;
         std::optional<QList<SalesReturnWithDetails>> returns;
@@ -111,10 +112,10 @@ private:
 
     SalesRepository _repository;
     // As the last load read them: every live sale of the payment filter, every live credit note.
-    QList<SaleWithDetails> _loadedSales;
+    QList<ListedSale> _loadedSales;
     QList<SalesReturnWithDetails> _loadedReturns;
-    // The lines of the sales opened since the load, by sale id.
-    QHash<QString, QList<SaleItemWithProduct>> _openedLines;
+    // The sales opened since the load, by id.
+    QHash<QString, SaleWithDetails> _opened;
     // The texts the search looks into, row for row with the loaded lists.
     ContainsIndex _saleIndex;
     ContainsIndex _returnIndex;
