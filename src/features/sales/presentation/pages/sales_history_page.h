@@ -28,13 +28,15 @@ public:
     SalesReturnsView* returns() const { return _returns; }
 
     // The view and the return actions of an invoice; each answers the dialog it opened (none for an
-    // id not listed, or an invoice whose lines or billing cannot be read, which a snack bar says).
+    // id not listed, or an invoice whose record, lines or billing cannot be read, which a snack bar
+    // says).
     SaleDetailDialog* showSaleDetails(const QString& saleId);
     SalesReturnDialog* showReturnDialog(const QString& saleId, QWidget* over = nullptr);
 
 private:
     void follow();
-    // The listed sale with its lines read; none for an id not listed or lines that cannot be read.
+    // A listed sale read whole with its lines; none for an id not listed or a sale that cannot be read,
+    // which a snack bar says.
     std::optional<SaleWithDetails> openedSale(const QString& saleId);
 
     SalesProvider& _sales;
