@@ -7,7 +7,6 @@ InventoryMovement InventoryMovement::fromMap(const RowMap& row) {
     r.checkText({"adjustment_type", "approval_status"});
     r.checkIntegers({"approved_at", "created_at", "updated_at", "deleted_at"});
     return InventoryMovement{
-        .id = r.idText("id"),
         .type = r.textOr("type", QString()),
         .referenceId = r.idText("reference_id"),
         .referenceType = r.text("reference_type"),

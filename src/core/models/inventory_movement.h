@@ -6,9 +6,9 @@
 
 class RowMap;
 
-// One row of `inventory_movements`: one change of a batch's stock.
+// One row of `inventory_movements`: one change of a batch's stock. Its id is not kept: the log is only
+// listed.
 struct InventoryMovement {
-    std::optional<QString> id{};
     // The movement type the stock writers record.
     QString type{};
     std::optional<QString> referenceId{};

@@ -18,7 +18,7 @@ constexpr const char* kIntegerColumns[] = {"created_at", "updated_at", "deleted_
 
 LedgerEntry LedgerEntry::fromMap(const RowMap& row) {
     const RowReader r(row);
-    r.checkText({"inventory", "currency_code", "currency_symbol", "reference_type"});
+    r.checkText({"id", "inventory", "currency_code", "currency_symbol", "reference_type"});
     r.checkIntegers({"created_at", "updated_at", "deleted_at"});
     return LedgerEntry{
         .date = r.textOr("date", QString()),
@@ -28,7 +28,6 @@ LedgerEntry LedgerEntry::fromMap(const RowMap& row) {
         .debit = r.numberOr("debit", 0),
         .credit = r.numberOr("credit", 0),
         .balance = r.numberOr("balance", 0),
-        .id = r.textOr("id", QString()),
     };
 }
 
@@ -44,7 +43,7 @@ QString LedgerEntry::selectColumns() {
     for (const char* column : kIntegerColumns)
         check(column, "typeof(%1) IN ('integer', 'null')");
     return sound.join(QStringLiteral(" AND ")) +
-           QStringLiteral(", rowid, date, reference, account, description, debit, credit, balance, id");
+           QStringLiteral(", rowid, date, reference, account, description, debit, credit, balance");
 }
 
 std::optional<LedgerEntry> LedgerEntry::fromStep(const SqlStatement& row, TextPool& pool) {
@@ -59,7 +58,6 @@ std::optional<LedgerEntry> LedgerEntry::fromStep(const SqlStatement& row, TextPo
         .debit = row.real(6),
         .credit = row.real(7),
         .balance = row.real(8),
-        .id = row.text(9),
     };
 }
 

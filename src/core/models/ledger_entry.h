@@ -8,7 +8,9 @@ class RowMap;
 class SqlStatement;
 class TextPool;
 
-// One row of `ledger_entries`: a posting line of the ledger. The balance is kept as stored.
+// One row of `ledger_entries`: a posting line of the ledger. The balance is kept as stored. The line's
+// id is checked but not kept: the ledger only lists its lines, and a long ledger's ids alone would
+// hold tens of megabytes.
 struct LedgerEntry {
     QString date{};
     QString reference{};
@@ -18,7 +20,6 @@ struct LedgerEntry {
     double debit = 0;
     double credit = 0;
     double balance = 0;
-    QString id{};
 
     // Throws RowTypeError when a column holds the wrong storage class.
     static LedgerEntry fromMap(const RowMap& row);

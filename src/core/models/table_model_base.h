@@ -88,7 +88,7 @@ public:
     }
 
     QString idAt(int row) const override {
-        return row >= 0 && row < rowCount() ? _idOf(rowAt(row)) : QString();
+        return _idOf && row >= 0 && row < rowCount() ? _idOf(rowAt(row)) : QString();
     }
 
     // Every record, when the last reload showed all of them.
@@ -147,6 +147,8 @@ public:
 protected:
     RowTableModel(QList<Column> columns, IdOf idOf, QObject* parent = nullptr)
         : TableModelBase(std::move(columns), parent), _idOf(std::move(idOf)) {}
+    // Over records that keep no id (a log only listed): every row's id is empty.
+    RowTableModel(QList<Column> columns, QObject* parent) : TableModelBase(std::move(columns), parent) {}
 
     // The formatted text of a cell.
     virtual QVariant display(const Row& row, int column) const = 0;

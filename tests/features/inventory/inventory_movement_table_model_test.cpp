@@ -27,15 +27,13 @@ TEST(InventoryMovementTableModelTest, CellsAndCardTextsFollowTheMovementsKindTab
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setMovements({
         // A manual adjustment without remarks.
-        listed({.id = QStringLiteral("M1"),
-                .type = QStringLiteral("adjustment"),
+        listed({.type = QStringLiteral("adjustment"),
                 .referenceType = QStringLiteral("manual_adjustment"),
                 .adjustmentDirection = QStringLiteral("out"),
                 .quantity = 2.5,
                 .date = QStringLiteral("2026-03-15")}),
         // A damaged return: inward although no stock came back.
-        listed({.id = QStringLiteral("M2"),
-                .type = QStringLiteral("sales_return"),
+        listed({.type = QStringLiteral("sales_return"),
                 .referenceId = QStringLiteral("CN-20260315-0001"),
                 .referenceType = QStringLiteral("sales_return"),
                 .adjustmentDirection = QStringLiteral("in"),
@@ -44,23 +42,19 @@ TEST(InventoryMovementTableModelTest, CellsAndCardTextsFollowTheMovementsKindTab
                 .remarks = QStringLiteral("Credit Note CN-20260315-0001 (Condition: damaged)"),
                 .date = QStringLiteral("2026-03-15")}),
         // A sale names its bill; a partner transfer only its kind, its id being no number a shop reads.
-        listed({.id = QStringLiteral("M4"),
-                .type = QStringLiteral("sale"),
+        listed({.type = QStringLiteral("sale"),
                 .referenceId = QStringLiteral("INV-20260315-0007"),
                 .referenceType = QStringLiteral("pos_sale"),
                 .quantity = 1,
                 .date = QStringLiteral("2026-03-15")}),
-        listed({.id = QStringLiteral("M5"),
-                .type = QStringLiteral("transfer_out"),
+        listed({.type = QStringLiteral("transfer_out"),
                 .referenceId = QStringLiteral("01HZX3J8Q0R2T6V9W1Y4A7C0E3"),
                 .referenceType = QStringLiteral("partner_transfer"),
                 .quantity = 4,
                 .date = QStringLiteral("2026-03-15")}),
         // A pulled row with a longer date and neither reference nor remarks.
-        listed({.id = QStringLiteral("M3"),
-                .type = QStringLiteral("sale"),
-                .quantity = 3,
-                .date = QStringLiteral("2026-03-15T10:30:00")}),
+        listed(
+            {.type = QStringLiteral("sale"), .quantity = 3, .date = QStringLiteral("2026-03-15T10:30:00")}),
     });
     ASSERT_EQ(model.rowCount(), 5);
     EXPECT_EQ(model.columnCount(), Model::ColumnCount);
@@ -75,7 +69,6 @@ TEST(InventoryMovementTableModelTest, CellsAndCardTextsFollowTheMovementsKindTab
     EXPECT_EQ(model.data(model.index(0, 0), Model::ChipsRole).toStringList(),
               (QStringList{"Batch: B-1", "Type: ADJUSTMENT", "Ref: Manual adjustment", "Date: 2026-03-15"}));
     EXPECT_EQ(text(model, 0, 0, Model::CardRemarksRole), QString());
-    EXPECT_EQ(text(model, 0, 0, Model::IdRole), QStringLiteral("M1"));
 
     EXPECT_EQ(text(model, 1, Model::TypeColumn), QStringLiteral("SALES RETURN"));
     EXPECT_EQ(text(model, 1, Model::TypeColumn, Model::SecondLineRole), QStringLiteral("DAMAGED"));
@@ -123,7 +116,6 @@ TEST_F(InventoryModelProviderTest, EveryLoadResetsTheStateHoldersModelAndASignOu
     ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(provider.movementModel()->rowCount(), 1);
     EXPECT_EQ(text(*provider.movementModel(), 0, Model::QuantityColumn), QStringLiteral("+2.0"));
-    EXPECT_FALSE(text(*provider.movementModel(), 0, 0, Model::IdRole).isEmpty());
 
     provider.setSearchQuery(QStringLiteral("nothing like it"));
     ASSERT_TRUE(waitForDatabaseReads());

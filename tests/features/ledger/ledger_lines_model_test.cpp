@@ -19,9 +19,9 @@ TEST(LedgerLinesModelTest, LinesReadByRoleWithTheSideAndSignOfEachAmount) {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     model.setEntries({
-        LedgerEntry{"2026-03-14T10:30:00", "INV-1", "Customer Accounts", "Credit sale", 150, 0, 150, "L1"},
-        LedgerEntry{"2026-03-14", "JV-20260314-0001", "Cash Account", "Owner drawing", 0, 25, -25, "L2"},
-        LedgerEntry{"2026-03-14", "JV-2", "General Expenses", "Both sides", 40, 100, -60, "L3"},
+        LedgerEntry{"2026-03-14T10:30:00", "INV-1", "Customer Accounts", "Credit sale", 150, 0, 150},
+        LedgerEntry{"2026-03-14", "JV-20260314-0001", "Cash Account", "Owner drawing", 0, 25, -25},
+        LedgerEntry{"2026-03-14", "JV-2", "General Expenses", "Both sides", 40, 100, -60},
     });
     EXPECT_EQ(reset.count(), 1) << "a load is one reset";
     ASSERT_EQ(model.rowCount(), 3);
@@ -61,8 +61,6 @@ TEST(LedgerLinesModelTest, LinesReadByRoleWithTheSideAndSignOfEachAmount) {
     EXPECT_EQ(cell(model, 0, LedgerLinesModel::cardLine).toString(),
               "Ref: INV-1 • Credit sale • 2026-03-14T10:30:00");
     EXPECT_EQ(cell(model, 1, LedgerLinesModel::reference).toString(), "JV-20260314-0001");
-    EXPECT_EQ(cell(model, 1, LedgerLinesModel::account, TableModelBase::IdRole).toString(), "L2");
-    EXPECT_EQ(model.rowOfId("L3"), 2);
     EXPECT_DOUBLE_EQ(cell(model, 2, LedgerLinesModel::net, TableModelBase::SortRole).toDouble(), -60);
     EXPECT_EQ(cell(model, 0, LedgerLinesModel::net, Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignRight | Qt::AlignVCenter);

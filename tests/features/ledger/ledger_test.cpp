@@ -60,18 +60,23 @@ protected:
         return list;
     }
 
+    // Each line as one text; the fixtures' lines differ in their account, texts or amounts.
+    static QStringList lines(const QList<LedgerEntry>& entries) {
+        QStringList list;
+        for (const LedgerEntry& e : entries)
+            list.append(QStringList{e.date, e.reference, e.account, e.description, QString::number(e.debit),
+                                    QString::number(e.credit)}
+                            .join(QLatin1Char('|')));
+        return list;
+    }
+
     // Each query typed in turn lists exactly the lines, in order, that the query's LIKE finds.
     void expectSearchesAsTheQuery(LedgerProvider& provider, const QStringList& queries) {
         for (const QString& query : queries) {
             SCOPED_TRACE(query.toStdString());
             provider.setSearchQuery(query);
-            QStringList found;
-            for (const LedgerEntry& e : repository.getLedgerEntries(QStringLiteral("all"), query))
-                found.append(e.id);
-            QStringList listed;
-            for (const LedgerEntry& e : provider.entries())
-                listed.append(e.id);
-            EXPECT_EQ(listed, found);
+            const QStringList found = lines(repository.getLedgerEntries(QStringLiteral("all"), query));
+            EXPECT_EQ(lines(provider.entries()), found);
             EXPECT_EQ(provider.linesModel()->rowCount(), found.size());
         }
     }
@@ -104,10 +109,9 @@ TEST_F(LedgerTest, VoucherPostsTwoBalancedLinesWithTheirOutboxRows) {
         EXPECT_EQ(posted[i].account, side.account);
         EXPECT_EQ(posted[i].description, "March rent");
         EXPECT_EQ(posted[i].date, "2026-03-14");
-        EXPECT_EQ(posted[i].id, queued[i]["row_id"].text());
         EXPECT_DOUBLE_EQ(posted[i].balance, side.debit - side.credit);
         WrittenRows(db).expectWrite(queued[i], "ledger_entries", "INSERT",
-                                    RowMap{{"id", posted[i].id},
+                                    RowMap{{"id", queued[i]["row_id"]},
                                            {"inventory", SqlValue()},
                                            {"date", "2026-03-14"},
                                            {"reference", "RENT-3"},
@@ -128,9 +132,7 @@ TEST_F(LedgerTest, VoucherPostsTwoBalancedLinesWithTheirOutboxRows) {
     EXPECT_DOUBLE_EQ(db->queryValue("SELECT SUM(debit) - SUM(credit) FROM ledger_entries").toDouble(), 0);
     // Listed, the two lines of one moment keep the order they were written in.
     const QList<LedgerEntry> listed = repository.getLedgerEntries(QStringLiteral("all"), QString());
-    ASSERT_EQ(listed.size(), 2);
-    EXPECT_EQ(listed[0].id, posted[0].id);
-    EXPECT_EQ(listed[1].id, posted[1].id);
+    EXPECT_EQ(lines(listed), lines(posted));
 }
 
 TEST_F(LedgerTest, VoucherRefusesWhatWouldUnbalanceOrMisdateTheBooks) {
@@ -268,8 +270,8 @@ TEST_F(LedgerTest, TheListReadsEachLineAsTheWholeRowReaderDoes) {
         return read;
     };
     const auto same = [](const LedgerEntry& a, const LedgerEntry& b) {
-        return std::tie(a.date, a.reference, a.account, a.description, a.debit, a.credit, a.balance, a.id) ==
-               std::tie(b.date, b.reference, b.account, b.description, b.debit, b.credit, b.balance, b.id);
+        return std::tie(a.date, a.reference, a.account, a.description, a.debit, a.credit, a.balance) ==
+               std::tie(b.date, b.reference, b.account, b.description, b.debit, b.credit, b.balance);
     };
     const QList<LedgerEntry> listed = repository.getLedgerEntries(QStringLiteral("all"), QString());
     const QList<LedgerEntry> expected = wholeRows();

@@ -9,7 +9,6 @@
 namespace {
 // The columns the log lists, in the order they are read.
 enum ListedColumn {
-    IdColumn,
     TypeColumn,
     ReferenceIdColumn,
     ReferenceTypeColumn,
@@ -57,7 +56,7 @@ QString InventoryMovementReader::selectColumns() {
         checks.append(QStringLiteral("typeof(%1) IN ('text', 'null')").arg(QLatin1String(column)));
     for (const char* column : {"m.approved_at", "m.created_at", "m.updated_at"})
         checks.append(QStringLiteral("typeof(%1) IN ('integer', 'null')").arg(QLatin1String(column)));
-    return QStringLiteral("m.id, m.type, m.reference_id, m.reference_type, m.adjustment_direction, "
+    return QStringLiteral("m.type, m.reference_id, m.reference_type, m.adjustment_direction, "
                           "m.condition, m.quantity, m.remarks, m.date, p.rowid, p.name, p.sku, b.rowid, "
                           "b.batch_number, m.rowid, ") +
            checks.join(QStringLiteral(" AND "));
@@ -65,7 +64,7 @@ QString InventoryMovementReader::selectColumns() {
 
 InventoryMovementWithDetails InventoryMovementReader::read(const SqlStatement& row) {
     InventoryMovement movement;
-    const bool plain = row.integer(UnlistedCheckedColumn) != 0 && text(row, IdColumn, movement.id) &&
+    const bool plain = row.integer(UnlistedCheckedColumn) != 0 &&
                        text(row, ReferenceIdColumn, movement.referenceId) &&
                        text(row, ReferenceTypeColumn, movement.referenceType) &&
                        text(row, DirectionColumn, movement.adjustmentDirection) &&

@@ -4,11 +4,10 @@
 #include "core/utils/id_generator.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
-QString LedgerPosting::post(SqlConnection& transaction, qint64 now) const {
-    const QString id = IdGenerator::generate();
+void LedgerPosting::post(SqlConnection& transaction, qint64 now) const {
     SyncOutboxRepository::instance().insertRecorded(transaction, QStringLiteral("ledger_entries"),
                                                     RowMap{
-                                                        {QStringLiteral("id"), id},
+                                                        {QStringLiteral("id"), IdGenerator::generate()},
                                                         {QStringLiteral("inventory"), SqlValue()},
                                                         {QStringLiteral("date"), date},
                                                         {QStringLiteral("reference"), reference},
@@ -25,5 +24,4 @@ QString LedgerPosting::post(SqlConnection& transaction, qint64 now) const {
                                                         {QStringLiteral("updated_at"), now},
                                                         {QStringLiteral("deleted_at"), SqlValue()},
                                                     });
-    return id;
 }

@@ -20,7 +20,6 @@ struct LedgerPosting {
     QString referenceType;
     SqlValue referenceId;
 
-    // Writes the line under a new id and queues it for the cloud, in the caller's open transaction;
-    // answers the id.
-    QString post(SqlConnection& transaction, qint64 now) const;
+    // Writes the line under a new id and queues it for the cloud, in the caller's open transaction.
+    void post(SqlConnection& transaction, qint64 now) const;
 };

@@ -114,8 +114,9 @@ QList<LedgerEntry> LedgerRepository::recordJournalVoucher(const JournalVoucher& 
                 .referenceType = QStringLiteral("journal_voucher"),
                 .referenceId = SqlValue(),
             };
-            lines.append(LedgerEntry{voucher.date, reference, account, narration, debit, credit,
-                                     debit - credit, line.post(tx, now)});
+            line.post(tx, now);
+            lines.append(
+                LedgerEntry{voucher.date, reference, account, narration, debit, credit, debit - credit});
         };
         post(debitAccount, amount, 0);
         post(creditAccount, 0, amount);

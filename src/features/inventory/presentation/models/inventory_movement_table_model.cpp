@@ -56,10 +56,7 @@ QList<TableModelBase::Column> columns() {
 } // namespace
 
 InventoryMovementTableModel::InventoryMovementTableModel(QObject* parent)
-    : RowTableModel(
-          columns(),
-          [](const InventoryMovementWithDetails& item) { return item.movement.id.value_or(QString()); },
-          parent) {}
+    : RowTableModel(columns(), parent) {}
 
 bool InventoryMovementTableModel::isInward(const InventoryMovement& movement) {
     return movement.adjustmentDirection == QStringLiteral("in") ||

@@ -15,7 +15,7 @@ LedgerLinesModel::LedgerLinesModel(QObject* parent)
               {QStringLiteral("AMOUNT"), true},
               {QStringLiteral("DETAILS")},
           },
-          [](const LedgerEntry& entry) { return entry.id; }, parent) {}
+          parent) {}
 
 void LedgerLinesModel::setEntries(const QList<LedgerEntry>& entries) {
     setRows(entries);
