@@ -49,7 +49,7 @@ std::vector<ContainsIndex::Span> ContainsIndex::spansOf(std::span<const QStringV
             spans.push_back({});
             continue;
         }
-        spans.push_back({qsizetype(_units.size()), text.size()});
+        spans.push_back({quint32(_units.size()), qint32(text.size())});
         const char16_t* begin = text.utf16();
         _units.insert(_units.end(), begin, begin + text.size());
     }
@@ -68,7 +68,7 @@ void ContainsIndex::append(std::span<const QStringView> texts) {
     _masks.push_back(maskOf(texts));
     const std::vector<Span> spans = spansOf(texts);
     _spans.insert(_spans.end(), spans.begin(), spans.end());
-    _rowStarts.push_back(qsizetype(_spans.size()));
+    _rowStarts.push_back(quint32(_spans.size()));
 }
 
 void ContainsIndex::replace(qsizetype row, std::span<const QStringView> texts) {
@@ -76,14 +76,14 @@ void ContainsIndex::replace(qsizetype row, std::span<const QStringView> texts) {
     const auto first = _spans.begin() + _rowStarts[row];
     const auto last = _spans.begin() + _rowStarts[row + 1];
     for (auto span = first; span != last; ++span)
-        _unusedUnits += std::max<qsizetype>(span->size, 0);
+        _unusedUnits += std::max<qint32>(span->size, 0);
     const std::vector<Span> spans = spansOf(texts);
     const qsizetype grown = qsizetype(spans.size()) - (last - first);
     const auto at = _spans.erase(first, last);
     _spans.insert(at, spans.begin(), spans.end());
     if (grown != 0)
         for (std::size_t r = std::size_t(row) + 1; r < _rowStarts.size(); ++r)
-            _rowStarts[r] += grown;
+            _rowStarts[r] = quint32(qsizetype(_rowStarts[r]) + grown);
     compactIfWasteful();
 }
 
@@ -91,13 +91,13 @@ void ContainsIndex::remove(qsizetype row) {
     const auto first = _spans.begin() + _rowStarts[row];
     const auto last = _spans.begin() + _rowStarts[row + 1];
     for (auto span = first; span != last; ++span)
-        _unusedUnits += std::max<qsizetype>(span->size, 0);
+        _unusedUnits += std::max<qint32>(span->size, 0);
     const qsizetype removed = last - first;
     _masks.erase(_masks.begin() + row);
     _spans.erase(first, last);
     _rowStarts.erase(_rowStarts.begin() + row + 1);
     for (std::size_t r = std::size_t(row) + 1; r < _rowStarts.size(); ++r)
-        _rowStarts[r] -= removed;
+        _rowStarts[r] = quint32(qsizetype(_rowStarts[r]) - removed);
     compactIfWasteful();
 }
 
@@ -109,7 +109,7 @@ void ContainsIndex::compactIfWasteful() {
     for (Span& span : _spans) {
         if (span.size < 0)
             continue;
-        const qsizetype start = qsizetype(units.size());
+        const auto start = quint32(units.size());
         units.insert(units.end(), _units.begin() + span.start, _units.begin() + span.start + span.size);
         span.start = start;
     }
@@ -120,8 +120,8 @@ void ContainsIndex::compactIfWasteful() {
 bool ContainsIndex::matches(qsizetype row, const ContainsMatcher& search) const {
     if (search.isBlank())
         return true;
-    for (qsizetype s = _rowStarts[row]; s < _rowStarts[row + 1]; ++s) {
-        const Span& span = _spans[std::size_t(s)];
+    for (quint32 s = _rowStarts[row]; s < _rowStarts[row + 1]; ++s) {
+        const Span& span = _spans[s];
         if (span.size >= 0 && search.matches(QStringView(_units.data() + span.start, span.size)))
             return true;
     }

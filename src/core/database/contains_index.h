@@ -32,10 +32,12 @@ public:
     QList<qsizetype> matching(const ContainsMatcher& search, const QList<qsizetype>& among) const;
 
 private:
+    // 32-bit offsets: a list's searchable texts stay far below 2^31 characters, and a year of
+    // invoices or ledger lines holds millions of spans.
     struct Span {
-        qsizetype start = 0;
+        quint32 start = 0;
         // -1 for a null text.
-        qsizetype size = -1;
+        qint32 size = -1;
     };
     std::vector<Span> spansOf(std::span<const QStringView> texts);
     static quint64 maskOf(std::span<const QStringView> texts);
@@ -45,7 +47,7 @@ private:
     std::vector<char16_t> _units;
     std::vector<Span> _spans;
     // Row r's texts are _spans[_rowStarts[r]] up to _spans[_rowStarts[r + 1]].
-    std::vector<qsizetype> _rowStarts{0};
+    std::vector<quint32> _rowStarts{0};
     // Row r's characters, one bit per kind (charBit in the source).
     std::vector<quint64> _masks;
     qsizetype _unusedUnits = 0;
