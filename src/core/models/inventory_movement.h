@@ -6,8 +6,8 @@
 
 class RowMap;
 
-// One row of `inventory_movements`: one change of a batch's stock. Its id is not kept: the log is only
-// listed.
+// One row of `inventory_movements`: one change of a batch's stock. Its id is not kept: a busy shop's
+// log holds a hundred thousand of them.
 struct InventoryMovement {
     // The movement type the stock writers record.
     QString type{};

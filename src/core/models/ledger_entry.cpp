@@ -58,6 +58,7 @@ std::optional<LedgerEntry> LedgerEntry::fromStep(const SqlStatement& row, TextPo
         .debit = row.real(6),
         .credit = row.real(7),
         .balance = row.real(8),
+        .rowid = rowId(row),
     };
 }
 

@@ -9,8 +9,7 @@ class SqlStatement;
 class TextPool;
 
 // One row of `ledger_entries`: a posting line of the ledger. The balance is kept as stored. The line's
-// id is checked but not kept: the ledger only lists its lines, and a long ledger's ids alone would
-// hold tens of megabytes.
+// id is checked but not kept: a long ledger's ids alone would hold tens of megabytes.
 struct LedgerEntry {
     QString date{};
     QString reference{};
@@ -20,6 +19,9 @@ struct LedgerEntry {
     double debit = 0;
     double credit = 0;
     double balance = 0;
+    // The line's rowid when a listing read it, else 0: the list keeps its current line by it across a
+    // reload.
+    qint64 rowid = 0;
 
     // Throws RowTypeError when a column holds the wrong storage class.
     static LedgerEntry fromMap(const RowMap& row);

@@ -30,11 +30,7 @@ QHash<int, QByteArray> TableModelBase::roleNames() const {
 int TableModelBase::rowOfId(const QString& id) const {
     if (!_indexed && _scans < 4) {
         ++_scans;
-        const int rows = rowCount();
-        for (int row = 0; row < rows; ++row)
-            if (idAt(row) == id)
-                return row;
-        return -1;
+        return scanForId(id);
     }
     if (!_indexed) {
         const int rows = rowCount();
@@ -45,6 +41,14 @@ int TableModelBase::rowOfId(const QString& id) const {
         _indexed = true;
     }
     return _rowOfId.value(id, -1);
+}
+
+int TableModelBase::scanForId(const QString& id) const {
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row)
+        if (idAt(row) == id)
+            return row;
+    return -1;
 }
 
 QVariant TableModelBase::commonData(const QModelIndex& index, int role) const {

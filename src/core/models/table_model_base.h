@@ -45,6 +45,8 @@ protected:
     QVariant commonData(const QModelIndex& index, int role) const;
     // Drops the id lookup after the rows changed; it is built again when rowOfId needs it.
     void reindex();
+    // The first row with this id, found by reading every row's; -1 when none.
+    virtual int scanForId(const QString& id) const;
 
 private:
     QList<Column> _columns;
@@ -64,6 +66,7 @@ private:
 template <class Row> class RowTableModel : public TableModelBase {
 public:
     using IdOf = std::function<QString(const Row&)>;
+    using RowidOf = qint64 (*)(const Row&);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : static_cast<int>(_narrowed ? _shown.size() : _rows.size());
@@ -88,7 +91,7 @@ public:
     }
 
     QString idAt(int row) const override {
-        return _idOf && row >= 0 && row < rowCount() ? _idOf(rowAt(row)) : QString();
+        return row >= 0 && row < rowCount() ? _idOf(rowAt(row)) : QString();
     }
 
     // Every record, when the last reload showed all of them.
@@ -147,8 +150,25 @@ public:
 protected:
     RowTableModel(QList<Column> columns, IdOf idOf, QObject* parent = nullptr)
         : TableModelBase(std::move(columns), parent), _idOf(std::move(idOf)) {}
-    // Over records that keep no id (a log only listed): every row's id is empty.
-    RowTableModel(QList<Column> columns, QObject* parent) : TableModelBase(std::move(columns), parent) {}
+    // Over records known by their rowid in the file, a log that keeps no id of its own: a row's id is
+    // the rowid's decimal text.
+    RowTableModel(QList<Column> columns, RowidOf rowidOf, QObject* parent)
+        : TableModelBase(std::move(columns), parent),
+          _idOf([rowidOf](const Row& row) { return QString::number(rowidOf(row)); }), _rowidOf(rowidOf) {}
+
+    // Compares rowids instead of making each row's id text: a reload of 300,000 ledger lines looks
+    // its current line up at every search keystroke.
+    int scanForId(const QString& id) const override {
+        if (!_rowidOf)
+            return TableModelBase::scanForId(id);
+        bool number = false;
+        const qint64 rowid = id.toLongLong(&number);
+        const int rows = rowCount();
+        for (int row = 0; number && row < rows; ++row)
+            if (_rowidOf(rowAt(row)) == rowid)
+                return row;
+        return -1;
+    }
 
     // The formatted text of a cell.
     virtual QVariant display(const Row& row, int column) const = 0;
@@ -174,6 +194,7 @@ private:
     }
 
     IdOf _idOf;
+    RowidOf _rowidOf = nullptr;
     QList<Row> _rows;
     // The rows of _rows shown, when a reload narrowed them.
     QList<qsizetype> _shown;

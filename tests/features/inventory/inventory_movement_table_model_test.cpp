@@ -116,6 +116,7 @@ TEST_F(InventoryModelProviderTest, EveryLoadResetsTheStateHoldersModelAndASignOu
     ASSERT_TRUE(waitForDatabaseReads());
     ASSERT_EQ(provider.movementModel()->rowCount(), 1);
     EXPECT_EQ(text(*provider.movementModel(), 0, Model::QuantityColumn), QStringLiteral("+2.0"));
+    EXPECT_FALSE(text(*provider.movementModel(), 0, 0, Model::IdRole).isEmpty());
 
     provider.setSearchQuery(QStringLiteral("nothing like it"));
     ASSERT_TRUE(waitForDatabaseReads());

@@ -182,6 +182,17 @@ TEST_F(LedgerPageTest, ABalancedVoucherIsPostedWithTheKeyboardAndShowsBothLinesA
     settle();
     EXPECT_EQ(page->table()->model()->rowCount(), 2);
 
+    // The line made current stays current when a later voucher's lines come in above it.
+    page->table()->setCurrentIndex(page->table()->model()->index(1, LedgerLinesModel::account));
+    clock.advanceSeconds(1);
+    ASSERT_TRUE(registry->get<LedgerProvider>().postJournalEntry(
+        {"2026-03-15", "JV-2", "Cash Account", "Capital Account", "Float", 100}, "₹"));
+    settle();
+    ASSERT_EQ(page->table()->model()->rowCount(), 4);
+    EXPECT_EQ(page->table()->currentIndex().row(), 3);
+    EXPECT_EQ(page->table()->currentIndex().siblingAtColumn(LedgerLinesModel::reference).data().toString(),
+              "JV-20260315-0001");
+
     // The search narrows the lines at every keystroke, and keeps the focus while the list reloads.
     QApplication::setActiveWindow(page.get());
     page->searchField()->setFocus();

@@ -84,7 +84,8 @@ InventoryMovementWithDetails InventoryMovementReader::read(const SqlStatement& r
         movement.condition = _pool.shared(movement.condition);
     }
     const ProductTexts& product = productOf(row);
-    return {std::move(movement), product.name, product.sku, batchNumberOf(row)};
+    return {std::move(movement), product.name, product.sku, batchNumberOf(row),
+            row.integer(MovementRowColumn)};
 }
 
 QString InventoryMovementReader::pooled(const std::optional<QString>& text) {

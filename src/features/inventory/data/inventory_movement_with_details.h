@@ -13,6 +13,8 @@ struct InventoryMovementWithDetails {
     QString productSku;
     // "Primary" when the batch row is missing or has no number.
     QString batchNumber;
+    // The movement's rowid, by which the log keeps its current line across a reload.
+    qint64 rowid = 0;
 };
 
 Q_DECLARE_METATYPE(InventoryMovementWithDetails)

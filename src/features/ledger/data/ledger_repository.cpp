@@ -37,13 +37,15 @@ QList<LedgerEntry> LedgerRepository::getLedgerEntries(const QString& account,
                         // Lines written together stay in the order they were written.
                         QStringLiteral(" ORDER BY created_at DESC, rowid"),
                     conditions.values(), [&](const SqlStatement& row) {
-                        if (std::optional<LedgerEntry> entry = LedgerEntry::fromStep(row, pool))
-                            entries.append(std::move(*entry));
-                        else
-                            entries.append(LedgerEntry::fromMap(
+                        std::optional<LedgerEntry> entry = LedgerEntry::fromStep(row, pool);
+                        if (!entry) {
+                            entry = LedgerEntry::fromMap(
                                 db->query(QStringLiteral("SELECT * FROM ledger_entries WHERE rowid = ?"),
                                           {LedgerEntry::rowId(row)})
-                                    .value(0)));
+                                    .value(0));
+                            entry->rowid = LedgerEntry::rowId(row);
+                        }
+                        entries.append(std::move(*entry));
                     });
     // The list grew by doubling; the lines stay loaded while the screen lives, its spare room need not.
     entries.squeeze();

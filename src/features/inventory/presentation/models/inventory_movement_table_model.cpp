@@ -56,7 +56,8 @@ QList<TableModelBase::Column> columns() {
 } // namespace
 
 InventoryMovementTableModel::InventoryMovementTableModel(QObject* parent)
-    : RowTableModel(columns(), parent) {}
+    : RowTableModel(
+          columns(), [](const InventoryMovementWithDetails& item) { return item.rowid; }, parent) {}
 
 bool InventoryMovementTableModel::isInward(const InventoryMovement& movement) {
     return movement.adjustmentDirection == QStringLiteral("in") ||

@@ -15,7 +15,7 @@ LedgerLinesModel::LedgerLinesModel(QObject* parent)
               {QStringLiteral("AMOUNT"), true},
               {QStringLiteral("DETAILS")},
           },
-          parent) {}
+          [](const LedgerEntry& entry) { return entry.rowid; }, parent) {}
 
 void LedgerLinesModel::setEntries(const QList<LedgerEntry>& entries) {
     setRows(entries);
