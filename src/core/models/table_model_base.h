@@ -163,8 +163,10 @@ protected:
             return TableModelBase::scanForId(id);
         bool number = false;
         const qint64 rowid = id.toLongLong(&number);
+        if (!number)
+            return -1;
         const int rows = rowCount();
-        for (int row = 0; number && row < rows; ++row)
+        for (int row = 0; row < rows; ++row)
             if (_rowidOf(rowAt(row)) == rowid)
                 return row;
         return -1;
