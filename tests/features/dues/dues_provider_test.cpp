@@ -113,7 +113,9 @@ TEST_F(DuesProviderTest, ListsOpenBillsNewestFirstWithTheirPartyAndSearchesThem)
         {QStringLiteral("98000"), {credit.invoiceNumber, "GT_1"}},
         {walkIn.invoiceNumber.toLower(), {walkIn.invoiceNumber}},
         {QStringLiteral("%"), {credit.invoiceNumber, walkIn.invoiceNumber, "GT_1"}},
-        {QStringLiteral("GT_"), {"GT_1"}},
+        // The till's series code in the invoice numbers is random (never a 1), so "GT_" alone could
+        // match one of them as well.
+        {QStringLiteral("GT_1"), {"GT_1"}},
         {QStringLiteral("Walk-in"), {}},
         {QStringLiteral("nobody"), {}},
     };
