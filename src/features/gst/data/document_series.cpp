@@ -91,12 +91,14 @@ QString DocumentSeries::nextNumber(SqlConnection& tx, Kind kind) {
     // repeated. GLOB is case-sensitive like the series comparison. Every number of the prefix has the
     // prefix's two hyphens as its first two (a code holds none), so its series is the prefix and its
     // serial the text after it: the series and serial index gives the highest in one step, not a walk
-    // over a year of numbers.
+    // over a year of numbers. The pattern is built in SQL, not bound whole: SQLite prepares a statement
+    // again at every run when a bound pattern could change its plan.
     const QString column = QLatin1String(numbered.column);
-    const QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 GLOB ?")
-                            .arg(DerivedTables::numberSerialSql(column), QLatin1String(numbered.table),
-                                 DerivedTables::numberSeriesSql(column), column);
-    const qint64 last = tx.queryValue(sql, {prefix, prefix + QStringLiteral("[0-9]*")}).toInteger();
+    const QString sql =
+        QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ?1 AND %4 GLOB ?1 || '[0-9]*'")
+            .arg(DerivedTables::numberSerialSql(column), QLatin1String(numbered.table),
+                 DerivedTables::numberSeriesSql(column), column);
+    const qint64 last = tx.queryValue(sql, {prefix}).toInteger();
     return prefix + QStringLiteral("%1").arg(last + 1, serialDigits, 10, QLatin1Char('0'));
 }
 
