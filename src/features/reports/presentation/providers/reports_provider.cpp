@@ -145,35 +145,40 @@ ReportsProvider::Figures ReportsProvider::read(const QString& reportId, const QS
 }
 
 void ReportsProvider::take(const QString& reportId, Figures figures) {
+    // The figures replaced change places with the new ones and are freed on the worker: a year's B2B
+    // rows hold the window about as long as reading them.
     if (reportId == kGstSummary) {
-        _gstSummaryData = std::move(figures.gstSummary);
+        std::swap(_gstSummaryData, figures.gstSummary);
     } else if (reportId == kGstr1) {
-        _b2bRows = std::move(figures.b2b);
-        _b2cRows = std::move(figures.b2c);
-        _hsnRows = std::move(figures.hsn);
-        _rateWiseRows = std::move(figures.rateWise);
-        _creditNoteRows = std::move(figures.creditNotes);
+        _b2bRows.swap(figures.b2b);
+        _b2cRows.swap(figures.b2c);
+        _hsnRows.swap(figures.hsn);
+        _rateWiseRows.swap(figures.rateWise);
+        _creditNoteRows.swap(figures.creditNotes);
     } else if (reportId == kGstr3b) {
-        _taxLiabilitySummary = std::move(figures.taxLiability);
+        std::swap(_taxLiabilitySummary, figures.taxLiability);
         _gstr3bOutwardTaxable = _taxLiabilitySummary->outwardTaxableValue;
     } else if (reportId == kDocumentSummary) {
-        _documentSummaryRows = std::move(figures.documents);
+        _documentSummaryRows.swap(figures.documents);
     }
+    DatabaseWorker::instance().discard(std::move(figures));
 }
 
 void ReportsProvider::clear() {
     // A read still running belongs to the business before.
     _read.drop();
     _isLoading = false;
-    _gstSummaryData.reset();
-    _b2bRows.clear();
-    _b2cRows.clear();
-    _hsnRows.clear();
-    _rateWiseRows.clear();
-    _creditNoteRows.clear();
-    _taxLiabilitySummary.reset();
+    DatabaseWorker::instance().discard(Figures{
+        std::exchange(_gstSummaryData, {}),
+        std::exchange(_b2bRows, {}),
+        std::exchange(_b2cRows, {}),
+        std::exchange(_hsnRows, {}),
+        std::exchange(_rateWiseRows, {}),
+        std::exchange(_creditNoteRows, {}),
+        std::exchange(_taxLiabilitySummary, {}),
+        std::exchange(_documentSummaryRows, {}),
+    });
     _gstr3bOutwardTaxable = 0;
-    _documentSummaryRows.clear();
     _loadedPeriods.clear();
     _errorMessage.reset();
     emit changed();
