@@ -98,7 +98,9 @@ void DatabaseWorker::openReader(const QString& path) {
         _reader.reset();
     }
     AppDatabase::useOnThisThread(nullptr);
-    auto reader = std::make_shared<SqlConnection>(path, SqlConnection::Access::ReadOnly);
+    // Opened, used and closed on the worker thread alone.
+    auto reader =
+        std::make_shared<SqlConnection>(path, SqlConnection::Access::ReadOnly, SqlConnection::Threads::One);
     // The catalogue, the history, the ledger and the stock log are read whole again on every reload;
     // with SQLite's 2 MB default each reload reads them from the file again. 32 MB holds a large
     // shop's catalogue (16 MB makes the products screen's reload nearly twice as slow; 64 MB is no

@@ -25,10 +25,11 @@ QString sqlQuoteIdentifier(const QString& name) {
     return quoted;
 }
 
-SqlConnection::SqlConnection(const QString& path, Access access) : _path(path) {
+SqlConnection::SqlConnection(const QString& path, Access access, Threads threads) : _path(path) {
     const int mode =
-        access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &_db, mode | SQLITE_OPEN_FULLMUTEX, nullptr);
+        (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+        (threads == Threads::One ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &_db, mode, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QStringLiteral("out of memory");

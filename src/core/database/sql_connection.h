@@ -22,10 +22,14 @@ public:
     static constexpr int kBusyTimeoutMs = 5000;
 
     enum class Access { ReadWrite, ReadOnly };
+    // A connection that only ever one thread uses needs no lock around each call: SQLite otherwise
+    // takes one for every value read from a row (interrupt() stays safe from any thread either way).
+    enum class Threads { Any, One };
 
     // Opens the file read-write (creating it when missing), or read-only (it must exist). Throws
     // SqlError.
-    explicit SqlConnection(const QString& path, Access access = Access::ReadWrite);
+    explicit SqlConnection(const QString& path, Access access = Access::ReadWrite,
+                           Threads threads = Threads::Any);
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
