@@ -88,8 +88,9 @@ TEST(AppSidebarTest, LabelledDockShowsSectionsModeControlAndOnlyTheCurrentEntryA
         EXPECT_EQ(entry->toolTip(), item.label);
         // What a labelled entry reads as: "Dues & Credit" keeps its "&" instead of underlining the
         // blank after it.
-        if (!entry->text().isEmpty())
+        if (!entry->text().isEmpty()) {
             EXPECT_EQ(QAccessible::queryAccessibleInterface(entry)->text(QAccessible::Name), item.label);
+        }
     }
 
     QSignalSpy modes(&sidebar, &AppSidebar::modeChangeRequested);
