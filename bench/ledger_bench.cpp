@@ -111,3 +111,12 @@ void BM_LedgerPageFirstFrame300kLines(benchmark::State& state) {
 }
 BENCHMARK(BM_LedgerPageFirstFrame300kLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
+
+// The number the voucher dialog offers (and a voucher posted without one takes), among 300,000 lines.
+void BM_LedgerVoucherNumber300kLines(benchmark::State& state) {
+    ledger();
+    const LedgerRepository repository;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(repository.suggestVoucherReference());
+}
+BENCHMARK(BM_LedgerVoucherNumber300kLines)->Unit(benchmark::kMicrosecond);

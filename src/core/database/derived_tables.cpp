@@ -60,6 +60,10 @@ const DerivedObject kObjects[] = {
     // held as much memory again as the list itself.
     {"index", "derived_ledger_entries_created",
      "CREATE INDEX derived_ledger_entries_created ON ledger_entries(created_at)"},
+    // The voucher number counts the day's voucher references from the few lines that bear one, not
+    // from a walk over every line of the ledger.
+    {"index", "derived_ledger_entries_vouchers",
+     "CREATE INDEX derived_ledger_entries_vouchers ON ledger_entries(reference) WHERE reference LIKE 'JV-%'"},
     {"index", "derived_inventory_movements_created",
      "CREATE INDEX derived_inventory_movements_created ON inventory_movements(created_at)"},
     // A product's change finds the days of its lines.

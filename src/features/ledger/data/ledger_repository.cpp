@@ -134,8 +134,11 @@ QString LedgerRepository::_generateVoucherReference(SqlConnection& connection) {
     const QString prefix = QStringLiteral("JV-") +
                            Platform::clock().today().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-');
     qint64 highest = 0;
+    // The first term names the voucher index's own condition, which the day's pattern implies, so the
+    // lines are read from that index.
     connection.forEachRow(
-        QStringLiteral("SELECT DISTINCT reference FROM ledger_entries WHERE reference LIKE ?"),
+        QStringLiteral(
+            "SELECT DISTINCT reference FROM ledger_entries WHERE reference LIKE 'JV-%' AND reference LIKE ?"),
         {prefix + QLatin1Char('%')}, [&](const RowMap& row) {
             bool isNumber = false;
             const qint64 number =
