@@ -189,6 +189,9 @@ TEST_F(LedgerTest, VoucherNumbersAreNeverGivenTwice) {
               "JV-20260315-00x");
     EXPECT_EQ(repository.suggestVoucherReference(), "JV-20260315-0010");
     EXPECT_EQ(voucher("Cash Account", "Capital Account", 1, "   ")[0].reference, "JV-20260315-0010");
+    // A number typed in lower case is still the day's: the references match without regard to case.
+    voucher("Cash Account", "Capital Account", 1, "jv-20260315-0011");
+    EXPECT_EQ(repository.suggestVoucherReference(), "JV-20260315-0012");
     // The next day starts again; the voucher's own date does not matter, today does.
     clock.setNow(QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
     EXPECT_EQ(voucher("Cash Account", "Capital Account", 1)[0].reference, "JV-20260316-0001");
