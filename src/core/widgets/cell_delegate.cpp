@@ -59,6 +59,10 @@ QStringList CellDelegate::fitLines(const QString& text, const QFont& font, int w
     return {head, second};
 }
 
+QStringList CellDelegate::textLines(const QString& text, const QFont& font, int width, bool* cut) const {
+    return fitLines(text, font, width, cut);
+}
+
 void CellDelegate::paintBackground(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) {
     QStyleOptionViewItem background = option;
@@ -87,7 +91,8 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
     const QRect area = opt.rect.adjusted(padding, 2, -padding, -2);
     const QFontMetrics metrics(opt.font);
-    const QStringList lines = fitLines(index.data(Qt::DisplayRole).toString(), opt.font, area.width());
+    const QStringList lines =
+        textLines(index.data(Qt::DisplayRole).toString(), opt.font, area.width(), nullptr);
     const Qt::Alignment alignment = alignmentOf(index);
     const auto tone = index.data(TableModelBase::StateRole).value<CellTone>();
     painter->save();
@@ -108,9 +113,12 @@ bool CellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
                              const QModelIndex& index) {
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // Laid out in the font the cell is painted in (bold, fixed pitch), not the view's.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
     const QString text = index.data(Qt::DisplayRole).toString();
     bool cut = false;
-    fitLines(text, option.font, option.rect.width() - 2 * padding, &cut);
+    textLines(text, opt.font, opt.rect.width() - 2 * padding, &cut);
     if (!cut) {
         QToolTip::hideText();
         return true;

@@ -27,6 +27,10 @@ public:
     // Horizontal padding inside a cell.
     static constexpr int padding = 12;
 
+    // The lines a cell's text is painted in, and whether they cut it (then its tooltip shows it
+    // whole): fitLines unless a delegate lays its text out otherwise.
+    virtual QStringList textLines(const QString& text, const QFont& font, int width, bool* cut) const;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -7,6 +7,7 @@
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/cell_delegate.h"
 #include "core/widgets/data_table.h"
+#include "core/widgets/emphasis_cell_delegate.h"
 #include "core/widgets/kpi_card.h"
 #include "core/widgets/kpi_grid.h"
 #include "core/widgets/list_page_frame.h"
@@ -18,6 +19,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -233,6 +235,27 @@ TEST_F(ListViewsTest, CellsWrapOntoTwoLinesAndCutTheRest) {
     EXPECT_TRUE(three.at(1).endsWith(QChar(0x2026)));
     EXPECT_LE(metrics.horizontalAdvance(three.at(1)), width);
     EXPECT_TRUE(cut);
+}
+
+// A reference never wraps: "JV-20260315-000" over "1" reads as another number. Cut, it keeps its
+// series and its sequence number.
+TEST_F(ListViewsTest, AReferenceStandsOnOneLineCutInItsMiddle) {
+    const EmphasisCellDelegate reference(EmphasisCellDelegate::Emphasis::fixedPitch);
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFontMetrics metrics(font);
+    const QString number = QStringLiteral("JV-20260315-0001");
+    bool cut = true;
+    EXPECT_EQ(reference.textLines(number, font, metrics.horizontalAdvance(number), &cut),
+              QStringList{number});
+    EXPECT_FALSE(cut);
+    const int narrow = metrics.horizontalAdvance(QStringLiteral("JV-2026…-0001"));
+    const QStringList lines = reference.textLines(number, font, narrow, &cut);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(cut);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("JV-"))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("-0001"))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().contains(QChar(0x2026)));
+    EXPECT_LE(metrics.horizontalAdvance(lines.first()), narrow);
 }
 
 TEST_F(ListViewsTest, TextThatFitsIsNeverCutInTheThemesLetterSpacedFonts) {
