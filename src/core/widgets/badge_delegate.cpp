@@ -13,7 +13,7 @@ void BadgeDelegate::paintBadge(QPainter* painter, const QRect& area, Qt::Alignme
         return;
     const QFontMetrics metrics(font);
     const int height = metrics.height() + 6;
-    const int width = qMin(area.width(), metrics.horizontalAdvance(text) + 20);
+    const int width = qMin(area.width(), metrics.horizontalAdvance(text) + pillPadding);
     int left = area.left();
     if (alignment & Qt::AlignRight)
         left = area.right() - width + 1;
@@ -30,7 +30,7 @@ void BadgeDelegate::paintBadge(QPainter* painter, const QRect& area, Qt::Alignme
     painter->setFont(font);
     painter->setPen(color);
     painter->drawText(pill.adjusted(10, 0, -10, 0), Qt::AlignCenter | Qt::TextSingleLine,
-                      elide(metrics, text, pill.width() - 20));
+                      elide(metrics, text, pill.width() - pillPadding));
     painter->restore();
 }
 
@@ -43,6 +43,24 @@ void BadgeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const auto tone = index.data(TableModelBase::StateRole).value<CellTone>();
     paintBadge(painter, opt.rect.adjusted(padding, 0, -padding, 0), alignmentOf(index),
                index.data(Qt::DisplayRole).toString(),
-               theme.toneColor(tone == CellTone::plain ? CellTone::muted : tone),
-               theme.textStyle(AppTheme::TextRole::labelMedium).font());
+               theme.toneColor(tone == CellTone::plain ? CellTone::muted : tone), opt.font);
+}
+
+void BadgeDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    CellDelegate::initStyleOption(option, index);
+    option->font = AppTheme::current().textStyle(AppTheme::TextRole::labelMedium).font();
+}
+
+QStringList BadgeDelegate::textLines(const QString& text, const QFont& font, int width, bool* cut) const {
+    const QFontMetrics metrics(font);
+    const int inner = width - pillPadding;
+    const bool fits = width <= 0 || metrics.horizontalAdvance(text) <= inner;
+    if (cut)
+        *cut = !fits;
+    return {fits ? text : elide(metrics, text, inner)};
+}
+
+QSize BadgeDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QSize text = CellDelegate::sizeHint(option, index);
+    return {text.width() + pillPadding, text.height()};
 }

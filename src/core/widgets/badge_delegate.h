@@ -13,6 +13,14 @@ public:
     static void paintBadge(QPainter* painter, const QRect& area, Qt::Alignment alignment, const QString& text,
                            const QColor& color, const QFont& font);
 
+    // The pill's room around its text.
+    static constexpr int pillPadding = 20;
+
+    QStringList textLines(const QString& text, const QFont& font, int width, bool* cut) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };

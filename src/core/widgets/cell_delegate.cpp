@@ -2,6 +2,7 @@
 
 #include "core/models/table_model_base.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/data_table.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -63,6 +64,26 @@ QStringList CellDelegate::textLines(const QString& text, const QFont& font, int 
     return fitLines(text, font, width, cut);
 }
 
+QFont CellDelegate::cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    return opt.font;
+}
+
+bool CellDelegate::cutsOrWraps(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    bool cut = false;
+    const QStringList lines = textLines(index.data(Qt::DisplayRole).toString(), cellFont(option, index),
+                                        option.rect.width() - 2 * padding, &cut);
+    return cut || lines.size() > 1;
+}
+
+QSize CellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QString text = index.data(Qt::DisplayRole).toString();
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const int width = QFontMetrics(cellFont(option, index)).horizontalAdvance(text);
+    return {width + 2 * padding + roundingSlack, DataTable::standardRowHeight};
+}
+
 void CellDelegate::paintBackground(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) {
     QStyleOptionViewItem background = option;
@@ -114,11 +135,9 @@ bool CellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     // Laid out in the font the cell is painted in (bold, fixed pitch), not the view's.
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
     const QString text = index.data(Qt::DisplayRole).toString();
     bool cut = false;
-    textLines(text, opt.font, opt.rect.width() - 2 * padding, &cut);
+    textLines(text, cellFont(option, index), option.rect.width() - 2 * padding, &cut);
     if (!cut) {
         QToolTip::hideText();
         return true;

@@ -26,13 +26,22 @@ public:
     static Qt::Alignment alignmentOf(const QModelIndex& index);
     // Horizontal padding inside a cell.
     static constexpr int padding = 12;
+    // Kept beside a text's measured advance: its pixels are rounded when it is drawn.
+    static constexpr int roundingSlack = 4;
 
     // The lines a cell's text is painted in, and whether they cut it (then its tooltip shows it
     // whole): fitLines unless a delegate lays its text out otherwise.
     virtual QStringList textLines(const QString& text, const QFont& font, int width, bool* cut) const;
 
+    // The font the cell's text is painted in (bold, fixed pitch), for measuring it.
+    QFont cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // Whether the cell's text, laid out at the width its column gives it, is cut or wraps.
+    bool cutsOrWraps(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // As wide as the text on one line in the cell's font, with the padding; a row high.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 

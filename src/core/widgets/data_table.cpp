@@ -7,6 +7,7 @@
 #include "core/widgets/weighted_header_view.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 DataTable::DataTable(QWidget* parent)
     : QTableView(parent), _header(new WeightedHeaderView(this)), _keeper(new CurrentRowKeeper(this)) {
@@ -18,7 +19,7 @@ DataTable::DataTable(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setShowGrid(false);
     setWordWrap(false);
@@ -29,6 +30,7 @@ DataTable::DataTable(QWidget* parent)
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         emit rowActivated(index.data(TableModelBase::IdRole).toString());
     });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DataTable::fitRowsInView);
 }
 
 void DataTable::setModel(QAbstractItemModel* model) {
@@ -42,9 +44,34 @@ void DataTable::setColumnWeights(const QList<int>& weights) {
         _header->setColumnWeight(column, weights.at(column));
 }
 
+void DataTable::setWholeColumns(const QList<int>& columns) {
+    _header->setWholeColumns(columns);
+}
+
 void DataTable::setNaturalWidth(bool natural) {
-    setHorizontalScrollBarPolicy(natural ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     _header->setNaturalWidth(natural);
+}
+
+void DataTable::fitRowsInView() {
+    if (!model() || model()->rowCount() == 0)
+        return;
+    const int top = rowAt(0);
+    const int bottom = rowAt(viewport()->height() - 1);
+    if (top < 0)
+        return;
+    const int last = bottom < 0 ? model()->rowCount() - 1 : bottom;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        if (isColumnHidden(column) || !_header->isWholeColumn(column))
+            continue;
+        int widest = 0;
+        for (int row = top; row <= last; ++row) {
+            const QModelIndex index = model()->index(row, column);
+            widest = qMax(widest, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        _header->widenWholeColumn(column, widest);
+    }
 }
 
 void DataTable::setActionsColumn(int column, RowActionsDelegate* delegate) {

@@ -6,10 +6,11 @@ class CurrentRowKeeper;
 class RowActionsDelegate;
 class WeightedHeaderView;
 
-// The table of a list screen's wide layout, set up once: weighted columns (WeightedHeaderView),
-// 42-pixel rows, whole-row selection of one row, hover, cells painted by CellDelegate (two lines at
-// most), the current row highlighted and kept in view, and kept by id across a reload of a
-// TableModelBase. Enter or a double click on a row emits rowActivated with its id.
+// The table of a list screen's wide layout, set up once: weighted and whole columns
+// (WeightedHeaderView), scrolling sideways only when the whole columns and the titles do not fit, 42-pixel
+// rows, whole-row selection of one row, hover, cells painted by CellDelegate (two lines at most), the current
+// row highlighted and kept in view, and kept by id across a reload of a TableModelBase. Enter or a double
+// click on a row emits rowActivated with its id.
 class DataTable : public QTableView {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
     void setModel(QAbstractItemModel* model) override;
     WeightedHeaderView* weightedHeader() const { return _header; }
     void setColumnWeights(const QList<int>& weights);
+    // Columns whose cells always read whole: dates, document numbers, references, amounts, badges.
+    void setWholeColumns(const QList<int>& columns);
     // Columns as wide as their contents instead of by weight, scrolling sideways when they do not
     // fit (report tables).
     void setNaturalWidth(bool natural);
@@ -36,6 +39,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Widens the whole columns for the rows now in view.
+    void fitRowsInView();
+
     WeightedHeaderView* _header;
     CurrentRowKeeper* _keeper;
 };

@@ -2,11 +2,15 @@
 
 #include <QHash>
 #include <QHeaderView>
+#include <QSet>
 
-// The column header of a DataTable: 40 pixels high; fixed-width columns (the row actions) keep their
-// width and the others share what is left in proportion to their weights (1 unless set), following
-// every resize of the table. In the natural-width mode each column is as wide as its widest cell or
-// title, widened to fill the table when they all fit and left to scroll sideways when they do not.
+// The column header of a DataTable: 40 pixels high. Fixed-width columns (the row actions) keep their
+// width, widened for their title; whole columns (dates, document numbers, references, amounts, badges) are as
+// wide as their widest cell and their title, so they never wrap or cut; the other columns (names,
+// descriptions) share what is left in proportion to their weights (1 unless set), each at least as wide as
+// its title, and cut their text with a tooltip. When even that does not fit, the table scrolls sideways. The
+// widths follow every resize of the table and every change of its rows. In the natural-width mode every
+// column is a whole column, widened to fill the table when they all fit.
 class WeightedHeaderView : public QHeaderView {
     Q_OBJECT
 public:
@@ -14,18 +18,34 @@ public:
 
     explicit WeightedHeaderView(QWidget* parent = nullptr);
 
+    void setModel(QAbstractItemModel* model) override;
     void setColumnWeight(int column, int weight);
     void setFixedColumnWidth(int column, int width);
+    // Marks `columns` as whole columns.
+    void setWholeColumns(const QList<int>& columns);
+    bool isWholeColumn(int column) const { return _natural || _whole.contains(column); }
     void setNaturalWidth(bool natural);
     bool isNaturalWidth() const { return _natural; }
     // Lays the sections out for the current width (done by itself on resizes and model changes).
     void fitSections();
+    // Widens a whole column whose cells in the rows scrolled to need more than was measured (rows
+    // far down a long list are not all measured up front).
+    void widenWholeColumn(int column, int width);
+    // The width a column's title needs.
+    int titleWidth(int column) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The width a whole column's cells and title need, measured once per change of the rows.
+    int wholeWidth(int column);
+    void remeasure();
+
     QHash<int, int> _weights;
     QHash<int, int> _fixed;
+    QSet<int> _whole;
+    QHash<int, int> _measured;
     bool _natural = false;
 };

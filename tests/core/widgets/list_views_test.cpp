@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -151,11 +152,88 @@ TEST_F(ListViewsTest, DataTableSharesTheWidthByWeightAroundAFixedActionsColumn) 
     EXPECT_EQ(view->horizontalHeader()->height(), WeightedHeaderView::height);
     EXPECT_EQ(view->rowHeight(0), DataTable::standardRowHeight);
 
-    view->resize(700, 500);
+    view->resize(800, 500);
     QApplication::processEvents();
     EXPECT_EQ(view->horizontalHeader()->sectionSize(actions), actionsWidth);
     EXPECT_NEAR(view->horizontalHeader()->sectionSize(name),
                 (view->viewport()->width() - actionsWidth) * 3 / 8, 1);
+}
+
+// Whether any shown cell of `column` is cut or wraps, measured in the cell's own font and width.
+bool anyCellCut(const DataTable& view, int column) {
+    auto* delegate = qobject_cast<CellDelegate*>(
+        view.itemDelegateForColumn(column) ? view.itemDelegateForColumn(column) : view.itemDelegate());
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    for (int row = 0; row < view.model()->rowCount(); ++row) {
+        const QModelIndex index = view.model()->index(row, column);
+        option.rect = QRect(0, 0, view.columnWidth(column), DataTable::standardRowHeight);
+        if (delegate->cutsOrWraps(option, index))
+            return true;
+    }
+    return false;
+}
+
+// Codes, quantities, amounts and badges take the width their longest cell needs; the name takes
+// what is left and is cut, whatever the weights say. Too narrow for all of that, the table scrolls
+// sideways rather than cut a number.
+TEST_F(ListViewsTest, WholeColumnsNeverCutAndTheNameTakesTheRest) {
+    QList<Stocked> rows = catalogue(12);
+    rows[5].sku = QStringLiteral("SKU-WHOLESALE-000123");
+    rows[7].price = 98765432.5;
+    model.setRows(rows);
+    auto view = table();
+    view->setColumnWeights({1, 3, 3, 3, 3}); // weights alone would starve the name
+    view->setWholeColumns({sku, stock, price, status});
+    struct Case {
+        int width;
+        bool scrolls;
+    } cases[] = {{1200, false}, {900, false}, {420, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        showActive(*view, c.width, 700);
+        for (const int column : {sku, stock, price, status})
+            EXPECT_FALSE(anyCellCut(*view, column)) << "column " << column;
+        int taken = 0;
+        for (int column = sku; column <= actions; ++column)
+            taken += view->columnWidth(column);
+        if (c.scrolls) {
+            EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+        } else {
+            EXPECT_EQ(view->columnWidth(name), view->viewport()->width() - taken);
+            EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+        }
+        EXPECT_TRUE(anyCellCut(*view, name)) << "the long name is cut, with its tooltip";
+        EXPECT_GE(view->columnWidth(name), view->weightedHeader()->titleWidth(name))
+            << "a name column is never narrower than its title";
+    }
+
+    // A bigger amount after a reload widens its column.
+    rows[2].price = 1234567890.25;
+    model.setRows(rows);
+    showActive(*view, 1200, 700);
+    EXPECT_FALSE(anyCellCut(*view, price));
+}
+
+// A long list is measured around the rows in view; a wider figure further down widens its column
+// once it is scrolled to.
+TEST_F(ListViewsTest, AWholeColumnWidensForTheRowsScrolledTo) {
+    QList<Stocked> rows = catalogue(600);
+    rows[590].price = 987654321.75;
+    model.setRows(rows);
+    auto view = table();
+    view->setWholeColumns({sku, stock, price, status});
+    showActive(*view, 1000, 400);
+    const int before = view->columnWidth(price);
+    view->scrollTo(model.index(590, price));
+    QApplication::processEvents();
+    EXPECT_GT(view->columnWidth(price), before);
+    QStyleOptionViewItem option;
+    option.initFrom(view.get());
+    option.rect = QRect(0, 0, view->columnWidth(price), DataTable::standardRowHeight);
+    EXPECT_FALSE(
+        qobject_cast<CellDelegate*>(view->itemDelegate())->cutsOrWraps(option, model.index(590, price)));
 }
 
 TEST_F(ListViewsTest, DataTableKeepsItsCurrentRowByIdAcrossAReload) {

@@ -102,6 +102,8 @@ DuesPage::DuesPage(QWidget* parent)
         auto* table = new DataTable(_wide);
         table->setModel(model);
         table->setColumnWeights({2, 2, 3, 2, 2, 2, 2});
+        table->setWholeColumns({DuesTableModel::invoice, DuesTableModel::date, DuesTableModel::total,
+                                DuesTableModel::paid, DuesTableModel::due, DuesTableModel::status});
         table->hideColumn(DuesTableModel::partyLine);
         table->setItemDelegateForColumn(
             DuesTableModel::party,

@@ -13,6 +13,7 @@ InventoryDesktopTable::InventoryDesktopTable(InventoryMovementTableModel* moveme
     setObjectName(QStringLiteral("inventory_table"));
     setModel(movements);
     setColumnWeights({2, 2, 4, 2, 2, 3, 0, 0});
+    setWholeColumns({Model::DateColumn, Model::BatchColumn, Model::QuantityColumn});
     hideColumn(Model::DirectionIconColumn);
     hideColumn(Model::SkuColumn);
     setSelectionMode(QAbstractItemView::NoSelection);

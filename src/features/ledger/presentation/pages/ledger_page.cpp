@@ -81,6 +81,8 @@ LedgerPage::LedgerPage(QWidget* parent)
     _table = new DataTable;
     _table->setModel(model);
     _table->setColumnWeights({2, 2, 3, 4, 2, 2, 2});
+    _table->setWholeColumns({LedgerLinesModel::date, LedgerLinesModel::reference, LedgerLinesModel::debit,
+                             LedgerLinesModel::credit, LedgerLinesModel::net});
     _table->setItemDelegateForColumn(
         LedgerLinesModel::reference,
         new EmphasisCellDelegate(EmphasisCellDelegate::Emphasis::fixedPitch, _table));

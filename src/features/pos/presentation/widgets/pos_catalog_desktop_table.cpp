@@ -81,6 +81,8 @@ PosCatalogDesktopTable::PosCatalogDesktopTable(ProductProvider& products, PosPro
     weights[ProductTableModel::StockColumn] = 2;
     weights[ProductTableModel::SalePriceColumn] = 2;
     _table->setColumnWeights(weights);
+    _table->setWholeColumns({ProductTableModel::SaleBatchColumn, ProductTableModel::StockColumn,
+                             ProductTableModel::SalePriceColumn});
     _table->verticalHeader()->setDefaultSectionSize(kRowHeight);
     auto* names = new PosCatalogRowDelegate(
         PosCatalogRowDelegate::Part::name, [this] { return _pos.isSubmitting(); }, _table);

@@ -30,19 +30,18 @@ void PosCatalogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         QFont skuFont = theme.textStyle(AppTheme::TextRole::bodySmall).font();
         const QFontMetrics skuMetrics(skuFont);
         const QString sku = index.siblingAtColumn(ProductTableModel::SkuColumn).data().toString();
+        // The name comes first; the SKU shows in what it leaves (a cut name has its tooltip).
         const int gap = 8;
-        const int skuWidth = qMin(skuMetrics.horizontalAdvance(sku), area.width() / 3);
-        const int nameWidth = qMin(nameMetrics.horizontalAdvance(name), area.width() - skuWidth - gap);
+        const int nameWidth = qMin(nameMetrics.horizontalAdvance(name), area.width());
+        const int skuWidth = qMax(0, qMin(skuMetrics.horizontalAdvance(sku), area.width() - nameWidth - gap));
         painter->setFont(nameFont);
         painter->setPen(theme.color(AppTheme::ColorRole::onSurface));
         painter->drawText(QRect(area.left(), area.top(), nameWidth, area.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          nameMetrics.elidedText(name, Qt::ElideRight, nameWidth));
+                          Qt::AlignLeft | Qt::AlignVCenter, elide(nameMetrics, name, nameWidth));
         painter->setFont(skuFont);
         painter->setPen(theme.color(AppTheme::ColorRole::hint));
         painter->drawText(QRect(area.left() + nameWidth + gap, area.top(), skuWidth, area.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          skuMetrics.elidedText(sku, Qt::ElideRight, skuWidth));
+                          Qt::AlignLeft | Qt::AlignVCenter, elide(skuMetrics, sku, skuWidth));
     } else {
         const bool live = isLive(index);
         QFont font = theme.textStyle(AppTheme::TextRole::labelLarge).font();

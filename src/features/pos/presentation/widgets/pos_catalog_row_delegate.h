@@ -5,9 +5,10 @@
 #include <functional>
 
 // The two painted cells of the POS catalogue table. `name`: the product name on one line (bold,
-// after an arrow, on the highlighted row) over its SKU in small muted text. `action`: a text button,
-// "+ Add" or "Batches (n)", grey and dead without stock or while a checkout runs; a click on it
-// emits actionClicked with the row and leaves the highlight where it is.
+// after an arrow, on the highlighted row) followed by its SKU in small muted text, in the width the
+// name leaves. `action`: a text button, "+ Add" or "Batches (n)", grey and dead without stock or
+// while a checkout runs; a click on it emits actionClicked with the row and leaves the highlight
+// where it is.
 class PosCatalogRowDelegate : public CellDelegate {
     Q_OBJECT
 

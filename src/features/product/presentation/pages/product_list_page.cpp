@@ -80,6 +80,8 @@ ProductListPage::ProductListPage(QWidget* parent)
         weights[column] = weight;
     }
     _table->setColumnWeights(weights);
+    _table->setWholeColumns({Model::SkuColumn, Model::HsnColumn, Model::GstRateColumn, Model::StockColumn,
+                             Model::PriceColumn, Model::BatchCountColumn});
     // The SKU leads the line, then the name.
     _table->horizontalHeader()->moveSection(_table->horizontalHeader()->visualIndex(Model::SkuColumn),
                                             _table->horizontalHeader()->visualIndex(Model::NameColumn));

@@ -58,6 +58,7 @@ PurchaseItemsDialog::PurchaseItemsDialog(const PurchaseWithDetails& bill, const 
     }
     _table->setModel(_model);
     _table->setColumnWeights({1, 1});
+    _table->setWholeColumns({1});
     _table->horizontalHeader()->hide();
     _table->setItemDelegateForColumn(1,
                                      new EmphasisCellDelegate(EmphasisCellDelegate::Emphasis::bold, _table));

@@ -101,6 +101,8 @@ PurchaseListPage::PurchaseListPage(QWidget* parent)
     _table = new DataTable;
     _table->setModel(model);
     _table->setColumnWeights({3, 2, 4, 2, 2, 2, 3, 3, 2});
+    _table->setWholeColumns({Column::invoice, Column::date, Column::items, Column::taxable, Column::tax,
+                             Column::total, Column::status, Column::mode});
     _table->hideColumn(Column::cardLine);
     for (const int column : {int(Column::cardItems), int(Column::itemCount), int(Column::cardIcon)})
         _table->hideColumn(column);

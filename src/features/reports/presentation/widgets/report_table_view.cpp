@@ -22,12 +22,6 @@ public:
                               AppTheme::current().color(AppTheme::ColorRole::surfaceContainerHigh));
         CellDelegate::paint(painter, option, index);
     }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const int width = QFontMetrics(opt.font).horizontalAdvance(index.data(Qt::DisplayRole).toString());
-        return {width + 2 * padding + 4, DataTable::standardRowHeight};
-    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {

@@ -21,6 +21,8 @@ SalesInvoicesDesktopTable::SalesInvoicesDesktopTable(SalesInvoiceTableModel* inv
     setObjectName(QStringLiteral("sales_invoices_table"));
     setModel(invoices);
     setColumnWeights({3, 2, 4, 2, 2, 2, 3, 2, 0, 0, 0, 0});
+    setWholeColumns({Model::InvoiceColumn, Model::DateColumn, Model::ItemsColumn, Model::TaxableColumn,
+                     Model::TaxColumn, Model::TotalColumn, Model::ModeColumn});
     for (const int hidden : {Model::IconColumn, Model::SubtitleColumn, Model::ItemCountColumn})
         hideColumn(hidden);
     for (const int column : {int(Model::InvoiceColumn), int(Model::TotalColumn)})

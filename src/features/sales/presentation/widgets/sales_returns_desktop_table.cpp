@@ -11,6 +11,8 @@ SalesReturnsDesktopTable::SalesReturnsDesktopTable(SalesReturnTableModel* return
     setObjectName(QStringLiteral("sales_returns_table"));
     setModel(returns);
     setColumnWeights({3, 2, 3, 3, 2, 2, 2, 0, 0, 0, 0, 0});
+    setWholeColumns({Model::ReturnColumn, Model::DateColumn, Model::InvoiceColumn, Model::ItemsColumn,
+                     Model::RefundColumn, Model::StatusColumn});
     for (int column = Model::IconColumn; column < Model::ColumnCount; ++column)
         hideColumn(column);
     setSelectionMode(QAbstractItemView::NoSelection);

@@ -1,0 +1,205 @@
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/cell_delegate.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/tab_bar_with_counts.h"
+#include "core/widgets/weighted_header_view.h"
+#include "navigation/app_shell.h"
+#include "navigation/shell_fixture.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QScrollBar>
+
+namespace {
+// Each list screen at the two screen sizes shops use, with the labelled sidebar open, in both
+// themes: no date, document number, reference, amount or code is cut or wraps, measured in the
+// font each cell is painted in, and every column title reads whole.
+class TableCellsFitTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        clock.setNow(QDateTime(QDate(2026, 12, 25), QTime(10, 0)));
+        auto db = AppDatabase::instance().database();
+        db->insert(QStringLiteral("customers"),
+                   RowMap{{"id", "C1"},
+                          {"name", "Sri Lakshmi Venkateswara General & Provision Stores"},
+                          {"phone", "9876543210"}});
+        db->insert(QStringLiteral("suppliers"),
+                   RowMap{{"id", "V1"},
+                          {"name", "Bharat Wholesale Grains & Pulses Distributors Pvt Ltd"},
+                          {"contact_person", "Ramakrishnan Subramaniam"},
+                          {"phone", "+91 98450 12345"},
+                          {"email", "orders@bharatwholesale.example"},
+                          {"gstin", "29ABCDE1234F1Z5"},
+                          {"state_code", "29"},
+                          {"state_name", "Karnataka"}});
+        const QStringList products = {"Basmati Rice Premium Long Grain 25kg", "Bath Soap 100g Sandalwood",
+                                      "Sunflower Oil 5L Jar"};
+        for (int i = 0; i < products.size(); ++i) {
+            const QString id = QStringLiteral("P%1").arg(i);
+            db->insert(
+                QStringLiteral("products"),
+                RowMap{{"id", id}, {"name", products[i]}, {"sku", QStringLiteral("SKU-RICE-00%1").arg(i)}});
+            db->insert(QStringLiteral("product_batches"),
+                       RowMap{{"id", QStringLiteral("B%1").arg(i)},
+                              {"product_id", id},
+                              {"batch_number", QStringLiteral("LOT-2026-12-00%1").arg(i)},
+                              {"selling_price", 125999.5 + i},
+                              {"cost_price", 99000.0},
+                              {"current_stock", 12500.0 + i}});
+        }
+        for (int i = 1; i <= 3; ++i) {
+            const QString sale = QStringLiteral("S%1").arg(i);
+            const QString number = QStringLiteral("INV-WV6-000000%1").arg(i);
+            db->insert(QStringLiteral("sales"), RowMap{{"id", sale},
+                                                       {"invoice_number", number},
+                                                       {"sale_date", "2026-12-25"},
+                                                       {"customer_id", "C1"},
+                                                       {"payment_method", "credit"},
+                                                       {"taxable_amount", 507966.1},
+                                                       {"total_amount", 599400.0},
+                                                       {"base_amount", 507966.1},
+                                                       {"tax_amount", 91433.9}});
+            db->insert(QStringLiteral("sale_items"), RowMap{{"id", QStringLiteral("L%1").arg(i)},
+                                                            {"sale_id", sale},
+                                                            {"product_id", "P0"},
+                                                            {"batch_id", "B0"},
+                                                            {"quantity", 4.0},
+                                                            {"unit_price", 126991.53},
+                                                            {"subtotal", 507966.1}});
+            db->insert(
+                QStringLiteral("ledger_entries"),
+                RowMap{{"id", QStringLiteral("E%1").arg(i)},
+                       {"date", "2026-12-25"},
+                       {"reference", number},
+                       {"account", "Accounts Receivable"},
+                       {"description", "Credit sale to Sri Lakshmi Venkateswara General & Provision Stores"},
+                       {"debit", 599400.0}});
+            db->insert(QStringLiteral("purchases"),
+                       RowMap{{"id", QStringLiteral("U%1").arg(i)},
+                              {"supplier_id", "V1"},
+                              {"invoice_number", QStringLiteral("SSD/2026-27/00123%1").arg(i)},
+                              {"purchase_date", "2026-12-24"},
+                              {"taxable_amount", 1062966.53},
+                              {"total_amount", 1254300.5},
+                              {"base_amount", 1062966.53},
+                              {"tax_amount", 191333.97},
+                              {"status", "completed"},
+                              {"payment_method", "bank"}});
+        }
+        db->insert(QStringLiteral("sales_returns"),
+                   RowMap{{"id", "R1"},
+                          {"sale_id", "S1"},
+                          {"return_number", "CN-WV6-0000001"},
+                          {"return_date", "2026-12-25"},
+                          {"original_invoice_number", "INV-WV6-0000001"},
+                          {"customer_name_snapshot", "Sri Lakshmi Venkateswara"},
+                          {"total_amount", 149850.0},
+                          {"base_amount", 126991.53},
+                          {"tax_amount", 22858.47},
+                          {"status", "completed"}});
+    }
+    void TearDown() override {
+        AppTheme::apply(*qApp, ThemeMode::light);
+        ShellFixture::TearDown();
+    }
+
+    static int columnTitled(const DataTable& table, const QString& title) {
+        for (int column = 0; column < table.model()->columnCount(); ++column)
+            if (!table.isColumnHidden(column) &&
+                table.model()->headerData(column, Qt::Horizontal).toString().startsWith(title))
+                return column;
+        return -1;
+    }
+    static DataTable* shownTable(const QWidget& scope) {
+        for (DataTable* table : scope.findChildren<DataTable*>())
+            if (table->isVisible() && table->model() && table->model()->rowCount() > 0)
+                return table;
+        return nullptr;
+    }
+    // The cells of `column` that are cut or wrap, as "row: text".
+    static QStringList cutCells(const DataTable& table, int column) {
+        QStringList cut;
+        auto* delegate =
+            qobject_cast<CellDelegate*>(table.itemDelegateForIndex(table.model()->index(0, column)));
+        if (!delegate)
+            return {QStringLiteral("no cell delegate")};
+        QStyleOptionViewItem option;
+        option.initFrom(&table);
+        option.font = table.font();
+        option.rect = QRect(0, 0, table.columnWidth(column), DataTable::standardRowHeight);
+        for (int row = 0; row < table.model()->rowCount(); ++row) {
+            const QModelIndex index = table.model()->index(row, column);
+            if (delegate->cutsOrWraps(option, index))
+                cut.append(QString::number(row) + QStringLiteral(": ") + index.data().toString());
+        }
+        return cut;
+    }
+    static void save(QWidget& shell, const QString& name) {
+        const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+        QDir().mkpath(folder);
+        shell.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+};
+
+struct Screen {
+    const char* name;
+    const char* route;
+    bool returnsTab;
+    QStringList wholeTitles;
+};
+} // namespace
+
+TEST_F(TableCellsFitTest, NumbersDatesAndTitlesReadWholeAtBothScreenSizes) {
+    const QList<Screen> screens = {
+        {"sales", "/sales", false, {"Invoice #", "Date", "Taxable", "Tax (GST)", "Total", "Mode"}},
+        {"returns", "/sales", true, {"Return / Credit Note #", "Return Date", "Orig. Invoice #", "Refund"}},
+        {"ledger", "/ledger", false, {"DATE", "REFERENCE", "DEBIT", "CREDIT", "NET (DR - CR)"}},
+        {"purchases", "/purchases", false, {"Invoice #", "Date", "Taxable", "Tax (GST)", "Total", "Status"}},
+        {"suppliers", "/suppliers", false, {"PHONE", "GSTIN / REG TYPE", "STATUS"}},
+        {"pos", "/pos", false, {"Batch", "Stock", "Price"}},
+    };
+    const QList<QSize> sizes = {{1366, 768}, {1920, 1080}};
+    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, theme);
+        settings().setThemeMode(theme);
+        settings().setSidebarMode(SidebarMode::pages);
+        settings().setSidebarOpen(true);
+        for (const QSize& size : sizes) {
+            for (const Screen& screen : screens) {
+                const QString name = QStringLiteral("table_%1_%2x%3_%4")
+                                         .arg(QLatin1String(screen.name))
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(theme == ThemeMode::dark ? "dark" : "light");
+                SCOPED_TRACE(name.toStdString());
+                navigation().navigateTo(QString::fromLatin1(screen.route));
+                AppShell shell;
+                showActive(shell, size.width(), size.height());
+                if (screen.returnsTab) {
+                    auto* tabs = shell.findChild<TabBarWithCounts*>();
+                    ASSERT_NE(tabs, nullptr);
+                    tabs->setCurrentIndex(1);
+                }
+                settle();
+                DataTable* table = shownTable(shell);
+                ASSERT_NE(table, nullptr);
+                save(shell, name);
+                for (const QString& title : screen.wholeTitles) {
+                    const int column = columnTitled(*table, title);
+                    ASSERT_GE(column, 0) << title.toStdString();
+                    EXPECT_EQ(cutCells(*table, column), QStringList()) << title.toStdString();
+                }
+                for (int column = 0; column < table->model()->columnCount(); ++column) {
+                    if (table->isColumnHidden(column))
+                        continue;
+                    EXPECT_GE(table->columnWidth(column), table->weightedHeader()->titleWidth(column))
+                        << table->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+                }
+                EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
+            }
+        }
+    }
+}
