@@ -8,7 +8,9 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 retail_install_packages
-retail_build
+# Only what opens: the launcher, the application library it loads and devcloud (the tests, the
+# benchmarks and the Windows host are scripts/test.sh's).
+retail_build tembro_retail_erp app devcloud
 
 RUN_DIR="$RETAIL_BUILD/run"
 PORT="${RETAIL_DEVCLOUD_PORT:-8787}"

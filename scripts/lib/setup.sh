@@ -38,7 +38,10 @@ retail_check_format() {
   (cd "$RETAIL_ROOT" && clang-format --dry-run --Werror "${files[@]}")
 }
 
+# Configures, then builds the given targets, or everything when none is given.
 retail_build() {
   cmake --preset dev -S "$RETAIL_ROOT"
-  cmake --build "$RETAIL_BUILD" --parallel "$(nproc)"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$RETAIL_BUILD" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -5,6 +5,7 @@
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/platform.h"
 #include "core/services/secure_storage_service.h"
+#include "core/widgets/button_keys.h"
 #include "core/widgets/report_summary_fill_progress.h"
 #include "core/widgets/wheel_guard.h"
 #include "features/partnership/data/partner_repository.h"
@@ -69,6 +70,7 @@ extern "C" __attribute__((visibility("default"))) int app_main(int argc, char** 
     TerminationSignalHandler termination;
     AppUpdateDialogPresenter::install();
     WheelGuard::install();
+    ButtonKeys::install();
     RetailerApp window;
     window.show();
     qInfo().noquote() << "RetailerApp: root window shown";

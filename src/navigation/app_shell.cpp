@@ -431,6 +431,6 @@ void AppShell::executeShortcutCommand(const ShortcutCommand& command) {
     } else if (id == QLatin1String("action_quick_search")) {
         focusActivePagePrimaryComponent();
     }
-    // "action_checkout", "action_hold_sale" and "action_recall_sale" belong to the point-of-sale
-    // page's own handler.
+    // "action_checkout", "action_hold_sale", "action_recall_sale" and "action_focus_customer" belong to
+    // the point-of-sale page's own handler.
 }

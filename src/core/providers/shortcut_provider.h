@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// The program's nineteen keyboard commands with the user's overrides, kept in the preferences store
+// The program's twenty keyboard commands with the user's overrides, kept in the preferences store
 // under "custom_desktop_shortcuts". The shell's key handler and the POS screen ask it what a key press
 // means; the shortcut settings list, check and change the combinations here.
 class ShortcutProvider : public QObject {

@@ -78,22 +78,19 @@ TEST_F(ShortcutProviderTest, RealKeyPressesMatchTheDefaultCommands) {
 TEST_F(ShortcutProviderTest, DefaultRegistryOrderCategoriesAndLabels) {
     ShortcutProvider provider;
     const QList<ShortcutCommand> commands = provider.commands();
-    ASSERT_EQ(commands.size(), 19);
+    ASSERT_EQ(commands.size(), 20);
     EXPECT_EQ(commands.first().id(), "nav_pos");
     EXPECT_EQ(commands.last().id(), "action_checkout");
     EXPECT_EQ(provider.navigationCommands().size(), 12);
-    EXPECT_EQ(provider.actionCommands().size(), 7);
+    EXPECT_EQ(provider.actionCommands().size(), 8);
     EXPECT_EQ(provider.actionCommands().first().id(), "action_sync");
 
     // The settings list's label, then the compact hint of a button or a tooltip.
     const QHash<QString, QPair<QString, QString>> labels{
-        {"nav_pos", {"Ctrl + P", "Ctrl+P"}},
-        {"nav_products", {"Ctrl + Shift + P", "Ctrl+Shift+P"}},
-        {"nav_settings", {"Ctrl + ,", "Ctrl+,"}},
-        {"action_sync", {"F5", "F5"}},
-        {"action_hold_sale", {"F8", "F8"}},
-        {"action_recall_sale", {"F7", "F7"}},
-        {"action_checkout", {"Ctrl + ENTER", "Ctrl+Enter"}}};
+        {"nav_pos", {"Ctrl + P", "Ctrl+P"}},      {"nav_products", {"Ctrl + Shift + P", "Ctrl+Shift+P"}},
+        {"nav_settings", {"Ctrl + ,", "Ctrl+,"}}, {"action_sync", {"F5", "F5"}},
+        {"action_hold_sale", {"F8", "F8"}},       {"action_recall_sale", {"F7", "F7"}},
+        {"action_focus_customer", {"F6", "F6"}},  {"action_checkout", {"Ctrl + ENTER", "Ctrl+Enter"}}};
     for (const ShortcutCommand& command : commands) {
         if (labels.contains(command.id())) {
             EXPECT_EQ(command.displayLabel(), labels.value(command.id()).first) << command.id().toStdString();
@@ -104,6 +101,19 @@ TEST_F(ShortcutProviderTest, DefaultRegistryOrderCategoriesAndLabels) {
     const ShortcutCommand rebound = commands.first().copyWith("k", QStringList{"Meta", "Alt"});
     EXPECT_EQ(rebound.displayLabel(), "Win + Alt + K");
     EXPECT_EQ(rebound.hintLabel(), "Win+Alt+K");
+}
+
+// A key press means one command: no two defaults share a combination, and the POS's own F12 (always
+// a checkout) is none of them.
+TEST_F(ShortcutProviderTest, EveryDefaultCombinationIsItsOwn) {
+    ShortcutProvider provider;
+    for (const ShortcutCommand& command : provider.commands()) {
+        EXPECT_EQ(
+            idOf(provider.findConflict(command.effectiveKey(), command.effectiveModifiers(), command.id())),
+            "none")
+            << command.id().toStdString();
+        EXPECT_FALSE(command.matches(Qt::Key_F12, Qt::NoModifier)) << command.id().toStdString();
+    }
 }
 
 TEST_F(ShortcutProviderTest, SignaturesIgnoreModifierOrderAndKeyCaseButNotRepeats) {
@@ -196,9 +206,9 @@ TEST_F(ShortcutProviderTest, ACommandWithOnlyStoredModifiersIsDroppedByTheNextSa
                           R"([{"id":"nav_pos","customModifiers":["Alt"],"customKey":null}])");
     ShortcutProvider provider;
     EXPECT_EQ(idOf(provider.matchEvent(Qt::Key_P, Qt::AltModifier)), "nav_pos");
-    provider.updateShortcut("action_sync", "F6", {});
+    provider.updateShortcut("action_sync", "F9", {});
     EXPECT_EQ(preferences.getString(ShortcutProvider::preferencesKey),
-              R"([{"id":"action_sync","customModifiers":[],"customKey":"F6"}])");
+              R"([{"id":"action_sync","customModifiers":[],"customKey":"F9"}])");
 }
 
 TEST_F(ShortcutProviderTest, ABindingNeedsControlAltOrMetaUnlessItsKeyIsAFunctionKey) {

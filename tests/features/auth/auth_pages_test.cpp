@@ -5,6 +5,7 @@
 #include "core/services/auth_service.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/button_keys.h"
 #include "core/widgets/form_text_field.h"
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/pages/register_page.h"
@@ -178,6 +179,110 @@ TEST_F(AuthPagesTest, RegistrationSignsInAndLeavesThePage) {
         << auth->errorMessage().value_or("").toStdString();
     EXPECT_EQ(auth->status(), AuthStatus::authenticated);
     EXPECT_EQ(auth->businessName(), QStringLiteral("Lakshmi Kirana"));
+}
+
+// Both pages open with the cursor in their first field: what is typed goes there, and a Space never
+// presses a button (on the registration page the back arrow would leave it).
+TEST_F(AuthPagesTest, PagesOpenWithTheCursorInTheirFirstField) {
+    LoginPage login(*auth);
+    RegisterPage registration(*auth);
+    QSignalSpy leftLogin(&login, &LoginPage::registerRequested);
+    QSignalSpy leftRegistration(&registration, &RegisterPage::closeRequested);
+    const struct {
+        const char* page;
+        QWidget* view;
+        FormTextField* first;
+    } cases[] = {{"login", &login, login.emailField()},
+                 {"registration", &registration, registration.businessNameField()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        c.view->show();
+        c.view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.view));
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == c.first->editor(); }));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Kirana"));
+        EXPECT_EQ(c.first->text(), QStringLiteral(" Kirana"));
+        c.view->hide();
+    }
+    EXPECT_EQ(leftLogin.count(), 0);
+    EXPECT_EQ(leftRegistration.count(), 0);
+}
+
+// The whole registration by keyboard: Enter moves from each one-line field to the next (the address
+// takes line breaks and is left with Tab), and Enter in "Confirm Password" sends the form.
+TEST_F(AuthPagesTest, RegistrationByKeyboardAloneEndsWithEnterInTheLastField) {
+    RegisterPage page(*auth);
+    QSignalSpy registered(&page, &RegisterPage::registered);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    const QString email = uniqueEmail();
+    const struct {
+        FormTextField* field;
+        QString text;
+        Qt::Key leave;
+    } steps[] = {
+        {page.businessNameField(), QStringLiteral("Lakshmi Kirana"), Qt::Key_Return},
+        {page.registrationNoField(), QString(), Qt::Key_Return},
+        {page.addressField(), QStringLiteral("12 Market Road"), Qt::Key_Tab},
+        {page.nameField(), QStringLiteral("Lakshmi"), Qt::Key_Return},
+        {page.emailField(), email, Qt::Key_Return},
+        {page.phoneField(), QStringLiteral("9876543210"), Qt::Key_Return},
+        {page.passwordField(), QStringLiteral("secret-pass-1"), Qt::Key_Return},
+        {page.confirmField(), QStringLiteral("secret-pass-1"), Qt::Key_Return},
+    };
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == page.businessNameField()->editor(); }));
+    for (const auto& step : steps) {
+        ASSERT_EQ(QApplication::focusWidget(), step.field->editor()) << step.text.toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), step.text);
+        QTest::keyClick(QApplication::focusWidget(), step.leave);
+    }
+    ASSERT_TRUE(waitFor([&] { return registered.count() == 1; }))
+        << auth->errorMessage().value_or("").toStdString();
+    EXPECT_EQ(auth->businessName(), QStringLiteral("Lakshmi Kirana"));
+}
+
+// Enter on a focused button presses it, as Space does; a refused check puts the cursor in the first
+// field to mend, so what is typed next goes there and not to the button.
+TEST_F(AuthPagesTest, EnterPressesTheFocusedButton) {
+    ButtonKeys::install();
+    LoginPage login(*auth);
+    RegisterPage registration(*auth);
+    QSignalSpy left(&registration, &RegisterPage::closeRequested);
+    auto* back = registration.findChild<QToolButton*>(QStringLiteral("register_back"));
+    ASSERT_NE(back, nullptr);
+    const struct {
+        const char* button;
+        QWidget* page;
+        QAbstractButton* target;
+        std::function<bool()> pressed;
+        FormTextField* mend;
+    } cases[] = {
+        {"Sign In", &login, login.signInButton(),
+         [&] { return login.emailField()->error() == QStringLiteral("Please enter your email"); },
+         login.emailField()},
+        {"Create Store & Account", &registration, registration.submitButton(),
+         [&] {
+             return registration.businessNameField()->error() == QStringLiteral("Business name is required");
+         },
+         registration.businessNameField()},
+        {"back arrow", &registration, back, [&] { return left.count() == 1; }, nullptr},
+    };
+    login.show();
+    registration.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        c.page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.page));
+        QTest::qWait(20); // the page's own first focus has come and gone
+        c.target->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitFor([&] { return c.target->hasFocus(); }));
+        QTest::keyClick(c.target, Qt::Key_Return);
+        EXPECT_TRUE(c.pressed());
+        if (c.mend) {
+            EXPECT_EQ(QApplication::focusWidget(), c.mend->editor());
+        }
+    }
 }
 
 TEST_F(AuthPagesTest, LoginScreenshotsInBothThemes) {

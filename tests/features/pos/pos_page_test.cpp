@@ -6,6 +6,8 @@
 #include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/card_list_view.h"
+#include "core/widgets/data_table.h"
 #include "core/widgets/fit_text_label.h"
 #include "core/widgets/notice_box.h"
 #include "core/widgets/number_field.h"
@@ -728,6 +730,8 @@ TEST_F(PosPageTest, CashierTypesTheQuantityAndChangesTheCurrentLineByKeys) {
     EXPECT_EQ(pos().cartItems().at(1).quantity, 2);
     focusSearch();
     search().clear();
+    press(Qt::Key_Tab); // the catalogue
+    press(Qt::Key_Tab); // the customer
     press(Qt::Key_Tab);
     QListView* lines = cart().lines();
     ASSERT_TRUE(lines->hasFocus());
@@ -975,4 +979,127 @@ TEST_F(PosPageTest, NarrowWindowNeverDrawsTheCartOverTheCardsAndWideningKeepsThe
     settle();
     EXPECT_EQ(gridSearch->text(), QStringLiteral("basmati"));
     EXPECT_FALSE(cart().isVisible());
+}
+
+// Tab follows the cashier's road and goes round to the search after its last stop; Shift+Tab walks it
+// back and stays at the search, never landing on Complete Sale. A stop the bill does not show (no
+// lines yet, no paid field on credit, no Complete Sale without a line) is passed over.
+TEST_F(PosPageTest, TabWalksTheCashiersRoadAndShiftTabWalksItBack) {
+    open(1280);
+    const QHash<const QWidget*, QString> names{{&search(), "search"},
+                                               {page->catalogTable()->table(), "catalogue"},
+                                               {cart().customerChoice(), "customer"},
+                                               {cart().lines(), "lines"},
+                                               {cart().paymentChoice(), "payment"},
+                                               {cart().discountField(), "discount"},
+                                               {cart().paidField(), "paid"},
+                                               {cart().checkoutButton(), "complete"}};
+    const auto focused = [&names] {
+        const QWidget* widget = QApplication::focusWidget();
+        return widget ? names.value(widget, QString::fromLatin1(widget->metaObject()->className()))
+                      : QStringLiteral("nothing");
+    };
+    struct Case {
+        const char* bill;
+        std::function<void()> change;
+        QStringList road;
+    };
+    const QList<Case> cases{
+        {"empty cart", [] {}, {"search", "catalogue", "customer", "payment", "discount", "paid"}},
+        {"one line, cash",
+         [this] { pos().addToCart(rice, rice.batches.first()); },
+         {"search", "catalogue", "customer", "lines", "payment", "discount", "paid", "complete"}},
+        {"on credit",
+         [this] { pos().setPaymentMethod(QStringLiteral("credit")); },
+         {"search", "catalogue", "customer", "lines", "payment", "discount", "complete"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bill);
+        c.change();
+        settle();
+        focusSearch();
+        QStringList forward{focused()};
+        for (qsizetype i = 0; i < c.road.size(); ++i) {
+            press(Qt::Key_Tab);
+            forward << focused();
+        }
+        EXPECT_EQ(forward, c.road + QStringList{"search"});
+
+        for (qsizetype i = 1; i < c.road.size(); ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), c.road.last());
+        QStringList back{focused()};
+        for (qsizetype i = 0; i < c.road.size(); ++i) {
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            back << focused();
+        }
+        QStringList expected(c.road.crbegin(), c.road.crend());
+        expected << QStringLiteral("search");
+        EXPECT_EQ(back, expected);
+    }
+
+    // Tabbed into, the catalogue takes ↓ and adds its current row on Enter; the search has the
+    // keyboard again for the next product.
+    pos().clearCart();
+    settle();
+    focusSearch();
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), QStringLiteral("catalogue"));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    const int row = page->catalogTable()->highlightedRow();
+    ASSERT_GE(row, 0);
+    const Product chosen = products().tableModel()->productAt(row);
+    press(Qt::Key_Return);
+    if (chosen.batches.size() > 1) // the batch chooser opened: take its first batch
+        press(Qt::Key_Return);
+    ASSERT_EQ(pos().cartItems().size(), 1);
+    EXPECT_EQ(pos().cartItems().first().product.id, chosen.id);
+    EXPECT_TRUE(waitFor([this] { return search().hasFocus(); }));
+}
+
+// The customer command reaches the customer choice from anywhere on the screen, with the chosen name
+// selected so typing searches afresh; its key is the user's, shown in the field's tooltip, and on a
+// narrow window it brings the cart's tab forward.
+TEST_F(PosPageTest, CustomerKeyMovesToTheCustomerChoiceAndFollowsItsBinding) {
+    open(1280);
+    PickerField* customer = cart().customerChoice();
+    EXPECT_TRUE(customer->toolTip().endsWith(QStringLiteral("• F6 comes here")))
+        << customer->toolTip().toStdString();
+    focusSearch();
+    press(Qt::Key_F6);
+    ASSERT_TRUE(customer->hasFocus());
+    QTest::keyClicks(customer, QStringLiteral("asha"));
+    ASSERT_TRUE(customer->popup()->isVisible());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(pos().selectedCustomer().has_value());
+    EXPECT_EQ(pos().selectedCustomer()->id, asha.id);
+
+    // From the cart lines too, and the customer's name is replaced by what is typed next.
+    pos().addToCart(rice, rice.batches.first());
+    settle();
+    cart().lines()->setFocus();
+    press(Qt::Key_F6);
+    ASSERT_TRUE(customer->hasFocus());
+    EXPECT_EQ(customer->selectedText(), customer->text());
+
+    ShortcutProvider& shortcuts = registry->get<ShortcutProvider>();
+    ASSERT_TRUE(shortcuts.updateShortcut(QStringLiteral("action_focus_customer"), QStringLiteral("K"),
+                                         {QStringLiteral("Control")}));
+    settle();
+    EXPECT_TRUE(customer->toolTip().endsWith(QStringLiteral("• Ctrl+K comes here")));
+    focusSearch();
+    press(Qt::Key_F6);
+    EXPECT_TRUE(search().hasFocus()) << "the old key no longer moves";
+    press(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(customer->hasFocus());
+
+    page->resize(600, 760);
+    settle();
+    page->tabs()->setCurrentIndex(0);
+    settle();
+    page->catalogGrid()->searchField()->setFocus();
+    press(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(page->tabs()->currentIndex(), 1);
+    EXPECT_TRUE(waitFor([customer] { return customer->hasFocus(); }));
 }

@@ -84,7 +84,7 @@ TEST_F(ShortcutScreensTest, SearchMatchesLabelsDescriptionsAndTheShownCombinatio
         QStringList actions;
     } cases[] = {
         {"   ", {}, {}},
-        {"pOs", {"nav_pos"}, {"action_checkout"}},
+        {"pOs", {"nav_pos"}, {"action_focus_customer", "action_checkout"}},
         {"ctrl + p", {"nav_pos"}, {}},
         {"sidebar", {}, {"action_toggle_sidebar"}},
     };
@@ -95,7 +95,7 @@ TEST_F(ShortcutScreensTest, SearchMatchesLabelsDescriptionsAndTheShownCombinatio
         settle();
         if (QString::fromUtf8(c.query).trimmed().isEmpty()) {
             EXPECT_EQ(page->navigationModel()->rowCount(), 12);
-            EXPECT_EQ(page->actionModel()->rowCount(), 7);
+            EXPECT_EQ(page->actionModel()->rowCount(), 8);
             EXPECT_EQ(ids(page->navigationModel()).first(), QStringLiteral("nav_pos"));
             continue;
         }

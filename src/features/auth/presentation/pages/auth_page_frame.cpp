@@ -1,6 +1,7 @@
 #include "features/auth/presentation/pages/auth_page_frame.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 AuthPageFrame::AuthPageFrame(int maxContentWidth, QWidget* parent) : QScrollArea(parent) {
@@ -18,4 +19,15 @@ AuthPageFrame::AuthPageFrame(int maxContentWidth, QWidget* parent) : QScrollArea
     outer->addWidget(content, 100);
     outer->addStretch();
     setWidget(canvas);
+}
+
+void AuthPageFrame::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    const auto focus = [field = _firstField] {
+        if (field && field->isVisible())
+            field->setFocus(Qt::OtherFocusReason);
+    };
+    focus();
+    // Again once the page is drawn: a route pushed over another hands the focus on while it shows.
+    QTimer::singleShot(0, this, focus);
 }

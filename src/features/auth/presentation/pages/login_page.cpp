@@ -71,6 +71,7 @@ LoginPage::LoginPage(AuthProvider& auth, QWidget* parent) : QWidget(parent), _au
     column->addWidget(new PoweredByFooter(this));
     column->addStretch();
 
+    frame->setFirstField(_email->editor());
     connect(_signIn, &QPushButton::clicked, this,
             [this] { [[maybe_unused]] auto run = _handleLogin(false); });
     for (QWidget* editor : {_email->editor(), _password->editor()})
@@ -101,7 +102,14 @@ bool LoginPage::validate() {
         _email->setError(QString());
     _password->setError(_password->text().isEmpty() ? QStringLiteral("Please enter your password")
                                                     : QString());
-    return _email->error().isEmpty() && _password->error().isEmpty();
+    // The keyboard goes to what is to be mended, never stays on the button.
+    for (FormTextField* field : {_email, _password}) {
+        if (!field->error().isEmpty()) {
+            field->editor()->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
 }
 
 QCoro::Task<> LoginPage::_handleLogin(bool freshCopy) {

@@ -102,6 +102,18 @@ RegisterPage::RegisterPage(AuthProvider& auth, QWidget* parent) : QWidget(parent
     column->addWidget(new PoweredByFooter(this));
     column->addStretch();
 
+    // Enter in a one-line field moves on (the address takes its line breaks), and from the last one it
+    // sends the form.
+    frame->setFirstField(_businessName->editor());
+    const QList<FormTextField*> order{_businessName, _registrationNo, _address,  _name,
+                                      _email,        _phone,          _password, _confirm};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+        if (QLineEdit* line = order.at(i)->lineEdit()) {
+            QWidget* next = order.at(i + 1)->editor();
+            connect(line, &QLineEdit::returnPressed, next, [next] { next->setFocus(Qt::TabFocusReason); });
+        }
+    }
+    connect(_confirm->lineEdit(), &QLineEdit::returnPressed, _submit, &QPushButton::click);
     connect(_submit, &QPushButton::clicked, this, [this] { [[maybe_unused]] auto run = _handleRegister(); });
     connect(signInRow, &AuthLinkRow::activated, this, &RegisterPage::closeRequested);
     connect(back, &QToolButton::clicked, this, &RegisterPage::closeRequested);
@@ -139,9 +151,13 @@ bool RegisterPage::validate() {
         _confirm->setError(QStringLiteral("Passwords do not match"));
     else
         _confirm->setError(QString());
-    for (const FormTextField* field : {_businessName, _name, _email, _password, _confirm})
-        if (!field->error().isEmpty())
+    // The keyboard goes to the first field to mend, never stays on the button.
+    for (FormTextField* field : {_businessName, _name, _email, _password, _confirm}) {
+        if (!field->error().isEmpty()) {
+            field->editor()->setFocus(Qt::OtherFocusReason);
             return false;
+        }
+    }
     return true;
 }
 

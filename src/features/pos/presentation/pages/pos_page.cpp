@@ -8,6 +8,12 @@
 #include "core/utils/count_text.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/card_list_view.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/focus_road.h"
+#include "core/widgets/number_field.h"
+#include "core/widgets/picker_field.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/presentation/providers/auth_provider.h"
@@ -23,6 +29,7 @@
 #include "navigation/global_key_handlers.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -130,8 +137,12 @@ PosPage::PosPage(QWidget* parent)
     connect(&_shortcuts, &ShortcutProvider::changed, this, &PosPage::showKeyHints);
     connect(_table, &PosCatalogDesktopTable::lineQuantityTyped, _cart, &PosCartPanel::setCurrentLineQuantity);
     connect(_table, &PosCatalogDesktopTable::lineStepRequested, _cart, &PosCartPanel::stepCurrentLine);
-    // Tab from the search reaches the cart lines, where + − and Delete work on the current line.
-    QWidget::setTabOrder(_table->searchField(), _cart->lines());
+    // The cashier's road: find the product, the customer, the lines (+ − Delete on the current one),
+    // how the bill is paid, then complete it. Shift+Tab walks back and stops at the search.
+    new FocusRoad(QList<QWidget*>{_table->searchField(), _table->table(), _grid->searchField(), _grid->grid(),
+                                  _cart->customerChoice(), _cart->lines(), _cart->paymentChoice(),
+                                  _cart->discountField(), _cart->paidField(), _cart->checkoutButton()},
+                  this);
     showKeyHints();
 
     _keyHandlerId =
@@ -241,6 +252,10 @@ bool PosPage::handlePosKeyEvent(QKeyEvent* event) {
         _cart->showHeldSalesDialog();
         return true;
     }
+    if (commandMatches(QStringLiteral("action_focus_customer"), key, modifiers)) {
+        focusCustomer();
+        return true;
+    }
     return false;
 }
 
@@ -263,7 +278,16 @@ void PosPage::showKeyHints() {
         return QString();
     };
     _cart->setKeyHints(hint(QStringLiteral("action_checkout")), hint(QStringLiteral("action_hold_sale")),
-                       hint(QStringLiteral("action_recall_sale")));
+                       hint(QStringLiteral("action_recall_sale")),
+                       hint(QStringLiteral("action_focus_customer")));
+}
+
+void PosPage::focusCustomer() {
+    if (!_wide)
+        _tabs->setCurrentIndex(1);
+    // The chosen customer's name is selected, so typing starts a new search at once.
+    _cart->customerChoice()->setFocus(Qt::ShortcutFocusReason);
+    _cart->customerChoice()->selectAll();
 }
 
 void PosPage::handleCheckout() {

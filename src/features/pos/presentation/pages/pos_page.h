@@ -22,7 +22,8 @@ struct Sale;
 // else two tabs (catalogue, cart) with a bar under the catalogue that leads to the cart. Checkout runs
 // from the panel's button, Enter in its discount field and the keys F12, Ctrl/Meta+Enter and the
 // user's checkout shortcut, whatever has the focus; the hold and recall shortcuts park the bill and
-// open the held bills. After a sale the sold products are read again
+// open the held bills, and the customer shortcut moves to the customer choice. Tab follows the
+// cashier's road: search, catalogue, customer, lines, payment mode, discount, paid, Complete Sale. After a sale the sold products are read again
 // and the receipt opens at once; the other lists reload behind it.
 class PosPage : public QWidget {
     Q_OBJECT
@@ -37,8 +38,10 @@ public:
 
     // Starts a checkout; nothing while one runs.
     void handleCheckout();
-    // The checkout, hold and recall keys; true when the key was taken.
+    // The checkout, hold, recall and customer keys; true when the key was taken.
     bool handlePosKeyEvent(QKeyEvent* event);
+    // Moves the keyboard to the customer choice (the cart's tab on a narrow window).
+    void focusCustomer();
 
     bool isWide() const { return _wide; }
     bool isCheckoutRunning() const { return _checkoutRunning; }

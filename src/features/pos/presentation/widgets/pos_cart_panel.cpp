@@ -148,7 +148,6 @@ void PosCartPanel::build() {
     _customer->setObjectName(QStringLiteral("pos_customer"));
     _customer->setLimit(customerLimit);
     _customer->setPlaceholderText(walkInEntry);
-    _customer->setToolTip(QStringLiteral("Type a name or phone number to find the customer; ↓ lists them"));
     connect(_customer, &PickerField::chosen, this, [this](const QString& id) {
         _pos.setSelectedCustomer(id.isEmpty() || !_customerMatches.contains(id)
                                      ? std::nullopt
@@ -443,8 +442,12 @@ void PosCartPanel::clearDiscount() {
     _discount->clear();
 }
 
-void PosCartPanel::setKeyHints(const QString& checkout, const QString& hold, const QString& recall) {
+void PosCartPanel::setKeyHints(const QString& checkout, const QString& hold, const QString& recall,
+                               const QString& customer) {
     _checkoutKeys = checkout;
+    _customer->setToolTip(
+        QStringLiteral("Type a name or phone number to find the customer; ↓ lists them • %1 comes here")
+            .arg(customer));
     _hold->setToolTip(QStringLiteral("Hold Sale (%1)").arg(hold));
     _held->setToolTip(QStringLiteral("Recall a held sale (%1)").arg(recall));
     refresh();

@@ -45,9 +45,10 @@ public:
     static constexpr int customerLimit = 20;
 
     void setCurrencySymbol(const QString& symbol);
-    // The user's key combinations of checkout, hold and recall ("Ctrl+Enter"), for the button's label
-    // and the tooltips.
-    void setKeyHints(const QString& checkout, const QString& hold, const QString& recall);
+    // The user's key combinations of checkout, hold, recall and the customer choice ("Ctrl+Enter"), for
+    // the button's label and the tooltips.
+    void setKeyHints(const QString& checkout, const QString& hold, const QString& recall,
+                     const QString& customer);
     // Empties the discount field (after a sale) without telling the bill: the sale reset it already.
     void clearDiscount();
 

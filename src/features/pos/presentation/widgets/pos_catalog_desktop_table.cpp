@@ -46,10 +46,10 @@ PosCatalogDesktopTable::PosCatalogDesktopTable(ProductProvider& products, PosPro
                           holder->setSearchQuery(splitCount(text).query);
                   },
                   SearchField::OnShow::resetHolderQuery);
-    _search->setToolTip(
-        QStringLiteral("Enter adds the highlighted product • 12*rice adds 12 • 12* alone sets "
-                       "the current cart line to 12 • + / − (empty field) change the "
-                       "current line • Tab reaches the cart lines: +, −, Delete"));
+    _search->setToolTip(QStringLiteral(
+        "Enter adds the highlighted product • 12*rice adds 12 • 12* alone sets "
+        "the current cart line to 12 • + / − (empty field) change the "
+        "current line • Tab: the catalogue, the customer, then the cart lines (+, −, Delete)"));
     _search->installEventFilter(this);
     searchRow->addWidget(_search, 1);
     auto* plate = new QFrame(this);
@@ -98,6 +98,8 @@ PosCatalogDesktopTable::PosCatalogDesktopTable(ProductProvider& products, PosPro
     // "+ Add" adds without moving the highlight; a click anywhere else highlights the row and adds.
     connect(actions, &PosCatalogRowDelegate::actionClicked, this,
             [this](int row) { handleSelectProduct(row); });
+    // Tabbed into, the table takes ↑/↓ itself and Enter adds its current row.
+    _table->installEventFilter(this);
     connect(_table, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.column() != ProductTableModel::SaleActionColumn)
             handleSelectProduct(index.row());
@@ -196,6 +198,14 @@ void PosCatalogDesktopTable::onSearchSubmitted() {
 }
 
 bool PosCatalogDesktopTable::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _table && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+            handleSelectProduct(highlightedRow());
+            return true;
+        }
+    }
     if (watched == _search && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const int count = _products.tableModel()->rowCount();

@@ -1,0 +1,32 @@
+#include "core/widgets/button_keys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+ButtonKeys::ButtonKeys(QObject* parent) : QObject(parent) {}
+
+void ButtonKeys::install() {
+    if (!qApp || qApp->findChild<ButtonKeys*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    qApp->installEventFilter(new ButtonKeys(qApp));
+}
+
+bool ButtonKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) || key->isAutoRepeat())
+        return false;
+    // Only the first delivery, to the button holding the focus; not the copies its parents get.
+    if (watched != QApplication::focusWidget())
+        return false;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) ||
+        !button->isEnabled() || !button->isVisible())
+        return false;
+    button->click();
+    return true;
+}

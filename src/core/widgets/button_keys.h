@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+// Enter on a focused push or tool button presses it, on every screen and in every dialog, as Space
+// does: a keyboard user who reached a button with Tab confirms it with the key a form's user presses.
+// One filter on the application does this; a button that is disabled or hidden is left alone.
+class ButtonKeys : public QObject {
+    Q_OBJECT
+public:
+    // Installs the filter on the running application; a second call does nothing.
+    static void install();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit ButtonKeys(QObject* parent);
+};
