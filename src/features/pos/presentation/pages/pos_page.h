@@ -23,8 +23,9 @@ struct Sale;
 // from the panel's button, Enter in its discount field and the keys F12, Ctrl/Meta+Enter and the
 // user's checkout shortcut, whatever has the focus; the hold and recall shortcuts park the bill and
 // open the held bills, and the customer shortcut moves to the customer choice. Tab follows the
-// cashier's road: search, catalogue, customer, lines, payment mode, discount, paid, Complete Sale. After a sale the sold products are read again
-// and the receipt opens at once; the other lists reload behind it.
+// cashier's road: search, catalogue, customer, lines, payment mode, discount, paid, Complete Sale.
+// After a sale the sold products are read again and the receipt opens at once; the other lists reload
+// behind it.
 class PosPage : public QWidget {
     Q_OBJECT
 
