@@ -318,11 +318,11 @@ TEST_F(FirstDayTest, AStoreRegisteredWithAKarnatakaGstinBillsAsAKarnatakaSeller)
     shoot(info, QStringLiteral("first_day_settings_registration"));
 }
 
-// Registered without a GSTIN: no registration comes down, so the POS and the purchase form say so and
-// how to fetch it, and the bill is not headed as a tax invoice.
+// Registered without a GSTIN (a trade licence number instead): no registration comes down, so the POS
+// and the purchase form say so and how to fetch it, and the bill is not headed as a tax invoice.
 TEST_F(FirstDayTest, WithoutARegistrationTheTillSaysSoAndTheBillIsNoTaxInvoice) {
     RetailerApp app;
-    registerStore(app, QString());
+    registerStore(app, QStringLiteral("KA-BLR-TL-2024-00123"));
     ASSERT_TRUE(waitFor(firstSyncDone)) << FirstSync::instance().message().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gst_registrations")), 0);
 

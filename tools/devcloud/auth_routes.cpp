@@ -7,6 +7,8 @@
 #include "devcloud_sync.h"
 #include "password_hasher.h"
 
+#include "core/services/gst_validation_service.h"
+
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
@@ -91,6 +93,10 @@ QHttpServerResponse AuthRoutes::registerBusiness(const QHttpServerRequest& reque
     if (business.businessName.isEmpty())
         errors.append(
             {QStringLiteral("business_name"), QStringLiteral("The business name field is required.")});
+    // A number of GSTIN form that is no GSTIN would leave the shop without its registration for good.
+    if (GstValidationService::isMeantAsGstin(business.registrationNo))
+        if (const auto refusal = GstValidationService::refusal(business.registrationNo, std::nullopt))
+            errors.append({QStringLiteral("registration_no"), *refusal});
     if (business.adminName.isEmpty())
         errors.append({QStringLiteral("name"), QStringLiteral("The name field is required.")});
     if (business.email.isEmpty())

@@ -28,6 +28,12 @@ bool GstValidationService::hasGstinForm(const QString& text) {
     return IndianState::fromCode(gstin.left(2)).has_value();
 }
 
+bool GstValidationService::isMeantAsGstin(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const auto asciiDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    return trimmed.size() == 15 && asciiDigit(trimmed.at(0)) && asciiDigit(trimmed.at(1));
+}
+
 std::optional<QChar> GstValidationService::checkCharacter(const QString& text) {
     if (text.size() < 14)
         return std::nullopt;

@@ -20,6 +20,9 @@ public:
     static bool isValidGstin(const QString& text);
     // The form without the check character: the shape and a known state code.
     static bool hasGstinForm(const QString& text);
+    // Typed as a GSTIN: 15 characters beginning with two digits. Such a registration number of a shop
+    // must be a valid GSTIN; any other text is a registration number of another kind.
+    static bool isMeantAsGstin(const QString& text);
     // The check character of the first fourteen characters (digits and A-Z), or none when `text` is
     // shorter or holds another character. Each character's value (0-9, A-Z as 10-35) is multiplied by
     // 1 and 2 alternately from the first; the quotient and remainder of each product by 36 are summed;

@@ -45,7 +45,7 @@ TEST_F(AuthServiceTest, RegistrationAndSignInStoreTheSealedSignIn) {
                                 QStringLiteral("Asha"),
                                 password,
                                 QStringLiteral("98450 12345"),
-                                QStringLiteral("29ABCDE1234F1Z5")};
+                                QStringLiteral("29AAGCS1234K1Z7")};
     const AuthResult registered = await(auth.registerBusiness(request));
     ASSERT_TRUE(registered.success) << registered.message.value_or(QString()).toStdString();
     ASSERT_TRUE(registered.user);
@@ -70,7 +70,7 @@ TEST_F(AuthServiceTest, RegistrationAndSignInStoreTheSealedSignIn) {
             .value(0);
     EXPECT_EQ(business.value(QStringLiteral("currency_code")).text(), QStringLiteral("EUR"));
     EXPECT_EQ(business.value(QStringLiteral("currency_symbol")).text(), QStringLiteral("€"));
-    EXPECT_EQ(business.value(QStringLiteral("registration_no")).text(), QStringLiteral("29ABCDE1234F1Z5"));
+    EXPECT_EQ(business.value(QStringLiteral("registration_no")).text(), QStringLiteral("29AAGCS1234K1Z7"));
     const QString hash =
         cloud.queryValue(QStringLiteral("SELECT password_hash FROM users WHERE email = ?"), {email}).text();
     EXPECT_TRUE(hash.startsWith(QStringLiteral("pbkdf2_sha256$")));

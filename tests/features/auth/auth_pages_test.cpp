@@ -3,6 +3,7 @@
 #include "core/enums/theme_mode.h"
 #include "core/platform/platform.h"
 #include "core/services/auth_service.h"
+#include "core/services/gst_validation_service.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/button_keys.h"
@@ -163,6 +164,63 @@ TEST_F(AuthPagesTest, RegistrationChecksTable) {
         EXPECT_EQ(page.confirmField()->error(), c.confirmError) << c.confirm.toStdString();
     }
     EXPECT_EQ(auth->status(), AuthStatus::unauthenticated); // nothing was sent
+}
+
+// A registration number typed as a GSTIN (15 characters beginning with two digits) must be a GSTIN
+// that can exist, judged as the customer form judges one; it is refused under its field and nothing
+// is sent. Any other number goes as typed, and the field says what a store without a GSTIN bills.
+TEST_F(AuthPagesTest, RegistrationRefusesAGstinThatCannotExistUnderItsField) {
+    RegisterPage page(*auth);
+    page.resize(900, 1100);
+    page.show();
+    const QString cashMemoLine =
+        QStringLiteral("A store registered without a GSTIN bills cash memos, not tax invoices.");
+    EXPECT_EQ(page.registrationNoField()->helperText(), cashMemoLine);
+    struct Case {
+        QString registrationNo;
+        QString error;
+    };
+    const Case cases[] = {
+        {QStringLiteral("27AAPFU0939F1ZA"), GstValidationService::wrongCheckText},
+        {QStringLiteral(" 27aapfu0939f1za "), GstValidationService::wrongCheckText},
+        {QStringLiteral("99AAPFU0939F1ZV"), GstValidationService::invalidFormText}, // no state 99
+        {QStringLiteral("27AAPFU09391FZV"), GstValidationService::invalidFormText},
+        {QStringLiteral("27AAPFU0939F1ZV"), QString()},
+        {QStringLiteral("KA-BLR-TL-2024-00123"), QString()},
+        {QStringLiteral("27AAPFU0939F1Z"), QString()}, // 14 characters: no GSTIN meant
+        {QString(), QString()},
+    };
+    const QString email = uniqueEmail();
+    type(page.businessNameField(), QStringLiteral("Kaveri Stores"));
+    type(page.nameField(), QStringLiteral("Kaveri"));
+    type(page.emailField(), email);
+    // Too short for the page: the other checks stop every case, so only the field's own message differs.
+    type(page.passwordField(), QStringLiteral("12345"));
+    type(page.confirmField(), QStringLiteral("12345"));
+    for (const auto& c : cases) {
+        static_cast<QLineEdit*>(page.registrationNoField()->editor())->clear();
+        type(page.registrationNoField(), c.registrationNo);
+        press(page.submitButton());
+        EXPECT_EQ(page.registrationNoField()->error(), c.error) << c.registrationNo.toStdString();
+        EXPECT_EQ(auth->status(), AuthStatus::unauthenticated) << c.registrationNo.toStdString();
+    }
+
+    // With every other field right, the refused GSTIN alone keeps the registration from being sent.
+    for (FormTextField* f : {page.passwordField(), page.confirmField(), page.registrationNoField()})
+        static_cast<QLineEdit*>(f->editor())->clear();
+    type(page.passwordField(), QStringLiteral("secret-pass-1"));
+    type(page.confirmField(), QStringLiteral("secret-pass-1"));
+    type(page.registrationNoField(), QStringLiteral("27AAPFU0939F1ZA"));
+    press(page.submitButton());
+    EXPECT_EQ(page.registrationNoField()->error(), GstValidationService::wrongCheckText);
+    EXPECT_EQ(auth->status(), AuthStatus::unauthenticated);
+    QTest::qWait(200);
+    SqlConnection cloud(QDir(devcloud->dataFolder()).filePath(QStringLiteral("devcloud.db")));
+    EXPECT_EQ(
+        cloud.queryValue(QStringLiteral("SELECT COUNT(*) FROM users WHERE email = ?"), {email}).integer(), 0);
+    const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(page.grab().save(QDir(folder).filePath(QStringLiteral("register_gstin_refused.png"))));
 }
 
 TEST_F(AuthPagesTest, RegistrationSignsInAndLeavesThePage) {

@@ -4,6 +4,10 @@
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "core/providers/business_data_hub.h"
+#include "core/services/api_body.h"
+#include "core/services/api_client.h"
+#include "core/services/api_response.h"
+#include "core/services/gst_validation_service.h"
 #include "core/services/session_service.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "features/sync/data/sync_conflict_repository.h"
@@ -18,6 +22,8 @@
 #include "support/sale_fixture.h"
 
 #include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
@@ -352,27 +358,50 @@ TEST_F(SyncDevicesTest, TheFirstSyncOfANewFileTakesEveryPage) {
 }
 
 // The cloud makes the shop's own registration from a registration number that is a GSTIN that can
-// exist, and from nothing else.
+// exist. A number of GSTIN form (15 characters beginning with two digits) that is no GSTIN is refused
+// with 422 and the field's reason, so no shop is left without the registration it meant to have; any
+// other number registers a store that bills cash memos.
 TEST_F(SyncDevicesTest, OnlyAValidGstinAsTheRegistrationNumberMakesTheShopsRegistration) {
     const struct {
         const char* registrationNo;
         const char* gstin; // the registration pulled, or none
         const char* state;
+        const QString refusal; // the cloud's reason on "registration_no", or none
     } cases[] = {
-        {"29AAGCS1234K1Z7", "29AAGCS1234K1Z7", "Karnataka"},
-        {" 27aapfu0939f1zv ", "27AAPFU0939F1ZV", "Maharashtra"},
-        {"29AAGCS1234K1Z8", nullptr, nullptr},      // its last character does not match
-        {"39AAGCS1234K1Z7", nullptr, nullptr},      // no state 39
-        {"KA-BLR-TL-2024-00123", nullptr, nullptr}, // a trade licence
-        {"", nullptr, nullptr},
+        {"29AAGCS1234K1Z7", "29AAGCS1234K1Z7", "Karnataka", {}},
+        {" 27aapfu0939f1zv ", "27AAPFU0939F1ZV", "Maharashtra", {}},
+        {"27AAPFU0939F1ZA", nullptr, nullptr, GstValidationService::wrongCheckText},
+        {"29AAGCS1234K1Z8", nullptr, nullptr, GstValidationService::wrongCheckText},
+        {"39AAGCS1234K1Z7", nullptr, nullptr, GstValidationService::invalidFormText}, // no state 39
+        {"27-AAPFU-0939F1", nullptr, nullptr, GstValidationService::invalidFormText},
+        {"KA-BLR-TL-2024-00123", nullptr, nullptr, {}}, // a trade licence
+        {"271234", nullptr, nullptr, {}},
+        {"", nullptr, nullptr, {}},
     };
     int shop = 0;
     for (const auto& c : cases) {
         SyncDevice till{devcloud->baseUrl()};
-        ASSERT_TRUE(till.registerStore(QStringLiteral("gstin%1-%2").arg(++shop).arg(email), "Kaveri Stores",
-                                       QString(), QString::fromLatin1(c.registrationNo))
-                        .success)
-            << c.registrationNo;
+        const QString owner = QStringLiteral("gstin%1-%2").arg(++shop).arg(email);
+        const AuthResult registered =
+            till.registerStore(owner, "Kaveri Stores", QString(), QString::fromLatin1(c.registrationNo));
+        if (!c.refusal.isEmpty()) {
+            EXPECT_FALSE(registered.success) << c.registrationNo;
+            EXPECT_EQ(registered.message, c.refusal) << c.registrationNo;
+            const QByteArray body =
+                QStringLiteral(R"({"business_name":"Kaveri Stores","name":"Owner",)"
+                               R"("email":"%1","password":"%2","registration_no":"%3"})")
+                    .arg(owner, SyncDevice::password, QString::fromLatin1(c.registrationNo))
+                    .toUtf8();
+            const ApiResponse answer =
+                QCoro::waitFor(ApiClient::instance().post("/auth/register", ApiBody::fromJsonText(body)));
+            EXPECT_EQ(answer.statusCode(), 422) << c.registrationNo;
+            const QJsonObject errors = answer.jsonObject().value_or(QJsonObject()).value("errors").toObject();
+            EXPECT_EQ(errors.keys(), QStringList{"registration_no"}) << c.registrationNo;
+            EXPECT_EQ(errors.value("registration_no").toArray().first().toString(), c.refusal);
+            EXPECT_FALSE(till.signIn(owner).success) << "no account was made for " << c.registrationNo;
+            continue;
+        }
+        ASSERT_TRUE(registered.success) << c.registrationNo << registered.message->toStdString();
         ASSERT_TRUE(pull().success) << c.registrationNo;
         const QList<RowMap> rows =
             till.db()->query("SELECT gstin, state_name, legal_name, is_active FROM gst_registrations");

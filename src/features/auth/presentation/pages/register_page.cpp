@@ -1,5 +1,6 @@
 #include "features/auth/presentation/pages/register_page.h"
 
+#include "core/services/gst_validation_service.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/busy_button.h"
@@ -72,6 +73,8 @@ RegisterPage::RegisterPage(AuthProvider& auth, QWidget* parent) : QWidget(parent
                                       Kind::line, card);
     _registrationNo = new FormTextField(QStringLiteral("GSTIN / Business Reg No (Optional)"),
                                         QStringLiteral("badge"), Kind::line, card);
+    _registrationNo->setHelperText(
+        QStringLiteral("A store registered without a GSTIN bills cash memos, not tax invoices."));
     _address = new FormTextField(QStringLiteral("Store Address (Optional)"), QStringLiteral("location_on"),
                                  Kind::multiLine, card);
     _name = new FormTextField(QStringLiteral("Your Full Name *"), QStringLiteral("person"), Kind::line, card);
@@ -130,6 +133,13 @@ bool RegisterPage::validate() {
     static const QRegularExpression emailPattern(QStringLiteral(R"(^[\w\.-]+@[\w\.-]+\.\w+$)"));
     _businessName->setError(
         _businessName->text().trimmed().isEmpty() ? QStringLiteral("Business name is required") : QString());
+    // A number typed as a GSTIN must be one: the cloud makes the shop's registration only from a valid
+    // GSTIN, and a shop without one bills cash memos for good.
+    const QString registrationNo = _registrationNo->text();
+    _registrationNo->setError(
+        GstValidationService::isMeantAsGstin(registrationNo)
+            ? GstValidationService::refusal(registrationNo, std::nullopt).value_or(QString())
+            : QString());
     _name->setError(_name->text().trimmed().isEmpty() ? QStringLiteral("Your name is required") : QString());
     const QString email = _email->text().trimmed();
     if (email.isEmpty())
@@ -152,7 +162,7 @@ bool RegisterPage::validate() {
     else
         _confirm->setError(QString());
     // The keyboard goes to the first field to mend, never stays on the button.
-    for (FormTextField* field : {_businessName, _name, _email, _password, _confirm}) {
+    for (FormTextField* field : {_businessName, _registrationNo, _name, _email, _password, _confirm}) {
         if (!field->error().isEmpty()) {
             field->editor()->setFocus(Qt::OtherFocusReason);
             return false;
