@@ -1,5 +1,6 @@
 #include "core/database/derived_tables.h"
 
+#include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 
@@ -152,29 +153,41 @@ const char* const kBaseTables[] = {"sales",           "sale_items",          "pr
                                    "product_batches", "inventory_movements", "purchases",
                                    "sales_returns",   "ledger_entries"};
 
-// One day's groups, summed from its live lines exactly as the reports group them.
-const char* const kDaySums[] = {
-    "INSERT INTO derived_sale_day_b2c SELECT s.sale_date, s.place_of_supply_state_name, s.supply_type, "
-    "si.gst_rate, COUNT(DISTINCT s.id), SUM(si.unit_price * si.quantity), SUM(si.taxable_value), "
-    "SUM(si.cgst_amount), SUM(si.sgst_amount), SUM(si.igst_amount), SUM(si.cess_amount), "
-    "SUM(si.total_amount) FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
-    "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL AND "
-    "(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '') AND s.sale_date = ? "
-    "GROUP BY s.place_of_supply_state_name, s.supply_type, si.gst_rate",
-    "INSERT INTO derived_sale_day_hsn SELECT s.sale_date, COALESCE(si.hsn_code, p.hsn_code, 'N/A'), "
-    "si.gst_rate, MAX(p.id), SUM(si.quantity), SUM(si.taxable_value), SUM(si.cgst_amount), "
-    "SUM(si.sgst_amount), SUM(si.igst_amount), SUM(si.cess_amount), SUM(si.total_amount) "
-    "FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id INNER JOIN products p ON p.id = "
-    "si.product_id "
-    "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL AND s.sale_date = ? "
-    "GROUP BY COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate",
-    "INSERT INTO derived_sale_day_rates SELECT s.sale_date, si.gst_rate, SUM(si.tax_amount), "
-    "SUM(si.taxable_value), SUM(si.cgst_amount), SUM(si.sgst_amount), SUM(si.igst_amount), "
-    "SUM(si.cess_amount), SUM(si.total_amount) FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
-    "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL AND s.sale_date = ? GROUP BY si.gst_rate",
+// Each summary's groups of a set of days, summed from their live lines exactly as the reports group
+// them: the SELECT up to its day condition, then its grouping after the day.
+struct DaySums {
+    const char* table;
+    const char* select;
+    const char* groups;
 };
-const char* const kDaySummaryTables[] = {"derived_sale_day_b2c", "derived_sale_day_hsn",
-                                         "derived_sale_day_rates"};
+const DaySums kDaySums[] = {
+    {"derived_sale_day_b2c",
+     "SELECT s.sale_date, s.place_of_supply_state_name, s.supply_type, si.gst_rate, COUNT(DISTINCT s.id), "
+     "SUM(si.unit_price * si.quantity), SUM(si.taxable_value), SUM(si.cgst_amount), SUM(si.sgst_amount), "
+     "SUM(si.igst_amount), SUM(si.cess_amount), SUM(si.total_amount) FROM sale_items si "
+     "INNER JOIN sales s ON s.id = si.sale_id WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL AND "
+     "(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')",
+     "s.place_of_supply_state_name, s.supply_type, si.gst_rate"},
+    {"derived_sale_day_hsn",
+     "SELECT s.sale_date, COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate, MAX(p.id), "
+     "SUM(si.quantity), SUM(si.taxable_value), SUM(si.cgst_amount), SUM(si.sgst_amount), "
+     "SUM(si.igst_amount), SUM(si.cess_amount), SUM(si.total_amount) FROM sale_items si "
+     "INNER JOIN sales s ON s.id = si.sale_id INNER JOIN products p ON p.id = si.product_id "
+     "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL",
+     "COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate"},
+    {"derived_sale_day_rates",
+     "SELECT s.sale_date, si.gst_rate, SUM(si.tax_amount), SUM(si.taxable_value), SUM(si.cgst_amount), "
+     "SUM(si.sgst_amount), SUM(si.igst_amount), SUM(si.cess_amount), SUM(si.total_amount) "
+     "FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
+     "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL",
+     "si.gst_rate"},
+};
+
+// The rows of `sums` for the days `dayCondition` (on s.sale_date) picks, as the summary table holds them.
+QString daySumsSql(const DaySums& sums, const char* dayCondition) {
+    return QLatin1String(sums.select) + QLatin1String(" AND ") + QLatin1String(dayCondition) +
+           QLatin1String(" GROUP BY s.sale_date, ") + QLatin1String(sums.groups);
+}
 
 // Days summed per transaction while filling, so the progress moves and a stop loses little.
 constexpr int kDaysPerStep = 30;
@@ -228,11 +241,14 @@ void refresh(SqlConnection& db, bool reportProgress) {
         withTransaction(db, [&](SqlConnection& tx) {
             for (int i = start; i < std::min(total, start + kDaysPerStep); ++i) {
                 const QList<SqlValue> day{days.at(i)};
-                for (const char* table : kDaySummaryTables)
-                    tx.execute(QStringLiteral("DELETE FROM %1 WHERE sale_date = ?").arg(QLatin1String(table)),
+                for (const DaySums& sums : kDaySums) {
+                    tx.execute(
+                        QStringLiteral("DELETE FROM %1 WHERE sale_date = ?").arg(QLatin1String(sums.table)),
+                        day);
+                    tx.execute(QStringLiteral("INSERT INTO %1 ").arg(QLatin1String(sums.table)) +
+                                   daySumsSql(sums, "s.sale_date = ?"),
                                day);
-                for (const char* sums : kDaySums)
-                    tx.execute(QString::fromLatin1(sums), day);
+                }
                 tx.execute(QStringLiteral("DELETE FROM derived_stale_sale_days WHERE sale_date = ?"), day);
             }
         });
@@ -267,6 +283,23 @@ void DerivedTables::prepare(SqlConnection& db) {
 
 void DerivedTables::refreshSaleDays(SqlConnection& db) {
     refresh(db, false);
+}
+
+QString DerivedTables::saleDaySource(SqlConnection& db, SaleDaySummary summary, const QString& startDate,
+                                     const QString& endDate) {
+    const DaySums& sums = kDaySums[static_cast<int>(summary)];
+    SqlConditions period;
+    period.period(QStringLiteral("sale_date"), startDate, endDate);
+    if (db.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM derived_stale_sale_days") +
+                          period.where() + QStringLiteral(")"),
+                      period.values())
+            .toInteger() == 0)
+        return QLatin1String(sums.table);
+    const char* const staleDays = "s.sale_date IN (SELECT sale_date FROM derived_stale_sale_days)";
+    return QStringLiteral("(SELECT * FROM %1 WHERE sale_date NOT IN (SELECT sale_date FROM "
+                          "derived_stale_sale_days) UNION ALL ")
+               .arg(QLatin1String(sums.table)) +
+           daySumsSql(sums, staleDays) + QLatin1Char(')');
 }
 
 QStringList DerivedTables::objectNames() {

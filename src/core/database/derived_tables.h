@@ -14,8 +14,9 @@ class SqlConnection;
 // Indexes of the numbered documents' series and serials make the next document number cheap.
 //
 // Per-day summaries of the sale lines (B2C groups, HSN groups, rate groups) are kept by triggers on
-// sales, sale_items and products that mark the sale days a write touched as stale; a stale day is
-// summed again from its lines before the reports read the summaries.
+// sales, sale_items and products that mark the sale days a write touched as stale. The writing
+// connection sums a stale day again from its lines (refreshSaleDays); a read, which never writes,
+// sums the stale days of its own moment of the file from their lines as it goes (saleDaySource).
 class DerivedTables {
 public:
     // Called while a file's summaries are first filled: days summed so far, days in all.
@@ -27,6 +28,14 @@ public:
     static void prepare(SqlConnection& db);
     // Sums the stale days again. Cheap when nothing was written since the last call.
     static void refreshSaleDays(SqlConnection& db);
+
+    enum class SaleDaySummary { b2c, hsn, rates };
+    // What a read takes in place of a per-day summary table: the table itself while no day of the
+    // period is stale in the moment of the file the read sees, else the table's up-to-date days
+    // beside the stale days summed from their lines exactly as a refresh would store them. The
+    // caller narrows it to the period on sale_date; the columns are the table's.
+    static QString saleDaySource(SqlConnection& db, SaleDaySummary summary, const QString& startDate,
+                                 const QString& endDate);
 
     static QStringList objectNames();
 

@@ -121,13 +121,20 @@ protected:
                                                      {day(5), day(5)},
                                                      {QString(), day(4)},
                                                      {day(6), QString()}};
-        for (const auto& [start, end] : periods) {
-            SCOPED_TRACE((start + QStringLiteral(" to ") + end).toStdString());
-            expectSameB2b(start, end);
-            expectSameB2c(start, end);
-            expectSameHsn(start, end);
-            expectSameRates(start, end);
-            expectSameLiability(start, end);
+        // A read sums the days a write left stale from their lines, as it finds them; the window's
+        // refresh then stores those sums, which a read takes from then on.
+        for (const bool refreshed : {false, true}) {
+            SCOPED_TRACE(refreshed ? "summaries refreshed" : "days left stale");
+            if (refreshed)
+                DerivedTables::refreshSaleDays(*db);
+            for (const auto& [start, end] : periods) {
+                SCOPED_TRACE((start + QStringLiteral(" to ") + end).toStdString());
+                expectSameB2b(start, end);
+                expectSameB2c(start, end);
+                expectSameHsn(start, end);
+                expectSameRates(start, end);
+                expectSameLiability(start, end);
+            }
         }
     }
 
@@ -242,6 +249,8 @@ protected:
 TEST_F(GstReportSummariesTest, EverySectionMatchesTheStraightQueriesThroughEveryKindOfWrite) {
     ASSERT_GT(repository.getB2cSalesReport(QString(), QString()).size(), 3);
     ASSERT_GT(repository.getB2bSalesReport(QString(), QString()).size(), 5);
+    // Every step below writes lines of sales, so its first pass reads days left stale.
+    ASSERT_GT(count(QStringLiteral("SELECT COUNT(*) FROM derived_stale_sale_days")), 0);
     expectSameAsStraightQueries("the first sales");
 
     db->execute(QStringLiteral("UPDATE sales SET deleted_at = 1 WHERE id IN ('S3', 'S8')"));

@@ -1,4 +1,5 @@
 #include "core/database/app_database.h"
+#include "core/database/database_worker.h"
 #include "core/database/sql_connection.h"
 #include "core/platform/platform.h"
 #include "core/providers/business_data_hub.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 
 #include <optional>
 #include <utility>
@@ -262,6 +264,39 @@ TEST_F(ReportsProviderTest, AFailedLoadKeepsTheEarlierFiguresBesideTheErrorAndEx
     EXPECT_FALSE(provider.errorMessage());
     ASSERT_TRUE(provider.taxLiabilitySummary());
     EXPECT_DOUBLE_EQ(provider.taxLiabilitySummary()->totalOutputTax, 36);
+}
+
+// When the window cannot bring the day summaries up to date, the load fails at once, and the read
+// the load before it queued never puts its figures under that failure.
+TEST_F(ReportsProviderTest, AFailedRefreshOfTheDaySummariesDropsTheReadBeforeIt) {
+    sellOn(QDate(2025, 5, 15), 2);
+    std::shared_ptr<SqlConnection> db = AppDatabase::instance().database();
+    ReportsProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
+    ASSERT_DOUBLE_EQ(provider.gstSummaryData()->outwardTaxableValue, 200);
+
+    // The worker is busy, so the next load's read waits behind this one.
+    QSemaphore busy;
+    QSemaphore goOn;
+    auto blocking = DatabaseWorker::instance().read([&] {
+        busy.release();
+        goOn.acquire();
+        return 0;
+    });
+    ASSERT_TRUE(busy.tryAcquire(1, 5000));
+    provider.setDatePreset(DatePreset::today);
+    sellOn(QDate(2025, 5, 15), 1);
+    db->execute(QStringLiteral("ALTER TABLE derived_sale_day_b2c RENAME TO derived_sale_day_b2c_away"));
+    provider.loadActiveReport();
+    goOn.release();
+    QCoro::waitFor(std::move(blocking));
+    ASSERT_TRUE(waitForDatabaseReads());
+    ASSERT_TRUE(provider.errorMessage());
+    EXPECT_TRUE(provider.errorMessage()->startsWith(QStringLiteral("Failed to load report data: ")));
+    EXPECT_TRUE(provider.errorMessage()->contains(QStringLiteral("derived_sale_day_b2c")))
+        << provider.errorMessage()->toStdString();
+    EXPECT_FALSE(provider.isLoading());
+    EXPECT_DOUBLE_EQ(provider.gstSummaryData()->outwardTaxableValue, 200);
 }
 
 TEST_F(ReportsProviderTest, ABusinessSwitchNeverShowsThePreviousBusinesssFigures) {

@@ -239,31 +239,32 @@ QList<CreditNoteReportRow> GstReportRepository::getCreditNoteReport(const QStrin
 QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& startDate,
                                                                 const QString& endDate) {
     const std::shared_ptr<SqlConnection> db = _db();
-    DerivedTables::refreshSaleDays(*db);
     const SqlConditions c = summaryDays(startDate, endDate);
     QList<B2cSalesReportRow> result;
-    db->forEachStep(QStringLiteral("SELECT place_of_supply_state_name, supply_type, gst_rate, "
-                                   "SUM(invoice_count), SUM(gross_amount), ") +
-                        kLineSums + QStringLiteral(" FROM derived_sale_day_b2c") + c.where() +
-                        QStringLiteral(" GROUP BY place_of_supply_state_name, supply_type, gst_rate "
-                                       "ORDER BY supply_type ASC, gst_rate ASC"),
-                    c.values(), [&](const SqlStatement& row) {
-                        B2cSalesReportRow r;
-                        r.placeOfSupplyStateName = optionalText(row, 0);
-                        r.supplyType = text(row, 1, QStringLiteral("INTRA_STATE"));
-                        r.gstRate = row.real(2);
-                        r.invoiceCount = row.integer(3);
-                        r.grossAmount = rounded(row, 4);
-                        readLineSums(row, 5, r);
-                        result << r;
-                    });
+    db->forEachStep(
+        QStringLiteral("SELECT place_of_supply_state_name, supply_type, gst_rate, "
+                       "SUM(invoice_count), SUM(gross_amount), ") +
+            kLineSums + QStringLiteral(" FROM ") +
+            DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::b2c, startDate, endDate) +
+            c.where() +
+            QStringLiteral(" GROUP BY place_of_supply_state_name, supply_type, gst_rate "
+                           "ORDER BY supply_type ASC, gst_rate ASC"),
+        c.values(), [&](const SqlStatement& row) {
+            B2cSalesReportRow r;
+            r.placeOfSupplyStateName = optionalText(row, 0);
+            r.supplyType = text(row, 1, QStringLiteral("INTRA_STATE"));
+            r.gstRate = row.real(2);
+            r.invoiceCount = row.integer(3);
+            r.grossAmount = rounded(row, 4);
+            readLineSums(row, 5, r);
+            result << r;
+        });
     return result;
 }
 
 QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QString& startDate,
                                                                     const QString& endDate) {
     const std::shared_ptr<SqlConnection> db = _db();
-    DerivedTables::refreshSaleDays(*db);
     // Over more than a quarter the days are read in group order (derived_sale_day_hsn_groups): the
     // unary plus keeps the date index, which would need a sort of every day's groups, out of it.
     const QDate start = QDate::fromString(startDate, Qt::ISODate);
@@ -279,7 +280,8 @@ QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QStrin
             "g.igst, g.cess, g.value FROM (SELECT hsn_code, gst_rate, MAX(product_id) AS product_id, "
             "SUM(total_qty) AS qty, SUM(total_taxable) AS taxable, SUM(total_cgst) AS cgst, "
             "SUM(total_sgst) AS sgst, SUM(total_igst) AS igst, SUM(total_cess) AS cess, "
-            "SUM(total_value) AS value FROM derived_sale_day_hsn") +
+            "SUM(total_value) AS value FROM ") +
+            DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::hsn, startDate, endDate) +
             c.where() +
             QStringLiteral(" GROUP BY hsn_code, gst_rate) g LEFT JOIN products p ON p.id = g.product_id "
                            "ORDER BY g.hsn_code ASC"),
@@ -336,25 +338,24 @@ QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QStrin
 QList<GstRateWiseSummaryRow> GstReportRepository::getGstRateWiseSummary(const QString& startDate,
                                                                         const QString& endDate) {
     const std::shared_ptr<SqlConnection> db = _db();
-    DerivedTables::refreshSaleDays(*db);
     const SqlConditions c = summaryDays(startDate, endDate);
     QList<GstRateWiseSummaryRow> result;
-    db->forEachStep(QStringLiteral("SELECT gst_rate, SUM(total_tax), ") + kLineSums +
-                        QStringLiteral(" FROM derived_sale_day_rates") + c.where() +
-                        QStringLiteral(" GROUP BY gst_rate ORDER BY gst_rate ASC"),
-                    c.values(), [&](const SqlStatement& row) {
-                        GstRateWiseSummaryRow r;
-                        r.gstRate = row.real(0);
-                        readLineSums(row, 2, r);
-                        r.totalTax = row.isNull(1)
-                                         ? GstCalculationService::round2(r.cgstAmount + r.sgstAmount +
-                                                                         r.igstAmount + r.cessAmount)
-                                         : rounded(row, 1);
-                        r.totalValue = row.isNull(7)
-                                           ? GstCalculationService::round2(r.taxableValue + r.totalTax)
-                                           : rounded(row, 7);
-                        result << r;
-                    });
+    db->forEachStep(
+        QStringLiteral("SELECT gst_rate, SUM(total_tax), ") + kLineSums + QStringLiteral(" FROM ") +
+            DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::rates, startDate, endDate) +
+            c.where() + QStringLiteral(" GROUP BY gst_rate ORDER BY gst_rate ASC"),
+        c.values(), [&](const SqlStatement& row) {
+            GstRateWiseSummaryRow r;
+            r.gstRate = row.real(0);
+            readLineSums(row, 2, r);
+            r.totalTax =
+                row.isNull(1)
+                    ? GstCalculationService::round2(r.cgstAmount + r.sgstAmount + r.igstAmount + r.cessAmount)
+                    : rounded(row, 1);
+            r.totalValue =
+                row.isNull(7) ? GstCalculationService::round2(r.taxableValue + r.totalTax) : rounded(row, 7);
+            result << r;
+        });
 
     // Less the lines of the period's credit notes, rate by rate.
     db->forEachStep(

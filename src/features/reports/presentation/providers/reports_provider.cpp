@@ -86,10 +86,13 @@ void ReportsProvider::loadActiveReport() {
     const QString period = range.label();
     const bool gst = isGstReport();
     try {
-        // The day summaries are brought up to date here, as writes are: the worker's reader only reads.
+        // The day summaries are brought up to date here, as writes are: the worker's reader never
+        // writes, and sums what is stale in its own moment of the file from the lines.
         if (gst)
             DerivedTables::refreshSaleDays(*AppDatabase::instance().database());
     } catch (const std::exception& e) {
+        // The read before this load must not answer under the failure.
+        _read.drop();
         fail(QString::fromUtf8(e.what()));
         return;
     }
