@@ -44,17 +44,24 @@ QString Heads::describe() const {
            QStringLiteral(", cess ") + rupees(cess);
 }
 
-QList<Heads> views(GstReportRepository& repository, const QString& startDate, const QString& endDate) {
+QList<Heads> views(GstReportRepository& repository, const QString& startDate, const QString& endDate,
+                   const std::function<void()>& betweenViews) {
     QList<Heads> result;
+    const auto next = [&] {
+        if (betweenViews)
+            betweenViews();
+    };
     const GstSummaryData summary = repository.getGstSummaryData(startDate, endDate);
     result << Heads{QStringLiteral("GST summary"), paise(summary.outwardTaxableValue),
                     paise(summary.outputCgst),     paise(summary.outputSgst),
                     paise(summary.outputIgst),     paise(summary.outputCess)};
+    next();
     const GstTaxLiabilitySummary liability = repository.getTaxLiabilitySummary(startDate, endDate);
     result << Heads{QStringLiteral("GSTR-3B 3.1(a)"), paise(liability.outwardTaxableValue),
                     paise(liability.outputCgst),      paise(liability.outputSgst),
                     paise(liability.outputIgst),      paise(liability.outputCess)};
 
+    next();
     Sums gstr1;
     for (const B2bSalesReportRow& r : repository.getB2bSalesReport(startDate, endDate))
         gstr1.add(1, r.taxableAmount, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount);
@@ -64,11 +71,13 @@ QList<Heads> views(GstReportRepository& repository, const QString& startDate, co
         gstr1.add(-1, r.taxableValue, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount);
     result << gstr1.heads(QStringLiteral("GSTR-1 B2B + B2C - credit notes"));
 
+    next();
     Sums rates;
     for (const GstRateWiseSummaryRow& r : repository.getGstRateWiseSummary(startDate, endDate))
         rates.add(1, r.taxableValue, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount);
     result << rates.heads(QStringLiteral("GSTR-1 rate-wise"));
 
+    next();
     Sums hsn;
     for (const HsnSummaryReportRow& r : repository.getHsnSummaryReport(startDate, endDate))
         hsn.add(1, r.taxableValue, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount);

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class GstReportRepository;
 
 // A period's outward supplies as each GST view totals them, head by head in whole paise: the GST
@@ -22,8 +24,9 @@ struct Heads {
     QString describe() const;
 };
 
-// The five views' totals, in the order above.
-QList<Heads> views(GstReportRepository& repository, const QString& startDate, const QString& endDate);
+// The five views' totals, in the order above; `betweenViews` runs between each view and the next.
+QList<Heads> views(GstReportRepository& repository, const QString& startDate, const QString& endDate,
+                   const std::function<void()>& betweenViews = {});
 // The views that differ from the GST summary, described; empty when all five agree.
 QStringList mismatches(GstReportRepository& repository, const QString& startDate, const QString& endDate);
 } // namespace GstReconciliation

@@ -1,6 +1,5 @@
 #include "core/database/app_database.h"
 
-#include "core/database/database_connection.h"
 #include "core/database/database_manager.h"
 #include "core/database/database_worker.h"
 #include "core/database/sql_connection.h"
@@ -20,7 +19,11 @@ std::shared_ptr<SqlConnection> AppDatabase::database() {
         return t_threadConnection;
     if (_handle && _handle->isOpen())
         return _handle;
-    _handle = DatabaseConnection::open();
+    // Opening the file of the business before would hand work begun now a file the program is
+    // leaving.
+    if (_opening)
+        throw StoreRefusal(QStringLiteral("The shop's file is still being opened. Try again in a moment."));
+    _handle = DatabaseManager::database();
     return _handle;
 }
 
@@ -38,15 +41,30 @@ QCoro::Task<std::shared_ptr<SqlConnection>> AppDatabase::openBusiness(std::optio
     if (isOpenFor(businessId))
         co_return std::shared_ptr<SqlConnection>(_handle);
     close();
-    const quint64 generation = _generation;
+    const quint64 generation = DatabaseManager::generation();
     const QString path = DatabaseManager::pathFor(businessId);
-    auto check = DatabaseWorker::instance().run([path] { DatabaseManager::checkFile(path); });
-    co_await std::move(check);
-    if (generation != _generation)
-        throw StoreRefusal(QStringLiteral("The shop's file was closed while it was being checked, so it was "
-                                          "not opened."));
+    const StoreRefusal movedOn(QStringLiteral("The shop's file was closed while it was being checked, so it "
+                                              "was not opened."));
+    _opening = true;
+    std::exception_ptr failure;
+    try {
+        auto check = DatabaseWorker::instance().run([path] { DatabaseManager::checkFile(path); });
+        co_await std::move(check);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A close or another switch meanwhile stopped the check, or let it finish for nothing.
+    if (generation != DatabaseManager::generation())
+        throw movedOn;
+    _opening = false;
+    if (failure)
+        std::rethrow_exception(failure);
     _handle = DatabaseManager::open(businessId, true);
     co_return std::shared_ptr<SqlConnection>(_handle);
+}
+
+quint64 AppDatabase::generation() const {
+    return DatabaseManager::generation();
 }
 
 bool AppDatabase::isOpenFor(const std::optional<QString>& businessId) const {
@@ -57,7 +75,7 @@ bool AppDatabase::isOpenFor(const std::optional<QString>& businessId) const {
 void AppDatabase::close() {
     DatabaseManager::close();
     _handle.reset();
-    ++_generation;
+    _opening = false;
 }
 
 void AppDatabase::useOnThisThread(std::shared_ptr<SqlConnection> connection) {

@@ -15,7 +15,9 @@ class AppDatabase {
 public:
     static AppDatabase& instance();
 
-    // On the database worker's thread, the worker's own read connection (see DatabaseWorker).
+    // On the database worker's thread, the worker's own read connection (see DatabaseWorker). While
+    // openBusiness waits for the check of the file it opens, throws StoreRefusal rather than open the
+    // file before it again.
     std::shared_ptr<SqlConnection> database();
     // Closes the open file and opens the business's ("retailer.db" while no business was ever set).
     std::shared_ptr<SqlConnection> switchBusiness(const std::optional<QString>& businessId);
@@ -24,9 +26,10 @@ public:
     // business opened meanwhile.
     QCoro::Task<std::shared_ptr<SqlConnection>> openBusiness(std::optional<QString> businessId);
     void close();
-    // Changes with every switch and close (not when the current file is merely opened again): work
-    // that awaits between its writes (a sync) checks it to know that its business is still the open one.
-    quint64 generation() const { return _generation; }
+    // Changes whenever the open file changes: at every close, and again once a switch has its file
+    // open (not when the current file is merely opened again). Work that awaits between its writes (a
+    // sync) checks it to know that its business is still the open one.
+    quint64 generation() const;
 
     // True when the file of this business is the one open now.
     bool isOpenFor(const std::optional<QString>& businessId) const;
@@ -37,5 +40,6 @@ public:
 private:
     AppDatabase() = default;
     std::shared_ptr<SqlConnection> _handle;
-    quint64 _generation = 0;
+    // An openBusiness is waiting for its file's check.
+    bool _opening = false;
 };

@@ -13,6 +13,10 @@ public:
         damaged,
         // A sound SQLite file that does not hold this program's tables.
         foreign,
+        // A file marked read-only, or one in a folder that takes no new files (its journal goes
+        // beside it).
+        readOnly,
+        readOnlyFolder,
     };
 
     BusinessFileError(Kind kind, const QString& path);

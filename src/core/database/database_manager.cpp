@@ -23,9 +23,14 @@
 
 #include <sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 std::shared_ptr<SqlConnection> g_handle;
 std::optional<QString> g_businessId;
+quint64 g_generation = 0;
 
 int storedVersion(SqlConnection& db) {
     return static_cast<int>(db.queryValue(QStringLiteral("PRAGMA user_version")).toInteger(0));
@@ -46,11 +51,31 @@ std::optional<QString> chosenBusiness(const std::optional<QString>& businessId) 
     return g_businessId;
 }
 
+// Whether the program may write there. Root may write anything, so for root the mode alone tells
+// whether the shop (or a copy from a backup) made the file or folder read-only.
+bool takesWrites(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isWritable())
+        return false;
+#ifdef Q_OS_UNIX
+    if (::geteuid() == 0)
+        return info.permissions().testAnyFlags(QFileDevice::WriteOwner | QFileDevice::WriteGroup |
+                                               QFileDevice::WriteOther);
+#endif
+    return true;
+}
+
 QString fileOf(const std::optional<QString>& businessId) {
     DatabaseInitializer::ensureInitialized();
     const QString name = DatabasePathResolver::resolveDatabaseName(businessId);
     const QString folder = DatabasePathResolver::resolveAndPrepareFolder();
     const QString path = QDir(folder).filePath(name);
+    // Refused before SQLite could open it read-only and fail at its first write, leaving a journal
+    // beside it.
+    if (QFileInfo::exists(path) && !takesWrites(path))
+        throw BusinessFileError(BusinessFileError::Kind::readOnly, path);
+    if (!takesWrites(folder))
+        throw BusinessFileError(BusinessFileError::Kind::readOnlyFolder, path);
     // Made the owner's alone before SQLite first writes to it; SQLite gives its journal the same mode.
     PrivateFiles::createFile(path);
     return path;
@@ -64,8 +89,12 @@ std::shared_ptr<SqlConnection> DatabaseManager::open(const std::optional<QString
         close();
         g_businessId = chosen;
     }
-    if (!g_handle || !g_handle->isOpen())
+    if (!g_handle || !g_handle->isOpen()) {
         g_handle = _initDatabase(checked);
+        // Work begun before this file was open (while another was, or while it was being opened) is
+        // not this file's.
+        ++g_generation;
+    }
     return g_handle;
 }
 
@@ -85,6 +114,11 @@ void DatabaseManager::close() {
         g_handle->close();
     }
     g_handle.reset();
+    ++g_generation;
+}
+
+quint64 DatabaseManager::generation() {
+    return g_generation;
 }
 
 QString DatabaseManager::setAsideDamagedFile(const QString& path) {
@@ -110,6 +144,8 @@ QString DatabaseManager::pathFor(const std::optional<QString>& businessId) {
 
 void DatabaseManager::checkFile(const QString& path) {
     SqlConnection db(path);
+    // On the database worker a close stops the check, which reads the whole file, where it is.
+    db.stopWhen(&DatabaseWorker::stopped);
     _configure(db, true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <memory>
 #include <optional>
@@ -20,6 +21,9 @@ public:
     // The open handle, opening the current business's file when none is open.
     static std::shared_ptr<SqlConnection> database();
     static void close();
+    // Moves at every close and again once open() has a file open anew (after a switch of business
+    // too); not when database() merely opens the current file again.
+    static quint64 generation();
 
     // Renames a damaged business file (and its journal) to "<name>.damaged-<yyyyMMdd-HHmmss>.db" beside
     // it, so the business can start again from the cloud while the damaged file stays for recovery.

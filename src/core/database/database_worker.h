@@ -39,40 +39,55 @@ public:
     DatabaseWorker(const DatabaseWorker&) = delete;
     DatabaseWorker& operator=(const DatabaseWorker&) = delete;
 
-    // Set from the asking thread once a later read made this one useless.
+    // Set from the asking thread once a later read made this one useless, and by closeReader for the
+    // read it stops.
     using Overtaken = std::shared_ptr<std::atomic<bool>>;
 
     // Runs `read` on the worker against the file open on this thread now (opening it here first when
-    // none is) and answers what it returned or why it threw; nothing escapes the task. A read marked
-    // `overtaken` before it starts is not run.
+    // none is), in one read transaction, so all its statements see the file as its first one found it,
+    // and answers what it returned or why it threw; nothing escapes the task. A read marked `overtaken`
+    // before it starts is not run, one marked while it runs is stopped (its statement ended, its loops
+    // told through stopped()), and a stopped read's answer is dropped.
     template <class Read>
     QCoro::Task<Answer<std::invoke_result_t<Read>>> read(Read read, Overtaken overtaken = {});
-    // Marks a read overtaken: it is not run if it waits, and the statement it runs is interrupted if it
-    // runs, so a year's history asked again after a filter changed is not read to the end first.
+    // Marks a read overtaken: it is not run if it waits, and it stops where it is if it runs, so a
+    // year's history asked again after a filter changed is not read to the end first.
     void overtake(const Overtaken& overtaken);
 
     // Runs `job` on the worker thread, without the read connection, and rethrows here whatever it threw.
+    // closeReader stops it as it stops a read (a connection it opens ends its statements when
+    // stopWhen(stopped) is set on it).
     QCoro::Task<> run(std::function<void()> job);
+
+    // On the worker thread, true once the read or job running there was stopped: the C++ loops of a
+    // read ask it, or call checkStop(), between rows. False on any other thread.
+    static bool stopped();
+    // Throws once stopped() is true.
+    static void checkStop();
 
     // Lets go of `value` on the worker thread: the lists a load replaces are freed there, since freeing
     // a hundred thousand records holds the window about as long as reading them.
     template <class T> void discard(T value);
 
-    // Interrupts a read that runs, drops those still waiting and closes the worker's connection,
-    // waiting until it is closed: called before the file is closed, switched or set aside.
+    // Stops the read that runs, drops those still waiting and closes the worker's connection, waiting
+    // until it is closed (at most a few milliseconds): called before the file is closed, switched or
+    // set aside.
     void closeReader();
     // No read is waiting, running or not yet answered.
     bool isIdle() const { return _pending == 0; }
 
 private:
     DatabaseWorker() = default;
-    // Queues `job` on the worker thread (started at the first read); it runs with the connection to
-    // `path` as the thread's database, or is handed the reason it cannot: the file did not open, or
-    // closeReader was called after it was queued.
-    void post(const QString& path, std::function<void(const std::optional<QString>& refusal)> job);
+    // Queues `job` on the worker thread (started at the first read). It runs with the connection to
+    // `path` as the thread's database, inside one read transaction, marked running under `stop`; or
+    // is handed the reason it cannot: the file did not open, closeReader was called after it was
+    // queued, or it was stopped before it began.
+    void post(const QString& path, Overtaken stop,
+              std::function<void(const std::optional<QString>& refusal)> job);
     void openReader(const QString& path);
-    // The overtaken mark of the read running on the worker, under _readerLock; none between reads.
-    void setRunning(std::atomic<bool>* overtaken);
+    // The stop mark of the job running on the worker, under _readerLock; none between jobs. Set before
+    // the job tests its mark, so a stop is either seen by that test or finds the job running.
+    void setRunning(std::atomic<bool>* stop);
     // Runs `job` on the worker thread, started if it was not.
     void postToThread(std::function<void()> job);
     // The object on the asking thread that answers are handed over to.
@@ -83,7 +98,7 @@ private:
     QObject* _context = nullptr;
     // Lives on the thread that asks for the reads: their answers are handed over there.
     QObject* _answers = nullptr;
-    // Touched on the worker thread, and under the lock by closeReader's interrupt.
+    // Touched on the worker thread, and under the lock by closeReader and overtake.
     QMutex _readerLock;
     std::shared_ptr<SqlConnection> _reader;
     std::atomic<bool>* _running = nullptr;
@@ -113,29 +128,34 @@ QCoro::Task<DatabaseWorker::Answer<std::invoke_result_t<Read>>> DatabaseWorker::
     QFuture<void> handedOver = promise->future();
     promise->start();
     ++_pending;
-    post(path, [this, promise, slot, answers = answers(), overtaken = std::move(overtaken),
-                read = std::move(read)](const std::optional<QString>& refusal) mutable {
-        if (refusal) {
-            slot->answer.error = *refusal;
-        } else if (overtaken && *overtaken) {
-            slot->answer.error = QStringLiteral("A later read overtook this one.");
-        } else {
-            setRunning(overtaken.get());
-            try {
-                slot->answer.value.emplace(read());
-            } catch (const std::exception& e) {
-                slot->answer.error = QString::fromUtf8(e.what());
-            } catch (...) {
-                slot->answer.error = QStringLiteral("The read failed.");
-            }
-            setRunning(nullptr);
-        }
-        slot->answered = true;
-        // Taken from the asking thread's event loop, so never inside the call that asked for it, however
-        // fast the read was: what that call does after it (a search typed, a loading face) comes first.
-        QMetaObject::invokeMethod(
-            answers, [promise] { promise->finish(); }, Qt::QueuedConnection);
-    });
+    if (!overtaken)
+        overtaken = std::make_shared<std::atomic<bool>>(false);
+    post(path, overtaken,
+         [promise, slot, answers = answers(), overtaken,
+          read = std::move(read)](const std::optional<QString>& refusal) mutable {
+             if (refusal) {
+                 slot->answer.error = *refusal;
+             } else {
+                 try {
+                     slot->answer.value.emplace(read());
+                 } catch (const std::exception& e) {
+                     slot->answer.error = QString::fromUtf8(e.what());
+                 } catch (...) {
+                     slot->answer.error = QStringLiteral("The read failed.");
+                 }
+                 // What a stopped read found is let go of here, on the worker.
+                 if (*overtaken) {
+                     slot->answer.value.reset();
+                     slot->answer.error = QStringLiteral("The read was stopped.");
+                 }
+             }
+             slot->answered = true;
+             // Taken from the asking thread's event loop, so never inside the call that asked for it,
+             // however fast the read was: what that call does after it (a search typed, a loading face)
+             // comes first.
+             QMetaObject::invokeMethod(
+                 answers, [promise] { promise->finish(); }, Qt::QueuedConnection);
+         });
     co_await handedOver;
     --_pending;
     // A job dropped unrun lets go of its promise, which finishes the future with nothing in the slot.

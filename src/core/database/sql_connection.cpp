@@ -3,9 +3,25 @@
 #include "core/database/sql_error.h"
 #include "core/database/sql_statement.h"
 
+#include <QtGlobal>
+
 #include <sqlite3.h>
 
 namespace {
+// Steps of a statement's program between two asks whether it should stop.
+constexpr int kStopCheckSteps = 1000;
+
+// A read connection only ever reads: a writer reached on one is a fault in the program, which a debug
+// build says aloud.
+[[noreturn]] void refuseWrite(const QString& path, const QString& sql) {
+    const QString message =
+        QStringLiteral("A write was asked of the read-only connection to %1: %2").arg(path, sql);
+#ifndef NDEBUG
+    qFatal("%s", qPrintable(message));
+#endif
+    throw SqlError(message);
+}
+
 // Appends the name in double quotes, a quote inside it doubled.
 void appendQuoted(QString& sql, const QString& name) {
     sql += QLatin1Char('"');
@@ -25,7 +41,8 @@ QString sqlQuoteIdentifier(const QString& name) {
     return quoted;
 }
 
-SqlConnection::SqlConnection(const QString& path, Access access, Threads threads) : _path(path) {
+SqlConnection::SqlConnection(const QString& path, Access access, Threads threads)
+    : _path(path), _readOnly(access == Access::ReadOnly) {
     const int mode =
         (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
         (threads == Threads::One ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX);
@@ -61,6 +78,14 @@ void SqlConnection::interrupt() {
         sqlite3_interrupt(_db);
 }
 
+void SqlConnection::stopWhen(bool (*stopped)()) {
+    requireOpen();
+    _stopped = stopped;
+    sqlite3_progress_handler(
+        _db, kStopCheckSteps,
+        [](void* connection) { return static_cast<SqlConnection*>(connection)->_stopped() ? 1 : 0; }, this);
+}
+
 void SqlConnection::requireOpen() const {
     if (!_db)
         throw SqlError(QStringLiteral("The database connection is closed."));
@@ -69,8 +94,12 @@ void SqlConnection::requireOpen() const {
 SqlStatement& SqlConnection::statement(const QString& sql) {
     requireOpen();
     auto it = _statements.find(sql);
-    if (it == _statements.end())
-        it = _statements.insert(sql, std::make_shared<SqlStatement>(_db, sql));
+    if (it == _statements.end()) {
+        auto prepared = std::make_shared<SqlStatement>(_db, sql);
+        if (_readOnly && !prepared->readOnly())
+            refuseWrite(_path, sql);
+        it = _statements.insert(sql, std::move(prepared));
+    }
     return **it;
 }
 

@@ -40,6 +40,10 @@ public:
     // Makes the statement running on another thread fail soon with SQLITE_INTERRUPT; safe from any
     // thread while the connection is open.
     void interrupt();
+    // Ends any statement with SQLITE_INTERRUPT once `stopped` answers true, asked on the statement's
+    // own thread every thousand steps of its program, so a stop lands within a fraction of a
+    // millisecond whether it comes during a statement or between two.
+    void stopWhen(bool (*stopped)());
 
     void execute(const QString& sql, const QList<SqlValue>& values = {});
     QList<RowMap> query(const QString& sql, const QList<SqlValue>& values = {});
@@ -74,6 +78,8 @@ private:
 
     QString _path;
     sqlite3* _db = nullptr;
+    bool _readOnly = false;
+    bool (*_stopped)() = nullptr;
     QHash<QString, std::shared_ptr<SqlStatement>> _statements;
     int _transactionDepth = 0;
     bool _rollbackOnly = false;

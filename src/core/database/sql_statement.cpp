@@ -29,6 +29,10 @@ SqlStatement& SqlStatement::operator=(SqlStatement&& other) noexcept {
     return *this;
 }
 
+bool SqlStatement::readOnly() const {
+    return sqlite3_stmt_readonly(_stmt) != 0;
+}
+
 void SqlStatement::fail(int rc) const {
     throw SqlError(QString::fromUtf8(sqlite3_errmsg(_db)), rc);
 }

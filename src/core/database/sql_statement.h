@@ -24,6 +24,9 @@ public:
     void bind(const QString& name, const SqlValue& value);
     void bindAll(const QList<SqlValue>& values);
 
+    // True when running it changes nothing in the file (BEGIN and COMMIT included).
+    bool readOnly() const;
+
     // True while a row is available.
     bool step();
     void reset();

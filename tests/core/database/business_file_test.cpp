@@ -7,6 +7,7 @@
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
 
+#include <QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -139,6 +140,71 @@ TEST_F(BusinessFileTest, ForeignSqliteFilesAreRefusedAndLeftAsTheyAre) {
         SqlConnection(businessFile()).executeScript(script);
         expectRefused(BusinessFileError::Kind::foreign, foreign());
     }
+}
+
+// A shop's file that cannot be written is refused when it is opened, by either way of opening it,
+// with a sentence that names it, and nothing is made beside it. The tests run as root, whom a mode
+// does not stop, so what is checked is that the open heeds the mode itself.
+TEST_F(BusinessFileTest, AFileOrFolderThatCannotBeWrittenIsRefusedAndNothingIsMadeBesideIt) {
+    makeShopFile();
+    const QString folder = folders.applicationSupport();
+    const auto listing = [&] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const auto refusal = [](QCoro::Task<std::shared_ptr<SqlConnection>> open) -> QCoro::Task<QString> {
+        try {
+            co_await std::move(open);
+        } catch (const BusinessFileError& e) {
+            co_return e.message();
+        }
+        co_return QString();
+    };
+    struct Case {
+        const char* label;
+        QString path;
+        QFileDevice::Permissions mode;
+        BusinessFileError::Kind kind;
+        QString sentence;
+    };
+    const QList<Case> cases{
+        {"a read-only file", businessFile(),
+         QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+         BusinessFileError::Kind::readOnly,
+         QStringLiteral(
+             "The shop's file %1 cannot be written: it is marked read-only. Allow writing to it (or "
+             "put a writable copy in its place), then sign in again.")
+             .arg(businessFile())},
+        {"a read-only folder", folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner,
+         BusinessFileError::Kind::readOnlyFolder,
+         QStringLiteral("The shop's file %1 cannot be written: its folder %2 does not allow writing, and the "
+                        "file keeps its journal beside it. Allow writing to the folder, then sign in again.")
+             .arg(businessFile(), folder)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QByteArray before = bytesOf(businessFile());
+        const QStringList listed = listing();
+        const QFileDevice::Permissions writable = QFile::permissions(c.path);
+        ASSERT_TRUE(QFile::setPermissions(c.path, c.mode));
+        try {
+            AppDatabase::instance().switchBusiness(QStringLiteral("7"));
+            ADD_FAILURE() << "opened";
+        } catch (const BusinessFileError& e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_EQ(e.message(), c.sentence);
+        }
+        EXPECT_EQ(QCoro::waitFor(refusal(AppDatabase::instance().openBusiness(QStringLiteral("7")))),
+                  c.sentence);
+        EXPECT_EQ(DatabaseManager::openHandle(), nullptr);
+        ASSERT_TRUE(QFile::setPermissions(c.path, writable));
+        EXPECT_EQ(listing(), listed);
+        EXPECT_EQ(bytesOf(businessFile()), before);
+    }
+    EXPECT_EQ(AppDatabase::instance()
+                  .switchBusiness(QStringLiteral("7"))
+                  ->queryValue(QStringLiteral("SELECT COUNT(*) FROM products"))
+                  .toInteger(),
+              300);
 }
 
 TEST_F(BusinessFileTest, AZeroLengthFileIsANewEmptyBusiness) {

@@ -118,6 +118,30 @@ TEST_F(DatabaseManagerTest, OpeningABusinessChecksOnTheWorkerAndRefusesWhenOvert
     EXPECT_EQ(DatabaseManager::openHandle(), opened);
 }
 
+// Work begun while another business's file is being checked and opened never passes as that
+// business's: the file before is not opened again meanwhile, and the generation moves once the new
+// file is open, and at every switch, but not when the current file is merely opened again.
+TEST_F(DatabaseManagerTest, WorkBegunWhileABusinessOpensIsNeverTheNewBusinesss) {
+    AppDatabase& database = AppDatabase::instance();
+    database.switchBusiness(QStringLiteral("7"));
+    auto opening = database.openBusiness(QStringLiteral("8"));
+    const quint64 during = database.generation();
+    EXPECT_THROW(database.database(), StoreRefusal);
+    EXPECT_EQ(DatabaseManager::openHandle(), nullptr);
+    const auto opened = QCoro::waitFor(std::move(opening));
+    EXPECT_EQ(opened->path(), supportFile(QStringLiteral("retailer_biz_8.db")));
+    EXPECT_NE(database.generation(), during);
+    EXPECT_EQ(database.database(), opened);
+
+    quint64 before = database.generation();
+    database.switchBusiness(QStringLiteral("9"));
+    EXPECT_NE(database.generation(), before);
+    database.close();
+    before = database.generation();
+    EXPECT_EQ(database.database()->path(), supportFile(QStringLiteral("retailer_biz_9.db")));
+    EXPECT_EQ(database.generation(), before);
+}
+
 TEST_F(DatabaseManagerTest, SwitchWithoutAnyBusinessUsesTheDefaultFile) {
     EXPECT_EQ(AppDatabase::instance().switchBusiness(std::nullopt)->path(),
               supportFile(QStringLiteral("retailer.db")));

@@ -1,6 +1,7 @@
 #include "features/ledger/presentation/providers/ledger_search_index.h"
 
 #include "core/database/contains_matcher.h"
+#include "core/database/database_worker.h"
 
 #include <QHash>
 
@@ -23,6 +24,8 @@ LedgerSearchIndex::LedgerSearchIndex(const QList<LedgerEntry>& lines) {
     qsizetype units = 0;
     _lines.reserve(std::size_t(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        // Built on the database worker after a read: a stop of that read stops the build too.
+        DatabaseWorker::checkStop();
         const LedgerEntry& line = lines.at(i);
         const std::pair<QString, QString> pair{line.reference, line.description};
         auto texts = textsRow.constFind(pair);

@@ -63,8 +63,11 @@ ProductProvider::Loaded ProductProvider::read(const QList<Product>& held) {
     // The list still held shares what is unchanged, so the reload holds one catalogue, not two.
     loaded.products = ProductRepository().getAll(std::nullopt, QString(), held);
     loaded.searchIndex.reserve(loaded.products.size(), loaded.products.size() * 24);
-    for (const Product& product : std::as_const(loaded.products))
+    for (const Product& product : std::as_const(loaded.products)) {
+        // A stop of the read stops the index it builds too.
+        DatabaseWorker::checkStop();
         loaded.searchIndex.append(searchTexts(product));
+    }
     indexRows(loaded.products, loaded.rowOfId);
     return loaded;
 }

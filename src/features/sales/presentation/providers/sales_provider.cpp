@@ -57,8 +57,11 @@ namespace {
 template <class Record> void indexTexts(const QList<Record>& loaded, ContainsIndex& index) {
     index.clear();
     index.reserve(loaded.size(), loaded.size() * 32);
-    for (const Record& record : loaded)
+    for (const Record& record : loaded) {
+        // A close or a later load stops the build as it stops the read's statements.
+        DatabaseWorker::checkStop();
         index.append(SalesRepository::searchTexts(record));
+    }
 }
 } // namespace
 
