@@ -9,6 +9,26 @@ namespace {
 QString paddedStateCode(const QString& code) {
     return code.rightJustified(2, QLatin1Char('0'));
 }
+
+// An amount already rounded to the paisa, in paise.
+qint64 paise(double amount) {
+    return std::llround(amount * 100);
+}
+
+// GCC and Clang (the mingw build too) have it; the product of two amounts in paise can pass 64 bits.
+__extension__ typedef __int128 WideInteger;
+
+// a × b ÷ c rounded half away from zero, without overflow on a year's takings.
+qint64 roundedQuotient(qint64 a, qint64 b, qint64 c) {
+    const WideInteger product = WideInteger(a) * b;
+    const bool negative = (product < 0) != (c < 0);
+    const WideInteger numerator = product < 0 ? -product : product;
+    const WideInteger divisor = c < 0 ? -WideInteger(c) : WideInteger(c);
+    WideInteger quotient = numerator / divisor;
+    if (2 * (numerator % divisor) >= divisor)
+        ++quotient;
+    return qint64(negative ? -quotient : quotient);
+}
 } // namespace
 
 double GstCalculationService::round2(double x) {
@@ -76,11 +96,16 @@ GstCalculationService::shareInvoiceDiscount(const QList<GstLineCalculationResult
     if (amount == 0)
         return shared;
 
-    QList<double> shares;
+    // In whole paise: each share is the discount's paise times the line's over the bill's, rounded
+    // half away from zero in integers, so an exact half paisa is never lost to the doubles.
+    const qint64 billPaise = paise(taxableSum);
+    const qint64 discountPaise = paise(amount);
+    QList<qint64> shares;
     shares.reserve(lines.size());
-    double given = 0;
+    qint64 given = 0;
     for (const auto& line : lines) {
-        const double share = round2(amount * (line.taxableValue / taxableSum));
+        const qint64 share =
+            billPaise == 0 ? 0 : roundedQuotient(discountPaise, paise(line.taxableValue), billPaise);
         shares.append(share);
         given += share;
     }
@@ -91,20 +116,20 @@ GstCalculationService::shareInvoiceDiscount(const QList<GstLineCalculationResult
     std::stable_sort(byValue.begin(), byValue.end(), [&](qsizetype a, qsizetype b) {
         return lines.at(a).taxableValue > lines.at(b).taxableValue;
     });
-    double remainder = round2(amount - given);
+    qint64 remainder = discountPaise - given;
     for (const qsizetype i : byValue) {
         if (remainder == 0)
             break;
-        const double share =
-            std::clamp(round2(shares.at(i) + remainder), 0.0, std::max(0.0, lines.at(i).taxableValue));
-        remainder = round2(remainder - (share - shares.at(i)));
+        const qint64 share = std::clamp(shares.at(i) + remainder, qint64(0),
+                                        std::max(qint64(0), paise(lines.at(i).taxableValue)));
+        remainder -= share - shares.at(i);
         shares[i] = share;
     }
 
     for (qsizetype i = 0; i < shared.size(); ++i) {
-        const double share = shares.at(i);
-        if (share == 0)
+        if (shares.at(i) == 0)
             continue;
+        const double share = double(shares.at(i)) / 100;
         GstLineCalculationResult& line = shared[i];
         line.discountType = DiscountType::fixedAmount;
         line.discountValue = round2(line.discountAmount + share);

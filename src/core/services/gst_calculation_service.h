@@ -36,7 +36,8 @@ public:
                             double invoiceDiscountValue = 0, bool enableRoundOff = true);
 
     // A bill's discount (rounded to the paisa) shared over its lines in proportion to their taxable
-    // values: each share rounded to the paisa, what that rounding leaves over on the line of the
+    // values, in whole paise: each share is the discount's paise times the line's paise over the
+    // bill's, rounded half away from zero; what that rounding leaves over goes on the line of the
     // largest taxable value (the first of equals). Each line with a share records it as a fixed
     // discount, its taxable value drops by it and its taxes are worked out again on what is left.
     // Throws std::invalid_argument for a discount below 0 or above the lines' taxable sum.

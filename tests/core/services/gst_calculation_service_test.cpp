@@ -237,6 +237,38 @@ TEST(GstInvoiceDiscountTest, HandWorkedBills) {
          1.8,
          0.19,
          12},
+        // 31.00 × 120.00 ÷ 1600.00 is exactly 2.325: the half paisa goes up, and the paisa the
+        // shares then give too much comes off the largest line (5.8125 → 5.81 → 5.80).
+        {"half a paisa on a line of seven",
+         SupplyType::intraState,
+         {{1, 300, 18, 0},
+          {1, 100, 18, 0},
+          {1, 240, 18, 0},
+          {1, 270, 18, 0},
+          {1, 280, 18, 0},
+          {1, 290, 18, 0},
+          {1, 120, 18, 0}},
+         31,
+         {{5.80, 294.20, 26.48, 0, 0},
+          {1.94, 98.06, 8.83, 0, 0},
+          {4.65, 235.35, 21.18, 0, 0},
+          {5.23, 264.77, 23.83, 0, 0},
+          {5.43, 274.57, 24.71, 0, 0},
+          {5.62, 284.38, 25.59, 0, 0},
+          {2.33, 117.67, 10.59, 0, 0}},
+         1569,
+         141.21,
+         0,
+         0,
+         282.42,
+         -0.42,
+         1851},
+        // Each 0.06 ÷ 12 share is half a paisa, rounded up to 0.01; the six paise given too much come
+        // back from the first six lines, so six lines carry 0.01 and each keeps CGST 0.09.
+        {"twelve half-paisa shares", SupplyType::intraState, QList<Line>(12, Line{1, 1, 18, 0}), 0.06,
+         QList<Expected>(6, Expected{0, 1, 0.09, 0, 0}) +
+             QList<Expected>(6, Expected{0.01, 0.99, 0.09, 0, 0}),
+         11.94, 1.08, 0, 0, 2.16, -0.1, 14},
         {"discount equal to the bill",
          SupplyType::intraState,
          {{1, 100, 12, 0}, {1, 50, 5, 0}},
@@ -286,7 +318,7 @@ TEST(GstInvoiceDiscountTest, HandWorkedBills) {
             const GstLineCalculationResult& got = r.lines.at(i);
             const Expected& e = c.expected.at(i);
             SCOPED_TRACE(i);
-            EXPECT_EQ(got.discountType, DiscountType::fixedAmount);
+            EXPECT_EQ(got.discountType, e.share > 0 ? DiscountType::fixedAmount : DiscountType::none);
             EXPECT_DOUBLE_EQ(got.discountValue, e.share);
             EXPECT_DOUBLE_EQ(got.discountAmount, e.share);
             EXPECT_DOUBLE_EQ(got.taxableValue, e.taxable);
