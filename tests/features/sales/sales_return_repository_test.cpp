@@ -13,6 +13,8 @@
 #include "support/written_rows.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 
@@ -480,6 +482,59 @@ TEST_F(SalesReturnRepositoryTest, ADiscountedLineIsCreditedAtItsTaxableValueAndT
             credited += note.totalAmount;
         }
         EXPECT_DOUBLE_EQ(GstCalculationService::round2(credited), 342.17) << c.name;
+    }
+}
+
+// A credit note's line says what of the sold line's discount it carries: its pro-rata share, as the
+// amount and, for a fixed discount, as the value too; a percentage stays the rate. The file and the
+// outbox row that the push sends hold the same.
+TEST_F(SalesReturnRepositoryTest, ACreditNoteLineCarriesItsShareOfTheSoldLinesDiscount) {
+    const Product soap = CatalogueFixture::product(QStringLiteral("SOAP"), 20, 100, 18);
+    struct Case {
+        const char* name;
+        // How the sold line records its discount (the file may hold a percentage from elsewhere).
+        const char* soldType;
+        double soldValue;
+        const char* noteType;
+        double noteValue;
+        double noteAmount;
+    };
+    const Case cases[] = {
+        {"fixed share", "FIXED_AMOUNT", 50, "FIXED_AMOUNT", 10, 10},
+        {"percentage", "PERCENTAGE", 5, "PERCENTAGE", 5, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaleFixture::Bill bill;
+        bill.lines = {{soap, soap.batches.first(), 10}};
+        bill.discount = 50;
+        const Sale sale = SaleFixture::make(bill);
+        db->execute(
+            QStringLiteral("UPDATE sale_items SET discount_type = ?, discount_value = ? WHERE sale_id = ?"),
+            {QString::fromUtf8(c.soldType), c.soldValue, *sale.id});
+        const qint64 mark = lastOutboxRow();
+
+        const SalesReturn note = ReturnFixture::returnLine(sale, 0, 2);
+
+        const RowMap line =
+            db->query(QStringLiteral("SELECT discount_type, discount_value, discount_amount, taxable_value "
+                                     "FROM sales_return_items WHERE sales_return_id = ?"),
+                      {*note.id})
+                .first();
+        EXPECT_EQ(line.value("discount_type").text(), QString::fromUtf8(c.noteType));
+        EXPECT_DOUBLE_EQ(line.value("discount_value").real(), c.noteValue);
+        EXPECT_DOUBLE_EQ(line.value("discount_amount").real(), c.noteAmount);
+        // Two tenths of the line's 950.00.
+        EXPECT_DOUBLE_EQ(line.value("taxable_value").real(), 190);
+        const QList<RowMap> queued = outboxSince(mark);
+        const auto item = std::find_if(queued.begin(), queued.end(), [](const RowMap& r) {
+            return r.value("table_name").text() == QLatin1String("sales_return_items");
+        });
+        ASSERT_NE(item, queued.end());
+        const QJsonObject payload = QJsonDocument::fromJson(item->value("payload").text().toUtf8()).object();
+        EXPECT_EQ(payload.value("discount_type").toString(), QString::fromUtf8(c.noteType));
+        EXPECT_DOUBLE_EQ(payload.value("discount_value").toDouble(), c.noteValue);
+        EXPECT_DOUBLE_EQ(payload.value("discount_amount").toDouble(), c.noteAmount);
     }
 }
 

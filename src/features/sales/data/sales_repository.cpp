@@ -130,6 +130,7 @@ RowMap lineRow(const SalesReturnDraftItem& line, const QString& itemId, const QS
     const SaleItem& sold = line.saleItem;
     const double taxable = line.taxableValue();
     const double tax = line.taxAmount();
+    const double discount = round2(sold.discountAmount * line.ratio());
     return RowMap{
         {QStringLiteral("id"), itemId},
         {QStringLiteral("sales_return_id"), returnId},
@@ -143,8 +144,11 @@ RowMap lineRow(const SalesReturnDraftItem& line, const QString& itemId, const QS
         {QStringLiteral("hsn_code"), sold.hsnCode ? SqlValue(*sold.hsnCode) : SqlValue()},
         {QStringLiteral("tax_category"), sold.taxCategory.value()},
         {QStringLiteral("discount_type"), sold.discountType.value()},
-        {QStringLiteral("discount_value"), sold.discountValue},
-        {QStringLiteral("discount_amount"), round2(sold.discountAmount * line.ratio())},
+        // The note carries its share of the sold line's discount: a fixed discount's value is that
+        // share, as its amount is; a percentage stays the rate it was.
+        {QStringLiteral("discount_value"),
+         sold.discountType == DiscountType::fixedAmount ? discount : sold.discountValue},
+        {QStringLiteral("discount_amount"), discount},
         {QStringLiteral("taxable_value"), taxable},
         {QStringLiteral("gst_rate"), sold.gstRate},
         {QStringLiteral("cgst_rate"), sold.cgstRate},
