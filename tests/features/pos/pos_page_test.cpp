@@ -948,6 +948,47 @@ TEST_F(PosPageTest, PaidAboveTheBillShowsTheChangeAndAMinusIsRefused) {
     EXPECT_EQ(sale.value("due_amount").real(), 0.0);
 }
 
+// A discount above the bill is refused under the field as it is typed: the totals and the paid
+// amount stay at the last discount the bill could take, and the bill cannot be checked out until the
+// discount is mended.
+TEST_F(PosPageTest, DiscountAboveTheBillIsRefusedAtOnceAndBlocksTheCheckout) {
+    open(1280);
+    pos().addToCart(rice, rice.batches.first()); // 400 + 5 %
+    settle();
+    NumberField* discount = cart().discountField();
+    discount->setFocus();
+    QTest::keyClicks(discount, QStringLiteral("50"));
+    settle();
+    // 350 + 17.50 = 367.50, rounded to 368.
+    EXPECT_EQ(cart().netTotal()->text(), QStringLiteral("₹ 368.00"));
+    EXPECT_FALSE(cart().discountProblem()->isVisible());
+
+    QTest::keyClick(discount, Qt::Key_0);
+    settle();
+    EXPECT_EQ(discount->text(), QStringLiteral("500"));
+    EXPECT_TRUE(cart().discountProblem()->isVisible());
+    EXPECT_EQ(cart().discountProblem()->text(),
+              QStringLiteral("The discount cannot exceed the bill's value of ₹ 400.00."));
+    EXPECT_EQ(cart().netTotal()->text(), QStringLiteral("₹ 368.00"));
+    EXPECT_EQ(pos().taxableTotal(), 350.0);
+    EXPECT_EQ(pos().paidAmount(), 368.0);
+    EXPECT_FALSE(cart().checkoutButton()->isEnabled());
+    press(Qt::Key_F12);
+    EXPECT_EQ(count(QStringLiteral("sales")), 0);
+
+    QTest::keyClick(discount, Qt::Key_Backspace);
+    settle();
+    EXPECT_FALSE(cart().discountProblem()->isVisible());
+    EXPECT_TRUE(cart().checkoutButton()->isEnabled());
+    press(Qt::Key_F12);
+    ASSERT_EQ(count(QStringLiteral("sales")), 1);
+    const RowMap sale =
+        PosTestData::rows(QStringLiteral("sales"), {"taxable_amount", "total_amount", "paid_amount"}).first();
+    EXPECT_EQ(sale.value("taxable_amount").real(), 350.0);
+    EXPECT_EQ(sale.value("total_amount").real(), 368.0);
+    EXPECT_EQ(sale.value("paid_amount").real(), 368.0);
+}
+
 // The narrow layout shows the cart only on its tab, also after the window narrowed with lines in the
 // cart; widening keeps what the cashier typed in the search, and the list stays narrowed by it.
 TEST_F(PosPageTest, NarrowWindowNeverDrawsTheCartOverTheCardsAndWideningKeepsTheSearch) {

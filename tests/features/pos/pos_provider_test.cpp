@@ -488,14 +488,27 @@ TEST_F(PosProviderTest, TheDiscountLowersTheTaxableValueAndOneAboveTheBillIsRefu
     EXPECT_EQ(pos.roundOff(), -0.48);
 
     pos.setDiscount(200.01);
-    // Until the checkout refuses it, the bill shows without it.
-    EXPECT_EQ(pos.taxableTotal(), 200.0);
+    // Refused at once: the bill stays at the last discount it could take, and so does the paid amount.
+    EXPECT_EQ(pos.discountAboveBill(), 200.0);
+    EXPECT_EQ(pos.taxableTotal(), 186.0);
+    EXPECT_EQ(pos.netTotal(), 219.0);
+    EXPECT_EQ(pos.paidAmount(), 219.0);
     EXPECT_FALSE(pos.submitSale("INR", "₹").has_value());
     EXPECT_EQ(pos.error(), QStringLiteral("The discount cannot exceed the bill's value of ₹ 200.00."));
     EXPECT_EQ(pos.cartItems().size(), 1);
     EXPECT_EQ(PosTestData::db().queryValue("SELECT COUNT(*) FROM sales").toInteger(), 0);
 
+    // A line taken off the bill can leave even the last good discount above it: then none is taken.
+    pos.setDiscount(150);
+    pos.updateQuantity(tea.id.value(), batchOf(tea).id.value(), -1);
+    EXPECT_EQ(pos.discountAboveBill(), 100.0);
+    EXPECT_EQ(pos.taxableTotal(), 100.0);
+    pos.updateQuantity(tea.id.value(), batchOf(tea).id.value(), 1);
+    EXPECT_FALSE(pos.discountAboveBill().has_value());
+    EXPECT_EQ(pos.taxableTotal(), 50.0);
+
     pos.setDiscount(14);
+    EXPECT_FALSE(pos.discountAboveBill().has_value());
     const std::optional<Sale> sale = pos.submitSale("INR", "₹");
     ASSERT_TRUE(sale.has_value());
     EXPECT_EQ(sale->taxableAmount, 186.0);

@@ -44,24 +44,37 @@ GstInvoiceSummaryResult PosProvider::summaryFor(const QList<PosCartItem>& items,
                                                 double discount) const {
     if (items.isEmpty())
         return GstCalculationService::calculateInvoiceSummary({});
-    const SupplyType supplyType = previewSupplyType(customer);
-    try {
-        return PosRepository::billSummary(items, supplyType, discount, QString());
-    } catch (const StoreRefusal&) {
-        // A discount above the bill is refused at the checkout; until then the bill shows without it.
-        return PosRepository::billSummary(items, supplyType, 0, QString());
-    }
+    return PosRepository::billSummary(items, previewSupplyType(customer), discount, QString());
 }
 
 void PosProvider::computeSummary() {
-    _summary = summaryFor(_cart.items(), _selectedCustomer, _discount);
+    _discountAboveBill.reset();
+    try {
+        _summary = summaryFor(_cart.items(), _selectedCustomer, _discount);
+        _appliedDiscount = _discount;
+        return;
+    } catch (const StoreRefusal&) {
+        // Refused at once, beside the field; the bill stays at the last discount it could take.
+        _discountAboveBill = summaryFor(_cart.items(), _selectedCustomer, 0).taxableValue;
+    }
+    try {
+        _summary = summaryFor(_cart.items(), _selectedCustomer, _appliedDiscount);
+    } catch (const StoreRefusal&) {
+        // The bill shrank below that one as well.
+        _appliedDiscount = 0;
+        _summary = summaryFor(_cart.items(), _selectedCustomer, 0);
+    }
 }
 
 double PosProvider::heldSaleTotal(int index) const {
     if (index < 0 || index >= _heldSales.size())
         return 0;
     const HeldSale& held = _heldSales.at(index);
-    return summaryFor(held.lines, held.customer, held.discount).grandTotal;
+    try {
+        return summaryFor(held.lines, held.customer, held.discount).grandTotal;
+    } catch (const StoreRefusal&) {
+        return summaryFor(held.lines, held.customer, 0).grandTotal;
+    }
 }
 
 double PosProvider::dueAmount() const {
@@ -126,6 +139,8 @@ void PosProvider::resetBill() {
     _cart.setItems({});
     _selectedCustomer.reset();
     _discount = 0;
+    _appliedDiscount = 0;
+    _discountAboveBill.reset();
     _paidAmount = 0;
     _isPartialPayment = false;
     _paymentMethod = QStringLiteral("cash");
@@ -196,7 +211,7 @@ void PosProvider::recalculatePaidAmount() {
 bool PosProvider::holdCurrentSale() {
     if (_cart.items().isEmpty() || _isSubmitting)
         return false;
-    _heldSales.append(HeldSale{_cart.items(), _selectedCustomer, _paymentMethod, _discount,
+    _heldSales.append(HeldSale{_cart.items(), _selectedCustomer, _paymentMethod, _appliedDiscount,
                                QStringLiteral("Held #%1").arg(_heldSales.size() + 1)});
     clearCart();
     return true;
@@ -240,9 +255,8 @@ std::optional<Sale> PosProvider::submitSale(const QString& currencyCode, const Q
             lines.append(item);
     if (lines.isEmpty())
         return refuse(PosRepository::noItemsMessage);
-    if (const double billValue = summaryFor(lines, _selectedCustomer, 0).taxableValue;
-        GstCalculationService::round2(_discount) > billValue)
-        return refuse(PosRepository::discountAboveBillMessage(currencySymbol, billValue));
+    if (_discountAboveBill)
+        return refuse(PosRepository::discountAboveBillMessage(currencySymbol, *_discountAboveBill));
 
     // The same due the panel shows, so the screen and the checkout agree on whether a customer is needed.
     const double total = netTotal();

@@ -34,7 +34,11 @@ public:
     const QList<HeldSale>& heldSales() const { return _heldSales; }
     const std::optional<Customer>& selectedCustomer() const { return _selectedCustomer; }
     QString paymentMethod() const { return _paymentMethod; }
+    // The discount as typed; the bill is worked out with it unless it is above the bill's value.
     double discount() const { return _discount; }
+    // The bill's value (before any discount) while the typed discount is above it: the bill then
+    // shows the last discount it could take, and the checkout refuses until the discount is mended.
+    const std::optional<double>& discountAboveBill() const { return _discountAboveBill; }
     double paidAmount() const { return _paidAmount; }
     bool isPartialPayment() const { return _isPartialPayment; }
     bool isSubmitting() const { return _isSubmitting; }
@@ -103,6 +107,9 @@ private:
     std::optional<Customer> _selectedCustomer;
     QString _paymentMethod = QStringLiteral("cash");
     double _discount = 0;
+    // The discount the summary holds: the typed one, or the last the bill could take.
+    double _appliedDiscount = 0;
+    std::optional<double> _discountAboveBill;
     double _paidAmount = 0;
     bool _isPartialPayment = false;
     bool _isSubmitting = false;

@@ -267,10 +267,7 @@ void PosCartPanel::build() {
     _discountProblem->setStyleSheet(
         QStringLiteral("color: %1;").arg(theme.color(AppTheme::ColorRole::error).name()));
     _discountProblem->hide();
-    connect(_discount, &NumberField::problemChanged, this, [this](const QString& problem) {
-        _discountProblem->setText(problem);
-        _discountProblem->setVisible(!problem.isEmpty());
-    });
+    connect(_discount, &NumberField::problemChanged, this, [this] { showDiscountProblem(); });
     column->addWidget(_discountProblem);
 
     // Net payable.
@@ -539,6 +536,15 @@ void PosCartPanel::syncPaidField() {
         _paid->setText(text);
 }
 
+void PosCartPanel::showDiscountProblem() {
+    // What the field refuses as typed (a minus sign) comes first, then a discount above the bill.
+    QString problem = _discount->problem();
+    if (problem.isEmpty() && _pos.discountAboveBill())
+        problem = PosRepository::discountAboveBillMessage(_symbol, *_pos.discountAboveBill());
+    _discountProblem->setText(problem);
+    _discountProblem->setVisible(!problem.isEmpty());
+}
+
 void PosCartPanel::refresh() {
     syncPaidField();
     const GstInvoiceSummaryResult& summary = _pos.gstSummary();
@@ -590,6 +596,7 @@ void PosCartPanel::refresh() {
     _payment->setCurrentIndex(std::max(0, int(kMethods.indexOf(_pos.paymentMethod()))));
     _payment->setEnabled(!running);
     _discount->setEnabled(!running);
+    showDiscountProblem();
     _net->setText(money(summary.grandTotal));
     const bool credit = _pos.paymentMethod() == QLatin1String("credit");
     _paidRow->setVisible(!credit);
@@ -634,7 +641,7 @@ void PosCartPanel::refresh() {
     // The checkout runs on this thread, so no spinner could turn: the label says it instead.
     _checkout->setText(label);
     _checkout->setIcon(AppIcons::icon(icon, green ? Qt::white : red.lighter(200), 20));
-    _checkout->setEnabled(billable && !running);
+    _checkout->setEnabled(billable && !running && !_pos.discountAboveBill());
     _checkout->setStyleSheet(
         green ? QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; "
                                "font-weight: 600; } QPushButton:disabled { color: #e0e0e0; }")

@@ -68,6 +68,7 @@ public:
     PickerField* customerChoice() const { return _customer; }
     QComboBox* paymentChoice() const { return _payment; }
     NumberField* discountField() const { return _discount; }
+    QLabel* discountProblem() const { return _discountProblem; }
     NumberField* paidField() const { return _paid; }
     QPushButton* fullPaidButton() const { return _fullPaid; }
     BusyButton* checkoutButton() const { return _checkout; }
@@ -94,6 +95,8 @@ private:
     void refresh();
     // Brings the paid field in line with the bill, unless the cashier is typing in it.
     void syncPaidField();
+    // Says under the discount field why the typed discount is not taken, or hides the note.
+    void showDiscountProblem();
     void applyWidth();
     void clearCart();
     void paidEdited(std::optional<double> value);
