@@ -1,6 +1,7 @@
 #include "core/models/unit.h"
 
 #include "core/models/row_reader.h"
+#include "core/utils/unit_quantity_code.h"
 
 Unit Unit::fromMap(const RowMap& row) {
     const RowReader r(row);
@@ -12,4 +13,8 @@ Unit Unit::fromMap(const RowMap& row) {
         .abbreviation = r.textOr("abbreviation", QString()),
         .deletedAt = r.integer("deleted_at"),
     };
+}
+
+QString Unit::quantityCode() const {
+    return UnitQuantityCode::of(name, abbreviation);
 }

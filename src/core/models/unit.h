@@ -13,6 +13,9 @@ struct Unit {
     QString abbreviation{};
     std::optional<qint64> deletedAt{};
 
+    // The unit quantity code a GST return lists this unit under ("OTH" when none fits).
+    QString quantityCode() const;
+
     // Throws RowTypeError when a column holds the wrong storage class.
     static Unit fromMap(const RowMap& row);
 };
