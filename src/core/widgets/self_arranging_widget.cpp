@@ -1,5 +1,6 @@
 #include "core/widgets/self_arranging_widget.h"
 
+#include <QEvent>
 #include <QResizeEvent>
 
 SelfArrangingWidget::SelfArrangingWidget(QWidget* parent) : QWidget(parent) {
@@ -17,4 +18,13 @@ void SelfArrangingWidget::adopt(QWidget* child) {
 void SelfArrangingWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     place();
+}
+
+bool SelfArrangingWidget::event(QEvent* event) {
+    // A child asks for a new size through its parent: this widget has no layout to answer it.
+    if (event->type() == QEvent::LayoutRequest) {
+        place();
+        updateGeometry();
+    }
+    return QWidget::event(event);
 }

@@ -4,8 +4,8 @@
 #include <QWidget>
 
 // A widget that places its children itself, with a height that follows its width: the layout it
-// stands in asks heightForWidth, and every resize places the children again. A subclass says where
-// they go.
+// stands in asks heightForWidth, and every resize, and every change of a child's preferred size (a
+// label's new text), places the children again. A subclass says where they go.
 class SelfArrangingWidget : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ protected:
     virtual void place() = 0;
 
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QList<QWidget*> _children;

@@ -1,6 +1,7 @@
 #include "core/widgets/wrap_row.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -62,4 +63,21 @@ TEST(WrapRowTest, TheDefaultGapIsTwelveAndTheHintIsOneLine) {
     row.addWidget(new Box(QSize(50, 20)));
     row.addWidget(new Box(QSize(70, 25)));
     EXPECT_EQ(row.sizeHint(), QSize(132, 25));
+}
+
+// A label that gets a longer text takes the width it now needs, and the next widget moves along.
+TEST(WrapRowTest, ALabelsNewTextIsPlacedAgain) {
+    QWidget window;
+    auto* row = new WrapRow(10, 4, &window);
+    auto* caption = new QLabel(QStringLiteral("Total: 1"));
+    auto* figures = new QLabel(QStringLiteral("Taxable"));
+    row->addWidget(caption);
+    row->addWidget(figures);
+    row->setGeometry(0, 0, 600, 40);
+    window.show();
+    QApplication::processEvents();
+    caption->setText(QStringLiteral("Rows with supplies of every kind: 2"));
+    QApplication::processEvents();
+    EXPECT_EQ(caption->width(), caption->sizeHint().width());
+    EXPECT_EQ(figures->x(), caption->width() + 10);
 }
