@@ -44,22 +44,23 @@ QString Heads::describe() const {
            QStringLiteral(", cess ") + rupees(cess);
 }
 
-QList<Heads> views(GstReportRepository& repository, const QString& startDate, const QString& endDate,
-                   const std::function<void()>& betweenViews) {
-    QList<Heads> result;
+QList<QList<Heads>> groups(GstReportRepository& repository, const QString& startDate, const QString& endDate,
+                           const std::function<void()>& betweenViews) {
     const auto next = [&] {
         if (betweenViews)
             betweenViews();
     };
     const GstSummaryData summary = repository.getGstSummaryData(startDate, endDate);
-    result << Heads{QStringLiteral("GST summary"), paise(summary.outwardTaxableValue),
-                    paise(summary.outputCgst),     paise(summary.outputSgst),
-                    paise(summary.outputIgst),     paise(summary.outputCess)};
     next();
     const GstTaxLiabilitySummary liability = repository.getTaxLiabilitySummary(startDate, endDate);
-    result << Heads{QStringLiteral("GSTR-3B 3.1(a)"), paise(liability.outwardTaxableValue),
-                    paise(liability.outputCgst),      paise(liability.outputSgst),
-                    paise(liability.outputIgst),      paise(liability.outputCess)};
+    const auto outward = [&](const QString& view, double taxable) {
+        return Heads{view,
+                     paise(taxable),
+                     paise(liability.outputCgst),
+                     paise(liability.outputSgst),
+                     paise(liability.outputIgst),
+                     paise(liability.outputCess)};
+    };
 
     next();
     Sums gstr1;
@@ -69,28 +70,43 @@ QList<Heads> views(GstReportRepository& repository, const QString& startDate, co
         gstr1.add(1, r.taxableValue, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount);
     for (const CreditNoteReportRow& r : repository.getCreditNoteReport(startDate, endDate))
         gstr1.add(-1, r.taxableValue, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount);
-    result << gstr1.heads(QStringLiteral("GSTR-1 B2B + B2C - credit notes"));
+    const QList<Heads> taxable{Heads{QStringLiteral("GST summary"), paise(summary.outwardTaxableValue),
+                                     paise(summary.outputCgst), paise(summary.outputSgst),
+                                     paise(summary.outputIgst), paise(summary.outputCess)},
+                               outward(QStringLiteral("GSTR-3B 3.1(a)"), liability.outwardTaxableValue),
+                               gstr1.heads(QStringLiteral("GSTR-1 B2B + B2C - credit notes"))};
 
     next();
     Sums rates;
     for (const GstRateWiseSummaryRow& r : repository.getGstRateWiseSummary(startDate, endDate))
         rates.add(1, r.taxableValue, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount);
-    result << rates.heads(QStringLiteral("GSTR-1 rate-wise"));
 
     next();
     Sums hsn;
     for (const HsnSummaryReportRow& r : repository.getHsnSummaryReport(startDate, endDate))
         hsn.add(1, r.taxableValue, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount);
-    result << hsn.heads(QStringLiteral("GSTR-1 HSN"));
-    return result;
+    const QList<Heads> every{outward(QStringLiteral("GSTR-3B 3.1(a) + (b) + (c) + (e)"),
+                                     liability.outwardTaxableValue + liability.zeroRatedValue +
+                                         liability.nilRatedExemptValue + liability.nonGstValue),
+                             rates.heads(QStringLiteral("GSTR-1 rate-wise")),
+                             hsn.heads(QStringLiteral("GSTR-1 HSN"))};
+
+    next();
+    Sums table8;
+    for (const NilRatedSupplyRow& r : repository.getNilRatedSupplies(startDate, endDate))
+        table8.add(1, r.nilRated + r.exempted + r.nonGst, 0, 0, 0, 0);
+    const QList<Heads> untaxed{Heads{QStringLiteral("GSTR-3B 3.1(c) + (e)"),
+                                     paise(liability.nilRatedExemptValue + liability.nonGstValue)},
+                               table8.heads(QStringLiteral("GSTR-1 nil rated, exempted and non-GST"))};
+    return {taxable, every, untaxed};
 }
 
 QStringList mismatches(GstReportRepository& repository, const QString& startDate, const QString& endDate) {
-    const QList<Heads> all = views(repository, startDate, endDate);
     QStringList result;
-    for (const Heads& view : all.mid(1))
-        if (!view.sameFiguresAs(all.first()))
-            result << view.describe() + QStringLiteral(" against ") + all.first().describe();
+    for (const QList<Heads>& group : groups(repository, startDate, endDate))
+        for (const Heads& view : group.mid(1))
+            if (!view.sameFiguresAs(group.first()))
+                result << view.describe() + QStringLiteral(" against ") + group.first().describe();
     return result;
 }
 } // namespace GstReconciliation

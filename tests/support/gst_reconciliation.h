@@ -7,9 +7,11 @@
 
 class GstReportRepository;
 
-// A period's outward supplies as each GST view totals them, head by head in whole paise: the GST
-// summary, GSTR-3B table 3.1(a), GSTR-1's B2B and B2C tables less its credit notes, its rate-wise
-// summary and its HSN summary. A filer copies any of them into the return, so all five must agree.
+// A period's outward supplies as each GST view totals them, head by head in whole paise. A filer
+// copies any of them into the returns, so each group must agree within itself:
+// - the taxable supplies: the GST summary, GSTR-3B 3.1(a), GSTR-1's B2B and B2C less its credit notes;
+// - every supply: GSTR-3B 3.1(a) + (b) + (c) + (e), GSTR-1's rate-wise and HSN summaries;
+// - the nil-rated, exempt and non-GST supplies: GSTR-3B 3.1(c) + (e), GSTR-1's table of them.
 namespace GstReconciliation {
 struct Heads {
     QString view;
@@ -24,9 +26,10 @@ struct Heads {
     QString describe() const;
 };
 
-// The five views' totals, in the order above; `betweenViews` runs between each view and the next.
-QList<Heads> views(GstReportRepository& repository, const QString& startDate, const QString& endDate,
-                   const std::function<void()>& betweenViews = {});
-// The views that differ from the GST summary, described; empty when all five agree.
+// The views of each group, in the order above; `betweenViews` runs between each read of the
+// repository and the next.
+QList<QList<Heads>> groups(GstReportRepository& repository, const QString& startDate, const QString& endDate,
+                           const std::function<void()>& betweenViews = {});
+// The views that differ from the first of their group, described; empty when every group agrees.
 QStringList mismatches(GstReportRepository& repository, const QString& startDate, const QString& endDate);
 } // namespace GstReconciliation

@@ -4,6 +4,7 @@
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/services/gst_calculation_service.h"
+#include "core/utils/unit_quantity_code.h"
 #include "features/gst/data/gst_liability_totals.h"
 
 #include <algorithm>
@@ -55,19 +56,39 @@ template <typename Row> void readLineSums(const RowMap& row, Row& r) {
 GstOutputDocument outputDocument(const RowMap& row) {
     return {.interState =
                 GstLiabilityTotals::isInterState(text(row, "supply_type", QStringLiteral("INTRA_STATE"))),
-            .taxable = real(row, "taxable_amount"),
             .tax = real(row, "tax_amount"),
             .cgst = real(row, "cgst_amount"),
             .sgst = real(row, "sgst_amount"),
             .igst = real(row, "igst_amount"),
             .cess = real(row, "cess_amount")};
 }
+// A line's kind of supply, spelled out here on its own: zero-rated 1, nil-rated 2 (a taxable line at
+// 0 % too), exempt 3, non-GST 4, taxable at a rate above 0 the rest (0).
+QString kindOf(const QString& line) {
+    return QStringLiteral("(CASE WHEN UPPER(TRIM(%1.tax_category)) = 'ZERO_RATED' THEN 1 "
+                          "WHEN UPPER(TRIM(%1.tax_category)) = 'EXEMPT' THEN 3 "
+                          "WHEN UPPER(TRIM(%1.tax_category)) = 'NON_GST' THEN 4 "
+                          "WHEN UPPER(TRIM(%1.tax_category)) = 'NIL_RATED' OR %1.gst_rate <= 0 "
+                          "OR %1.gst_rate IS NULL THEN 2 ELSE 0 END)")
+        .arg(line);
+}
+QString taxableLine(const QString& line) {
+    return kindOf(line) + QStringLiteral(" = 0");
+}
+QString uqcOf(const RowMap& row) {
+    return UnitQuantityCode::of(text(row, "uqc"), text(row, "uqc_short"));
+}
+const QString kUqcColumns = QStringLiteral(
+    "p.unit AS uqc, (SELECT u.abbreviation FROM units u WHERE u.name = p.unit AND u.deleted_at IS NULL "
+    "LIMIT 1) AS uqc_short, ");
 } // namespace
 
 QList<B2bSalesReportRow> GstReportReference::b2b(SqlConnection& db, const QString& startDate,
                                                  const QString& endDate) {
     SqlConditions c = liveSaleLines(startDate, endDate);
-    c.add(QStringLiteral("s.customer_gstin IS NOT NULL")).add(QStringLiteral("TRIM(s.customer_gstin) != ''"));
+    c.add(QStringLiteral("s.customer_gstin IS NOT NULL"))
+        .add(QStringLiteral("TRIM(s.customer_gstin) != ''"))
+        .add(taxableLine(QStringLiteral("si")));
     QList<B2bSalesReportRow> result;
     for (const RowMap& row :
          db.query(QStringLiteral(
@@ -102,7 +123,8 @@ QList<B2bSalesReportRow> GstReportReference::b2b(SqlConnection& db, const QStrin
 
 QList<CreditNoteReportRow> GstReportReference::creditNotes(SqlConnection& db, const QString& startDate,
                                                            const QString& endDate) {
-    const SqlConditions c = liveReturnLines(startDate, endDate);
+    SqlConditions c = liveReturnLines(startDate, endDate);
+    c.add(taxableLine(QStringLiteral("sri")));
     QList<CreditNoteReportRow> result;
     for (const RowMap& row : db.query(
              QStringLiteral(
@@ -146,7 +168,8 @@ QList<CreditNoteReportRow> GstReportReference::creditNotes(SqlConnection& db, co
 QList<B2cSalesReportRow> GstReportReference::b2c(SqlConnection& db, const QString& startDate,
                                                  const QString& endDate) {
     SqlConditions c = liveSaleLines(startDate, endDate);
-    c.add(QStringLiteral("(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')"));
+    c.add(QStringLiteral("(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')"))
+        .add(taxableLine(QStringLiteral("si")));
     QList<B2cSalesReportRow> result;
     for (const RowMap& row : db.query(
              QStringLiteral("SELECT s.place_of_supply_state_name, s.supply_type, si.gst_rate, "
@@ -197,7 +220,7 @@ QList<HsnSummaryReportRow> GstReportReference::hsn(SqlConnection& db, const QStr
         HsnSummaryReportRow r;
         r.hsnCode = text(row, "hsn_code", QStringLiteral("N/A"));
         r.description = text(row, "product_name", QStringLiteral("HSN Group"));
-        r.uqc = text(row, "uqc", QStringLiteral("PCS"));
+        r.uqc = uqcOf(row);
         r.totalQuantity = real(row, "total_qty");
         r.gstRate = real(row, "gst_rate");
         readLineSums(row, r);
@@ -207,8 +230,8 @@ QList<HsnSummaryReportRow> GstReportReference::hsn(SqlConnection& db, const QStr
     for (const RowMap& row :
          db.query(QStringLiteral(
                       "SELECT COALESCE(si.hsn_code, p.hsn_code, 'N/A') AS hsn_code, p.name AS product_name, "
-                      "p.unit AS uqc, si.gst_rate, SUM(si.quantity) AS total_qty, ") +
-                      kLineSums +
+                      "si.gst_rate, SUM(si.quantity) AS total_qty, ") +
+                      kUqcColumns + kLineSums +
                       QStringLiteral(" FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
                                      "INNER JOIN products p ON p.id = si.product_id") +
                       c.where() +
@@ -217,15 +240,15 @@ QList<HsnSummaryReportRow> GstReportReference::hsn(SqlConnection& db, const QStr
                   c.values()))
         result << read(row);
     const SqlConditions credited = liveReturnLines(startDate, endDate);
-    for (const RowMap& row : db.query(
-             QStringLiteral("SELECT COALESCE(sri.hsn_code, p.hsn_code, 'N/A') AS hsn_code, p.name AS "
-                            "product_name, p.unit AS uqc, sri.gst_rate, SUM(sri.quantity) AS total_qty, ") +
-                 kReturnLineSums +
-                 QStringLiteral(" FROM sales_return_items sri INNER JOIN sales_returns sr ON sr.id = "
-                                "sri.sales_return_id INNER JOIN products p ON p.id = sri.product_id") +
-                 credited.where() +
-                 QStringLiteral(" GROUP BY COALESCE(sri.hsn_code, p.hsn_code, 'N/A'), sri.gst_rate"),
-             credited.values())) {
+    for (const RowMap& row :
+         db.query(QStringLiteral("SELECT COALESCE(sri.hsn_code, p.hsn_code, 'N/A') AS hsn_code, p.name AS "
+                                 "product_name, sri.gst_rate, SUM(sri.quantity) AS total_qty, ") +
+                      kUqcColumns + kReturnLineSums +
+                      QStringLiteral(" FROM sales_return_items sri INNER JOIN sales_returns sr ON sr.id = "
+                                     "sri.sales_return_id INNER JOIN products p ON p.id = sri.product_id") +
+                      credited.where() +
+                      QStringLiteral(" GROUP BY COALESCE(sri.hsn_code, p.hsn_code, 'N/A'), sri.gst_rate"),
+                  credited.values())) {
         const HsnSummaryReportRow lines = read(row);
         HsnSummaryReportRow& group = lessCredited(
             result, lines,
@@ -294,8 +317,8 @@ QList<GstRateWiseSummaryRow> GstReportReference::rateWise(SqlConnection& db, con
 
 GstTaxLiabilitySummary GstReportReference::taxLiability(SqlConnection& db, const QString& startDate,
                                                         const QString& endDate) {
-    const QString documentColumns = QStringLiteral(
-        "id, supply_type, taxable_amount, tax_amount, cgst_amount, sgst_amount, igst_amount, cess_amount");
+    const QString documentColumns =
+        QStringLiteral("id, supply_type, tax_amount, cgst_amount, sgst_amount, igst_amount, cess_amount");
     GstLiabilityTotals totals;
     SqlConditions salesWhere;
     salesWhere.add(QStringLiteral("deleted_at IS NULL"))
@@ -311,6 +334,22 @@ GstTaxLiabilitySummary GstReportReference::taxLiability(SqlConnection& db, const
                                           QStringLiteral(" FROM sales_returns") + returnsWhere.where(),
                                       returnsWhere.values()))
         totals.addReturn(outputDocument(row));
+    const SqlConditions saleLines = liveSaleLines(startDate, endDate);
+    for (const RowMap& row :
+         db.query(QStringLiteral("SELECT ") + kindOf(QStringLiteral("si")) +
+                      QStringLiteral(" AS kind, SUM(si.taxable_value) AS value FROM sale_items si INNER JOIN "
+                                     "sales s ON s.id = si.sale_id") +
+                      saleLines.where() + QStringLiteral(" GROUP BY kind"),
+                  saleLines.values()))
+        totals.addSupplyValue(GstSupplyKind(row.value("kind").toInteger()), real(row, "value"));
+    const SqlConditions returnLines = liveReturnLines(startDate, endDate);
+    for (const RowMap& row :
+         db.query(QStringLiteral("SELECT ") + kindOf(QStringLiteral("sri")) +
+                      QStringLiteral(" AS kind, SUM(sri.taxable_value) AS value FROM sales_return_items sri "
+                                     "INNER JOIN sales_returns sr ON sr.id = sri.sales_return_id") +
+                      returnLines.where() + QStringLiteral(" GROUP BY kind"),
+                  returnLines.values()))
+        totals.addSupplyValue(GstSupplyKind(row.value("kind").toInteger()), -real(row, "value"));
     SqlConditions purchaseWhere;
     purchaseWhere.add(QStringLiteral("p.deleted_at IS NULL"))
         .add(QStringLiteral("pi.deleted_at IS NULL"))
@@ -337,4 +376,46 @@ GstTaxLiabilitySummary GstReportReference::taxLiability(SqlConnection& db, const
                                 .itcIgst = real(row, "itc_igst_amount"),
                                 .itcCess = real(row, "itc_cess_amount")});
     return totals.summary();
+}
+
+QList<NilRatedSupplyRow> GstReportReference::nilRated(SqlConnection& db, const QString& startDate,
+                                                      const QString& endDate) {
+    QList<NilRatedSupplyRow> result{{.interState = true, .registered = true},
+                                    {.interState = false, .registered = true},
+                                    {.interState = true, .registered = false},
+                                    {.interState = false, .registered = false}};
+    const auto add = [&](const RowMap& row, double sign) {
+        const bool interState = GstLiabilityTotals::isInterState(text(row, "supply_type", "INTRA_STATE"));
+        const bool registered = !text(row, "gstin").isEmpty();
+        NilRatedSupplyRow& r = result[(registered ? 0 : 2) + (interState ? 0 : 1)];
+        const qint64 kind = row.value("kind").toInteger();
+        (kind == 2 ? r.nilRated : kind == 3 ? r.exempted : r.nonGst) += sign * real(row, "value");
+    };
+    SqlConditions sold = liveSaleLines(startDate, endDate);
+    sold.add(kindOf(QStringLiteral("si")) + QStringLiteral(" IN (2, 3, 4)"));
+    for (const RowMap& row : db.query(
+             QStringLiteral("SELECT s.supply_type, TRIM(s.customer_gstin) AS gstin, ") +
+                 kindOf(QStringLiteral("si")) +
+                 QStringLiteral(" AS kind, si.taxable_value AS value FROM sale_items si INNER JOIN sales s "
+                                "ON s.id = si.sale_id") +
+                 sold.where(),
+             sold.values()))
+        add(row, 1);
+    SqlConditions credited = liveReturnLines(startDate, endDate);
+    credited.add(kindOf(QStringLiteral("sri")) + QStringLiteral(" IN (2, 3, 4)"));
+    for (const RowMap& row : db.query(
+             QStringLiteral(
+                 "SELECT COALESCE(sr.supply_type, s.supply_type) AS supply_type, "
+                 "COALESCE(NULLIF(TRIM(sr.customer_gstin), ''), TRIM(s.customer_gstin)) AS gstin, ") +
+                 kindOf(QStringLiteral("sri")) +
+                 QStringLiteral(" AS kind, sri.taxable_value AS value FROM sales_return_items sri INNER JOIN "
+                                "sales_returns sr ON sr.id = sri.sales_return_id LEFT JOIN sales s ON s.id = "
+                                "sr.sale_id") +
+                 credited.where(),
+             credited.values()))
+        add(row, -1);
+    for (NilRatedSupplyRow& r : result)
+        for (double* value : {&r.nilRated, &r.exempted, &r.nonGst})
+            *value = GstCalculationService::round2(*value);
+    return result;
 }

@@ -5,6 +5,7 @@
 #include "core/models/credit_note_report_row.h"
 #include "core/models/gst_rate_wise_summary_row.h"
 #include "core/models/hsn_summary_report_row.h"
+#include "core/models/nil_rated_supply_row.h"
 #include "core/services/gst_tax_liability_summary.h"
 
 #include <QList>
@@ -22,5 +23,6 @@ QList<B2cSalesReportRow> b2c(SqlConnection& db, const QString& startDate, const 
 QList<HsnSummaryReportRow> hsn(SqlConnection& db, const QString& startDate, const QString& endDate);
 QList<GstRateWiseSummaryRow> rateWise(SqlConnection& db, const QString& startDate, const QString& endDate);
 QList<CreditNoteReportRow> creditNotes(SqlConnection& db, const QString& startDate, const QString& endDate);
+QList<NilRatedSupplyRow> nilRated(SqlConnection& db, const QString& startDate, const QString& endDate);
 GstTaxLiabilitySummary taxLiability(SqlConnection& db, const QString& startDate, const QString& endDate);
 } // namespace GstReportReference

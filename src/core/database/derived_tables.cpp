@@ -3,6 +3,7 @@
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
+#include "core/enums/gst_supply_kind.h"
 
 #include <QDebug>
 #include <QHash>
@@ -24,8 +25,8 @@ const DerivedObject kObjects[] = {
      "CREATE TABLE derived_stale_sale_days (sale_date PRIMARY KEY) WITHOUT ROWID"},
     {"table", "derived_sale_day_b2c",
      "CREATE TABLE derived_sale_day_b2c (sale_date, place_of_supply_state_name, supply_type, gst_rate, "
-     "invoice_count, gross_amount, total_taxable, total_cgst, total_sgst, total_igst, total_cess, "
-     "total_value)"},
+     "supply_kind, invoice_count, gross_amount, total_taxable, total_cgst, total_sgst, total_igst, "
+     "total_cess, total_value)"},
     {"index", "derived_sale_day_b2c_date",
      "CREATE INDEX derived_sale_day_b2c_date ON derived_sale_day_b2c(sale_date)"},
     {"table", "derived_sale_day_hsn",
@@ -44,6 +45,13 @@ const DerivedObject kObjects[] = {
      "total_sgst, total_igst, total_cess, total_value)"},
     {"index", "derived_sale_day_rates_date",
      "CREATE INDEX derived_sale_day_rates_date ON derived_sale_day_rates(sale_date)"},
+    // The value of each kind of supply (GstSupplyKind) by supply type and whether the buyer is
+    // registered: the rows of the outward supplies and the nil-rated, exempt and non-GST table.
+    {"table", "derived_sale_day_kinds",
+     "CREATE TABLE derived_sale_day_kinds (sale_date, supply_type, registered, supply_kind, total_taxable)"},
+    {"index", "derived_sale_day_kinds_date",
+     "CREATE INDEX derived_sale_day_kinds_date ON derived_sale_day_kinds(sale_date, supply_type, registered, "
+     "supply_kind, total_taxable)"},
     // The B2B table reads registered buyers' live sales in date order, every column it shows from the
     // index itself, and each invoice's live lines with their amounts from the next one (deleted_at too,
     // which the join names, so the lines are never read from the table).
@@ -54,7 +62,7 @@ const DerivedObject kObjects[] = {
      "customer_gstin IS NOT NULL AND TRIM(customer_gstin) != ''"},
     {"index", "derived_sale_items_rate",
      "CREATE INDEX derived_sale_items_rate ON sale_items(sale_id, gst_rate, taxable_value, cgst_amount, "
-     "sgst_amount, igst_amount, cess_amount, deleted_at) WHERE deleted_at IS NULL"},
+     "sgst_amount, igst_amount, cess_amount, deleted_at, tax_category) WHERE deleted_at IS NULL"},
     // The sales history lists the newest sales first without sorting a year of them.
     {"index", "derived_sales_created", "CREATE INDEX derived_sales_created ON sales(created_at)"},
     // The ledger and the stock log list the newest first the same way: sorting a busy shop's lines
@@ -154,39 +162,54 @@ const char* const kBaseTables[] = {"sales",           "sale_items",          "pr
                                    "sales_returns",   "ledger_entries"};
 
 // Each summary's groups of a set of days, summed from their live lines exactly as the reports group
-// them: the SELECT up to its day condition, then its grouping after the day.
+// them: the SELECT up to its day condition, then its grouping after the day. In the order of
+// DerivedTables::SaleDaySummary.
 struct DaySums {
-    const char* table;
-    const char* select;
-    const char* groups;
+    QString table;
+    QString select;
+    QString groups;
 };
-const DaySums kDaySums[] = {
-    {"derived_sale_day_b2c",
-     "SELECT s.sale_date, s.place_of_supply_state_name, s.supply_type, si.gst_rate, COUNT(DISTINCT s.id), "
-     "SUM(si.unit_price * si.quantity), SUM(si.taxable_value), SUM(si.cgst_amount), SUM(si.sgst_amount), "
-     "SUM(si.igst_amount), SUM(si.cess_amount), SUM(si.total_amount) FROM sale_items si "
-     "INNER JOIN sales s ON s.id = si.sale_id WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL AND "
-     "(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')",
-     "s.place_of_supply_state_name, s.supply_type, si.gst_rate"},
-    {"derived_sale_day_hsn",
-     "SELECT s.sale_date, COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate, MAX(p.id), "
-     "SUM(si.quantity), SUM(si.taxable_value), SUM(si.cgst_amount), SUM(si.sgst_amount), "
-     "SUM(si.igst_amount), SUM(si.cess_amount), SUM(si.total_amount) FROM sale_items si "
-     "INNER JOIN sales s ON s.id = si.sale_id INNER JOIN products p ON p.id = si.product_id "
-     "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL",
-     "COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate"},
-    {"derived_sale_day_rates",
-     "SELECT s.sale_date, si.gst_rate, SUM(si.tax_amount), SUM(si.taxable_value), SUM(si.cgst_amount), "
-     "SUM(si.sgst_amount), SUM(si.igst_amount), SUM(si.cess_amount), SUM(si.total_amount) "
-     "FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
-     "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL",
-     "si.gst_rate"},
-};
+const QList<DaySums>& daySums() {
+    static const QString kind = GstSupplyKinds::sql(QStringLiteral("si"));
+    static const QList<DaySums> sums{
+        {QStringLiteral("derived_sale_day_b2c"),
+         QStringLiteral("SELECT s.sale_date, s.place_of_supply_state_name, s.supply_type, si.gst_rate, %1, "
+                        "COUNT(DISTINCT s.id), SUM(si.unit_price * si.quantity), SUM(si.taxable_value), "
+                        "SUM(si.cgst_amount), SUM(si.sgst_amount), SUM(si.igst_amount), SUM(si.cess_amount), "
+                        "SUM(si.total_amount) FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
+                        "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL AND "
+                        "(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')")
+             .arg(kind),
+         QStringLiteral("s.place_of_supply_state_name, s.supply_type, si.gst_rate, %1").arg(kind)},
+        {QStringLiteral("derived_sale_day_hsn"),
+         QStringLiteral(
+             "SELECT s.sale_date, COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate, MAX(p.id), "
+             "SUM(si.quantity), SUM(si.taxable_value), SUM(si.cgst_amount), SUM(si.sgst_amount), "
+             "SUM(si.igst_amount), SUM(si.cess_amount), SUM(si.total_amount) FROM sale_items si "
+             "INNER JOIN sales s ON s.id = si.sale_id INNER JOIN products p ON p.id = si.product_id "
+             "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL"),
+         QStringLiteral("COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate")},
+        {QStringLiteral("derived_sale_day_rates"),
+         QStringLiteral("SELECT s.sale_date, si.gst_rate, SUM(si.tax_amount), SUM(si.taxable_value), "
+                        "SUM(si.cgst_amount), SUM(si.sgst_amount), SUM(si.igst_amount), SUM(si.cess_amount), "
+                        "SUM(si.total_amount) FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
+                        "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL"),
+         QStringLiteral("si.gst_rate")},
+        {QStringLiteral("derived_sale_day_kinds"),
+         QStringLiteral("SELECT s.sale_date, s.supply_type, %1, %2, SUM(si.taxable_value) FROM sale_items si "
+                        "INNER JOIN sales s ON s.id = si.sale_id WHERE s.deleted_at IS NULL AND "
+                        "si.deleted_at IS NULL")
+             .arg(DerivedTables::registeredBuyerSql(QStringLiteral("s.customer_gstin")), kind),
+         QStringLiteral("s.supply_type, %1, %2")
+             .arg(DerivedTables::registeredBuyerSql(QStringLiteral("s.customer_gstin")), kind)},
+    };
+    return sums;
+}
 
 // The rows of `sums` for the days `dayCondition` (on s.sale_date) picks, as the summary table holds them.
 QString daySumsSql(const DaySums& sums, const char* dayCondition) {
-    return QLatin1String(sums.select) + QLatin1String(" AND ") + QLatin1String(dayCondition) +
-           QLatin1String(" GROUP BY s.sale_date, ") + QLatin1String(sums.groups);
+    return sums.select + QLatin1String(" AND ") + QLatin1String(dayCondition) +
+           QLatin1String(" GROUP BY s.sale_date, ") + sums.groups;
 }
 
 // Days summed per transaction while filling, so the progress moves and a stop loses little.
@@ -241,11 +264,9 @@ void refresh(SqlConnection& db, bool reportProgress) {
         withTransaction(db, [&](SqlConnection& tx) {
             for (int i = start; i < std::min(total, start + kDaysPerStep); ++i) {
                 const QList<SqlValue> day{days.at(i)};
-                for (const DaySums& sums : kDaySums) {
-                    tx.execute(
-                        QStringLiteral("DELETE FROM %1 WHERE sale_date = ?").arg(QLatin1String(sums.table)),
-                        day);
-                    tx.execute(QStringLiteral("INSERT INTO %1 ").arg(QLatin1String(sums.table)) +
+                for (const DaySums& sums : daySums()) {
+                    tx.execute(QStringLiteral("DELETE FROM %1 WHERE sale_date = ?").arg(sums.table), day);
+                    tx.execute(QStringLiteral("INSERT INTO %1 ").arg(sums.table) +
                                    daySumsSql(sums, "s.sale_date = ?"),
                                day);
                 }
@@ -287,18 +308,18 @@ void DerivedTables::refreshSaleDays(SqlConnection& db) {
 
 QString DerivedTables::saleDaySource(SqlConnection& db, SaleDaySummary summary, const QString& startDate,
                                      const QString& endDate) {
-    const DaySums& sums = kDaySums[static_cast<int>(summary)];
+    const DaySums& sums = daySums().at(static_cast<int>(summary));
     SqlConditions period;
     period.period(QStringLiteral("sale_date"), startDate, endDate);
     if (db.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM derived_stale_sale_days") +
                           period.where() + QStringLiteral(")"),
                       period.values())
             .toInteger() == 0)
-        return QLatin1String(sums.table);
+        return sums.table;
     const char* const staleDays = "s.sale_date IN (SELECT sale_date FROM derived_stale_sale_days)";
     return QStringLiteral("(SELECT * FROM %1 WHERE sale_date NOT IN (SELECT sale_date FROM "
                           "derived_stale_sale_days) UNION ALL ")
-               .arg(QLatin1String(sums.table)) +
+               .arg(sums.table) +
            daySumsSql(sums, staleDays) + QLatin1Char(')');
 }
 
@@ -307,6 +328,10 @@ QStringList DerivedTables::objectNames() {
     for (const auto& object : allObjects())
         names.append(object.first);
     return names;
+}
+
+QString DerivedTables::registeredBuyerSql(const QString& gstinColumn) {
+    return QStringLiteral("(%1 IS NOT NULL AND TRIM(%1) != '')").arg(gstinColumn);
 }
 
 QString DerivedTables::numberSeriesSql(const QString& column) {

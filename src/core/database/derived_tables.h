@@ -13,8 +13,9 @@ class SqlConnection;
 //
 // Indexes of the numbered documents' series and serials make the next document number cheap.
 //
-// Per-day summaries of the sale lines (B2C groups, HSN groups, rate groups) are kept by triggers on
-// sales, sale_items and products that mark the sale days a write touched as stale. The writing
+// Per-day summaries of the sale lines (B2C groups, HSN groups, rate groups, the value of each kind of
+// supply) are kept by triggers on sales, sale_items and products that mark the sale days a write
+// touched as stale. The writing
 // connection sums a stale day again from its lines (refreshSaleDays); a read, which never writes,
 // sums the stale days of its own moment of the file from their lines as it goes (saleDaySource).
 class DerivedTables {
@@ -29,7 +30,7 @@ public:
     // Sums the stale days again. Cheap when nothing was written since the last call.
     static void refreshSaleDays(SqlConnection& db);
 
-    enum class SaleDaySummary { b2c, hsn, rates };
+    enum class SaleDaySummary { b2c, hsn, rates, kinds };
     // What a read takes in place of a per-day summary table: the table itself while no day of the
     // period is stale in the moment of the file the read sees, else the table's up-to-date days
     // beside the stale days summed from their lines exactly as a refresh would store them. The
@@ -38,6 +39,9 @@ public:
                                  const QString& endDate);
 
     static QStringList objectNames();
+
+    // 1 when the GSTIN column holds a GSTIN (not blanks only), else 0: the buyer is registered.
+    static QString registeredBuyerSql(const QString& gstinColumn);
 
     // A document number's series as this program numbers its documents, the text up to and including
     // the second hyphen ("INV-K7P-" of "INV-K7P-0000012"; shorter when there are fewer hyphens), and

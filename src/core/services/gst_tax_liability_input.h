@@ -18,6 +18,6 @@ struct GstTaxLiabilityInput {
     double itcCess = 0;
     // Taxable value of the period's purchase lines.
     double itcTaxable = 0;
-    // Taxable value of sales less credit notes, not below 0.
+    // Value of the taxable supplies at a rate above 0 less their credit notes, not below 0.
     double outwardTaxable = 0;
 };

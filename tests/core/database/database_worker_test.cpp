@@ -197,8 +197,8 @@ TEST_F(DatabaseWorkerTest, GroupedGstr1TablesReadOnTheWorkerCountABillWrittenSin
 }
 
 // A read sees one moment of the file from its first statement to its last: a bill committed between
-// two of its statements is in neither, and all five views of the period's outward supplies, read
-// while bills are written between them, agree to the paisa.
+// two of its statements is in neither, and every view of the period's outward supplies, read while
+// bills are written between them, agrees to the paisa.
 TEST_F(DatabaseWorkerTest, AReadSeesOneMomentOfTheFileWhileBillsAreWritten) {
     checkout();
     QSemaphore between;
@@ -219,25 +219,30 @@ TEST_F(DatabaseWorkerTest, AReadSeesOneMomentOfTheFileWhileBillsAreWritten) {
     int gaps = 0;
     auto views = DatabaseWorker::instance().read([&] {
         GstReportRepository repository;
-        return GstReconciliation::views(repository, day, day, [&] {
+        return GstReconciliation::groups(repository, day, day, [&] {
             ++gaps;
             between.release();
             written.acquire();
         });
     });
-    for (int bill = 0; bill < 4; ++bill) {
+    for (int bill = 0; bill < 5; ++bill) {
         ASSERT_TRUE(between.tryAcquire(1, 5000)) << bill;
         checkout();
         written.release();
     }
     const auto read = QCoro::waitFor(std::move(views));
     ASSERT_TRUE(read.value) << read.error.toStdString();
-    EXPECT_EQ(gaps, 4);
+    EXPECT_EQ(gaps, 5);
     const double threeBills = 3 * tea.batches.first().sellingPrice;
-    for (const GstReconciliation::Heads& view : *read.value) {
-        SCOPED_TRACE(view.describe().toStdString());
-        EXPECT_EQ(view.taxable, qRound64(threeBills * 100));
-        EXPECT_TRUE(view.sameFiguresAs(read.value->first()));
+    // The tea is taxable: the taxable supplies and every supply are the three bills, and there is no
+    // nil-rated, exempt or non-GST supply.
+    ASSERT_EQ(read.value->size(), 3);
+    for (int group = 0; group < 3; ++group) {
+        for (const GstReconciliation::Heads& view : read.value->at(group)) {
+            SCOPED_TRACE(view.describe().toStdString());
+            EXPECT_EQ(view.taxable, group < 2 ? qRound64(threeBills * 100) : 0);
+            EXPECT_TRUE(view.sameFiguresAs(read.value->at(group).first()));
+        }
     }
 }
 

@@ -57,11 +57,15 @@ protected:
         rice = CatalogueFixture::product(QStringLiteral("RICE"), 50, 105, 5);
         const Customer buyer = PurchaseFixture::customer(QStringLiteral("Asha Stores"), QStringLiteral("10"),
                                                          QStringLiteral("10AAAPL1234C1ZT"));
-        const Sale walkIn =
-            SaleFixture::cashSale({{tea, tea.batches.first(), 2}, {rice, rice.batches.first(), 3}});
+        const Product milk = untaxed(QStringLiteral("MILK"), 32, TaxCategory::nilRated);
+        const Product curd = untaxed(QStringLiteral("CURD"), 45, TaxCategory::exempt);
+        const Sale walkIn = SaleFixture::cashSale({{tea, tea.batches.first(), 2},
+                                                   {rice, rice.batches.first(), 3},
+                                                   {milk, milk.batches.first(), 4}});
         clock.advanceSeconds(60);
         const Sale credit = SaleFixture::creditSale(
-            {{tea, tea.batches.first(), 1}, {rice, rice.batches.first(), 2}}, *buyer.id);
+            {{tea, tea.batches.first(), 1}, {rice, rice.batches.first(), 2}, {curd, curd.batches.first(), 2}},
+            *buyer.id);
         ReturnFixture::returnLine(walkIn, 0, 1);
         ReturnFixture::returnLine(credit, 1, 1);
         const Supplier supplier = PurchaseFixture::supplier(
@@ -80,6 +84,14 @@ protected:
     }
 
     ReportsProvider& reports() { return registry->get<ReportsProvider>(); }
+
+    static Product untaxed(const QString& sku, double price, TaxCategory category) {
+        NewProduct draft = CatalogueFixture::draft(sku);
+        draft.sellingPrice = price;
+        draft.taxCategory = category;
+        draft.openingStock = 50;
+        return CatalogueFixture::create(draft);
+    }
 
     // The data rows of an exported file, each split into its cells (the fixture's texts hold no comma).
     QList<QStringList> exportedRows() {
@@ -139,7 +151,7 @@ TEST_F(ReportsPageTest, EveryGstViewShowsTheFiguresItsExportWrites) {
     reports().selectReport(QStringLiteral("gstr1"));
     settle();
     ASSERT_EQ(page.currentView(), page.gstr1View());
-    for (int tab = 0; tab < 5; ++tab) {
+    for (int tab = 0; tab <= ReportsProvider::nilRatedTab; ++tab) {
         SCOPED_TRACE(tab);
         QTest::mouseClick(page.gstr1View()->tabs()->button(tab), Qt::LeftButton);
         settle();
@@ -160,17 +172,21 @@ TEST_F(ReportsPageTest, EveryGstViewShowsTheFiguresItsExportWrites) {
     ASSERT_EQ(page.currentView(), page.gstr3bView());
     {
         const QList<QStringList> csv = exportedRows();
+        // 3.1 (a), (b), (c) and (e); the milk and the curd are in (c).
         const ReportTableModel& outward = modelOf(page.gstr3bView()->outwardTable());
-        for (int column = 1; column <= 6; ++column)
-            expectSame(outward, 0, column, csv.at(0).at(column));
+        ASSERT_EQ(outward.rowCount(), 4);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 1; column <= 6; ++column)
+                expectSame(outward, row, column, csv.at(row).at(column));
+        EXPECT_DOUBLE_EQ(outward.data(outward.index(2, 1), ReportTableModel::ValueRole).toDouble(), 218);
         const ReportTableModel& credit = modelOf(page.gstr3bView()->creditTable());
         for (int row = 0; row < 3; ++row)
             for (int column = 1; column <= 5; ++column)
-                expectSame(credit, row, column, csv.at(row + 1).at(column + 1));
+                expectSame(credit, row, column, csv.at(row + 4).at(column + 1));
         // The barred purchase line is reported under 4(B) and kept out of the net credit.
         EXPECT_GT(credit.data(credit.index(1, 5), ReportTableModel::ValueRole).toDouble(), 0);
         const ReportTableModel& payment = modelOf(page.gstr3bView()->paymentTable());
-        const int fileRows[] = {0, 4, 5};
+        const int fileRows[] = {0, 7, 8};
         for (int head = 0; head < 5; ++head)
             for (int column = 0; column < 3; ++column)
                 expectSame(payment, head, column + 1, csv.at(fileRows[column]).at(head + 2));
@@ -225,6 +241,15 @@ TEST_F(ReportsPageTest, Gstr1TabsSwitchWithoutReloadingAndShowTheirCountsAndTota
     EXPECT_EQ(view.bannerCaption()->text(),
               QStringLiteral("Total HSN Groups: %1").arg(reports().hsnRows().size()));
     EXPECT_EQ(view.states()->state(), ReportStateStack::State::content);
+
+    // The milk sold to the walk-in and the curd sold to the registered buyer, in their rows.
+    EXPECT_EQ(view.tabs()->label(ReportsProvider::nilRatedTab), QStringLiteral("Nil/Exempt/Non-GST (2)"));
+    QTest::mouseClick(view.tabs()->button(ReportsProvider::nilRatedTab), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(view.bannerCaption()->text(), QStringLiteral("Rows with Supplies: 2"));
+    EXPECT_EQ(view.bannerFigures()->text(),
+              QStringLiteral("Nil Rated: ₹128.00  |  Exempted: ₹90.00  |  Non-GST: ₹0.00"));
+    EXPECT_EQ(modelOf(view.table()).rowCount(), 4);
 
     // A period without sales: every tab shows its own empty state.
     reports().setCustomDateRange(QDate(2024, 1, 1), QDate(2024, 1, 31));
@@ -425,17 +450,26 @@ TEST_F(ReportsPageTest, WritesScreenshotsOfTheFourViews) {
                                               width == 600 ? QStringLiteral("_narrow") : QString());
                 EXPECT_TRUE(page.grab().save(folder + name)) << name.toStdString();
             }
-            if (QLatin1String(id) == QLatin1String("gstr1") && mode == ThemeMode::light) {
-                // Each GSTR-1 table on a common laptop screen.
+            if (QLatin1String(id) == QLatin1String("gstr1")) {
+                // Each GSTR-1 table on a common laptop screen; the nil-rated one in both themes.
                 ReportsPage page;
                 showActive(page, 1366, 768);
-                for (int tab = 0; tab < 5; ++tab) {
+                for (int tab = 0; tab <= ReportsProvider::nilRatedTab; ++tab) {
+                    if (mode == ThemeMode::dark && tab != ReportsProvider::nilRatedTab)
+                        continue;
                     reports().setGstr1TabIndex(tab);
                     settle();
-                    const QString name = QStringLiteral("/reports_gstr1_table%1_1366x768.png").arg(tab);
+                    const QString name =
+                        QStringLiteral("/reports_gstr1_table%1_%2_1366x768.png").arg(tab).arg(theme);
                     EXPECT_TRUE(page.grab().save(folder + name)) << name.toStdString();
                 }
                 reports().setGstr1TabIndex(ReportsProvider::b2bTab);
+            }
+            if (QLatin1String(id) == QLatin1String("gstr3b")) {
+                ReportsPage page;
+                showActive(page, 1366, 768);
+                const QString name = QStringLiteral("/reports_gstr3b_%1_1366x768.png").arg(theme);
+                EXPECT_TRUE(page.grab().save(folder + name)) << name.toStdString();
             }
         }
     }

@@ -355,7 +355,11 @@ TEST_F(ReportsProviderTest, ExportsTheSummaryAndTheReturnAsTheirTables) {
               preamble("GSTR-3B", "2025-05-01 to 2025-05-31") +
                   QStringLiteral("Table / Section,Taxable Value (₹),Integrated Tax (₹),Central Tax (₹),"
                                  "State Tax (₹),Cess (₹),Total (₹)\n"
-                                 "3.1 Outward Taxable Supplies,200.0,0.0,18.0,18.0,0.0,36.0\n"
+                                 "3.1(a) Outward Taxable Supplies,200.0,0.0,18.0,18.0,0.0,36.0\n"
+                                 "3.1(b) Outward Taxable Supplies (Zero Rated),0.0,0.0,0.0,0.0,0.0,0.0\n"
+                                 "3.1(c) Other Outward Supplies (Nil Rated and Exempted),0.0,0.0,0.0,0.0,0.0,"
+                                 "0.0\n"
+                                 "3.1(e) Non-GST Outward Supplies,0.0,0.0,0.0,0.0,0.0,0.0\n"
                                  "4(A) ITC Available (Purchases),-,0.0,108.0,108.0,0.0,216.0\n"
                                  "4(B) Ineligible ITC,-,0.0,36.0,36.0,0.0,72.0\n"
                                  "4(C) Net ITC Available,-,0.0,72.0,72.0,0.0,144.0\n"
@@ -431,6 +435,8 @@ TEST_F(ReportsProviderTest, EachGstr1TableIsExportedUnderItsOwnNameAndReadsBackC
         {ReportsProvider::hsnTab, "GSTR-1 HSN Summary", "GSTR-1_HSN_Summary_"},
         {ReportsProvider::rateWiseTab, "GSTR-1 Rate-Wise Summary", "GSTR-1_Rate-Wise_Summary_"},
         {ReportsProvider::creditNotesTab, "GSTR-1 Credit Notes", "GSTR-1_Credit_Notes_"},
+        {ReportsProvider::nilRatedTab, "GSTR-1 Nil Rated, Exempted and Non-GST",
+         "GSTR-1_Nil_Rated,_Exempted_and_Non-GST_"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -452,6 +458,7 @@ TEST_F(ReportsProviderTest, EachGstr1TableIsExportedUnderItsOwnNameAndReadsBackC
     }
 
     // The credit note to the registered buyer, its name in Devanagari with a comma read back whole.
+    provider.setGstr1TabIndex(ReportsProvider::creditNotesTab);
     const QList<QStringList> notes =
         parsedCsv(QString::fromUtf8(contents(provider.exportCurrentReportToCsv().filePath).mid(3)));
     ASSERT_EQ(notes.size(), 9);

@@ -28,7 +28,6 @@ void GstLiabilityTotals::Heads::splitIntraState(double total) {
 }
 
 void GstLiabilityTotals::Heads::addOutput(const GstOutputDocument& d) {
-    taxable += d.taxable;
     cess += d.cess;
     const double fallback = std::max(0.0, d.tax - d.cess);
     if (d.interState) {
@@ -82,8 +81,17 @@ GstTaxLiabilitySummary GstLiabilityTotals::summary() const {
     input.returnIgst = _returns.igst;
     input.returnCess = _returns.cess;
     input.itcTaxable = GstCalculationService::round2(_credit.taxable);
-    input.outwardTaxable = GstCalculationService::round2(std::max(0.0, _sales.taxable - _returns.taxable));
+    const auto supplied = [this](std::initializer_list<GstSupplyKind> kinds) {
+        double value = 0;
+        for (const GstSupplyKind kind : kinds)
+            value += _supplies[std::size_t(kind)];
+        return GstCalculationService::round2(value);
+    };
+    input.outwardTaxable = std::max(0.0, supplied({GstSupplyKind::taxable}));
     GstTaxLiabilitySummary summary = GstCalculationService::computeTaxLiabilityAndOffset(input);
+    summary.zeroRatedValue = supplied({GstSupplyKind::zeroRated});
+    summary.nilRatedExemptValue = supplied({GstSupplyKind::nilRated, GstSupplyKind::exempt});
+    summary.nonGstValue = supplied({GstSupplyKind::nonGst});
     summary.ineligibleItcCgst = GstCalculationService::round2(_ineligible.cgst);
     summary.ineligibleItcSgst = GstCalculationService::round2(_ineligible.sgst);
     summary.ineligibleItcIgst = GstCalculationService::round2(_ineligible.igst);

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/enums/gst_supply_kind.h"
 #include "core/services/gst_tax_liability_summary.h"
+
+#include <array>
 
 class QString;
 
 // The amounts of one sale or credit note that its output tax is taken from.
 struct GstOutputDocument {
     bool interState = false;
-    double taxable = 0;
     double tax = 0;
     double cgst = 0;
     double sgst = 0;
@@ -37,6 +39,8 @@ class GstLiabilityTotals {
 public:
     void addSale(const GstOutputDocument& sale) { _sales.addOutput(sale); }
     void addReturn(const GstOutputDocument& creditNote) { _returns.addOutput(creditNote); }
+    // The value of sale lines of one kind (of credit-note lines, negative) in the outward supplies.
+    void addSupplyValue(GstSupplyKind kind, double value) { _supplies[std::size_t(kind)] += value; }
     void addPurchaseLine(const GstCreditLine& line);
 
     // The set-off of the sums, with the credit that was not eligible beside it.
@@ -63,4 +67,5 @@ private:
     Heads _returns;
     Heads _credit;
     Heads _ineligible;
+    std::array<double, 5> _supplies{};
 };

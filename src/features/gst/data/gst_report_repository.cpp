@@ -6,8 +6,10 @@
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_statement.h"
+#include "core/enums/gst_supply_kind.h"
 #include "core/services/gst_calculation_service.h"
 #include "core/utils/financial_year_util.h"
+#include "core/utils/unit_quantity_code.h"
 #include "features/gst/data/document_series.h"
 #include "features/gst/data/gst_liability_totals.h"
 
@@ -101,13 +103,27 @@ double eligibleHead(const RowMap& row, const char* creditColumn, const char* tax
 
 GstOutputDocument outputDocument(const SqlStatement& row) {
     return {.interState = GstLiabilityTotals::isInterState(row.text(0)),
-            .taxable = row.real(1),
-            .tax = row.real(2),
-            .cgst = row.real(3),
-            .sgst = row.real(4),
-            .igst = row.real(5),
-            .cess = row.real(6)};
+            .tax = row.real(1),
+            .cgst = row.real(2),
+            .sgst = row.real(3),
+            .igst = row.real(4),
+            .cess = row.real(5)};
 }
+
+// A credit-note line's kind of supply, and whether its note is to a registered buyer and inter-state:
+// the note's own GSTIN and supply type, else its sale's.
+const QString kReturnLineKind = GstSupplyKinds::sql(QStringLiteral("sri"));
+const QString kReturnRegistered = QStringLiteral(
+    "(COALESCE(NULLIF(TRIM(sr.customer_gstin), ''), NULLIF(TRIM(s.customer_gstin), '')) IS NOT NULL)");
+const QString kReturnSupplyType = QStringLiteral("COALESCE(sr.supply_type, s.supply_type, 'INTRA_STATE')");
+
+// The unit quantity code of a product's unit: from the unit's name, else from the short name of the
+// live unit of that name. `unit` and `shortName` are the columns of the select that hold them.
+QString quantityCode(const SqlStatement& row, int unit, int shortName) {
+    return UnitQuantityCode::of(text(row, unit), text(row, shortName));
+}
+const QString kUnitShortName = QStringLiteral(
+    "(SELECT u.abbreviation FROM units u WHERE u.name = p.unit AND u.deleted_at IS NULL LIMIT 1)");
 } // namespace
 
 std::shared_ptr<SqlConnection> GstReportRepository::_db() {
@@ -144,9 +160,10 @@ QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& s
                        "COALESCE(s.customer_name_snapshot, c.name, 'Registered Customer'), "
                        "s.place_of_supply_state_name, s.total_amount, si.gst_rate, si.taxable_value, "
                        "si.cgst_amount, si.sgst_amount, si.igst_amount, si.cess_amount, s.taxable_amount, "
-                       "s.cgst_amount, s.sgst_amount, s.igst_amount, s.cess_amount "
-                       "FROM sales s LEFT JOIN customers c ON c.id = s.customer_id "
-                       "LEFT JOIN sale_items si ON si.sale_id = s.id AND si.deleted_at IS NULL") +
+                       "s.cgst_amount, s.sgst_amount, s.igst_amount, s.cess_amount, ") +
+            GstSupplyKinds::sql(QStringLiteral("si")) +
+            QStringLiteral(" FROM sales s LEFT JOIN customers c ON c.id = s.customer_id "
+                           "LEFT JOIN sale_items si ON si.sale_id = s.id AND si.deleted_at IS NULL") +
             c.where() + QStringLiteral(" ORDER BY s.sale_date DESC, s.invoice_number DESC, s.id DESC"),
         c.values(), [&](const SqlStatement& row) {
             const qint64 sale = row.integer(0);
@@ -158,6 +175,10 @@ QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& s
                 currentSale = sale;
                 saleStart = result.size();
             }
+            // The table lists taxable supplies only: zero-rated, nil-rated, exempt and non-GST lines
+            // have rows of their own in the return, and an invoice of only those is not listed.
+            if (!lineless && row.integer(18) != int(GstSupplyKind::taxable))
+                return;
             const auto same = std::find_if(result.begin() + saleStart, result.end(),
                                            [&](const B2bSalesReportRow& r) { return r.gstRate == rate; });
             if (same != result.end()) {
@@ -193,10 +214,10 @@ QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& s
 
 QList<CreditNoteReportRow> GstReportRepository::getCreditNoteReport(const QString& startDate,
                                                                     const QString& endDate) {
-    SqlConditions c;
-    c.add(QStringLiteral("sr.deleted_at IS NULL"))
-        .add(QStringLiteral("sri.deleted_at IS NULL"))
-        .period(QStringLiteral("sr.return_date"), startDate, endDate);
+    // Notes on taxable supplies, as B2B and B2C list them; those on other supplies are netted in the
+    // table of nil-rated, exempt and non-GST supplies and in their rows of the outward supplies.
+    SqlConditions c = creditNoteLines(startDate, endDate);
+    c.add(kReturnLineKind + QStringLiteral(" = ") + QString::number(int(GstSupplyKind::taxable)));
     QList<CreditNoteReportRow> result;
     _db()->forEachStep(
         QStringLiteral(
@@ -236,10 +257,66 @@ QList<CreditNoteReportRow> GstReportRepository::getCreditNoteReport(const QStrin
     return result;
 }
 
+QList<NilRatedSupplyRow> GstReportRepository::getNilRatedSupplies(const QString& startDate,
+                                                                  const QString& endDate) {
+    const std::shared_ptr<SqlConnection> db = _db();
+    // The return's order: inter-state then intra-state to registered persons, then the same to
+    // unregistered ones.
+    QList<NilRatedSupplyRow> result{{.interState = true, .registered = true},
+                                    {.interState = false, .registered = true},
+                                    {.interState = true, .registered = false},
+                                    {.interState = false, .registered = false}};
+    const auto add = [&](const SqlStatement& row, double sign) {
+        const bool interState = GstLiabilityTotals::isInterState(row.text(0));
+        const bool registered = row.integer(1) != 0;
+        NilRatedSupplyRow& r = result[(registered ? 0 : 2) + (interState ? 0 : 1)];
+        const double value = sign * row.real(3);
+        switch (GstSupplyKind(row.integer(2))) {
+        case GstSupplyKind::nilRated:
+            r.nilRated += value;
+            break;
+        case GstSupplyKind::exempt:
+            r.exempted += value;
+            break;
+        case GstSupplyKind::nonGst:
+            r.nonGst += value;
+            break;
+        default:
+            break;
+        }
+    };
+    const QString kinds = QStringLiteral(" IN (%1, %2, %3)")
+                              .arg(int(GstSupplyKind::nilRated))
+                              .arg(int(GstSupplyKind::exempt))
+                              .arg(int(GstSupplyKind::nonGst));
+    SqlConditions days = summaryDays(startDate, endDate);
+    days.add(QStringLiteral("supply_kind") + kinds);
+    db->forEachStep(
+        QStringLiteral("SELECT COALESCE(supply_type, 'INTRA_STATE'), registered, supply_kind, "
+                       "SUM(total_taxable) FROM ") +
+            DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::kinds, startDate, endDate) +
+            days.where() + QStringLiteral(" GROUP BY 1, 2, 3"),
+        days.values(), [&](const SqlStatement& row) { add(row, 1); });
+    SqlConditions credited = creditNoteLines(startDate, endDate);
+    credited.add(kReturnLineKind + kinds);
+    db->forEachStep(QStringLiteral("SELECT ") + kReturnSupplyType + QStringLiteral(", ") + kReturnRegistered +
+                        QStringLiteral(", ") + kReturnLineKind +
+                        QStringLiteral(", SUM(sri.taxable_value) FROM sales_return_items sri INNER JOIN "
+                                       "sales_returns sr ON sr.id = sri.sales_return_id LEFT JOIN sales s ON "
+                                       "s.id = sr.sale_id") +
+                        credited.where() + QStringLiteral(" GROUP BY 1, 2, 3"),
+                    credited.values(), [&](const SqlStatement& row) { add(row, -1); });
+    for (NilRatedSupplyRow& r : result)
+        for (double* value : {&r.nilRated, &r.exempted, &r.nonGst})
+            *value = GstCalculationService::round2(*value);
+    return result;
+}
+
 QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& startDate,
                                                                 const QString& endDate) {
     const std::shared_ptr<SqlConnection> db = _db();
-    const SqlConditions c = summaryDays(startDate, endDate);
+    SqlConditions c = summaryDays(startDate, endDate);
+    c.add(QStringLiteral("supply_kind = ") + QString::number(int(GstSupplyKind::taxable)));
     QList<B2cSalesReportRow> result;
     db->forEachStep(
         QStringLiteral("SELECT place_of_supply_state_name, supply_type, gst_rate, "
@@ -275,12 +352,13 @@ QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QStrin
     QList<HsnSummaryReportRow> result;
     // Name and unit come from one product of the group's lines.
     db->forEachStep(
-        QStringLiteral(
-            "SELECT g.hsn_code, p.name, p.unit, g.gst_rate, g.qty, g.taxable, g.cgst, g.sgst, "
-            "g.igst, g.cess, g.value FROM (SELECT hsn_code, gst_rate, MAX(product_id) AS product_id, "
-            "SUM(total_qty) AS qty, SUM(total_taxable) AS taxable, SUM(total_cgst) AS cgst, "
-            "SUM(total_sgst) AS sgst, SUM(total_igst) AS igst, SUM(total_cess) AS cess, "
-            "SUM(total_value) AS value FROM ") +
+        QStringLiteral("SELECT g.hsn_code, p.name, p.unit, g.gst_rate, g.qty, g.taxable, g.cgst, g.sgst, "
+                       "g.igst, g.cess, g.value, ") +
+            kUnitShortName +
+            QStringLiteral(" FROM (SELECT hsn_code, gst_rate, MAX(product_id) AS product_id, "
+                           "SUM(total_qty) AS qty, SUM(total_taxable) AS taxable, SUM(total_cgst) AS cgst, "
+                           "SUM(total_sgst) AS sgst, SUM(total_igst) AS igst, SUM(total_cess) AS cess, "
+                           "SUM(total_value) AS value FROM ") +
             DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::hsn, startDate, endDate) +
             c.where() +
             QStringLiteral(" GROUP BY hsn_code, gst_rate) g LEFT JOIN products p ON p.id = g.product_id "
@@ -289,7 +367,7 @@ QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QStrin
             HsnSummaryReportRow r;
             r.hsnCode = text(row, 0, QStringLiteral("N/A"));
             r.description = text(row, 1, QStringLiteral("HSN Group"));
-            r.uqc = text(row, 2, QStringLiteral("PCS"));
+            r.uqc = quantityCode(row, 2, 11);
             r.gstRate = row.real(3);
             r.totalQuantity = row.real(4);
             readLineSums(row, 5, r);
@@ -304,7 +382,7 @@ QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QStrin
     db->forEachStep(
         QStringLiteral("SELECT COALESCE(sri.hsn_code, p.hsn_code, 'N/A'), MAX(p.name), MAX(p.unit), "
                        "sri.gst_rate, SUM(sri.quantity), ") +
-            kReturnLineSums +
+            kReturnLineSums + QStringLiteral(", MAX(") + kUnitShortName + QStringLiteral(")") +
             QStringLiteral(" FROM sales_return_items sri INNER JOIN sales_returns sr ON sr.id = "
                            "sri.sales_return_id INNER JOIN products p ON p.id = sri.product_id") +
             creditNoteLines(startDate, endDate).where() +
@@ -320,7 +398,7 @@ QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QStrin
                 HsnSummaryReportRow r;
                 r.hsnCode = credited.hsnCode;
                 r.description = text(row, 1, QStringLiteral("HSN Group"));
-                r.uqc = text(row, 2, QStringLiteral("PCS"));
+                r.uqc = quantityCode(row, 2, 11);
                 r.gstRate = credited.gstRate;
                 groupOf.insert({r.hsnCode, r.gstRate}, result.size());
                 result << r;
@@ -433,8 +511,8 @@ GstTaxLiabilitySummary GstReportRepository::getTaxLiabilitySummary(const QString
     const std::shared_ptr<SqlConnection> db = _db();
     // Read by position: the columns of outputDocument, in its order.
     const QString documentColumns = QStringLiteral(
-        "COALESCE(supply_type, 'INTRA_STATE'), taxable_amount, tax_amount, cgst_amount, sgst_amount, "
-        "igst_amount, cess_amount");
+        "COALESCE(supply_type, 'INTRA_STATE'), tax_amount, cgst_amount, sgst_amount, igst_amount, "
+        "cess_amount");
     GstLiabilityTotals totals;
 
     SqlConditions salesWhere;
@@ -451,6 +529,23 @@ GstTaxLiabilitySummary GstReportRepository::getTaxLiabilitySummary(const QString
                         returnsWhere.where(),
                     returnsWhere.values(),
                     [&](const SqlStatement& row) { totals.addReturn(outputDocument(row)); });
+
+    // The outward supplies by kind, from the sale lines and less the credit-note lines.
+    const SqlConditions days = summaryDays(startDate, endDate);
+    db->forEachStep(
+        QStringLiteral("SELECT supply_kind, SUM(total_taxable) FROM ") +
+            DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::kinds, startDate, endDate) +
+            days.where() + QStringLiteral(" GROUP BY supply_kind"),
+        days.values(),
+        [&](const SqlStatement& row) { totals.addSupplyValue(GstSupplyKind(row.integer(0)), row.real(1)); });
+    const SqlConditions credited = creditNoteLines(startDate, endDate);
+    db->forEachStep(QStringLiteral("SELECT ") + kReturnLineKind +
+                        QStringLiteral(", SUM(sri.taxable_value) FROM sales_return_items sri INNER JOIN "
+                                       "sales_returns sr ON sr.id = sri.sales_return_id") +
+                        credited.where() + QStringLiteral(" GROUP BY 1"),
+                    credited.values(), [&](const SqlStatement& row) {
+                        totals.addSupplyValue(GstSupplyKind(row.integer(0)), -row.real(1));
+                    });
 
     SqlConditions purchaseWhere;
     purchaseWhere.add(QStringLiteral("p.deleted_at IS NULL"))

@@ -7,6 +7,7 @@
 #include "core/models/gst_rate_wise_summary_row.h"
 #include "core/models/gst_summary_data.h"
 #include "core/models/hsn_summary_report_row.h"
+#include "core/models/nil_rated_supply_row.h"
 #include "core/models/purchase_itc_report_row.h"
 #include "core/services/gst_tax_liability_summary.h"
 
@@ -22,6 +23,8 @@ class SqlConnection;
 // errors reach the caller.
 class GstReportRepository {
 public:
+    // B2B, B2C and the credit notes list the taxable supplies at a rate above 0 only; the HSN and
+    // rate-wise summaries every supply.
     // One row per invoice and GST rate, newest invoice first, its rates in ascending order.
     QList<B2bSalesReportRow> getB2bSalesReport(const QString& startDate, const QString& endDate);
     QList<B2cSalesReportRow> getB2cSalesReport(const QString& startDate, const QString& endDate);
@@ -31,6 +34,9 @@ public:
     // One row per credit note of the period and GST rate: registered buyers' notes first, then the
     // others, each newest first.
     QList<CreditNoteReportRow> getCreditNoteReport(const QString& startDate, const QString& endDate);
+    // The four rows of nil-rated, exempt and non-GST supplies, in the return's order, net of the
+    // period's credit notes on them.
+    QList<NilRatedSupplyRow> getNilRatedSupplies(const QString& startDate, const QString& endDate);
     QList<PurchaseItcReportRow> getPurchaseItcReport(const QString& startDate, const QString& endDate);
     GstTaxLiabilitySummary getTaxLiabilitySummary(const QString& startDate, const QString& endDate);
     GstSummaryData getGstSummaryData(const QString& startDate, const QString& endDate);

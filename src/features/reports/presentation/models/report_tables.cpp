@@ -7,6 +7,7 @@
 #include "core/models/gst_rate_wise_summary_row.h"
 #include "core/models/gst_summary_data.h"
 #include "core/models/hsn_summary_report_row.h"
+#include "core/models/nil_rated_supply_row.h"
 #include "core/services/gst_calculation_service.h"
 #include "core/services/gst_tax_liability_summary.h"
 
@@ -50,7 +51,18 @@ QList<ReportColumn> buyerAtRate() {
 }
 
 // Rows of the GSTR-3B table, in the order the file lists them.
-enum Gstr3bRow { outward, itcAvailable, itcIneligible, itcNet, paidViaItc, cashPayable, closingItc };
+enum Gstr3bRow {
+    outward,
+    zeroRated,
+    nilRatedExempt,
+    nonGst,
+    itcAvailable,
+    itcIneligible,
+    itcNet,
+    paidViaItc,
+    cashPayable,
+    closingItc
+};
 // Columns of the summary and GSTR-3B tables after the label and the taxable value: four heads and
 // their total.
 const QList<int> kHeadColumns{2, 3, 4, 5, 6};
@@ -80,30 +92,36 @@ ReportTable ReportTables::gstSummary(const GstSummaryData& d) {
             {}};
 }
 
-// The heads run IGST, CGST, SGST, cess here, as on the return itself. Table 4 reports all credit of
+// The heads run IGST, CGST, SGST, cess here, as on the return itself. Only row 3.1(a) carries output
+// tax: the program bills no zero-rated supply on payment of IGST. Table 4 reports all credit of
 // the purchases (A), the part barred from credit (B) and the net credit that the set-off uses (C).
 ReportTable ReportTables::gstr3b(const GstTaxLiabilitySummary& s, double outwardTaxable) {
-    return {{text(QStringLiteral("Table / Section")), amount(QStringLiteral("Taxable Value (₹)")),
-             amount(QStringLiteral("Integrated Tax (₹)")), amount(QStringLiteral("Central Tax (₹)")),
-             amount(QStringLiteral("State Tax (₹)")), amount(QStringLiteral("Cess (₹)")),
-             amount(QStringLiteral("Total (₹)"))},
-            {
-                {"3.1 Outward Taxable Supplies", outwardTaxable > 0 ? outwardTaxable : s.outwardTaxableValue,
-                 s.outputIgst, s.outputCgst, s.outputSgst, s.outputCess, s.totalOutputTax},
-                {"4(A) ITC Available (Purchases)", "-", sum2(s.itcIgst, s.ineligibleItcIgst),
-                 sum2(s.itcCgst, s.ineligibleItcCgst), sum2(s.itcSgst, s.ineligibleItcSgst),
-                 sum2(s.itcCess, s.ineligibleItcCess), sum2(s.totalItc, s.totalIneligibleItc)},
-                {"4(B) Ineligible ITC", "-", s.ineligibleItcIgst, s.ineligibleItcCgst, s.ineligibleItcSgst,
-                 s.ineligibleItcCess, s.totalIneligibleItc},
-                {"4(C) Net ITC Available", "-", s.itcIgst, s.itcCgst, s.itcSgst, s.itcCess, s.totalItc},
-                {"6.1 Paid via ITC Offset", "-", s.paidViaItcIgst, s.paidViaItcCgst, s.paidViaItcSgst,
-                 s.paidViaItcCess, s.totalPaidViaItc},
-                {"6.1 Net Tax Payable in Cash", "-", s.cashPayableIgst, s.cashPayableCgst, s.cashPayableSgst,
-                 s.cashPayableCess, s.totalCashPayable},
-                {"Closing ITC Carried Forward", "-", s.closingItcIgst, s.closingItcCgst, s.closingItcSgst,
-                 s.closingItcCess, s.totalClosingItc},
-            },
-            {}};
+    return {
+        {text(QStringLiteral("Table / Section")), amount(QStringLiteral("Taxable Value (₹)")),
+         amount(QStringLiteral("Integrated Tax (₹)")), amount(QStringLiteral("Central Tax (₹)")),
+         amount(QStringLiteral("State Tax (₹)")), amount(QStringLiteral("Cess (₹)")),
+         amount(QStringLiteral("Total (₹)"))},
+        {
+            {"3.1(a) Outward Taxable Supplies", outwardTaxable > 0 ? outwardTaxable : s.outwardTaxableValue,
+             s.outputIgst, s.outputCgst, s.outputSgst, s.outputCess, s.totalOutputTax},
+            {"3.1(b) Outward Taxable Supplies (Zero Rated)", s.zeroRatedValue, 0.0, 0.0, 0.0, 0.0, 0.0},
+            {"3.1(c) Other Outward Supplies (Nil Rated and Exempted)", s.nilRatedExemptValue, 0.0, 0.0, 0.0,
+             0.0, 0.0},
+            {"3.1(e) Non-GST Outward Supplies", s.nonGstValue, 0.0, 0.0, 0.0, 0.0, 0.0},
+            {"4(A) ITC Available (Purchases)", "-", sum2(s.itcIgst, s.ineligibleItcIgst),
+             sum2(s.itcCgst, s.ineligibleItcCgst), sum2(s.itcSgst, s.ineligibleItcSgst),
+             sum2(s.itcCess, s.ineligibleItcCess), sum2(s.totalItc, s.totalIneligibleItc)},
+            {"4(B) Ineligible ITC", "-", s.ineligibleItcIgst, s.ineligibleItcCgst, s.ineligibleItcSgst,
+             s.ineligibleItcCess, s.totalIneligibleItc},
+            {"4(C) Net ITC Available", "-", s.itcIgst, s.itcCgst, s.itcSgst, s.itcCess, s.totalItc},
+            {"6.1 Paid via ITC Offset", "-", s.paidViaItcIgst, s.paidViaItcCgst, s.paidViaItcSgst,
+             s.paidViaItcCess, s.totalPaidViaItc},
+            {"6.1 Net Tax Payable in Cash", "-", s.cashPayableIgst, s.cashPayableCgst, s.cashPayableSgst,
+             s.cashPayableCess, s.totalCashPayable},
+            {"Closing ITC Carried Forward", "-", s.closingItcIgst, s.closingItcCgst, s.closingItcSgst,
+             s.closingItcCess, s.totalClosingItc},
+        },
+        {}};
 }
 
 ReportTable ReportTables::b2b(const QList<B2bSalesReportRow>& list) {
@@ -190,6 +208,18 @@ ReportTable ReportTables::rateWise(const QList<GstRateWiseSummaryRow>& list) {
     return table;
 }
 
+ReportTable ReportTables::nilRated(const QList<NilRatedSupplyRow>& list) {
+    ReportTable table{{bold(text(QStringLiteral("Description"))),
+                       amount(QStringLiteral("Nil Rated Supplies (₹)"), QStringLiteral("Nil Rated Supplies")),
+                       amount(QStringLiteral("Exempted (₹)"), QStringLiteral("Exempted")),
+                       amount(QStringLiteral("Non-GST Supplies (₹)"), QStringLiteral("Non-GST Supplies"))},
+                      {},
+                      {}};
+    for (const NilRatedSupplyRow& r : list)
+        table.rows.append({r.description(), r.nilRated, r.exempted, r.nonGst});
+    return table;
+}
+
 ReportTable ReportTables::documents(const QList<GstDocumentSummaryRow>& list) {
     ReportTable table{{bold(text(QStringLiteral("Nature of Document"))),
                        ofKind(text(QStringLiteral("Series")), Kind::code),
@@ -228,13 +258,17 @@ ReportTable ReportTables::gstSummaryComponents(const ReportTable& summary) {
 }
 
 ReportTable ReportTables::gstr3bOutward(const ReportTable& gstr3b) {
-    return gstr3b.slice({outward}, {1, 2, 3, 4, 5, 6},
+    return gstr3b.slice({outward, zeroRated, nilRatedExempt, nonGst}, {1, 2, 3, 4, 5, 6},
                         {text(QStringLiteral("Nature of Supplies")),
                          amount(QStringLiteral("Taxable Value (₹)")), amount(QStringLiteral("IGST (₹)")),
                          amount(QStringLiteral("CGST (₹)")), amount(QStringLiteral("SGST (₹)")),
                          amount(QStringLiteral("Cess (₹)")),
                          bold(amount(QStringLiteral("Total Output Tax (₹)")))},
-                        {QStringLiteral("(a) Outward Taxable Supplies")});
+                        {QStringLiteral("(a) Outward taxable supplies (other than zero rated, nil rated, "
+                                        "exempted)"),
+                         QStringLiteral("(b) Outward taxable supplies (zero rated)"),
+                         QStringLiteral("(c) Other outward supplies (nil rated, exempted)"),
+                         QStringLiteral("(e) Non-GST outward supplies")});
 }
 
 ReportTable ReportTables::gstr3bCredit(const ReportTable& gstr3b) {

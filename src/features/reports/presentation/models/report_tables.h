@@ -12,6 +12,7 @@ struct GstRateWiseSummaryRow;
 struct GstSummaryData;
 struct GstTaxLiabilitySummary;
 struct HsnSummaryReportRow;
+struct NilRatedSupplyRow;
 
 // The tables of the GST reports, built once from the loaded figures: the export writes them as they
 // stand and the report views show them, or a turned or cut view of them, so a figure on screen is
@@ -27,6 +28,8 @@ public:
     // Registered buyers' notes (GSTIN shown) and unregistered buyers' notes ("-"), told apart in the
     // first column.
     static ReportTable creditNotes(const QList<CreditNoteReportRow>& rows);
+    // The four rows of nil-rated, exempted and non-GST supplies, a column for each kind.
+    static ReportTable nilRated(const QList<NilRatedSupplyRow>& rows);
     static ReportTable documents(const QList<GstDocumentSummaryRow>& rows);
     // The one row naming a report that has no figures of its own here.
     static ReportTable placeholder(const QString& title, const QString& description);

@@ -137,6 +137,7 @@ ReportsProvider::Figures ReportsProvider::read(const QString& reportId, const QS
         figures.hsn = repository.getHsnSummaryReport(startDate, endDate);
         figures.rateWise = repository.getGstRateWiseSummary(startDate, endDate);
         figures.creditNotes = repository.getCreditNoteReport(startDate, endDate);
+        figures.nilRated = repository.getNilRatedSupplies(startDate, endDate);
     } else if (reportId == kGstr3b) {
         // The summary's outward value is a copy of this liability's: reading the period a second time
         // for it would double the load.
@@ -158,6 +159,7 @@ void ReportsProvider::take(const QString& reportId, Figures figures) {
         _hsnRows.swap(figures.hsn);
         _rateWiseRows.swap(figures.rateWise);
         _creditNoteRows.swap(figures.creditNotes);
+        _nilRatedRows.swap(figures.nilRated);
     } else if (reportId == kGstr3b) {
         std::swap(_taxLiabilitySummary, figures.taxLiability);
         _gstr3bOutwardTaxable = _taxLiabilitySummary->outwardTaxableValue;
@@ -178,6 +180,7 @@ void ReportsProvider::clear() {
         std::exchange(_hsnRows, {}),
         std::exchange(_rateWiseRows, {}),
         std::exchange(_creditNoteRows, {}),
+        std::exchange(_nilRatedRows, {}),
         std::exchange(_taxLiabilitySummary, {}),
         std::exchange(_documentSummaryRows, {}),
     });
@@ -227,6 +230,8 @@ ReportTable ReportsProvider::gstr1Table(int tabIndex) const {
         return ReportTables::hsn(_hsnRows);
     case creditNotesTab:
         return ReportTables::creditNotes(_creditNoteRows);
+    case nilRatedTab:
+        return ReportTables::nilRated(_nilRatedRows);
     default:
         return ReportTables::rateWise(_rateWiseRows);
     }
@@ -242,6 +247,8 @@ QString ReportsProvider::gstr1TableTitle(int tabIndex) {
         return QStringLiteral("GSTR-1 HSN Summary");
     case creditNotesTab:
         return QStringLiteral("GSTR-1 Credit Notes");
+    case nilRatedTab:
+        return QStringLiteral("GSTR-1 Nil Rated, Exempted and Non-GST");
     default:
         return QStringLiteral("GSTR-1 Rate-Wise Summary");
     }

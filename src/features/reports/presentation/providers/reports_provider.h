@@ -7,6 +7,7 @@
 #include "core/models/gst_rate_wise_summary_row.h"
 #include "core/models/gst_summary_data.h"
 #include "core/models/hsn_summary_report_row.h"
+#include "core/models/nil_rated_supply_row.h"
 #include "core/providers/latest_read.h"
 #include "core/services/gst_tax_liability_summary.h"
 #include "features/reports/data/report_csv_export_result.h"
@@ -35,6 +36,7 @@ public:
     static constexpr int hsnTab = 2;
     static constexpr int rateWiseTab = 3;
     static constexpr int creditNotesTab = 4;
+    static constexpr int nilRatedTab = 5;
 
     // Loads the default report ("gst_summary" for this month) at once.
     explicit ReportsProvider(QObject* parent = nullptr);
@@ -52,6 +54,7 @@ public:
     const QList<HsnSummaryReportRow>& hsnRows() const { return _hsnRows; }
     const QList<GstRateWiseSummaryRow>& rateWiseRows() const { return _rateWiseRows; }
     const QList<CreditNoteReportRow>& creditNoteRows() const { return _creditNoteRows; }
+    const QList<NilRatedSupplyRow>& nilRatedRows() const { return _nilRatedRows; }
     const std::optional<GstTaxLiabilitySummary>& taxLiabilitySummary() const { return _taxLiabilitySummary; }
     double gstr3bOutwardTaxable() const { return _gstr3bOutwardTaxable; }
     const QList<GstDocumentSummaryRow>& documentSummaryRows() const { return _documentSummaryRows; }
@@ -75,7 +78,7 @@ public:
     // Writes the shown report with its last loaded figures to a CSV file and opens it; the state is
     // left as it is.
     ReportCsvExportResult exportCurrentReportToCsv() const;
-    // The GSTR-1 table of that tab (rate-wise for any index outside the five), as shown and exported.
+    // The GSTR-1 table of that tab (rate-wise for any index outside the six), as shown and exported.
     ReportTable gstr1Table(int tabIndex) const;
     // The name of that table in an exported file's title and name: "GSTR-1 B2B Invoices".
     static QString gstr1TableTitle(int tabIndex);
@@ -92,6 +95,7 @@ private:
         QList<HsnSummaryReportRow> hsn;
         QList<GstRateWiseSummaryRow> rateWise;
         QList<CreditNoteReportRow> creditNotes;
+        QList<NilRatedSupplyRow> nilRated;
         std::optional<GstTaxLiabilitySummary> taxLiability;
         QList<GstDocumentSummaryRow> documents;
     };
@@ -116,6 +120,7 @@ private:
     QList<HsnSummaryReportRow> _hsnRows;
     QList<GstRateWiseSummaryRow> _rateWiseRows;
     QList<CreditNoteReportRow> _creditNoteRows;
+    QList<NilRatedSupplyRow> _nilRatedRows;
     std::optional<GstTaxLiabilitySummary> _taxLiabilitySummary;
     double _gstr3bOutwardTaxable = 0;
     QList<GstDocumentSummaryRow> _documentSummaryRows;

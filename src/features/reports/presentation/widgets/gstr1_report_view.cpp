@@ -23,7 +23,8 @@
 namespace {
 // What a tab shows: its strip label, its banner caption, the columns its banner sums, and its empty
 // state. A table of documents by rate (B2B, credit notes) names each document by its number and the
-// date after it: the banner counts documents, and sums a document's value once.
+// date after it: the banner counts documents, and sums a document's value once. The banner's three
+// figures are taxable value, tax and total unless a tab names its own.
 struct Tab {
     QString label;
     QString caption;
@@ -34,6 +35,7 @@ struct Tab {
     QString emptyIcon;
     QString emptyTitle;
     QString emptyHint;
+    QStringList figureTitles{QStringLiteral("Taxable: "), QStringLiteral("Tax: "), QStringLiteral("Total: ")};
 };
 
 // Columns as the tables of ReportTables lay them out; cess is part of every tax sum.
@@ -84,6 +86,18 @@ const QList<Tab>& tabSpecs() {
          QStringLiteral("receipt_long"),
          QStringLiteral("No Credit Notes Found"),
          QStringLiteral("No credit notes issued on sales in this period.")},
+        // Its four rows stand whatever the period holds; the count is of those with a supply, and the
+        // banner gives each kind's total.
+        {QStringLiteral("Nil/Exempt/Non-GST"),
+         QStringLiteral("Rows with Supplies: "),
+         1,
+         {2},
+         3,
+         -1,
+         QStringLiteral("block"),
+         QStringLiteral("No Nil Rated, Exempted or Non-GST Supplies Found"),
+         QStringLiteral("No nil-rated, exempt or non-GST sales recorded in this period."),
+         {QStringLiteral("Nil Rated: "), QStringLiteral("Exempted: "), QStringLiteral("Non-GST: ")}},
     };
     return list;
 }
@@ -105,6 +119,10 @@ int rowCountOf(int tab, const ReportsProvider& reports) {
         return int(reports.hsnRows().size());
     case ReportsProvider::creditNotesTab:
         return int(reports.creditNoteRows().size());
+    case ReportsProvider::nilRatedTab:
+        return int(std::count_if(
+            reports.nilRatedRows().begin(), reports.nilRatedRows().end(),
+            [](const NilRatedSupplyRow& r) { return r.nilRated != 0 || r.exempted != 0 || r.nonGst != 0; }));
     default:
         return int(reports.rateWiseRows().size());
     }
@@ -179,7 +197,7 @@ Gstr1ReportView::Gstr1ReportView(ReportsProvider& reports, QWidget* parent)
         _empties.append(empty);
         _body->addWidget(page);
     }
-    _body->addWidget(new QWidget); // an index outside the five tabs shows nothing
+    _body->addWidget(new QWidget); // an index outside the tabs shows nothing
 
     // The table scrolls itself: the strip stays put above it.
     QVBoxLayout* column = _states->contentColumn();
@@ -214,8 +232,9 @@ QString Gstr1ReportView::bannerText(int tabIndex, const ReportsProvider& reports
     }
     for (int row : documentRows(tab, table))
         total += ReportTable::number(table.rows.at(row).value(tab.totalColumn));
-    return QStringLiteral("Taxable: ") + GstHeadline::rupees(taxable) + QStringLiteral("  |  Tax: ") +
-           GstHeadline::rupees(tax) + QStringLiteral("  |  Total: ") + GstHeadline::rupees(total);
+    return tab.figureTitles.at(0) + GstHeadline::rupees(taxable) + QStringLiteral("  |  ") +
+           tab.figureTitles.at(1) + GstHeadline::rupees(tax) + QStringLiteral("  |  ") +
+           tab.figureTitles.at(2) + GstHeadline::rupees(total);
 }
 
 void Gstr1ReportView::refresh() {
