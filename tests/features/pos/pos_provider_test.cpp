@@ -3,6 +3,7 @@
 
 #include "core/database/sql_connection.h"
 #include "core/providers/business_data_hub.h"
+#include "features/pos/data/sale_receipt_repository.h"
 #include "pos_test_data.h"
 #include "support/platform_fixture.h"
 
@@ -513,4 +514,42 @@ TEST_F(PosProviderTest, TheDiscountLowersTheTaxableValueAndOneAboveTheBillIsRefu
     ASSERT_TRUE(sale.has_value());
     EXPECT_EQ(sale->taxableAmount, 186.0);
     EXPECT_EQ(sale->totalAmount, 219.0);
+}
+
+// 31.00 off a 1600.00 bill gives the 120.00 line exactly 2.325, rounded to 2.33, and the largest line
+// 5.80: the bill shown, the lines written and the receipt read back hold the same shares and taxes.
+TEST_F(PosProviderTest, HalfPaisaSharesAreTheSameInThePreviewTheFileAndTheReceipt) {
+    PosProvider pos;
+    const double prices[] = {300, 100, 240, 270, 280, 290, 120};
+    for (const double price : prices) {
+        const Product p = PosTestData::addProduct(
+            {QStringLiteral("Item %1").arg(price), 18, 0, "TAXABLE", std::nullopt, price, price / 2});
+        pos.addToCart(p, p.batches.first());
+    }
+    pos.setDiscount(31);
+    const QList<GstLineCalculationResult> preview = pos.gstSummary().lines;
+    ASSERT_EQ(preview.size(), 7);
+    EXPECT_DOUBLE_EQ(preview.at(0).discountAmount, 5.80);
+    EXPECT_DOUBLE_EQ(preview.at(6).discountAmount, 2.33);
+    EXPECT_DOUBLE_EQ(pos.cgstTotal(), 141.21);
+    const double previewTotal = pos.netTotal();
+
+    const std::optional<Sale> sale = pos.submitSale("INR", "₹");
+    ASSERT_TRUE(sale.has_value()) << pos.error().value_or("").toStdString();
+    const QList<RowMap> stored =
+        PosTestData::rows("sale_items", {"discount_amount", "taxable_value", "cgst_amount", "total_amount"});
+    const SaleReceipt receipt = SaleReceiptRepository().receiptFor(*sale->id, QStringLiteral("Shop"));
+    ASSERT_EQ(stored.size(), 7);
+    ASSERT_EQ(receipt.lines.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(stored.at(i).value("discount_amount").real(), preview.at(i).discountAmount);
+        EXPECT_DOUBLE_EQ(stored.at(i).value("taxable_value").real(), preview.at(i).taxableValue);
+        EXPECT_DOUBLE_EQ(stored.at(i).value("cgst_amount").real(), preview.at(i).cgstAmount);
+        EXPECT_DOUBLE_EQ(receipt.lines.at(i).taxableValue, preview.at(i).taxableValue);
+        EXPECT_DOUBLE_EQ(receipt.lines.at(i).cgstAmount, preview.at(i).cgstAmount);
+        EXPECT_DOUBLE_EQ(receipt.lines.at(i).totalAmount, preview.at(i).totalAmount);
+    }
+    EXPECT_DOUBLE_EQ(receipt.discountAmount, 31);
+    EXPECT_DOUBLE_EQ(sale->totalAmount, previewTotal);
 }
