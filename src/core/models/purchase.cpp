@@ -17,6 +17,10 @@ Purchase Purchase::fromMap(const RowMap& row) {
         .taxableAmount = r.numberFirst("taxable_amount", "base_amount").value_or(0),
         .totalAmount = r.numberOr("total_amount", 0),
         .taxAmount = r.numberOr("tax_amount", 0),
+        .cgstAmount = r.numberOr("cgst_amount", 0),
+        .sgstAmount = r.numberOr("sgst_amount", 0),
+        .igstAmount = r.numberOr("igst_amount", 0),
+        .cessAmount = r.numberOr("cess_amount", 0),
         .status = r.textOr("status", QStringLiteral("pending")),
         .paymentMethod = r.textOr("payment_method", QStringLiteral("cash")),
     };

@@ -16,6 +16,11 @@ struct Purchase {
     double taxableAmount = 0;
     double totalAmount = 0;
     double taxAmount = 0;
+    // The tax heads: CGST and SGST for a supplier in the shop's state, IGST otherwise.
+    double cgstAmount = 0;
+    double sgstAmount = 0;
+    double igstAmount = 0;
+    double cessAmount = 0;
     QString status = QStringLiteral("pending");
     QString paymentMethod = QStringLiteral("cash");
 

@@ -112,6 +112,11 @@ void AmountRows::setRowVisible(const QString& key, bool visible) {
     }
 }
 
+bool AmountRows::isRowShown(const QString& key) const {
+    const auto it = _rows.find(key);
+    return it != _rows.end() && !it->label->isHidden();
+}
+
 QString AmountRows::amountText(const QString& key) const {
     const auto it = _rows.find(key);
     return it == _rows.end() ? QString() : it->amount->text();

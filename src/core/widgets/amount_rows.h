@@ -32,6 +32,8 @@ public:
     // The amount's colour, from the theme.
     void setTone(const QString& key, CellTone tone);
     void setRowVisible(const QString& key, bool visible);
+    // Whether the row is set to show (false for a key no row has).
+    bool isRowShown(const QString& key) const;
 
     QString amountText(const QString& key) const;
     QString labelText(const QString& key) const;

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -106,6 +107,7 @@ void FormDialog::watchEdits() {
             if (text->hasFocus())
                 _dirty = true;
         });
+        text->installEventFilter(this);
     }
     for (auto* combo : _form->findChildren<QComboBox*>())
         connect(combo, qOverload<int>(&QComboBox::activated), this, touched);
@@ -191,12 +193,30 @@ QList<QWidget*> FormDialog::fields() const {
     QList<QWidget*> found;
     QWidget* widget = _form;
     do {
+        // Push and tool buttons are actions ("Full Paid", a quick add, an eye), not fields: Enter
+        // presses a focused one and passes over the others.
+        const bool action = qobject_cast<QPushButton*>(widget) || qobject_cast<QToolButton*>(widget);
         if (_form->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) &&
-            widget->isVisibleTo(_form) && widget->isEnabled() && !widget->focusProxy())
+            widget->isVisibleTo(_form) && widget->isEnabled() && !widget->focusProxy() && !action)
             found.append(widget);
         widget = widget->nextInFocusChain();
     } while (widget && widget != _form);
     return found;
+}
+
+bool FormDialog::eventFilter(QObject* watched, QEvent* event) {
+    // A box of several lines takes Enter as a line break, except as the form's last field (a note, a
+    // reason), where Enter saves as it does from any last field; Shift+Enter still breaks the line.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const QList<QWidget*> list = fields();
+        if (enter && !(key->modifiers() & ~Qt::KeypadModifier) && !list.isEmpty() && list.last() == watched) {
+            save();
+            return true;
+        }
+    }
+    return ResponsiveDialog::eventFilter(watched, event);
 }
 
 void FormDialog::keyPressEvent(QKeyEvent* event) {
@@ -214,6 +234,6 @@ void FormDialog::keyPressEvent(QKeyEvent* event) {
     const qsizetype at = list.indexOf(focus);
     if (at >= 0 && at + 1 < list.size())
         list.at(at + 1)->setFocus(Qt::TabFocusReason);
-    else if (_enterSaves)
+    else
         save();
 }

@@ -15,7 +15,8 @@ class QVBoxLayout;
 // The dialog of every form, on ResponsiveDialog: the caller's fields, a refusal box above them,
 // "Cancel" and a save button that shows progress. Save runs the check, then the submit; a refusal
 // (the submit's text) shows inside the dialog, which stays open with everything typed; success closes
-// it (accepted). Enter in a field moves to the next one and saves from the last; Escape or Cancel
+// it (accepted). Enter in a field moves to the next one and saves from the last (a box of several
+// lines breaks its line, unless it is the last field; Shift+Enter always does); Escape or Cancel
 // asks first when something was typed, and does nothing while saving. A click outside never closes
 // it. Open it with open() and Qt::WA_DeleteOnClose.
 class FormDialog : public ResponsiveDialog {
@@ -38,9 +39,6 @@ public:
     // A submit that waits (a network call); the dialog may be gone when it returns.
     void setAsyncSubmit(AsyncSubmit submit) { _asyncSubmit = std::move(submit); }
 
-    // Whether Enter in the last field saves (it does unless turned off); Enter still moves on.
-    void setEnterSaves(bool saves) { _enterSaves = saves; }
-
     bool isDirty() const { return _dirty; }
     // The fields count as untouched again (after filling them with setValue, say).
     void markClean() { _dirty = false; }
@@ -59,6 +57,7 @@ public slots:
     void reject() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -82,5 +81,4 @@ private:
     bool _saved = false;
     bool _asking = false;
     bool _watching = false;
-    bool _enterSaves = true;
 };

@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -347,5 +348,61 @@ TEST_F(FormPiecesTest, ScreenshotsOfAFormDialogInBothThemes) {
         dialog->reject();
         settle();
         delete dialog.data();
+    }
+}
+
+// Enter saves from the form's last field whatever it is: a box followed by an action button (which
+// Enter passes over), or a note of several lines, where Shift+Enter still breaks the line; a note in
+// the middle of the form takes Enter as a line break.
+TEST_F(FormPiecesTest, EnterSavesFromTheLastFieldWhateverFollowsIt) {
+    enum class Last { boxThenButton, note, noteInTheMiddle };
+    const struct {
+        const char* form;
+        Last last;
+        int savesAfterEnter;
+    } cases[] = {{"box, then an action button", Last::boxThenButton, 1},
+                 {"a note last", Last::note, 1},
+                 {"a note, then a box", Last::noteInTheMiddle, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        auto* form = new QWidget;
+        auto* column = new QVBoxLayout(form);
+        auto* amount = new QLineEdit;
+        auto* note = new QPlainTextEdit;
+        auto* action = new QPushButton("Full Paid");
+        column->addWidget(new QLineEdit);
+        if (c.last == Last::boxThenButton) {
+            column->addWidget(amount);
+            column->addWidget(action);
+        } else if (c.last == Last::note) {
+            column->addWidget(note);
+        } else {
+            column->addWidget(note);
+            column->addWidget(amount);
+        }
+        QPointer<FormDialog> dialog = new FormDialog("Form", form, "Save", 480, host.get());
+        int saves = 0;
+        dialog->setSubmit([&]() -> std::optional<QString> {
+            ++saves;
+            return QStringLiteral("kept open");
+        });
+        dialog->open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QWidget* typed = c.last == Last::boxThenButton ? static_cast<QWidget*>(amount) : note;
+        typed->setFocus();
+        settle();
+        if (c.last != Last::boxThenButton) {
+            QTest::keyClicks(note, "first");
+            QTest::keyClick(note, Qt::Key_Return, Qt::ShiftModifier);
+            QTest::keyClicks(note, "second");
+        }
+        press(Qt::Key_Return);
+        EXPECT_EQ(saves, c.savesAfterEnter);
+        if (c.last != Last::boxThenButton) {
+            const QString expected = c.savesAfterEnter ? "first\nsecond" : "first\nsecond\n";
+            EXPECT_EQ(note->toPlainText(), expected);
+        }
+        delete dialog;
+        settle();
     }
 }

@@ -435,10 +435,11 @@ TEST_F(ProductFormsTest, ABatchStartsFromThePrimaryBatchAndATakenNumberIsRefused
     EXPECT_EQ(dialog->stockField()->text(), QStringLiteral("0"));
     EXPECT_EQ(dialog->gstRateField()->text(), QStringLiteral("18.0"));
 
-    // Enter moves on but never saves, not even from the last field.
-    dialog->cessRateField()->lineEdit()->setFocus();
+    // Enter moves from a field to the next one without saving.
+    dialog->gstRateField()->lineEdit()->setFocus();
     QTest::keyClick(focused(), Qt::Key_Return);
     settle();
+    EXPECT_EQ(focused(), dialog->cessRateField()->lineEdit());
     EXPECT_EQ(count(QStringLiteral("product_batches")), 2);
 
     type(dialog->batchNumberField(), QStringLiteral("BATCH-003"));
@@ -455,7 +456,9 @@ TEST_F(ProductFormsTest, ABatchStartsFromThePrimaryBatchAndATakenNumberIsRefused
     EXPECT_EQ(dialog->batchNumberField()->text(), QStringLiteral("BATCH-003"));
 
     type(dialog->batchNumberField(), QStringLiteral("BATCH-004"));
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    // Enter in the last field, Cess, saves as the button does.
+    dialog->cessRateField()->lineEdit()->setFocus();
+    QTest::keyClick(focused(), Qt::Key_Return);
     settle();
     EXPECT_EQ(shown<BatchFormDialog>(), nullptr);
     const RowMap batch = db->query(QStringLiteral("SELECT * FROM product_batches WHERE batch_number = "

@@ -26,6 +26,7 @@
 #include "features/purchase/presentation/pages/purchase_list_page.h"
 #include "navigation/shell_fixture.h"
 #include "support/catalogue_fixture.h"
+#include "support/cut_cells.h"
 #include "support/purchase_fixture.h"
 
 #include <QAbstractItemView>
@@ -99,6 +100,12 @@ protected:
             QTest::keyClicks(line, text);
     }
     static QWidget* focused() { return QApplication::focusWidget(); }
+    // Lets the event loop run until `done` holds, at most a second.
+    static bool waitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i)
+            QTest::qWait(10);
+        return done();
+    }
     static QString snack(QWidget* context) {
         SnackBar* bar = SnackBar::current(context);
         return bar ? bar->message() : QString();
@@ -602,6 +609,137 @@ TEST_F(PurchaseScreensTest, WritesScreenshotsOfTheScreenAndTheFormInLightDarkAnd
         dialog->markClean();
         dialog->reject();
         page.hide();
+        settle();
+    }
+}
+
+// The bill is recorded under the supplier's own number (input tax credit is matched on it): "Supplier
+// Inv #" comes right after the supplier by Tab and after a choice in the supplier's list by Enter,
+// also once the window has the keyboard back from the list, as a window manager hands it back; and
+// whatever is typed replaces the generated number, wherever the cursor stood in it.
+TEST_F(PurchaseScreensTest, TheSuppliersBillNumberTypedAfterAKeyboardChoiceIsTheOneRecorded) {
+    PurchaseListPage page;
+    showActive(page, 1366, 768);
+    const struct {
+        const char* road;
+        std::function<void(PurchaseFormDialog*)> reach;
+    } cases[] = {
+        {"Enter in the supplier's list",
+         [](PurchaseFormDialog* dialog) {
+             PickerField* picker = dialog->supplierPicker();
+             picker->setFocus();
+             QTest::keyClicks(picker, QStringLiteral("gup"));
+             ASSERT_TRUE(picker->popup()->isVisible());
+             QTest::keyClick(picker->popup(), Qt::Key_Return);
+             settle();
+             activate(dialog);
+         }},
+        {"Tab from the supplier",
+         [](PurchaseFormDialog* dialog) {
+             dialog->supplierPicker()->setFocus();
+             QTest::keyClick(dialog->supplierPicker(), Qt::Key_Tab);
+         }},
+        {"a click inside the number",
+         [](PurchaseFormDialog* dialog) {
+             QLineEdit* number = dialog->invoiceField()->lineEdit();
+             QTest::mouseClick(number, Qt::LeftButton, {}, number->rect().center());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        auto* dialog = new PurchaseFormDialog(registry->get<SupplierProvider>(),
+                                              registry->get<ProductProvider>(), QStringLiteral("₹"), &page);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        activate(dialog);
+        const QString suggested = dialog->invoiceField()->text();
+        ASSERT_TRUE(suggested.startsWith(QStringLiteral("PUR-")));
+        c.reach(dialog);
+        ASSERT_EQ(focused(), dialog->invoiceField()->lineEdit())
+            << (focused() ? focused()->metaObject()->className() : "none");
+        QTest::keyClicks(focused(), QStringLiteral("SSD/1234"));
+        EXPECT_EQ(dialog->invoiceField()->text(), QStringLiteral("SSD/1234"));
+        delete dialog;
+        settle();
+    }
+}
+
+// The form's totals and the bill's detail name the tax heads with their amounts: CGST and SGST for a
+// supplier in the shop's state, IGST for one in another. Enter in the paid amount, the form's last
+// field, posts the bill, and its quantity and amounts read whole in the form's lines and the detail.
+TEST_F(PurchaseScreensTest, TheFormAndTheBillsDetailNameTheTaxHeadsAndShowFiguresWhole) {
+    const Supplier mehta = PurchaseFixture::supplier(QStringLiteral("Mehta Wholesale"), QStringLiteral("27"),
+                                                     QStringLiteral("27AAPFU0939F1ZV"));
+    registry->get<SupplierProvider>().loadSuppliers();
+    PurchaseListPage page;
+    showActive(page, 1366, 768);
+    const struct {
+        const char* supply;
+        Supplier party;
+        QString number;
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        {"same state", gupta, QStringLiteral("GT-77"), {"cgst", "sgst"}, {"igst"}},
+        {"other state", mehta, QStringLiteral("MW-77"), {"igst"}, {"cgst", "sgst"}},
+    };
+    const QHash<QString, QString> amounts{{"cgst", "₹ 135.00"},
+                                          {"sgst", "₹ 135.00"},
+                                          {"igst", "₹ 270.00"},
+                                          {"tax", "₹ 270.00"},
+                                          {"total", "₹ 1770.00"}};
+    const auto checkHeads = [&](const AmountRows& totals, const auto& c) {
+        for (const QString& key : c.shown) {
+            EXPECT_TRUE(totals.isRowShown(key)) << key.toStdString();
+            EXPECT_EQ(totals.amountText(key), amounts.value(key)) << key.toStdString();
+        }
+        for (const QString& key : c.hidden)
+            EXPECT_FALSE(totals.isRowShown(key)) << key.toStdString();
+        for (const QString key : {"tax", "total"})
+            EXPECT_EQ(totals.amountText(key), amounts.value(key)) << key.toStdString();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.supply);
+        PurchaseFormDialog* dialog = openForm(page);
+        ASSERT_NE(dialog, nullptr);
+        dialog->chooseSupplier(c.party);
+        dialog->invoiceField()->setText(c.number);
+        dialog->chooseProduct(rice);
+        for (const auto& [field, text] : {std::pair{dialog->quantityField(), QStringLiteral("50")},
+                                          std::pair{dialog->costField(), QStringLiteral("30")},
+                                          std::pair{dialog->gstField(), QStringLiteral("18")}})
+            field->setText(text);
+        dialog->addLineItem();
+        ASSERT_EQ(dialog->linesModel()->rowCount(), 1);
+        settle();
+        checkHeads(*dialog->totals(), c);
+        for (const int column : {PurchaseLinesModel::quantity, PurchaseLinesModel::cost,
+                                 PurchaseLinesModel::tax, PurchaseLinesModel::total})
+            EXPECT_EQ(cutCells(*dialog->linesTable(), column), QStringList()) << column;
+
+        QLineEdit* paid = dialog->paidField()->lineEdit();
+        paid->setFocus();
+        ASSERT_TRUE(waitFor([paid] { return paid->hasFocus(); }));
+        QTest::keyClick(paid, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(page.findChild<PurchaseFormDialog*>(), nullptr) << dialog->refusal().toStdString();
+
+        const PurchaseTableModel& model = *registry->get<PurchaseProvider>().tableModel();
+        int row = -1;
+        for (int r = 0; r < model.rowCount(); ++r)
+            if (model.index(r, Column::invoice).data().toString() == c.number)
+                row = r;
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(page.table()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          page.table()->visualRect(model.index(row, Column::supplier)).center());
+        settle();
+        auto* detail = page.findChild<PurchaseItemsDialog*>();
+        ASSERT_NE(detail, nullptr);
+        checkHeads(*detail->totals(), c);
+        EXPECT_EQ(cutCells(*detail->linesTable(), 1), QStringList());
+        detail->grab().save(
+            QStringLiteral(RETAIL_BINARY_DIR "/screenshots/purchase_bill_detail_%1.png").arg(c.number));
+        delete detail;
         settle();
     }
 }

@@ -66,7 +66,6 @@ BatchFormDialog::BatchFormDialog(const Product& product, const Parts& p, QWidget
       _batchNumber(p.batchNumber), _selling(p.selling), _cost(p.cost), _stock(p.stock), _expiry(p.expiry),
       _gst(p.gst), _cess(p.cess) {
     setObjectName(QStringLiteral("batch_form_dialog"));
-    setEnterSaves(false);
     const std::optional<ProductBatch> primary = product.primaryBatch();
     _mrp = primary ? primary->mrp : std::nullopt;
     _batchNumber->setText(BatchRepository::suggestNumber(product));

@@ -31,9 +31,11 @@
 #include "features/purchase/data/new_purchase.h"
 #include "features/purchase/data/purchase_repository.h"
 #include "features/purchase/presentation/models/purchase_lines_model.h"
+#include "features/purchase/presentation/widgets/purchase_tax_summary.h"
 #include "features/supplier/data/supplier_repository.h"
 #include "features/supplier/presentation/providers/supplier_provider.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDebug>
@@ -166,6 +168,10 @@ QString PurchaseFormDialog::suggestInvoiceNumber() {
            millis.right(4);
 }
 
+AmountRows* PurchaseFormDialog::totals() const {
+    return _totals;
+}
+
 void PurchaseFormDialog::buildForm(QWidget* form) {
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
@@ -192,15 +198,19 @@ void PurchaseFormDialog::buildForm(QWidget* form) {
         new FormTextField(QStringLiteral("Supplier *"), QStringLiteral("store"), _supplierPicker);
     _addSupplier = addButton(QStringLiteral("person_add"), QStringLiteral("Add New Supplier"));
     _invoice = new FormTextField(QStringLiteral("Supplier Inv # *"), QStringLiteral("receipt"));
-    _invoice->setText(suggestInvoiceNumber());
+    _suggestedInvoice = suggestInvoiceNumber();
+    _invoice->setText(_suggestedInvoice);
     _invoice->lineEdit()->setCursorPosition(0);
+    _invoice->lineEdit()->installEventFilter(this);
     _payment = new FormDropdownField(QStringLiteral("Payment *"));
     _payment->setChoices({{QStringLiteral("Cash"), QStringLiteral("cash")},
                           {QStringLiteral("Bank Transfer"), QStringLiteral("bank")},
                           {QStringLiteral("Credit (AP)"), QStringLiteral("credit")}},
                          QStringLiteral("cash"));
+    // The bill number as wide as the supplier: a generated "PUR-20261225-2212" or a supplier's
+    // "SSD/1234/2026-27" reads whole.
     column->addWidget(new ResponsiveRowColumn(
-        {withAddButton(_supplierField, _addSupplier), _invoice, _payment}, {4, 2, 2}));
+        {withAddButton(_supplierField, _addSupplier), _invoice, _payment}, {3, 3, 2}));
 
     column->addWidget(divider());
     column->addWidget(heading(QStringLiteral("Add Inward Line Items")));
@@ -262,6 +272,9 @@ void PurchaseFormDialog::buildForm(QWidget* form) {
     _table = new DataTable;
     _table->setModel(_lines);
     _table->setColumnWeights({4, 2, 1, 2, 3, 2, 1, 1});
+    // Quantities and amounts read whole; the product's name takes what is left.
+    _table->setWholeColumns({PurchaseLinesModel::batch, PurchaseLinesModel::quantity,
+                             PurchaseLinesModel::cost, PurchaseLinesModel::tax, PurchaseLinesModel::total});
     _table->hideColumn(PurchaseLinesModel::cardLine);
     auto* rowActions = new RowActionsDelegate(actions, _table);
     _table->setActionsColumn(PurchaseLinesModel::remove, rowActions);
@@ -281,13 +294,8 @@ void PurchaseFormDialog::buildForm(QWidget* form) {
             [this](const QString&, const QString& key) { _lines->removeLine(key); });
     lines->addWidget(_cards);
 
-    _totals = new AmountRows;
-    _totals->setObjectName(QStringLiteral("purchase_totals"));
+    _totals = new PurchaseTaxSummary;
     _totals->setCurrencySymbol(_symbol);
-    _totals->addRow(QStringLiteral("taxable"), QStringLiteral("Taxable Value:"));
-    _totals->addRow(QStringLiteral("tax"), QStringLiteral("GST Tax Total:"));
-    _totals->addDivider();
-    _totals->addRow(QStringLiteral("total"), QStringLiteral("Grand Total:"), AmountRows::Style::total);
     lines->addWidget(_totals);
 
     _paymentPanel = new QWidget;
@@ -316,12 +324,12 @@ void PurchaseFormDialog::buildForm(QWidget* form) {
     connect(_supplierPicker, &PickerField::chosen, this, [this](const QString& id) {
         chooseSupplier(id.isEmpty() ? std::nullopt : std::optional<Supplier>(_supplierMatches.value(id)));
         if (_supplier)
-            moveFocusTo(_invoice->lineEdit());
+            moveFocusTo(_invoice->lineEdit(), _supplierPicker);
     });
     connect(_productPicker, &PickerField::chosen, this, [this](const QString& id) {
         chooseProduct(id.isEmpty() ? std::nullopt : std::optional<Product>(_productMatches.value(id)));
         if (_product)
-            moveFocusTo(_batch->comboBox());
+            moveFocusTo(_batch->comboBox(), _productPicker);
     });
     connect(_addSupplier, &QToolButton::clicked, this, &PurchaseFormDialog::openAddSupplierDialog);
     connect(_addProduct, &QToolButton::clicked, this, &PurchaseFormDialog::openAddProductDialog);
@@ -339,9 +347,28 @@ void PurchaseFormDialog::buildForm(QWidget* form) {
     connect(_lines, &QAbstractItemModel::dataChanged, this, &PurchaseFormDialog::linesChanged);
     // Enter in the GST rate adds the line.
     _gst->lineEdit()->installEventFilter(this);
+    // The supplier's bill number right after the supplier; the quick add after the bill's row.
+    QWidget::setTabOrder(_supplierPicker, _invoice->lineEdit());
+    QWidget::setTabOrder(_invoice->lineEdit(), _payment->comboBox());
+    QWidget::setTabOrder(_payment->comboBox(), _addSupplier);
+    _batch->comboBox()->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepMovedFocus(now); });
 }
 
 bool PurchaseFormDialog::eventFilter(QObject* watched, QEvent* event) {
+    // A key pressed where the focus was moved: the cursor is the user's again.
+    if (event->type() == QEvent::KeyPress && watched == _focusTarget)
+        _focusTarget = nullptr;
+    // What is typed over the generated bill number replaces it, wherever the cursor stands: the bill
+    // must carry the supplier's own number, never one glued to the suggestion.
+    if (watched == _invoice->lineEdit() && event->type() == QEvent::KeyPress &&
+        _invoice->text() == _suggestedInvoice) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (typed || key->matches(QKeySequence::Paste))
+            _invoice->lineEdit()->selectAll();
+    }
     if (watched == _gst->lineEdit() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -353,9 +380,28 @@ bool PurchaseFormDialog::eventFilter(QObject* watched, QEvent* event) {
     return FormDialog::eventFilter(watched, event);
 }
 
-void PurchaseFormDialog::moveFocusTo(QWidget* next) {
-    // After the picker's list has closed and handed the focus back to the picker.
+void PurchaseFormDialog::moveFocusTo(QWidget* next, QWidget* from) {
+    // After the picker's list has closed and handed the focus back to the picker. A window manager
+    // may give the window the keyboard back only later, and the window then hands it to the picker
+    // again: until the cursor goes anywhere else, the picker passes it on to where it was moved.
+    _focusTarget = next;
+    _focusSource = from;
     QPointer<QWidget> target(next);
+    QTimer::singleShot(0, this, [target] {
+        if (target)
+            target->setFocus(Qt::TabFocusReason);
+    });
+}
+
+void PurchaseFormDialog::keepMovedFocus(QWidget* now) {
+    if (!_focusTarget || now == _focusTarget || !now)
+        return;
+    // A click is the user's own choice of where to go.
+    if (now != _focusSource || QGuiApplication::mouseButtons() != Qt::NoButton) {
+        _focusTarget = nullptr;
+        return;
+    }
+    QPointer<QWidget> target = _focusTarget;
     QTimer::singleShot(0, this, [target] {
         if (target)
             target->setFocus(Qt::TabFocusReason);
@@ -482,10 +528,7 @@ void PurchaseFormDialog::resetLineEditor() {
 
 void PurchaseFormDialog::linesChanged() {
     _linesSection->setVisible(!_lines->isEmpty());
-    const GstInvoiceSummaryResult& summary = _lines->summary();
-    _totals->setAmount(QStringLiteral("taxable"), summary.taxableValue);
-    _totals->setAmount(QStringLiteral("tax"), summary.taxAmount);
-    _totals->setAmount(QStringLiteral("total"), summary.grandTotal);
+    _totals->setFigures(_lines->summary());
     fitLineViews();
     updatePayment();
     fitToWindow();

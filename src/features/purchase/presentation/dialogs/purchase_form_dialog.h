@@ -5,6 +5,7 @@
 #include "core/widgets/form_dialog.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -20,6 +21,7 @@ class NumberField;
 class PickerField;
 class ProductProvider;
 class PurchaseLinesModel;
+class PurchaseTaxSummary;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -65,7 +67,7 @@ public:
     PurchaseLinesModel* linesModel() const { return _lines; }
     DataTable* linesTable() const { return _table; }
     CardListView* lineCards() const { return _cards; }
-    AmountRows* totals() const { return _totals; }
+    AmountRows* totals() const;
     FormTextField* paidField() const { return _paid; }
     QPushButton* fullPaidButton() const { return _fullPaid; }
     NoticeBox* dueBox() const { return _due; }
@@ -92,7 +94,10 @@ private:
     PurchaseFormDialog(SupplierProvider& suppliers, ProductProvider& products, const QString& currencySymbol,
                        QWidget* form, QWidget* parent);
     void buildForm(QWidget* form);
-    void moveFocusTo(QWidget* next);
+    // Moves the focus to `next` once a picker's list has closed; while the cursor goes nowhere else, a
+    // return of the focus to `from` (the window activated again) passes it on to `next`.
+    void moveFocusTo(QWidget* next, QWidget* from = nullptr);
+    void keepMovedFocus(QWidget* now);
     void chooseBatch(const QString& key);
     void fillFromProduct();
     void resetLineEditor();
@@ -121,6 +126,11 @@ private:
     QHash<QString, Supplier> _supplierMatches;
     QHash<QString, Product> _productMatches;
     bool _phone = false;
+    // The bill number the form suggested; what is typed over it replaces it whole.
+    QString _suggestedInvoice;
+    // Where a keyboard choice moved the focus, and the picker it came from.
+    QPointer<QWidget> _focusTarget;
+    QPointer<QWidget> _focusSource;
 
     PickerField* _supplierPicker = nullptr;
     FormTextField* _supplierField = nullptr;
@@ -141,7 +151,7 @@ private:
     PurchaseLinesModel* _lines = nullptr;
     DataTable* _table = nullptr;
     CardListView* _cards = nullptr;
-    AmountRows* _totals = nullptr;
+    PurchaseTaxSummary* _totals = nullptr;
     QWidget* _paymentPanel = nullptr;
     FormTextField* _paid = nullptr;
     NumberField* _paidNumber = nullptr;

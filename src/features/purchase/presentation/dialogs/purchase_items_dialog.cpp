@@ -1,9 +1,11 @@
 #include "features/purchase/presentation/dialogs/purchase_items_dialog.h"
 
+#include "core/services/gst_invoice_summary_result.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/emphasis_cell_delegate.h"
 #include "features/purchase/presentation/models/purchase_table_model.h"
+#include "features/purchase/presentation/widgets/purchase_tax_summary.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -16,7 +18,7 @@
 namespace {
 constexpr int kVisibleLines = 8;
 
-QWidget* contentFor(const PurchaseWithDetails& bill, DataTable* table) {
+QWidget* contentFor(const PurchaseWithDetails& bill, DataTable* table, PurchaseTaxSummary* totals) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -31,6 +33,7 @@ QWidget* contentFor(const PurchaseWithDetails& bill, DataTable* table) {
     heading->setFont(AppTheme::current().textStyle(AppTheme::TextRole::titleSmall).font());
     column->addWidget(heading);
     column->addWidget(table);
+    column->addWidget(totals);
     return content;
 }
 
@@ -45,8 +48,9 @@ QPushButton* closeButton() {
 PurchaseItemsDialog::PurchaseItemsDialog(const PurchaseWithDetails& bill, const PurchaseTableModel& format,
                                          QWidget* parent)
     : ResponsiveDialog(QStringLiteral("Purchase Bill ") + bill.purchase.invoiceNumber,
-                       contentFor(bill, new DataTable), {closeButton()}, 500, parent),
-      _table(findChild<DataTable*>()), _model(new QStandardItemModel(0, 2, this)) {
+                       contentFor(bill, new DataTable, new PurchaseTaxSummary), {closeButton()}, 500, parent),
+      _table(findChild<DataTable*>()), _model(new QStandardItemModel(0, 2, this)),
+      _totals(findChild<PurchaseTaxSummary*>()) {
     setObjectName(QStringLiteral("purchase_items_dialog"));
     for (const QString& entry : format.lineEntries(bill, true)) {
         auto* name = new QStandardItem(entry.section(QLatin1Char('\t'), 0, 0));
@@ -56,13 +60,34 @@ PurchaseItemsDialog::PurchaseItemsDialog(const PurchaseWithDetails& bill, const 
             item->setEditable(false);
         _model->appendRow({name, amount});
     }
+    // The bold amounts' delegate first: the whole column is measured in the font it is painted in.
+    _table->setItemDelegateForColumn(1,
+                                     new EmphasisCellDelegate(EmphasisCellDelegate::Emphasis::bold, _table));
     _table->setModel(_model);
     _table->setColumnWeights({1, 1});
     _table->setWholeColumns({1});
     _table->horizontalHeader()->hide();
-    _table->setItemDelegateForColumn(1,
-                                     new EmphasisCellDelegate(EmphasisCellDelegate::Emphasis::bold, _table));
     _table->setFixedHeight(std::min(_model->rowCount(), kVisibleLines) * DataTable::standardRowHeight + 4);
+    // The amounts take their width and the names the rest: nothing to scroll sideways, and the lines
+    // scroll only when there are more than the table shows.
+    _table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _table->setVerticalScrollBarPolicy(_model->rowCount() > kVisibleLines ? Qt::ScrollBarAsNeeded
+                                                                          : Qt::ScrollBarAlwaysOff);
+    // The bill's recorded figures with its tax heads, as the entry form previewed them.
+    _totals->setCurrencySymbol(format.currencySymbol());
+    GstInvoiceSummaryResult figures;
+    figures.taxableValue = bill.purchase.taxableAmount;
+    figures.cgstAmount = bill.purchase.cgstAmount;
+    figures.sgstAmount = bill.purchase.sgstAmount;
+    figures.igstAmount = bill.purchase.igstAmount;
+    figures.cessAmount = bill.purchase.cessAmount;
+    figures.taxAmount = bill.purchase.taxAmount;
+    figures.grandTotal = bill.purchase.totalAmount;
+    _totals->setFigures(figures);
     connect(findChild<QPushButton*>(QStringLiteral("purchase_items_close")), &QPushButton::clicked, this,
             &QDialog::accept);
+}
+
+AmountRows* PurchaseItemsDialog::totals() const {
+    return _totals;
 }

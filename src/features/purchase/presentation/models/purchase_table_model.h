@@ -34,6 +34,7 @@ public:
     explicit PurchaseTableModel(QObject* parent = nullptr);
 
     void setCurrencySymbol(const QString& symbol);
+    const QString& currencySymbol() const { return _symbol; }
     QString money(double amount) const;
 
     // Per line: "• " + product + " (Batch: " + batch + ")", a tab, quantity + " × " + unit price +
