@@ -287,7 +287,20 @@ QMenu::item:selected { background: %8; }
                .arg(primary, onPrimary, surface, onSurface, outline, secondary, hint, container, button)
                .arg(css(color(Role::primary).lighter(110)), css(color(Role::primary).darker(115)),
                     css(color(Role::primary), 0.45), arrowImage(color(Role::secondary))) +
-           kitStyleSheet();
+           focusRingStyleSheet() + kitStyleSheet();
+}
+
+// A button with the keyboard focus wears a 2-pixel ring in the text colour: it stands out from the
+// page and from a filled button's primary (at least 3 to 1 either way, in both themes). The padding
+// gives the ring's width back, so the label does not move.
+QString AppTheme::focusRingStyleSheet() const {
+    return QStringLiteral(R"(
+QPushButton:focus { border: 2px solid %1; padding: 10px 16px; }
+QPushButton[variant="outlined"]:focus { border: 2px solid %1; padding: 11px 15px; }
+QPushButton[variant="text"]:focus { border: 2px solid %1; padding: 6px 10px; }
+QToolButton:focus { border: 2px solid %1; border-radius: 8px; }
+)")
+        .arg(css(color(Role::onSurface)));
 }
 
 // The shared list and form pieces of core/widgets.

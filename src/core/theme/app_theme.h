@@ -103,6 +103,7 @@ public:
 
 private:
     explicit AppTheme(bool dark);
+    QString focusRingStyleSheet() const;
     QString kitStyleSheet() const;
     QString toneStyleSheet() const;
 

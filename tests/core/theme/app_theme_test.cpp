@@ -4,6 +4,14 @@
 #include "support/platform_fixture.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -123,3 +131,76 @@ TEST(SystemThemeDetectorTest, ReadsTheDarkVariantOfTheGtkTheme) {
         qputenv("GTK_THEME", saved);
 }
 #endif
+
+namespace {
+double luminance(QRgb rgb) {
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+// A focused button shows a ring that reads against the page and against the button's own fill, in
+// both themes; the same button without the focus has none there.
+TEST_F(AppThemeTest, AFocusedButtonWearsARingThatReadsInBothThemes) {
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        const QRgb page = AppTheme::current().color(Role::pageBackground).rgb();
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(new QLineEdit); // takes the focus when the window opens
+        auto* filled = new QPushButton(QStringLiteral("Sign In"));
+        auto* outlined = new QPushButton(QStringLiteral("Cancel"));
+        outlined->setProperty("variant", "outlined");
+        auto* text = new QPushButton(QStringLiteral("Register Store"));
+        text->setProperty("variant", "text");
+        auto* tool = new QToolButton;
+        tool->setText(QStringLiteral("Back"));
+        tool->setAutoRaise(true);
+        for (QWidget* button : {static_cast<QWidget*>(filled), static_cast<QWidget*>(outlined),
+                                static_cast<QWidget*>(text), static_cast<QWidget*>(tool)})
+            column->addWidget(button);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // What the ring stands beside: the primary fill, or the page through a transparent button.
+        const struct {
+            const char* button;
+            QWidget* widget;
+            bool ownFill;
+        } cases[] = {{"filled", filled, true},
+                     {"outlined", outlined, false},
+                     {"text", text, false},
+                     {"tool", tool, false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.button) + (mode == ThemeMode::dark ? " dark" : " light"));
+            const QPoint edge(1, c.widget->height() / 2);
+            const QPoint inside(c.widget->width() / 2, 5);
+            const QImage before = c.widget->grab().toImage();
+            c.widget->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(c.widget->hasFocus());
+            QApplication::processEvents();
+            const QImage focused = c.widget->grab().toImage();
+            const QRgb ring = focused.pixel(edge);
+            EXPECT_NE(ring, before.pixel(edge)) << "no ring where the unfocused button has none";
+            EXPECT_EQ(qAlpha(ring), 255);
+            EXPECT_GE(contrast(ring, page), 3.0);
+            if (c.ownFill) {
+                EXPECT_EQ(focused.pixel(inside), AppTheme::current().color(Role::primary).rgba());
+                EXPECT_GE(contrast(ring, focused.pixel(inside)), 3.0) << "the ring stands out from the fill";
+            }
+            focused.save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/focus_ring_%1_%2.png")
+                             .arg(QString::fromLatin1(c.button), mode == ThemeMode::dark
+                                                                     ? QStringLiteral("dark")
+                                                                     : QStringLiteral("light")));
+        }
+    }
+}

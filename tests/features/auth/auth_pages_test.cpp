@@ -355,6 +355,12 @@ TEST_F(AuthPagesTest, LoginScreenshotsInBothThemes) {
         const QString name =
             mode == ThemeMode::light ? QStringLiteral("login_light.png") : QStringLiteral("login_dark.png");
         EXPECT_TRUE(page.grab().save(QDir(folder).filePath(name)));
+        // The button reached by Tab, with its focus ring.
+        page.activateWindow();
+        page.signInButton()->setFocus(Qt::TabFocusReason);
+        QTest::qWait(20);
+        EXPECT_TRUE(
+            page.grab().save(QDir(folder).filePath(QString(name).replace(".png", "_button_focused.png"))));
     }
     AppTheme::apply(*qApp, ThemeMode::light);
 }
