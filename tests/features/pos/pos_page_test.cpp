@@ -973,6 +973,7 @@ TEST_F(PosPageTest, DiscountAboveTheBillIsRefusedAtOnceAndBlocksTheCheckout) {
     EXPECT_EQ(pos().taxableTotal(), 350.0);
     EXPECT_EQ(pos().paidAmount(), 368.0);
     EXPECT_FALSE(cart().checkoutButton()->isEnabled());
+    shoot(*page, QStringLiteral("pos_discount_above_bill"));
     press(Qt::Key_F12);
     EXPECT_EQ(count(QStringLiteral("sales")), 0);
 

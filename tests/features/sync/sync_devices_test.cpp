@@ -19,6 +19,7 @@
 #include "support/database_reads.h"
 #include "support/devcloud_runner.h"
 #include "support/platform_fixture.h"
+#include "support/return_fixture.h"
 #include "support/sale_fixture.h"
 
 #include <QCoroTask>
@@ -451,4 +452,28 @@ TEST_F(SyncDevicesTest, APullThatBringsBillsMakesTheGstReportsStaleUntilTheirPag
     // A pull that brings no bill leaves the figures as they are.
     ASSERT_TRUE(pull().success);
     EXPECT_FALSE(BusinessDataHub::instance().isStale(&reports));
+}
+
+// A credit note's line goes to the cloud and on to the other device with the discount it carries: two
+// of ten units whose line took 50.00 off carry 10.00, as the fixed discount's value and amount.
+TEST_F(SyncDevicesTest, ACreditNoteLineReachesTheOtherDeviceWithTheDiscountItCarries) {
+    shopA.activate();
+    const Product soap = CatalogueFixture::product("SOAP", 20, 100, 18);
+    SaleFixture::Bill bill;
+    bill.lines = {{soap, soap.batches.first(), 10}};
+    bill.discount = 50;
+    ReturnFixture::returnLine(SaleFixture::make(bill), 0, 2);
+    const SyncResult pushed = push();
+    ASSERT_TRUE(pushed.success) << pushed.message.toStdString();
+
+    shopB.activate();
+    const SyncResult pulled = pull();
+    ASSERT_TRUE(pulled.success) << pulled.message.toStdString();
+    const QList<RowMap> lines = shopB.db()->query(
+        "SELECT discount_type, discount_value, discount_amount, taxable_value FROM sales_return_items");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.first().value("discount_type").text(), "FIXED_AMOUNT");
+    EXPECT_DOUBLE_EQ(lines.first().value("discount_value").real(), 10);
+    EXPECT_DOUBLE_EQ(lines.first().value("discount_amount").real(), 10);
+    EXPECT_DOUBLE_EQ(lines.first().value("taxable_value").real(), 190);
 }

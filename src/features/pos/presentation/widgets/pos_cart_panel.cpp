@@ -637,7 +637,8 @@ void PosCartPanel::refresh() {
     } else if (hasDue) {
         label = QStringLiteral("Complete Partial Sale (%1 Due)").arg(NumberFormat::money(due));
     }
-    const bool green = hasLines && !customerMissing;
+    // A refused discount leaves the button grey as well as disabled: the bill cannot go through yet.
+    const bool green = hasLines && !customerMissing && !_pos.discountAboveBill();
     // The checkout runs on this thread, so no spinner could turn: the label says it instead.
     _checkout->setText(label);
     _checkout->setIcon(AppIcons::icon(icon, green ? Qt::white : red.lighter(200), 20));
