@@ -3,18 +3,16 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/enter_walk.h"
 #include "core/widgets/notice_box.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -74,6 +72,7 @@ FormDialog::FormDialog(const QString& title, QWidget* form, const QString& saveL
       _save(findChild<BusyButton*>(QStringLiteral("form_save"))) {
     connect(_cancel, &QPushButton::clicked, this, &FormDialog::reject);
     connect(_save, &QPushButton::clicked, this, &FormDialog::save);
+    _enter = new EnterWalk(this, _form, [this] { save(); });
 }
 
 bool FormDialog::isBusy() const {
@@ -107,8 +106,8 @@ void FormDialog::watchEdits() {
             if (text->hasFocus())
                 _dirty = true;
         });
-        text->installEventFilter(this);
     }
+    _enter->watchNotes();
     for (auto* combo : _form->findChildren<QComboBox*>())
         connect(combo, qOverload<int>(&QComboBox::activated), this, touched);
     for (auto* button : _form->findChildren<QAbstractButton*>()) {
@@ -187,53 +186,4 @@ QCoro::Task<> FormDialog::askBeforeDiscarding() {
     co_await asking;
     if (self)
         self->_asking = false;
-}
-
-QList<QWidget*> FormDialog::fields() const {
-    QList<QWidget*> found;
-    QWidget* widget = _form;
-    do {
-        // Push and tool buttons are actions ("Full Paid", a quick add, an eye), not fields: Enter
-        // presses a focused one and passes over the others.
-        const bool action = qobject_cast<QPushButton*>(widget) || qobject_cast<QToolButton*>(widget);
-        if (_form->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) &&
-            widget->isVisibleTo(_form) && widget->isEnabled() && !widget->focusProxy() && !action)
-            found.append(widget);
-        widget = widget->nextInFocusChain();
-    } while (widget && widget != _form);
-    return found;
-}
-
-bool FormDialog::eventFilter(QObject* watched, QEvent* event) {
-    // A box of several lines takes Enter as a line break, except as the form's last field (a note, a
-    // reason), where Enter saves as it does from any last field; Shift+Enter still breaks the line.
-    if (event->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit*>(watched)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        const QList<QWidget*> list = fields();
-        if (enter && !(key->modifiers() & ~Qt::KeypadModifier) && !list.isEmpty() && list.last() == watched) {
-            save();
-            return true;
-        }
-    }
-    return ResponsiveDialog::eventFilter(watched, event);
-}
-
-void FormDialog::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter || (event->modifiers() & ~Qt::KeypadModifier)) {
-        ResponsiveDialog::keyPressEvent(event);
-        return;
-    }
-    QWidget* focus = QApplication::focusWidget();
-    if (auto* button = qobject_cast<QAbstractButton*>(focus); button && !_form->isAncestorOf(button)) {
-        button->click(); // Cancel or Save itself
-        return;
-    }
-    const QList<QWidget*> list = fields();
-    const qsizetype at = list.indexOf(focus);
-    if (at >= 0 && at + 1 < list.size())
-        list.at(at + 1)->setFocus(Qt::TabFocusReason);
-    else
-        save();
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class BusyButton;
+class EnterWalk;
 class NoticeBox;
 class QPushButton;
 class QVBoxLayout;
@@ -15,8 +16,7 @@ class QVBoxLayout;
 // The dialog of every form, on ResponsiveDialog: the caller's fields, a refusal box above them,
 // "Cancel" and a save button that shows progress. Save runs the check, then the submit; a refusal
 // (the submit's text) shows inside the dialog, which stays open with everything typed; success closes
-// it (accepted). Enter in a field moves to the next one and saves from the last (a box of several
-// lines breaks its line, unless it is the last field; Shift+Enter always does); Escape or Cancel
+// it (accepted). Enter walks the fields and saves from the last one (EnterWalk); Escape or Cancel
 // asks first when something was typed, and does nothing while saving. A click outside never closes
 // it. Open it with open() and Qt::WA_DeleteOnClose.
 class FormDialog : public ResponsiveDialog {
@@ -57,8 +57,6 @@ public slots:
     void reject() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -67,13 +65,12 @@ private:
     void showRefusal(const QString& refusal);
     QCoro::Task<> runAsync();
     QCoro::Task<> askBeforeDiscarding();
-    // The form's controls that take the focus, in focus order.
-    QList<QWidget*> fields() const;
 
     QWidget* _form;
     NoticeBox* _refusal;
     QPushButton* _cancel;
     BusyButton* _save;
+    EnterWalk* _enter;
     std::function<bool()> _check;
     Submit _submit;
     AsyncSubmit _asyncSubmit;

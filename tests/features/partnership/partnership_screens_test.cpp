@@ -573,3 +573,21 @@ TEST_F(PartnershipScreensTest, ARefusedSendKeepsTheSheetOpenWithItsEntriesAndThe
     }
     EXPECT_TRUE(open.isNull());
 }
+
+// Enter in the note, the sheet's last entry, sends as the button does (here refused for want of a
+// partner) and breaks no line; Enter in an entry before it moves on.
+TEST_F(PartnershipScreensTest, EnterInTheSheetsLastEntrySends) {
+    showPage();
+    QTest::mouseClick(page->transferButton(), Qt::LeftButton);
+    settle();
+    auto* sheet = page->findChild<TransferStockSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    QWidget* note = sheet->notesField()->editor();
+    note->setFocus();
+    QTest::keyClicks(note, "weekly");
+    QTest::keyClick(note, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(sheet->notesField()->text(), QStringLiteral("weekly"));
+    ASSERT_NE(SnackBar::current(sheet), nullptr);
+    EXPECT_EQ(SnackBar::current(sheet)->message(), "Please select a partner business.");
+}

@@ -9,6 +9,7 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/circular_progress.h"
+#include "core/widgets/enter_walk.h"
 #include "core/widgets/form_dropdown_field.h"
 #include "core/widgets/form_text_field.h"
 #include "core/widgets/notice_box.h"
@@ -220,6 +221,8 @@ TransferStockSheet::TransferStockSheet(PartnerProvider& partners, QWidget* paren
     page->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     contentLayout()->addWidget(scroll, 1);
+    // Enter walks the entries and sends the transfer from the last one, as every form does.
+    (new EnterWalk(this, page, [this] { send(); }))->watchNotes();
     _search->setFocus();
 }
 
