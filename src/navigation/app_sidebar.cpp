@@ -20,6 +20,27 @@
 namespace {
 using Role = AppTheme::ColorRole;
 
+// The room around a report entry of the sub-menu, left to right: the list's margin, the sub-menu's
+// indent, its rule and the gap after it, the entry's padding, its icon and the gaps after it and
+// after the title, the GST marker, the entry's right padding, the list's margin and its scroll bar.
+constexpr int kListMargin = 8;
+constexpr int kMenuIndent = 6;
+constexpr int kRuleWidth = 2;
+constexpr int kRuleGap = 4;
+constexpr int kEntryLeft = 6;
+constexpr int kEntryRight = 4;
+constexpr int kEntryIcon = 16;
+constexpr int kEntryGap = 6;
+constexpr int kMarker = 6;
+constexpr int kScrollBar = 6;
+
+// A report entry's title style; `selected` is the bolder one.
+AppTheme::TextStyle reportTitleStyle(bool selected) {
+    auto style = AppTheme::current().textStyle(AppTheme::TextRole::bodySmall);
+    style.weight = selected ? 600 : 500;
+    return style;
+}
+
 QLabel* textLabel(const QString& text, const AppTheme::TextStyle& style, const QColor& color,
                   QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -66,7 +87,18 @@ AppSidebar::AppSidebar(SidebarMode mode, SidebarPresentation presentation, const
 int AppSidebar::widthFor(SidebarMode mode, SidebarPresentation presentation) {
     if (presentation == SidebarPresentation::modal)
         return 260;
-    return mode == SidebarMode::pages ? 196 : 64;
+    if (mode == SidebarMode::icons)
+        return 64;
+    // Fonts differ between systems: the titles are measured, not assumed to fit.
+    const QFontMetrics metrics(reportTitleStyle(true).font());
+    int widest = 0;
+    for (const ReportGroup& group : ReportGroup::catalogue())
+        for (const ReportItem& item : group.items)
+            widest = qMax(widest, metrics.horizontalAdvance(item.title) +
+                                      (item.group == QLatin1String("GST & Tax") ? kEntryGap + kMarker : 0));
+    const int chrome = 2 * kListMargin + kScrollBar + kMenuIndent + kRuleWidth + kRuleGap + kEntryLeft +
+                       kEntryIcon + kEntryGap + kEntryRight;
+    return qMax(196, chrome + widest + 1);
 }
 
 bool AppSidebar::isActive(const QString& currentRoute, const QString& route) {
@@ -229,7 +261,7 @@ QWidget* AppSidebar::buildNavigation(QWidget* parent) {
     list->setStyleSheet(QStringLiteral("#sidebar_list { background: transparent; }"));
     auto* column = new QVBoxLayout(list);
     const bool labelled = _mode == SidebarMode::pages;
-    column->setContentsMargins(10, 8, 10, 8);
+    column->setContentsMargins(kListMargin, 8, kListMargin, 8);
     column->setSpacing(2);
 
     QString section;
@@ -382,10 +414,10 @@ QWidget* AppSidebar::buildReportsSubMenu(QWidget* parent) {
     auto* menu = new QWidget(parent);
     menu->setObjectName(QStringLiteral("sidebar_reports_menu"));
     auto* row = new QHBoxLayout(menu);
-    row->setContentsMargins(14, 2, 0, 4);
-    row->setSpacing(6);
+    row->setContentsMargins(kMenuIndent, 2, 0, 4);
+    row->setSpacing(kRuleGap);
     auto* rule = new QFrame(menu);
-    rule->setFixedWidth(2);
+    rule->setFixedWidth(kRuleWidth);
     rule->setStyleSheet(
         QStringLiteral("background: %1; border: none;").arg(AppTheme::css(theme.color(Role::primary), 0.25)));
     row->addWidget(rule);
@@ -454,17 +486,15 @@ QPushButton* AppSidebar::buildReportSubItem(const ReportItem& item, QWidget* par
                                   selected ? AppTheme::css(primary.lighter(110))
                                            : AppTheme::css(theme.color(Role::surfaceContainer))));
     auto* row = new QHBoxLayout(entry);
-    row->setContentsMargins(10, 0, 8, 0);
-    row->setSpacing(8);
+    row->setContentsMargins(kEntryLeft, 0, kEntryRight, 0);
+    row->setSpacing(kEntryGap);
     row->addWidget(
-        AppIcons::label(item.icon, 16, selected ? foreground : theme.color(Role::secondary), entry));
-    auto label = theme.textStyle(AppTheme::TextRole::bodySmall);
-    label.weight = selected ? 600 : 500;
-    row->addWidget(textLabel(item.title, label, foreground, entry), 1);
+        AppIcons::label(item.icon, kEntryIcon, selected ? foreground : theme.color(Role::secondary), entry));
+    row->addWidget(textLabel(item.title, reportTitleStyle(selected), foreground, entry), 1);
     if (item.group == QLatin1String("GST & Tax")) {
         auto* marker = new QLabel(entry);
         marker->setObjectName(QStringLiteral("sidebar_report_gst_marker"));
-        marker->setFixedSize(6, 6);
+        marker->setFixedSize(kMarker, kMarker);
         marker->setStyleSheet(
             QStringLiteral("background: %1; border-radius: 3px;")
                 .arg(selected ? QStringLiteral("white") : QStringLiteral("rgba(0, 150, 136, 0.55)")));

@@ -24,7 +24,8 @@ public:
     AppSidebar(SidebarMode mode, SidebarPresentation presentation, const QString& currentRoute,
                QWidget* parent = nullptr);
 
-    // Logical pixels: 260 for the overlay, else 196 with labels and 64 with icons only.
+    // Logical pixels: 260 for the overlay, else 64 with icons only and, with labels, 196 or what the
+    // longest report title of the sub-menu needs to read whole, if more.
     static int widthFor(SidebarMode mode, SidebarPresentation presentation);
     // The route itself or one below it ("/products/..."); "/" is active only for itself.
     static bool isActive(const QString& currentRoute, const QString& route);

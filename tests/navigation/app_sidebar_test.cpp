@@ -45,13 +45,18 @@ TEST(AppSidebarTest, WidthsFollowModeAndPresentation) {
         int width;
     } cases[] = {
         {SidebarMode::icons, SidebarPresentation::dock, 64},
-        {SidebarMode::pages, SidebarPresentation::dock, 196},
+        {SidebarMode::pages, SidebarPresentation::dock, 196}, // or what its titles need, if more
         {SidebarMode::icons, SidebarPresentation::modal, 260},
         {SidebarMode::pages, SidebarPresentation::modal, 260},
     };
     for (const Case& c : cases) {
         AppSidebar sidebar(c.mode, c.presentation, QStringLiteral("/"));
-        EXPECT_EQ(sidebar.width(), c.width);
+        if (c.mode == SidebarMode::pages && c.presentation == SidebarPresentation::dock) {
+            EXPECT_GE(sidebar.width(), c.width);
+            EXPECT_LT(sidebar.width(), 260);
+        } else {
+            EXPECT_EQ(sidebar.width(), c.width);
+        }
     }
 }
 
@@ -347,4 +352,40 @@ TEST(AppSidebarWithoutPartnersTest, ThePartnershipsEntryHasNoBadge) {
     AppSidebar sidebar(SidebarMode::pages, SidebarPresentation::dock, QStringLiteral("/partnerships"));
     ASSERT_NE(sidebar.entry(QStringLiteral("partnerships")), nullptr);
     EXPECT_TRUE(sidebar.findChildren<QLabel*>(QStringLiteral("sidebar_partner_badge")).isEmpty());
+}
+
+// At the heights of 1366×768 and 1920×1080 screens, with every report group open (so the list
+// scrolls and its bar takes its width), every label and entry of the labelled sidebar reads whole,
+// the selected report's bolder title included.
+TEST_F(AppSidebarReportsTest, EveryLabelReadsWholeWithAllReportGroupsOpen) {
+    for (const int height : {768 - 56, 1080 - 56}) {
+        for (const char* selected : {"gst_summary", "document_summary", "customer_outstanding"}) {
+            SCOPED_TRACE(std::to_string(height) + " " + selected);
+            reports().selectReport(QString::fromUtf8(selected));
+            AppSidebar sidebar(SidebarMode::pages, SidebarPresentation::dock, QStringLiteral("/reports"));
+            sidebar.resize(sidebar.width(), height);
+            sidebar.show();
+            settle();
+            for (const ReportGroup& group : ReportGroup::catalogue())
+                if (!sidebar.expandedReportGroups().contains(group.name)) {
+                    sidebar.findChild<QPushButton*>(QStringLiteral("sidebar_report_group_") + group.name)
+                        ->click();
+                    settle();
+                }
+            for (const ReportGroup& group : ReportGroup::catalogue())
+                for (const ReportItem& item : group.items)
+                    ASSERT_NE(report(sidebar, item.id.toUtf8().constData()), nullptr);
+            for (QLabel* label : sidebar.findChildren<QLabel*>()) {
+                if (label->text().isEmpty() || !label->isVisible())
+                    continue;
+                EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text()))
+                    << label->text().toStdString();
+            }
+            for (QPushButton* entry : sidebar.findChildren<QPushButton*>()) {
+                if (entry->text().isEmpty() || !entry->isVisible())
+                    continue;
+                EXPECT_GE(entry->width(), entry->sizeHint().width()) << entry->text().toStdString();
+            }
+        }
+    }
 }

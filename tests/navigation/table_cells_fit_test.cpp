@@ -158,7 +158,7 @@ TEST_F(TableCellsFitTest, NumbersDatesAndTitlesReadWholeAtBothScreenSizes) {
         {"returns", "/sales", true, {"Return / Credit Note #", "Return Date", "Orig. Invoice #", "Refund"}},
         {"ledger", "/ledger", false, {"DATE", "REFERENCE", "DEBIT", "CREDIT", "NET (DR - CR)"}},
         {"purchases", "/purchases", false, {"Invoice #", "Date", "Taxable", "Tax (GST)", "Total", "Status"}},
-        {"suppliers", "/suppliers", false, {"PHONE", "GSTIN / REG TYPE", "STATUS"}},
+        {"suppliers", "/suppliers", false, {"PHONE", "STATE", "GSTIN / REG TYPE", "STATUS"}},
         {"pos", "/pos", false, {"Batch", "Stock", "Price"}},
     };
     const QList<QSize> sizes = {{1366, 768}, {1920, 1080}};
@@ -190,13 +190,15 @@ TEST_F(TableCellsFitTest, NumbersDatesAndTitlesReadWholeAtBothScreenSizes) {
                 for (const QString& title : screen.wholeTitles) {
                     const int column = columnTitled(*table, title);
                     ASSERT_GE(column, 0) << title.toStdString();
-                    EXPECT_EQ(cutCells(*table, column), QStringList()) << title.toStdString();
+                    EXPECT_EQ(cutCells(*table, column).join(" | ").toStdString(), "") << title.toStdString();
                 }
                 for (int column = 0; column < table->model()->columnCount(); ++column) {
                     if (table->isColumnHidden(column))
                         continue;
-                    EXPECT_GE(table->columnWidth(column), table->weightedHeader()->titleWidth(column))
-                        << table->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+                    const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+                    const QStringList lines = table->weightedHeader()->titleLines(column);
+                    EXPECT_EQ(lines.join(QLatin1Char(' ')), title) << "the title reads whole";
+                    EXPECT_LE(lines.size(), 2) << title.toStdString();
                 }
                 EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
             }

@@ -326,9 +326,12 @@ QLabel#amount_label, QLabel#amount_value { color: %1; background: transparent; }
 QLabel#amount_label[amountStyle="muted"], QLabel#amount_value[amountStyle="muted"] { color: %2; }
 QLabel#amount_label[amountStyle="total"], QLabel#amount_value[amountStyle="total"] { font-size: %5; font-weight: 700; }
 QFrame#amount_divider { background: %6; border: none; }
+QFrame[banner="true"] { background: %7; border-radius: 10px; }
+QFrame[banner="true"] QLabel { color: %8; background: transparent; }
 )")
                .arg(css(color(Role::onSurface)), css(color(Role::secondary)), css(color(Role::error)),
-                    pt(10.5), pt(17), css(color(Role::divider))) +
+                    pt(10.5), pt(17), css(color(Role::divider)), css(color(Role::primaryContainer)),
+                    css(color(Role::onPrimaryContainer))) +
            toneStyleSheet();
 }
 

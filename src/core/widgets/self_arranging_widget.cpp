@@ -15,6 +15,12 @@ void SelfArrangingWidget::adopt(QWidget* child) {
     updateGeometry();
 }
 
+void SelfArrangingWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    updateGeometry();
+    place();
+}
+
 void SelfArrangingWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     place();

@@ -22,6 +22,9 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    // A child changed while the widget was hidden asks nothing (its parent is not visible): the
+    // children are placed again when the widget shows.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QList<QWidget*> _children;

@@ -1,8 +1,15 @@
 #include "core/widgets/weighted_header_view.h"
 
+#include "core/theme/app_theme.h"
+#include "core/widgets/cell_delegate.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 // Rows measured up front, those in view first; the table widens a column for the rows scrolled to.
@@ -79,22 +86,97 @@ void WeightedHeaderView::remeasure() {
     fitSections();
 }
 
-int WeightedHeaderView::titleWidth(int column) const {
-    return sectionSizeFromContents(column).width();
+QFont WeightedHeaderView::titleFont() const {
+    // The style sheet's semi-bold header type.
+    QFont font = this->font();
+    font.setWeight(QFont::DemiBold);
+    return font;
 }
 
-int WeightedHeaderView::wholeWidth(int column) {
+QString WeightedHeaderView::title(int column) const {
+    return model() ? model()->headerData(column, Qt::Horizontal).toString() : QString();
+}
+
+int WeightedHeaderView::oneLineTitleWidth(int column) const {
+    const QString text = title(column);
+    return text.isEmpty() ? 0
+                          : QFontMetrics(titleFont()).horizontalAdvance(text) + 2 * CellDelegate::padding +
+                                CellDelegate::roundingSlack;
+}
+
+int WeightedHeaderView::titleWidth(int column) const {
+    const QString text = title(column);
+    if (text.isEmpty())
+        return 0;
+    const QFontMetrics metrics(titleFont());
+    // The best break between words for two lines, if it is narrower than one line.
+    int narrowest = metrics.horizontalAdvance(text);
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1))
+        narrowest = qMin(narrowest, qMax(metrics.horizontalAdvance(text.left(at).trimmed()),
+                                         metrics.horizontalAdvance(text.mid(at + 1).trimmed())));
+    return narrowest + 2 * CellDelegate::padding + CellDelegate::roundingSlack;
+}
+
+QStringList WeightedHeaderView::titleLines(int column) const {
+    const QString text = title(column);
+    const int width = sectionSize(column) - 2 * CellDelegate::padding;
+    const QFontMetrics metrics(titleFont());
+    if (metrics.horizontalAdvance(text) <= width)
+        return {text};
+    // The first line takes as many words as fit; the second the rest.
+    qsizetype split = -1;
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
+        if (metrics.horizontalAdvance(text.left(at).trimmed()) > width)
+            break;
+        split = at;
+    }
+    if (split < 0)
+        return {CellDelegate::elide(metrics, text, width)};
+    return {text.left(split).trimmed(), CellDelegate::elide(metrics, text.mid(split + 1).trimmed(), width)};
+}
+
+void WeightedHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (!rect.isValid())
+        return;
+    // The style draws the section; its title is laid out here, on two lines when it needs them.
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = rect;
+    const Qt::Alignment alignment = option.textAlignment;
+    option.text.clear();
+    option.icon = QIcon();
+    painter->save();
+    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    painter->restore();
+
+    const QStringList lines = titleLines(logicalIndex);
+    const QFont font = titleFont();
+    const int lineHeight = QFontMetrics(font).height();
+    const QRect area = rect.adjusted(CellDelegate::padding, 0, -CellDelegate::padding, 0);
+    const int top = area.top() + (area.height() - lineHeight * int(lines.size())) / 2;
+    painter->save();
+    painter->setFont(font);
+    painter->setPen(AppTheme::current().color(AppTheme::ColorRole::secondary));
+    for (int i = 0; i < lines.size(); ++i)
+        painter->drawText(QRect(area.left(), top + i * lineHeight, area.width(), lineHeight),
+                          Qt::TextSingleLine | Qt::AlignVCenter | (alignment & Qt::AlignHorizontal_Mask),
+                          lines.at(i));
+    painter->restore();
+}
+
+int WeightedHeaderView::contentWidth(int column) {
     const auto known = _measured.constFind(column);
     if (known != _measured.cend())
         return *known;
     const auto* view = qobject_cast<const QAbstractItemView*>(parentWidget());
-    const int width = qMax(view ? view->sizeHintForColumn(column) : 0, titleWidth(column));
+    const int width = view ? qMax(0, view->sizeHintForColumn(column)) : 0;
     _measured.insert(column, width);
     return width;
 }
 
 void WeightedHeaderView::widenWholeColumn(int column, int width) {
-    if (!isWholeColumn(column) || width <= wholeWidth(column))
+    if (!isWholeColumn(column) || width <= contentWidth(column))
         return;
     _measured.insert(column, width);
     fitSections();
@@ -109,20 +191,45 @@ void WeightedHeaderView::fitSections() {
     if (shown.isEmpty())
         return;
 
+    // Titles stand on one line; when the columns do not fit, those whose two-line title saves most
+    // take two lines, one after the other, until they do.
+    QSet<int> wrapped;
+    const auto titleOf = [&](int column) {
+        return wrapped.contains(column) ? titleWidth(column) : oneLineTitleWidth(column);
+    };
     // Fixed and whole columns first; the names share the rest.
     QHash<int, int> widths;
     QList<int> sharing;
     int taken = 0;
+    const auto measure = [&] {
+        widths.clear();
+        sharing.clear();
+        taken = 0;
+        int floors = 0;
+        for (const int column : shown) {
+            if (_fixed.contains(column) && !_natural)
+                widths.insert(column, qMax(_fixed.value(column), titleOf(column)));
+            else if (isWholeColumn(column))
+                widths.insert(column, qMax(contentWidth(column), titleOf(column)));
+            else
+                sharing.append(column);
+            if (widths.contains(column))
+                taken += widths.value(column);
+            else
+                floors += titleOf(column);
+        }
+        return taken + floors;
+    };
+    QList<QPair<int, int>> savings; // (saving, column)
     for (const int column : shown) {
-        if (_fixed.contains(column) && !_natural)
-            widths.insert(column, qMax(_fixed.value(column), titleWidth(column)));
-        else if (isWholeColumn(column))
-            widths.insert(column, wholeWidth(column));
-        else
-            sharing.append(column);
-        if (widths.contains(column))
-            taken += widths.value(column);
+        const int floor = isWholeColumn(column) && !_fixed.contains(column) ? contentWidth(column) : 0;
+        const int saving = qMax(floor, oneLineTitleWidth(column)) - qMax(floor, titleWidth(column));
+        if (saving > 0)
+            savings.append({saving, column});
     }
+    std::sort(savings.begin(), savings.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (qsizetype next = 0; measure() > viewport()->width() && next < savings.size(); ++next)
+        wrapped.insert(savings.at(next).second);
     int spare = qMax(0, viewport()->width() - taken);
     if (sharing.isEmpty()) {
         // Only whole columns: what is left widens them, so the rows still span the table.
@@ -145,8 +252,8 @@ void WeightedHeaderView::fitSections() {
             widths[column] += extra;
         }
     } else {
-        // Shares by weight; a column whose share is narrower than its title gets the title's width and
-        // leaves the share to the others.
+        // Shares by weight; a column whose share is narrower than its title takes the title's width
+        // and leaves the share to the others.
         QList<int> open = sharing;
         bool settled = false;
         while (!settled && !open.isEmpty()) {
@@ -155,10 +262,9 @@ void WeightedHeaderView::fitSections() {
             for (const int column : open)
                 weightSum += _weights.value(column, 1);
             for (qsizetype i = 0; i < open.size(); ++i) {
-                const int column = open.at(i);
-                const int least = titleWidth(column);
-                if (spare * _weights.value(column, 1) / weightSum < least) {
-                    widths.insert(column, least);
+                const int least = titleOf(open.at(i));
+                if (spare * _weights.value(open.at(i), 1) / weightSum < least) {
+                    widths.insert(open.at(i), least);
                     spare = qMax(0, spare - least);
                     open.removeAt(i);
                     settled = false;

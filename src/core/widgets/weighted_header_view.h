@@ -5,12 +5,13 @@
 #include <QSet>
 
 // The column header of a DataTable: 40 pixels high. Fixed-width columns (the row actions) keep their
-// width, widened for their title; whole columns (dates, document numbers, references, amounts, badges) are as
-// wide as their widest cell and their title, so they never wrap or cut; the other columns (names,
-// descriptions) share what is left in proportion to their weights (1 unless set), each at least as wide as
-// its title, and cut their text with a tooltip. When even that does not fit, the table scrolls sideways. The
-// widths follow every resize of the table and every change of its rows. In the natural-width mode every
-// column is a whole column, widened to fill the table when they all fit.
+// width, widened for their title; whole columns (dates, document numbers, references, amounts,
+// badges) are as wide as their widest cell and their title, so they never wrap or cut; the other
+// columns (names, descriptions) share what is left in proportion to their weights (1 unless set),
+// each at least as wide as its title (which may take two lines), and cut their text with a tooltip. When even
+// that does not fit, the table scrolls sideways. The widths follow every resize of the table and every change
+// of its rows. In the natural-width mode every column is a whole column, widened to fill the table when they
+// all fit.
 class WeightedHeaderView : public QHeaderView {
     Q_OBJECT
 public:
@@ -31,16 +32,24 @@ public:
     // Widens a whole column whose cells in the rows scrolled to need more than was measured (rows
     // far down a long list are not all measured up front).
     void widenWholeColumn(int column, int width);
-    // The width a column's title needs.
+    // The narrowest width a column's title reads whole in: on one line, or on two when it has words
+    // to break at.
     int titleWidth(int column) const;
+    // The lines the column's title is painted in at its width (an ellipsis only when even two lines
+    // cannot hold it).
+    QStringList titleLines(int column) const;
 
 protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    // The width a whole column's cells and title need, measured once per change of the rows.
-    int wholeWidth(int column);
+    QFont titleFont() const;
+    int oneLineTitleWidth(int column) const;
+    QString title(int column) const;
+    // The width a column's cells need on one line, measured once per change of the rows.
+    int contentWidth(int column);
     void remeasure();
 
     QHash<int, int> _weights;

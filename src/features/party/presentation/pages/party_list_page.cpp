@@ -76,8 +76,8 @@ PartyListPage::PartyListPage(const PartyKind& kind, PartyBook book, QWidget* par
     for (int column = 0; column < _model->columnCount(); ++column)
         weights.append(weightOf(_model->fieldAt(column)));
     _table->setColumnWeights(weights);
-    _table->setWholeColumns(
-        {_model->columnOf(Field::phone), _model->columnOf(Field::gstin), _model->columnOf(Field::status)});
+    _table->setWholeColumns({_model->columnOf(Field::phone), _model->columnOf(Field::state),
+                             _model->columnOf(Field::gstin), _model->columnOf(Field::status)});
     _table->setItemDelegateForColumn(_model->columnOf(Field::status), new BadgeDelegate(_table));
     auto* rowActions = new RowActionsDelegate(actions, _table);
     rowActions->setShownIf(shown);

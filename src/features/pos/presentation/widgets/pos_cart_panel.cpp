@@ -110,8 +110,10 @@ void PosCartPanel::build() {
     _held = new QPushButton(AppIcons::icon(QStringLiteral("pause_circle"), PosColors::warning(), 18),
                             QString(), body);
     _held->setObjectName(QStringLiteral("pos_held_sales"));
-    _held->setFlat(true);
-    _held->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(PosColors::warning().name()));
+    // A text button: amber on the panel's own surface, not on the filled buttons' blue.
+    _held->setProperty("variant", "text");
+    _held->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; padding: 6px 10px; }").arg(PosColors::warning().name()));
     connect(_held, &QPushButton::clicked, this, &PosCartPanel::showHeldSalesDialog);
     header->addWidget(_held);
     _hold = iconButton(QStringLiteral("pause"), PosColors::accent(), QStringLiteral("Hold Sale"), body);

@@ -167,8 +167,7 @@ Gstr1ReportView::Gstr1ReportView(ReportsProvider& reports, QWidget* parent)
       _caption(new QLabel), _figures(new QLabel), _table(new ReportTableView(ReportTableView::Height::fill)) {
     auto* banner = new QFrame;
     banner->setObjectName(QStringLiteral("gstr1_banner"));
-    banner->setStyleSheet(QStringLiteral("#gstr1_banner { background: rgba(25, 118, 210, 0.08);"
-                                         " border-radius: 10px; } QLabel { color: #0D47A1; }"));
+    banner->setProperty("banner", true); // the theme's colours, light and dark
     _caption->setTextFormat(Qt::PlainText);
     QFont bold = _caption->font();
     bold.setBold(true);

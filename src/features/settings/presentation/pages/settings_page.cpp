@@ -36,6 +36,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -377,6 +378,7 @@ void SettingsPage::render() {
         ->setSubtitle(QStringLiteral("Signed in as ") + _auth->userName() + QStringLiteral(" (") +
                       _auth->userRole() + QStringLiteral(")"));
     _footer->setText(QStringLiteral("Razado RUR • Version %1 (Build %2)").arg(_versionName, _buildNumber));
+    fitListWidth(); // the lines just set may be longer
 
     const bool wide = isWide();
     for (auto it = _entries.cbegin(); it != _entries.cend(); ++it)
@@ -403,6 +405,23 @@ void SettingsPage::render() {
 void SettingsPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeLayout();
+    fitListWidth();
+}
+
+void SettingsPage::fitListWidth() {
+    if (!_placedWide || !*_placedWide)
+        return;
+    int widest = 0;
+    // Around an entry: the list's margins, the card's border and the list's scroll bar, as laid out
+    // (once they are), with the bar counted even while the list is short enough to need none.
+    int around = 2 * 16 + 2 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (const SettingsNavEntry* entry : _leftPanel->findChildren<SettingsNavEntry*>()) {
+        widest = qMax(widest, entry->sizeHint().width());
+        if (entry->isVisible() && entry->width() > 0)
+            around = qMax(around, _leftPanel->width() - entry->width());
+    }
+    const int needed = widest + around;
+    _leftPanel->setFixedWidth(qBound(listWidth, needed, qMax(listWidth, width() / 2)));
 }
 
 void SettingsPage::placeLayout() {
@@ -415,7 +434,7 @@ void SettingsPage::placeLayout() {
     _detail->setVisible(wide);
     _detailDivider->setVisible(wide);
     if (wide) {
-        _leftPanel->setFixedWidth(listWidth);
+        fitListWidth();
         if (!_detailPage)
             showDetail(_selected);
     } else {

@@ -34,6 +34,7 @@ class SettingsPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int wideLayoutWidth = 768;
+    // The wide layout's list is at least this wide, wider when its sections need it to read whole.
     static constexpr int listWidth = 340;
 
     explicit SettingsPage(QWidget* parent = nullptr);
@@ -72,6 +73,9 @@ private:
     // The wide layout's section: kept once made, and refreshed when shown again.
     void showDetail(SettingsTabId tab);
     void placeLayout();
+    // The wide layout's list as wide as its widest entry, leaving the section beside it at least
+    // half of the page.
+    void fitListWidth();
     void render();
     void initAppVersionAndCheckUpdate();
     QCoro::Task<> checkUpdate(bool silent);

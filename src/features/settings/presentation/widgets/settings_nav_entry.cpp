@@ -9,6 +9,11 @@
 namespace {
 constexpr int kHeight = 64;
 constexpr int kTile = 40;
+// Left to right: the margin, the tile, the gap before the texts; the gap after them, the chevron
+// and the right margin.
+constexpr int kTextLeft = 16 + kTile + 14;
+constexpr int kChevron = 22;
+constexpr int kTrailing = 6 + kChevron + 12;
 const QColor kAmber(0xFFD97706);
 const QColor kRed(0xFFDC2626);
 
@@ -56,8 +61,30 @@ void SettingsNavEntry::setDanger(bool danger) {
     update();
 }
 
+QFont SettingsNavEntry::titleFont(bool selected) const {
+    return sized(font(), 15, selected ? 700 : 600);
+}
+
+QFont SettingsNavEntry::subtitleFont() const {
+    return sized(font(), 12, 400);
+}
+
+int SettingsNavEntry::trailingWidth() const {
+    if (_badge.isEmpty())
+        return kTrailing;
+    return kTrailing + QFontMetrics(sized(font(), 10, 700)).horizontalAdvance(_badge) + 14 + 8;
+}
+
 QSize SettingsNavEntry::sizeHint() const {
-    return {300, kHeight};
+    const int texts = qMax(QFontMetrics(titleFont(true)).horizontalAdvance(text()),
+                           QFontMetrics(subtitleFont()).horizontalAdvance(_subtitle));
+    return {kTextLeft + texts + trailingWidth() + 1, kHeight};
+}
+
+bool SettingsNavEntry::showsWholeText() const {
+    const int room = width() - kTextLeft - trailingWidth();
+    return QFontMetrics(titleFont(_selected)).horizontalAdvance(text()) <= room &&
+           QFontMetrics(subtitleFont()).horizontalAdvance(_subtitle) <= room;
 }
 
 QSize SettingsNavEntry::minimumSizeHint() const {
@@ -110,7 +137,7 @@ void SettingsNavEntry::paintEvent(QPaintEvent*) {
     int right = area.width() - 12;
     const QColor chevronColour =
         _danger ? kRed : (_selected ? primary : theme.color(AppTheme::ColorRole::secondary));
-    const QRect chevron(right - 22, (area.height() - 22) / 2, 22, 22);
+    const QRect chevron(right - kChevron, (area.height() - kChevron) / 2, kChevron, kChevron);
     painter.setFont(AppIcons::font(22));
     painter.setPen(chevronColour);
     painter.drawText(chevron, Qt::AlignCenter, QStringLiteral("chevron_right"));
@@ -129,10 +156,10 @@ void SettingsNavEntry::paintEvent(QPaintEvent*) {
     }
 
     // Title and subtitle, each on one line.
-    const int left = tile.right() + 14;
+    const int left = kTextLeft;
     const int width = std::max(0, right - left);
-    const QFont titleFont = sized(font(), 15, _selected ? 700 : 600);
-    const QFont subtitleFont = sized(font(), 12, 400);
+    const QFont titleFont = this->titleFont(_selected);
+    const QFont subtitleFont = this->subtitleFont();
     const QColor titleColour =
         _danger ? kRed : (_selected ? primary : theme.color(AppTheme::ColorRole::onSurface));
     painter.setFont(titleFont);

@@ -25,8 +25,11 @@ public:
     // Shows a letter in the tile instead of the icon (the profile card's avatar).
     void setTileLetter(const QString& letter);
 
+    // As wide as its title (in the selected entry's bolder type), subtitle and badge need.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Whether the title and the subtitle read whole at the entry's width.
+    bool showsWholeText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,6 +37,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    QFont titleFont(bool selected) const;
+    QFont subtitleFont() const;
+    // The room the chevron and the badge take at the right.
+    int trailingWidth() const;
+
     QString _icon;
     QString _letter;
     QColor _accent;
