@@ -364,6 +364,25 @@ void AppShell::checkForUpdatesSilently() {
     runSilentCheck();
 }
 
+QCoro::Task<> AppShell::syncNow() {
+    SyncProvider& sync = StateHolderRegistry::current().get<SyncProvider>();
+    // One sync at a time: a key pressed while one runs starts nothing.
+    if (sync.isSyncing()) {
+        SnackBar::show(this, QStringLiteral("A cloud sync is already running."), SnackBar::Kind::info, 2000);
+        co_return;
+    }
+    SnackBar::show(this, QStringLiteral("Triggered cloud synchronization..."), SnackBar::Kind::info, 2000);
+    QPointer<AppShell> self(this);
+    auto run = sync.syncNow(QPointer<QObject>(this));
+    const bool ok = co_await std::move(run);
+    if (!self)
+        co_return;
+    if (ok)
+        SnackBar::show(self, sync.statusMessage().value_or(QString()), SnackBar::Kind::success);
+    else if (sync.errorMessage())
+        SnackBar::show(self, *sync.errorMessage(), SnackBar::Kind::failure);
+}
+
 QCoro::Task<> AppShell::runSilentCheck() {
     const auto check = ShellUpdateHooks::installed().checkSilently;
     if (!check)
@@ -419,10 +438,7 @@ void AppShell::executeShortcutCommand(const ShortcutCommand& command) {
     }
     const QString id = command.id();
     if (id == QLatin1String("action_sync")) {
-        // A pull only; it returns at once while one is running, and the message shows all the same.
-        StateHolderRegistry::current().get<SyncProvider>().pullFromCloud(QPointer<QObject>(this));
-        SnackBar::show(this, QStringLiteral("Triggered cloud synchronization..."), SnackBar::Kind::info,
-                       2000);
+        [[maybe_unused]] auto run = syncNow();
     } else if (id == QLatin1String("action_toggle_sidebar")) {
         _settings.setSidebarOpen(!_settings.sidebarOpen());
     } else if (id == QLatin1String("action_check_updates")) {

@@ -61,6 +61,8 @@ private:
     void placeBody();
     bool handleKeyEvent(QKeyEvent* event);
     void executeShortcutCommand(const ShortcutCommand& command);
+    // "Cloud Sync Now": sends the pending changes, fetches the cloud's and says what happened.
+    QCoro::Task<> syncNow();
     QCoro::Task<> runSilentCheck();
     QCoro::Task<> openUpdate();
 

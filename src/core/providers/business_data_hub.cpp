@@ -96,7 +96,8 @@ void BusinessDataHub::reloadAll() {
             // What follows bills is seen only through its pages: with all of them hidden, it reads the
             // pull in when one is shown.
             live->stale = live->followsBills && !live->pages.isEmpty() && !isShown(*live);
-            if (!live->stale)
+            // A reload already on its way (the pull's bills announced) serves this one too.
+            if (!live->stale && !live->reloadPosted)
                 e.reload();
         }
 }
@@ -128,11 +129,4 @@ void BusinessDataHub::announceBillWritten(const QObject* writer) {
             if (isShown(e))
                 postReload(e);
         }
-}
-
-void BusinessDataHub::markBillsStale() {
-    liveEntries();
-    for (Entry& e : _entries)
-        if (e.followsBills)
-            e.stale = true;
 }

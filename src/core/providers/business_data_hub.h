@@ -65,14 +65,12 @@ public:
     void announceBusinessChanged();
     // Clears every holder; nothing is reloaded until the next sign-in.
     void announceSignedOut();
-    // A sale invoice, a purchase bill or a sales return was written: every holder that follows bills
-    // is stale, except `writer`, which has already read its own write again. Those a shown page shows
-    // reload once the events already queued (the writer's own screen, such as the receipt) are handled;
-    // the others wait until one of their pages is shown.
+    // A sale invoice, a purchase bill or a sales return was written here, or a pull brought some
+    // written elsewhere: every holder that follows bills is stale, except `writer`, which has already
+    // read its own write again. Those a shown page shows reload once the events already queued (the
+    // writer's own screen, such as the receipt) are handled; the others wait until one of their pages
+    // is shown.
     void announceBillWritten(const QObject* writer = nullptr);
-    // A pull brought bills written elsewhere: every holder that follows bills is stale and reloads when
-    // one of its pages is next shown; nothing reloads now.
-    void markBillsStale();
 
 signals:
     void businessChanged();

@@ -155,3 +155,24 @@ TEST(BusinessDataHubTest, APullOrABusinessChangeLeavesNothingStale) {
         EXPECT_FALSE(hub.isStale(&holder));
     }
 }
+
+// A pull started by the user announces the bills it brought and then reloads everything: a holder on a
+// shown page reads once, not once for each.
+TEST(BusinessDataHubTest, BillsAPullBroughtAndTheReloadAfterItReadAShownPageOnce) {
+    auto& hub = BusinessDataHub::instance();
+    QObject holder;
+    int reloads = 0;
+    hub.registerHolder(BusinessDataHub::ReloadOrder::Sales, &holder, [&] { ++reloads; });
+    hub.followBills(&holder);
+    QWidget page;
+    hub.showsHolder(&page, &holder);
+    page.show();
+    QCoreApplication::processEvents();
+    reloads = 0;
+
+    hub.announceBillWritten();
+    hub.reloadAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reloads, 1);
+    EXPECT_FALSE(hub.isStale(&holder));
+}

@@ -1,6 +1,7 @@
 #include "support/sync_device.h"
 
 #include "core/database/app_database.h"
+#include "core/database/database_connection.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
 #include "core/providers/business_data_hub.h"
@@ -23,6 +24,7 @@
 #include "support/sale_fixture.h"
 
 #include <QCoroTask>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -313,28 +315,83 @@ TEST_F(SyncDevicesTest, APushAnswerWithTheHeadCursorSkipsNoOtherDevicesChanges) 
     EXPECT_EQ(SyncService::instance().getLastServerCursor(), *pushed.serverCursor);
 }
 
-// A pull ends after twenty pages; the changes after them come with the next pull, also when the
-// stopped pull was the one after sign-in to an empty file.
+// A pull ends after twenty pages; the changes after them come with the next pull. The pull that fills
+// an emptied file again from 1 January goes on until the cloud has no more.
 TEST_F(SyncDevicesTest, APullStoppedByItsPageLimitLeavesTheRestForTheNextPull) {
     DevcloudRunner smallPages;
     ASSERT_TRUE(smallPages.start({"--page-size", "2"})) << smallPages.errorString().toStdString();
     SyncDevice tillA{smallPages.baseUrl()};
     SyncDevice tillB{smallPages.baseUrl()};
+    SyncDevice tillC{smallPages.baseUrl()};
     ASSERT_TRUE(tillA.registerStore(email, "Asha Kirana").success);
     writeUnits(*tillA.db(), 62);
     ASSERT_TRUE(push().success);
 
     ASSERT_TRUE(tillB.signIn(email).success);
-    SyncService::instance().setLastPullTimestamp(1767000000); // the business synchronised here before
-    const std::optional<SyncResult> first =
-        QCoro::waitFor(SyncService::instance().checkAndTriggerLoginInitialYearPull());
-    ASSERT_TRUE(first && first->success);
+    ASSERT_TRUE(pull().success);
     EXPECT_EQ(count(*tillB.db(), "SELECT COUNT(*) FROM units"), 40); // twenty pages of two
     EXPECT_EQ(SyncService::instance().getLastServerCursor(), 40);
     const SyncResult rest = pull();
     ASSERT_TRUE(rest.success) << rest.message.toStdString();
     EXPECT_EQ(rest.message.toStdString(), "Successfully pulled and merged 22 records from cloud.");
     EXPECT_EQ(count(*tillB.db(), "SELECT COUNT(*) FROM units"), 62);
+
+    ASSERT_TRUE(tillC.signIn(email).success);
+    SyncService::instance().setLastPullTimestamp(1767000000); // the business synchronised here before
+    const std::optional<SyncResult> refilled =
+        QCoro::waitFor(SyncService::instance().checkAndTriggerLoginInitialYearPull());
+    ASSERT_TRUE(refilled && refilled->success) << (refilled ? refilled->message.toStdString() : "no pull");
+    EXPECT_EQ(refilled->pulledSummary->total(), 62);
+    EXPECT_EQ(count(*tillC.db(), "SELECT COUNT(*) FROM units"), 62);
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), 62);
+    shopA.activate(); // the seams must not outlive the tills of this test
+}
+
+// A till whose business file was lost (a reinstalled computer) while its preferences kept the
+// business's sync times signs in again and holds every row the cloud has, with no further pull: the
+// file has no cursor of its own, so the first sync takes every page, whatever the preferences say.
+TEST_F(SyncDevicesTest, ATillWhoseFileWasLostGetsEverythingBackAtSignIn) {
+    DevcloudRunner smallPages;
+    ASSERT_TRUE(smallPages.start({"--page-size", "2"})) << smallPages.errorString().toStdString();
+    SyncDevice tillA{smallPages.baseUrl()};
+    SyncDevice tillB{smallPages.baseUrl()};
+    ASSERT_TRUE(tillA.registerStore(email, "Asha Kirana", QString(), "27AAPFU0939F1ZV").success);
+    writeUnits(*tillA.db(), 45);
+    const Product tea = CatalogueFixture::product("TEA", 20, 100, 5);
+    SaleFixture::cashSale({{tea, tea.batches.first(), 2}});
+    ASSERT_TRUE(push().success);
+    ASSERT_TRUE(pull().success); // the shop's registration, which the cloud made
+
+    ASSERT_TRUE(tillB.signIn(email).success);
+    QCoro::waitFor(FirstSync::instance().start());
+    ASSERT_EQ(FirstSync::instance().state(), FirstSync::State::idle)
+        << FirstSync::instance().message().toStdString();
+    const qint64 units = count(*tillB.db(), "SELECT COUNT(*) FROM units");
+    ASSERT_GE(units, 45);
+    ASSERT_GT(SyncService::instance().getLastSyncTimestamp(), 0);
+
+    // The file goes; the preferences keep every sync time of the business.
+    const QString file = DatabaseConnection::getDatabaseFilePath();
+    AppDatabase::instance().close();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(tillB.signIn(email).success);
+    ASSERT_GT(SyncService::instance().getLastSyncTimestamp(), 0);
+    ASSERT_TRUE(SyncService::instance().isNeverSynchronised());
+    QCoro::waitFor(FirstSync::instance().start());
+    EXPECT_EQ(FirstSync::instance().state(), FirstSync::State::idle)
+        << FirstSync::instance().message().toStdString();
+
+    for (const char* table : {"units", "products", "product_batches", "sales", "sale_items",
+                              "inventory_movements", "ledger_entries", "gst_registrations"}) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table));
+        const qint64 here = count(*tillB.db(), sql);
+        tillA.activate();
+        const qint64 there = count(*tillA.db(), sql);
+        tillB.activate();
+        EXPECT_EQ(here, there) << table;
+        EXPECT_GT(here, 0) << table;
+    }
+    EXPECT_EQ(count(*tillB.db(), "SELECT COUNT(*) FROM units"), units);
     shopA.activate(); // the seams must not outlive the tills of this test
 }
 

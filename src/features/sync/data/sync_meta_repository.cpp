@@ -44,6 +44,10 @@ void SyncMetaRepository::setInt(const QString& key, qint64 value, SqlConnection*
     setString(key, QString::number(value), executor);
 }
 
+bool SyncMetaRepository::hasPullCursor() {
+    return getString(kLastPullCursor).has_value();
+}
+
 qint64 SyncMetaRepository::getLastPullCursor() {
     return getInt(kLastPullCursor);
 }

@@ -19,6 +19,8 @@ public:
     void setInt(const QString& key, qint64 value, SqlConnection* executor = nullptr);
 
     qint64 getLastPullCursor();
+    // False until a pull has stored a cursor in this file, 0 included (a pull from an empty cloud).
+    bool hasPullCursor();
     void setLastPullCursor(qint64 cursor, SqlConnection* executor = nullptr);
 
 private:

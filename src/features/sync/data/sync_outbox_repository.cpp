@@ -7,6 +7,8 @@
 #include "core/platform/platform.h"
 #include "core/utils/id_generator.h"
 
+#include <QTimer>
+
 namespace {
 QString placeholders(int count) {
     QStringList marks;
@@ -49,7 +51,18 @@ QString SyncOutboxRepository::recordMutation(SqlConnection& transaction, const Q
                               {QStringLiteral("last_attempt_at"), SqlValue()},
                               {QStringLiteral("last_error"), SqlValue()}},
                        SqlConflict::Replace);
+    _notePendingChanged();
     return id;
+}
+
+void SyncOutboxRepository::_notePendingChanged() {
+    if (_changePosted)
+        return;
+    _changePosted = true;
+    QTimer::singleShot(0, this, [this] {
+        _changePosted = false;
+        emit pendingChanged();
+    });
 }
 
 void SyncOutboxRepository::insertRecorded(SqlConnection& transaction, const QString& table, const RowMap& row,
@@ -94,6 +107,7 @@ void SyncOutboxRepository::markInFlight(const QStringList& ids) {
                        "attempt_count = attempt_count + 1 WHERE id IN (%1)")
             .arg(placeholders(static_cast<int>(ids.size()))),
         values);
+    _notePendingChanged();
 }
 
 void SyncOutboxRepository::markFailed(const QStringList& ids, const QString& error) {
@@ -105,6 +119,7 @@ void SyncOutboxRepository::markFailed(const QStringList& ids, const QString& err
         QStringLiteral("UPDATE sync_outbox SET status = 'PENDING', last_error = ? WHERE id IN (%1)")
             .arg(placeholders(static_cast<int>(ids.size()))),
         values);
+    _notePendingChanged();
 }
 
 void SyncOutboxRepository::markCommitted(const QStringList& ids) {
@@ -113,10 +128,14 @@ void SyncOutboxRepository::markCommitted(const QStringList& ids) {
     AppDatabase::instance().database()->execute(QStringLiteral("DELETE FROM sync_outbox WHERE id IN (%1)")
                                                     .arg(placeholders(static_cast<int>(ids.size()))),
                                                 bound(ids));
+    _notePendingChanged();
 }
 
 int SyncOutboxRepository::requeueInFlight() {
     auto db = AppDatabase::instance().database();
     db->execute(QStringLiteral("UPDATE sync_outbox SET status = 'PENDING' WHERE status = 'IN_FLIGHT'"));
-    return db->changes();
+    const int requeued = db->changes();
+    if (requeued > 0)
+        _notePendingChanged();
+    return requeued;
 }

@@ -4,11 +4,13 @@
 #include "core/database/sql_connection.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 // The queue of local changes the cloud has not accepted yet. Writers record into it inside their own
 // transaction, so a business row and its outbox row are committed or rolled back together.
-class SyncOutboxRepository {
+class SyncOutboxRepository : public QObject {
+    Q_OBJECT
 public:
     static constexpr int kPushBatchSize = 500;
 
@@ -37,6 +39,14 @@ public:
     // Rows left IN_FLIGHT by a push that never finished go back to PENDING.
     int requeueInFlight();
 
+signals:
+    // The pending rows may have changed: told once the events queued by then are handled, so a
+    // writer's transaction has ended and many rows recorded together tell it once.
+    void pendingChanged();
+
 private:
     SyncOutboxRepository() = default;
+    void _notePendingChanged();
+
+    bool _changePosted = false;
 };

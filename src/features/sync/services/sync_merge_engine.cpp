@@ -132,6 +132,14 @@ RowMap buildRow(const QJsonObject& element, const QString& id, const TableShape&
     return row;
 }
 
+// True when every column of the pulled `row` holds the same value in the `stored` row.
+bool holdsAlready(const RowMap& stored, const RowMap& row) {
+    for (const auto& [column, value] : row)
+        if (!(stored.value(column) == value))
+            return false;
+    return true;
+}
+
 // The reason to set a pulled row aside because a row it refers to was set aside; none when no parent was.
 std::optional<QString> setAsideParent(const TableShape& shape, const RowMap& row,
                                       const QSet<QString>& setAside) {
@@ -250,11 +258,9 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
         const bool isBatches = table == kProductBatches;
         const bool isMovements = table == kInventoryMovements;
         const bool isTransfers = table == kPartnerTransfers;
+        // The whole row, to tell a change from this device's own row coming back as it stands.
         const QString lookup =
-            isMovements
-                ? QStringLiteral(
-                      "SELECT id, batch_id, product_id FROM inventory_movements WHERE id = ? LIMIT 1")
-                : QStringLiteral("SELECT id FROM %1 WHERE id = ? LIMIT 1").arg(sqlQuoteIdentifier(table));
+            QStringLiteral("SELECT * FROM %1 WHERE id = ? LIMIT 1").arg(sqlQuoteIdentifier(table));
         SyncTableCounts counts;
 
         for (const QJsonValue& element : rows) {
@@ -281,6 +287,7 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
             // Plain INSERT and UPDATE: a row that clashes on a unique value, lacks a NOT NULL value or
             // refers to a row this file lacks is refused by SQLite, which undoes only that statement.
             // Nothing local is deleted or overwritten to make room for it.
+            bool unchanged = false;
             try {
                 if (!exists) {
                     if (isBatches) {
@@ -298,6 +305,7 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
                 } else {
                     if (isBatches)
                         row.remove(QStringLiteral("current_stock"));
+                    unchanged = holdsAlready(found.first(), row);
                     tx.update(table, row, QStringLiteral("id = ?"), {id});
                 }
             } catch (const SqlError& error) {
@@ -312,6 +320,8 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
                 ++counts.inserted;
             else if (isDeletion)
                 ++counts.deleted;
+            else if (unchanged)
+                ++counts.unchanged;
             else
                 ++counts.updated;
             if (isBatches)

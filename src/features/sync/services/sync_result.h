@@ -21,6 +21,8 @@ struct SyncResult {
     std::optional<SyncMergeSummary> pulledSummary;
     // The batch states the cloud returned after a push (empty when none).
     std::optional<QJsonArray> updatedProductBatches;
+    // The rows an accepted push sent (0 when nothing was waiting).
+    int pushedCount = 0;
 
     static SyncResult failure(const QString& message) {
         return SyncResult{false, message, {}, {}, {}, {}, {}};

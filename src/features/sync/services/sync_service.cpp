@@ -120,6 +120,25 @@ bool bringsBills(const SyncMergeSummary& page) {
                        [&](const QString& table) { return page.contains(table); });
 }
 
+// Tells the screens about the bills a pull merged, however the pull ends: the pages on screen that
+// show them read them in at once, the others when next shown.
+class BillsArrival {
+public:
+    BillsArrival() = default;
+    ~BillsArrival() {
+        if (_arrived)
+            BusinessDataHub::instance().announceBillWritten();
+    }
+    BillsArrival(const BillsArrival&) = delete;
+    BillsArrival& operator=(const BillsArrival&) = delete;
+    void note(const SyncMergeSummary& page) { _arrived = _arrived || bringsBills(page); }
+    // The file they were merged into is no longer open: its holders have been dropped already.
+    void forget() { _arrived = false; }
+
+private:
+    bool _arrived = false;
+};
+
 std::optional<qint64> firstPresent(std::initializer_list<QString> keys) {
     for (const QString& key : keys) {
         if (const auto value = Platform::preferences().getInt(key))
@@ -183,7 +202,7 @@ void SyncService::setLastServerCursor(qint64 cursor) {
 }
 
 bool SyncService::isNeverSynchronised() const {
-    return getLastServerCursor() == 0 && getLastSyncTimestamp() == 0;
+    return !SyncMetaRepository::instance().hasPullCursor();
 }
 
 bool SyncService::_hasPreExistingLocalData(SqlConnection& db) const {
@@ -361,7 +380,7 @@ QCoro::Task<SyncResult> SyncService::_push(quint64 file) {
             message += QStringLiteral(" Updated the stock of %1.")
                            .arg(CountText::of(batchStates.size(), QStringLiteral("batch"),
                                               QStringLiteral("batches")));
-        co_return SyncResult{true, message, serverTime, cursor, pushedSummary, {}, batchStates};
+        co_return SyncResult{true, message, serverTime, cursor, pushedSummary, {}, batchStates, count};
     } catch (const std::exception& error) {
         const QString text = QStringLiteral("Push error: ") + errorText(error);
         qWarning().noquote() << text;
@@ -380,6 +399,7 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
     if (!AuthService::instance().isAuthenticated())
         co_return SyncResult::failure(QStringLiteral("You must be logged in to pull data from cloud."));
     const quint64 file = AppDatabase::instance().generation();
+    BillsArrival bills;
     try {
         qint64 cursor = overrideCursor ? *overrideCursor : getLastServerCursor();
         const qint64 since = overrideSinceTimestamp ? *overrideSinceTimestamp : getLastSyncTimestamp();
@@ -403,8 +423,10 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
                                      .arg(pullPageLimit)
                                      .arg(since);
             const ApiResponse response = co_await ApiClient::instance().get(path);
-            if (fileChanged(file))
+            if (fileChanged(file)) {
+                bills.forget();
                 co_return SyncResult::failure(businessChangedText);
+            }
             const int status = response.statusCode();
             if (status == 401)
                 co_return SyncResult::failure(QStringLiteral("Session expired. Please log in again."));
@@ -426,8 +448,7 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
             const SyncMergeSummary page = SyncMergeEngine::instance().applyPullPayload(
                 updates, *AppDatabase::instance().database(), toCursor);
             summary.merge(page);
-            if (bringsBills(page))
-                BusinessDataHub::instance().markBillsStale();
+            bills.note(page);
             setLastPullTimestamp(serverTime);
             setLastSyncTimestamp(serverTime);
             setLastServerCursor(toCursor);
@@ -451,24 +472,38 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
 }
 
 QCoro::Task<SyncResult> SyncService::pullEverything(std::function<void(int)> progress) {
-    int merged = 0;
+    // An empty file asks with no since time: the business's sync times may be those of a file set
+    // aside or lost. A file holding data keeps its own, so it pushes first only when it never synced.
+    const qint64 since = isDatabaseEmpty(*AppDatabase::instance().database()) ? 0 : getLastSyncTimestamp();
+    auto pull = _pullUntilHead(std::nullopt, since, std::move(progress));
+    SyncResult result = co_await std::move(pull);
+    if (result.success)
+        result.message = QStringLiteral("Copied %1 changes from the cloud; the shop's data is up to date.")
+                             .arg(result.pulledSummary ? result.pulledSummary->total() : 0);
+    co_return result;
+}
+
+QCoro::Task<SyncResult> SyncService::_pullUntilHead(std::optional<qint64> firstCursor, qint64 since,
+                                                    std::function<void(int)> progress) {
+    SyncMergeSummary merged;
+    std::optional<qint64> cursor = firstCursor;
     for (;;) {
-        const qint64 from = getLastServerCursor();
-        // No since time: the business's sync times may be those of a file set aside.
-        auto pull = pullFromCloud(from, 0);
+        const qint64 from = cursor.value_or(getLastServerCursor());
+        auto pull = pullFromCloud(from, since);
         SyncResult result = co_await std::move(pull);
         if (!result.success)
             co_return result;
-        merged += result.pulledSummary ? result.pulledSummary->total() : 0;
-        progress(merged);
+        if (result.pulledSummary)
+            merged.merge(*result.pulledSummary);
+        if (progress)
+            progress(merged.total());
         const qint64 reached = getLastServerCursor();
         // Done once the file holds the cloud's head, or when a pull moved the cursor no further.
         if (reached <= from || reached >= result.serverCursor.value_or(reached)) {
-            result.message =
-                QStringLiteral("Copied %1 changes from the cloud; the shop's data is up to date.")
-                    .arg(merged);
+            result.pulledSummary = merged;
             co_return result;
         }
+        cursor.reset();
     }
 }
 
@@ -491,13 +526,15 @@ QCoro::Task<std::optional<SyncResult>> SyncService::checkAndTriggerLoginInitialY
     qDebug().noquote() << QStringLiteral("Triggering pull from first day of year: %1 (%2)")
                               .arg(since)
                               .arg(start.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
-    SyncResult result = co_await pullFromCloud(0, since);
+    // From cursor 0, so the push-first rule cannot apply, and on until the cloud has no more: the page
+    // limit of one pull would leave an emptied file without most of its shop.
+    auto pull = _pullUntilHead(0, since, {});
+    SyncResult result = co_await std::move(pull);
     if (result.success) {
         const qint64 time = result.serverTimestamp.value_or(since);
         setLastPullTimestamp(time);
         setLastSyncTimestamp(time);
-        // The pull stored each merged page's cursor. The result's cursor is the cloud's head, which lies
-        // past the changes still to come when the pull stopped at its page limit.
+        // Each merged page stored its cursor already.
     }
     co_return result;
 }

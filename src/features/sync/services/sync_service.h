@@ -65,20 +65,26 @@ public:
     // Pages of the cloud's changes after the cursor, at most maxPullPages of them.
     QCoro::Task<SyncResult> pullFromCloud(std::optional<qint64> overrideCursor = std::nullopt,
                                           std::optional<qint64> overrideSinceTimestamp = std::nullopt);
-    // True while the business file has never been synchronised: nothing pulled into it and no pull or
-    // push time stored for the business.
+    // True while the business file holds no pull cursor of its own: no pull ever succeeded into it (a
+    // new file, or one made again after the old one was lost), whatever sync times the preferences
+    // still hold for the business.
     bool isNeverSynchronised() const;
     // Everything the cloud holds for the business after the file's stored cursor, from the start of
     // time: pulls again until the cloud has no more, telling `progress` the changes merged so far after
     // each pull. Stops at the first failed pull, whose result it answers; the pages merged before stay.
     QCoro::Task<SyncResult> pullEverything(std::function<void(int)> progress);
-    // Pulls again from 1 January when the business file is empty although the business has synchronised
-    // before (the file was removed or replaced). Nothing when no pull was needed.
+    // Pulls again from 1 January, until the cloud has no more, when the business file is empty although
+    // the business has synchronised before (the file was removed or replaced). Nothing when no pull was
+    // needed.
     QCoro::Task<std::optional<SyncResult>> checkAndTriggerLoginInitialYearPull();
 
 private:
     SyncService() = default;
 
+    // Pulls from `firstCursor` (else the file's cursor) with `since`, then on from the file's cursor
+    // until the file holds the cloud's head; the result carries the counts of every pull.
+    QCoro::Task<SyncResult> _pullUntilHead(std::optional<qint64> firstCursor, qint64 since,
+                                           std::function<void(int)> progress);
     // `file` is the database generation the push started on.
     QCoro::Task<SyncResult> _push(quint64 file);
 

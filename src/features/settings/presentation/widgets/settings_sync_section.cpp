@@ -27,7 +27,7 @@ const QColor kRed(0xFFDC2626);
 const QColor kOrange(0xFFEA580C);
 const QColor kBlue(0xFF2563EB);
 
-BusyButton* syncButton(const QString& text, const QString& icon, const QColor& colour, QWidget* parent) {
+BusyButton* colouredButton(const QString& text, const QString& icon, const QColor& colour, QWidget* parent) {
     auto* button = new BusyButton(text, parent);
     button->setIcon(AppIcons::icon(icon, Qt::white, 20));
     button->setProgressColor(Qt::white);
@@ -56,6 +56,14 @@ SettingsSyncSection::SettingsSyncSection(QWidget* parent)
     timeRow->addWidget(_lastSync);
     card->body()->addLayout(timeRow);
 
+    auto* pendingRow = new QHBoxLayout;
+    pendingRow->addWidget(SettingsCard::label(QStringLiteral("Changes Waiting to Be Sent:"), 14, 500, card));
+    pendingRow->addStretch();
+    _pending = SettingsCard::label(QString(), 14, 700, card);
+    _pending->setObjectName(QStringLiteral("sync_pending_count"));
+    pendingRow->addWidget(_pending);
+    card->body()->addLayout(pendingRow);
+
     _status = new NoticeBox(NoticeBox::TextStyle::body, card);
     _status->setAccent(kGreen);
     _status->setIcon(QStringLiteral("check_circle"));
@@ -82,15 +90,22 @@ SettingsSyncSection::SettingsSyncSection(QWidget* parent)
     _summaryLayout->addLayout(summaryHeading);
     card->body()->addWidget(_summaryBox);
 
+    _syncNow = colouredButton(QStringLiteral("Sync Now"), QStringLiteral("sync"), kAccent, card);
+    card->body()->addWidget(_syncNow);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    _pull = syncButton(QStringLiteral("Pull from Cloud"), QStringLiteral("cloud_download"), kTeal, card);
-    _push = syncButton(QStringLiteral("Push to Cloud"), QStringLiteral("cloud_upload"), kIndigo, card);
+    _pull = colouredButton(QStringLiteral("Pull from Cloud"), QStringLiteral("cloud_download"), kTeal, card);
+    _push = colouredButton(QStringLiteral("Push to Cloud"), QStringLiteral("cloud_upload"), kIndigo, card);
     buttons->addWidget(_pull, 1);
     buttons->addWidget(_push, 1);
     card->body()->addLayout(buttons);
-    connect(_pull, &QPushButton::clicked, this, [this] { pull(); });
-    connect(_push, &QPushButton::clicked, this, [this] { push(); });
+    // The state holder itself is each pull's context: it lives for the run, so the other screens are
+    // reloaded even when the user has left this section before the pull ends.
+    connect(_syncNow, &QPushButton::clicked, this,
+            [this] { start(_sync.syncNow(QPointer<QObject>(&_sync))); });
+    connect(_pull, &QPushButton::clicked, this,
+            [this] { start(_sync.pullFromCloud(QPointer<QObject>(&_sync))); });
+    connect(_push, &QPushButton::clicked, this, [this] { start(_sync.pushToCloud()); });
 
     connect(&_sync, &SyncProvider::changed, this, &SettingsSyncSection::render);
     render();
@@ -129,6 +144,9 @@ void SettingsSyncSection::render() {
         _lastSync->setText(DateText::stamp(QDateTime::fromMSecsSinceEpoch(last * 1000)));
         _lastSync->setStyleSheet(QStringLiteral("color: %1;").arg(kBlue.name()));
     }
+    _pending->setText(QString::number(_sync.pendingCount()));
+    _pending->setStyleSheet(
+        QStringLiteral("color: %1;").arg(_sync.pendingCount() > 0 ? kOrange.name() : kGreen.name()));
     const QString status = _sync.statusMessage().value_or(QString());
     _status->setText(status);
     _status->setVisible(!status.isEmpty());
@@ -137,16 +155,14 @@ void SettingsSyncSection::render() {
     _error->setVisible(!error.isEmpty());
 
     QStringList chips;
-    bool hasSummary = false;
     if (_sync.lastResult() && _sync.lastResult()->pulledSummary) {
-        const auto& tables = _sync.lastResult()->pulledSummary->tables();
-        hasSummary = !tables.isEmpty();
-        for (const auto& [table, counts] : tables) {
+        for (const auto& [table, counts] : _sync.lastResult()->pulledSummary->tables()) {
             if (counts.total() > 0)
                 chips.append(chipText(table, counts.inserted, counts.updated, counts.deleted));
         }
     }
-    _summaryBox->setVisible(hasSummary);
+    // A pull that changed nothing (this device's own rows coming back) has nothing to list.
+    _summaryBox->setVisible(!chips.isEmpty());
     if (chips != _chipTexts || !_chips) {
         _chipTexts = chips;
         delete _chips;
@@ -157,40 +173,19 @@ void SettingsSyncSection::render() {
     }
 
     const bool busy = _sync.isSyncing();
+    _syncNow->setBusy(busy);
     _pull->setBusy(busy);
     _push->setBusy(busy);
 }
 
-QCoro::Task<> SettingsSyncSection::pull() {
+QCoro::Task<> SettingsSyncSection::start(QCoro::Task<bool> run) {
     QPointer<SettingsSyncSection> self(this);
     SyncProvider* sync = &_sync;
-    // The state holder itself is the pull's context: it lives for the run, so the other screens are
-    // reloaded even when the user has left this section before the pull ends.
-    auto task = sync->pullFromCloud(QPointer<QObject>(sync));
-    const bool ok = co_await std::move(task);
+    const bool ok = co_await std::move(run);
     if (!self)
         co_return;
     if (ok)
-        SnackBar::show(self,
-                       sync->statusMessage().value_or(QStringLiteral("Pull & Merge completed successfully!")),
-                       SnackBar::Kind::success);
-    else
-        SnackBar::show(self, sync->errorMessage().value_or(QStringLiteral("Pull failed")),
-                       SnackBar::Kind::failure);
-}
-
-QCoro::Task<> SettingsSyncSection::push() {
-    QPointer<SettingsSyncSection> self(this);
-    SyncProvider* sync = &_sync;
-    auto task = sync->pushToCloud();
-    const bool ok = co_await std::move(task);
-    if (!self)
-        co_return;
-    if (ok)
-        SnackBar::show(self,
-                       sync->statusMessage().value_or(QStringLiteral("Push & Merge completed successfully!")),
-                       SnackBar::Kind::success);
-    else
-        SnackBar::show(self, sync->errorMessage().value_or(QStringLiteral("Push failed")),
-                       SnackBar::Kind::failure);
+        SnackBar::show(self, sync->statusMessage().value_or(QString()), SnackBar::Kind::success);
+    else if (sync->errorMessage())
+        SnackBar::show(self, *sync->errorMessage(), SnackBar::Kind::failure);
 }
