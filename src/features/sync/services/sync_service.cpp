@@ -526,8 +526,8 @@ QCoro::Task<std::optional<SyncResult>> SyncService::checkAndTriggerLoginInitialY
     qDebug().noquote() << QStringLiteral("Triggering pull from first day of year: %1 (%2)")
                               .arg(since)
                               .arg(start.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
-    // From cursor 0, so the push-first rule cannot apply, and on until the cloud has no more: the page
-    // limit of one pull would leave an emptied file without most of its shop.
+    // From cursor 0 with a since time, so the push-first rule cannot apply, and on until the cloud has
+    // no more: the page limit of one pull would leave an emptied file without most of its shop.
     auto pull = _pullUntilHead(0, since, {});
     SyncResult result = co_await std::move(pull);
     if (result.success) {
