@@ -292,13 +292,14 @@ QMenu::item:selected { background: %8; }
 
 // A button with the keyboard focus wears a 2-pixel ring in the text colour: it stands out from the
 // page and from a filled button's primary (at least 3 to 1 either way, in both themes). The padding
-// gives the ring's width back, so the label does not move.
+// gives the ring's width back, so the label does not move; the style's own faint focus frame inside the
+// button is not drawn.
 QString AppTheme::focusRingStyleSheet() const {
     return QStringLiteral(R"(
-QPushButton:focus { border: 2px solid %1; padding: 10px 16px; }
-QPushButton[variant="outlined"]:focus { border: 2px solid %1; padding: 11px 15px; }
-QPushButton[variant="text"]:focus { border: 2px solid %1; padding: 6px 10px; }
-QToolButton:focus { border: 2px solid %1; border-radius: 8px; }
+QPushButton:focus { border: 2px solid %1; padding: 10px 16px; outline: none; }
+QPushButton[variant="outlined"]:focus { border: 2px solid %1; padding: 11px 15px; outline: none; }
+QPushButton[variant="text"]:focus { border: 2px solid %1; padding: 6px 10px; outline: none; }
+QToolButton:focus { border: 2px solid %1; border-radius: 8px; outline: none; }
 )")
         .arg(css(color(Role::onSurface)));
 }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -162,30 +163,38 @@ TEST_F(AppThemeTest, AFocusedButtonWearsARingThatReadsInBothThemes) {
         outlined->setProperty("variant", "outlined");
         auto* text = new QPushButton(QStringLiteral("Register Store"));
         text->setProperty("variant", "text");
+        // A button with colours of its own, as the checkout's.
+        auto* own = new QPushButton(QStringLiteral("Complete Sale"));
+        own->setStyleSheet(
+            QStringLiteral("QPushButton { background: #16a34a; color: white; border-radius: 8px; }"));
+        own->setMinimumSize(480, 44);
         auto* tool = new QToolButton;
         tool->setText(QStringLiteral("Back"));
         tool->setAutoRaise(true);
-        for (QWidget* button : {static_cast<QWidget*>(filled), static_cast<QWidget*>(outlined),
-                                static_cast<QWidget*>(text), static_cast<QWidget*>(tool)})
+        for (QWidget* button :
+             {static_cast<QWidget*>(filled), static_cast<QWidget*>(outlined), static_cast<QWidget*>(text),
+              static_cast<QWidget*>(own), static_cast<QWidget*>(tool)})
             column->addWidget(button);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        // What the ring stands beside: the primary fill, or the page through a transparent button.
+        // What the ring stands beside: the button's fill, or the page through a transparent button.
         const struct {
             const char* button;
             QWidget* widget;
-            bool ownFill;
-        } cases[] = {{"filled", filled, true},
-                     {"outlined", outlined, false},
-                     {"text", text, false},
-                     {"tool", tool, false}};
+            std::optional<QRgb> fill;
+        } cases[] = {{"filled", filled, AppTheme::current().color(Role::primary).rgba()},
+                     {"outlined", outlined, std::nullopt},
+                     {"text", text, std::nullopt},
+                     {"own_colours", own, 0xFF16A34A},
+                     {"tool", tool, std::nullopt}};
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.button) + (mode == ThemeMode::dark ? " dark" : " light"));
             const QPoint edge(1, c.widget->height() / 2);
             const QPoint inside(c.widget->width() / 2, 5);
             const QImage before = c.widget->grab().toImage();
-            c.widget->setFocus(Qt::TabFocusReason);
+            // Reached by Tab, as a keyboard user does (the style marks keyboard focus apart).
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             ASSERT_TRUE(c.widget->hasFocus());
             QApplication::processEvents();
             const QImage focused = c.widget->grab().toImage();
@@ -193,9 +202,14 @@ TEST_F(AppThemeTest, AFocusedButtonWearsARingThatReadsInBothThemes) {
             EXPECT_NE(ring, before.pixel(edge)) << "no ring where the unfocused button has none";
             EXPECT_EQ(qAlpha(ring), 255);
             EXPECT_GE(contrast(ring, page), 3.0);
-            if (c.ownFill) {
-                EXPECT_EQ(focused.pixel(inside), AppTheme::current().color(Role::primary).rgba());
-                EXPECT_GE(contrast(ring, focused.pixel(inside)), 3.0) << "the ring stands out from the fill";
+            if (c.fill) {
+                // The fill runs up to the ring: no frame of the style's own inside it.
+                int unlike = 0;
+                for (int y = 2; y < c.widget->height() / 2 - 9; ++y)
+                    for (int x = 12; x < c.widget->width() - 12; x += 4)
+                        unlike += focused.pixel(x, y) != *c.fill;
+                EXPECT_EQ(unlike, 0);
+                EXPECT_GE(contrast(ring, *c.fill), 3.0) << "the ring stands out from the fill";
             }
             focused.save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/focus_ring_%1_%2.png")
                              .arg(QString::fromLatin1(c.button), mode == ThemeMode::dark
