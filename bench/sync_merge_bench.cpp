@@ -149,6 +149,27 @@ static void BM_RawSqliteInsertFullCopy100Pages(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteInsertFullCopy100Pages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// A page of rows the file already holds as they stand (this device's own push coming back with the
+// next pull): each row is read whole and compared, and counted as unchanged.
+static void BM_SyncMergeOwnPageComingBack(benchmark::State& state) {
+    const Page page = PulledPage::make(static_cast<int>(state.range(0)));
+    QTemporaryDir folder;
+    int serial = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = freshFile(folder, serial);
+        SyncMergeEngine::instance().applyPullPayload(page.cloudUpdates, *db, 0);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(SyncMergeEngine::instance().applyPullPayload(page.cloudUpdates, *db, 0));
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows_per_second"] = benchmark::Counter(
+        static_cast<double>(page.rows.size()) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SyncMergeOwnPageComingBack)->Arg(500)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One new page into a file that already holds 40,000 movements.
 static void BM_SyncMergePageInto40kMovements(benchmark::State& state) {
     const Page page = PulledPage::make(kPageRows);
