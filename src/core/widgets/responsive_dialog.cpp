@@ -108,6 +108,10 @@ void ResponsiveDialog::fitToWindow() {
     }
     const int contentHeight = _content->heightForWidth(bodyWidth) > 0 ? _content->heightForWidth(bodyWidth)
                                                                       : _content->sizeHint().height();
-    _scroll->setMinimumHeight(qMin(contentHeight + 24, qMax(0, available.height() / 2)));
-    setMaximumHeight(qMax(0, available.height() - 2 * s.edgeVertical));
+    // The dialog opens at the height its content needs while the window has room for it, and
+    // scrolls only beyond that.
+    const int maximum = qMax(0, available.height() - 2 * s.edgeVertical);
+    const int room = maximum - _title->sizeHint().height() - _actions->sizeHint().height();
+    _scroll->setMinimumHeight(qMax(0, qMin(contentHeight + 24, room)));
+    setMaximumHeight(maximum);
 }

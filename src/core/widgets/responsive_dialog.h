@@ -9,7 +9,8 @@ class QScrollArea;
 
 // The frame of every form dialog: a heading, the content and the action buttons under it. The content
 // takes the width the window leaves, at most `maxWidth`; the window edges and inner paddings are
-// narrower on a phone-sized window. Content taller than the window scrolls.
+// narrower on a phone-sized window. The dialog is as tall as its content while the window has room;
+// content taller than that scrolls.
 class ResponsiveDialog : public QDialog {
     Q_OBJECT
 public:

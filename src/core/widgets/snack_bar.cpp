@@ -4,6 +4,7 @@
 #include "core/platform/timer_service.h"
 #include "core/theme/app_theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -91,7 +92,7 @@ SnackBar* SnackBar::show(QWidget* context, const QString& message, Kind kind, in
         previous->hide();
         previous->deleteLater();
     }
-    return present(window, {message, kind, durationMs, {}}, queue);
+    return present(context, {message, kind, durationMs, {}}, queue);
 }
 
 void SnackBar::enqueue(QWidget* context, const Message& message) {
@@ -99,25 +100,36 @@ void SnackBar::enqueue(QWidget* context, const Message& message) {
         return;
     QWidget* window = context->window();
     if (SnackBar* bar = shownBefore(window)) {
-        bar->_queue.append({message, window});
+        bar->_queue.append({message, window, context, context != window, context});
         return;
     }
-    present(window, message, {});
+    present(context, message, {});
 }
 
 void SnackBar::presentNext(QList<Waiting> queue) {
     while (!queue.isEmpty()) {
         const Waiting next = queue.takeFirst();
-        if (next.window) {
-            present(next.window, next.message, std::move(queue));
+        // A message for a page that has gone is dropped with it.
+        if (next.window && (!next.forWidget || next.context)) {
+            present(next.forWidget ? next.context.data() : next.window.data(), next.message,
+                    std::move(queue));
             return;
         }
     }
 }
 
-SnackBar* SnackBar::present(QWidget* window, const Message& message, QList<Waiting> queue) {
+SnackBar* SnackBar::present(QWidget* context, const Message& message, QList<Waiting> queue) {
+    QWidget* window = context->window();
     auto* bar = new SnackBar(window, message);
     bar->_queue = std::move(queue);
+    // Shown for a page or a part of one: it leaves with it, and so does what waits for it.
+    if (context != window)
+        connect(context, &QObject::destroyed, bar, [bar](QObject* gone) {
+            bar->_queue.removeIf([gone](const Waiting& waiting) { return waiting.contextKey == gone; });
+            // The page may still be taking its children down: the next message comes after.
+            bar->hide();
+            QTimer::singleShot(0, bar, &SnackBar::dismiss);
+        });
     bar->place();
     bar->QWidget::show();
     bar->raise();
@@ -157,5 +169,16 @@ void SnackBar::place() {
     const int width = qMin(kMaxWidth, window->width() - 2 * kMargin);
     const int height =
         layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width) : sizeHint().height();
-    setGeometry((window->width() - width) / 2, window->height() - kMargin - height, width, height);
+    QRect bar((window->width() - width) / 2, window->height() - kMargin - height, width, height);
+    // Above the buttons it would lie on (a dialog's actions, the till's checkout).
+    int bottom = bar.bottom();
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || isAncestorOf(button))
+            continue;
+        const QRect area(button->mapTo(window, QPoint(0, 0)), button->size());
+        if (area.intersects(bar))
+            bottom = qMin(bottom, area.top() - kMargin / 2);
+    }
+    bar.moveBottom(qMax(bar.height() + kMargin, bottom));
+    setGeometry(bar);
 }

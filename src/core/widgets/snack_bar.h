@@ -15,7 +15,10 @@ class QPushButton;
 // One bar is on screen at a time in the whole program, whichever window it is over (a dialog's bar
 // would otherwise lie on the window's under it): a message shown with `show` replaces the one shown;
 // one given to `enqueue` waits until the bars before it have gone. A bar whose window closes hands
-// what waits behind it on. Failures show red, successes green.
+// what waits behind it on. A bar shown for a widget inside its window (a page, a section) goes when
+// that widget goes, and a message waiting for such a widget is dropped with it. A bar floats above
+// the buttons at the bottom of its window (a dialog's actions), never over them. Failures show red,
+// successes green.
 class SnackBar : public QFrame {
     Q_OBJECT
 public:
@@ -58,9 +61,13 @@ private:
     struct Waiting {
         Message message;
         QPointer<QWidget> window;
+        // The widget it was shown for, when not the window itself.
+        QPointer<QWidget> context;
+        bool forWidget = false;
+        const QObject* contextKey = nullptr;
     };
     SnackBar(QWidget* window, const Message& message);
-    static SnackBar* present(QWidget* window, const Message& message, QList<Waiting> queue);
+    static SnackBar* present(QWidget* context, const Message& message, QList<Waiting> queue);
     // The bar a new one over `window` comes after: the one on screen over any window of the
     // program, else the one over `window` itself.
     static SnackBar* shownBefore(const QWidget* window);

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -119,4 +121,61 @@ TEST_F(SnackBarQueueTest, OneBarIsOnScreenAcrossWindowsAndAClosingDialogHandsIts
     EXPECT_EQ(barsOnScreen(), 1);
     advance(3000);
     EXPECT_EQ(barsOnScreen(), 0) << "it leaves by itself";
+}
+
+// Moving to another screen discards the page: its bar goes at once, and a message that waited for it
+// is dropped, while one for the window itself still comes.
+TEST_F(SnackBarQueueTest, ABarShownForAPageLeavesWithThePage) {
+    auto* page = new QWidget(&window);
+    auto* section = new QWidget(page);
+    SnackBar::show(section, QStringLiteral("Report exported"), SnackBar::Kind::success, 4000);
+    SnackBar::enqueue(page, {QStringLiteral("for the page"), SnackBar::Kind::info, 3000, {}});
+    SnackBar::enqueue(&window, {QStringLiteral("for the window"), SnackBar::Kind::info, 3000, {}});
+    ASSERT_EQ(shownText(), QStringLiteral("Report exported"));
+    QPointer<SnackBar> exported = SnackBar::current(&window);
+    delete page;
+    EXPECT_FALSE(exported && exported->isVisible()) << "it goes with the page";
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(exported, nullptr);
+    EXPECT_EQ(shownText(), QStringLiteral("for the window"));
+
+    // A bar for the window itself stays while its widgets come and go.
+    auto* other = new QWidget(&window);
+    delete other;
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownText(), QStringLiteral("for the window"));
+}
+
+// A dialog's message floats above its buttons, so "Print" and "Close" stay in reach while it shows;
+// in a window with no button at the bottom it stays at the bottom.
+TEST_F(SnackBarQueueTest, ABarNeverCoversTheButtonsAtTheBottomOfItsWindow) {
+    QDialog dialog(&window);
+    dialog.resize(540, 420);
+    auto* column = new QVBoxLayout(&dialog);
+    column->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    QList<QPushButton*> buttons;
+    for (const char* label : {"Print Receipt", "New Sale", "Close"}) {
+        buttons.append(new QPushButton(QString::fromLatin1(label), &dialog));
+        row->addWidget(buttons.last());
+    }
+    column->addLayout(row);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (const int width : {540, 360}) {
+        SCOPED_TRACE(width);
+        dialog.resize(width, 420);
+        QCoreApplication::processEvents();
+        SnackBar* bar = SnackBar::show(&dialog, QStringLiteral("Receipt saved to the documents folder"),
+                                       SnackBar::Kind::success, 3000);
+        ASSERT_NE(bar, nullptr);
+        for (const QPushButton* button : buttons)
+            EXPECT_FALSE(bar->geometry().intersects(button->geometry())) << button->text().toStdString();
+        EXPECT_GE(bar->geometry().top(), 0);
+    }
+    SnackBar* plain = SnackBar::show(child, QStringLiteral("Saved"), SnackBar::Kind::success, 3000);
+    EXPECT_EQ(plain->geometry().bottom(), window.height() - 16 - 1);
 }
