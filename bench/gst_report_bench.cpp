@@ -424,3 +424,23 @@ static void BM_TaxLiabilityFullYear(benchmark::State& state) {
     query(state, [](GstReportRepository& r) { return r.getTaxLiabilitySummary(kStart, kEnd); });
 }
 BENCHMARK(BM_TaxLiabilityFullYear)->Unit(benchmark::kMillisecond);
+
+// The three grouped tables when one day of the year is stale in the read's moment of the file (a bill
+// written between the window's refresh and the read): that day is summed from its lines beside the
+// others' summaries. Beside BM_B2cFullYear + BM_HsnFullYear + BM_RateWiseFullYear, which read none stale.
+static void BM_GroupedGstr1FullYearOneDayStale(benchmark::State& state) {
+    UsingYearFile year;
+    SqlConnection& db = *AppDatabase::instance().database();
+    const QString day = kYearStart.addMonths(6).toString(Qt::ISODate);
+    GstReportRepository repository;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.execute(QStringLiteral("INSERT OR IGNORE INTO derived_stale_sale_days VALUES (?)"), {day});
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(repository.getB2cSalesReport(kStart, kEnd));
+        benchmark::DoNotOptimize(repository.getHsnSummaryReport(kStart, kEnd));
+        benchmark::DoNotOptimize(repository.getGstRateWiseSummary(kStart, kEnd));
+    }
+    DerivedTables::refreshSaleDays(db);
+}
+BENCHMARK(BM_GroupedGstr1FullYearOneDayStale)->Unit(benchmark::kMillisecond);

@@ -168,6 +168,12 @@ struct DaySums {
     QString table;
     QString select;
     QString groups;
+    // The table's own group columns, and its other columns folded over many days, in the table's order.
+    QString keys;
+    QString folded;
+    // The date as the folding names it: the HSN table is folded in group order from its groups index
+    // (the unary plus keeps the date index, which would need a sort of every day's groups, out of it).
+    QString foldedDate = QStringLiteral("sale_date");
 };
 const QList<DaySums>& daySums() {
     static const QString kind = GstSupplyKinds::sql(QStringLiteral("si"));
@@ -180,7 +186,12 @@ const QList<DaySums>& daySums() {
                         "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL AND "
                         "(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')")
              .arg(kind),
-         QStringLiteral("s.place_of_supply_state_name, s.supply_type, si.gst_rate, %1").arg(kind)},
+         QStringLiteral("s.place_of_supply_state_name, s.supply_type, si.gst_rate, %1").arg(kind),
+         QStringLiteral("place_of_supply_state_name, supply_type, gst_rate, supply_kind"),
+         QStringLiteral("SUM(invoice_count) AS invoice_count, SUM(gross_amount) AS gross_amount, "
+                        "SUM(total_taxable) AS total_taxable, SUM(total_cgst) AS total_cgst, SUM(total_sgst) "
+                        "AS total_sgst, SUM(total_igst) AS total_igst, SUM(total_cess) AS total_cess, "
+                        "SUM(total_value) AS total_value")},
         {QStringLiteral("derived_sale_day_hsn"),
          QStringLiteral(
              "SELECT s.sale_date, COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate, MAX(p.id), "
@@ -188,28 +199,40 @@ const QList<DaySums>& daySums() {
              "SUM(si.igst_amount), SUM(si.cess_amount), SUM(si.total_amount) FROM sale_items si "
              "INNER JOIN sales s ON s.id = si.sale_id INNER JOIN products p ON p.id = si.product_id "
              "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL"),
-         QStringLiteral("COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate")},
+         QStringLiteral("COALESCE(si.hsn_code, p.hsn_code, 'N/A'), si.gst_rate"),
+         QStringLiteral("hsn_code, gst_rate"),
+         QStringLiteral("MAX(product_id) AS product_id, SUM(total_qty) AS total_qty, SUM(total_taxable) AS "
+                        "total_taxable, SUM(total_cgst) AS total_cgst, SUM(total_sgst) AS total_sgst, "
+                        "SUM(total_igst) AS total_igst, SUM(total_cess) AS total_cess, SUM(total_value) AS "
+                        "total_value"),
+         QStringLiteral("+sale_date")},
         {QStringLiteral("derived_sale_day_rates"),
          QStringLiteral("SELECT s.sale_date, si.gst_rate, SUM(si.tax_amount), SUM(si.taxable_value), "
                         "SUM(si.cgst_amount), SUM(si.sgst_amount), SUM(si.igst_amount), SUM(si.cess_amount), "
                         "SUM(si.total_amount) FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
                         "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL"),
-         QStringLiteral("si.gst_rate")},
+         QStringLiteral("si.gst_rate"), QStringLiteral("gst_rate"),
+         QStringLiteral(
+             "SUM(total_tax) AS total_tax, SUM(total_taxable) AS total_taxable, SUM(total_cgst) AS "
+             "total_cgst, SUM(total_sgst) AS total_sgst, SUM(total_igst) AS total_igst, "
+             "SUM(total_cess) AS total_cess, SUM(total_value) AS total_value")},
         {QStringLiteral("derived_sale_day_kinds"),
          QStringLiteral("SELECT s.sale_date, s.supply_type, %1, %2, SUM(si.taxable_value) FROM sale_items si "
                         "INNER JOIN sales s ON s.id = si.sale_id WHERE s.deleted_at IS NULL AND "
                         "si.deleted_at IS NULL")
              .arg(DerivedTables::registeredBuyerSql(QStringLiteral("s.customer_gstin")), kind),
          QStringLiteral("s.supply_type, %1, %2")
-             .arg(DerivedTables::registeredBuyerSql(QStringLiteral("s.customer_gstin")), kind)},
+             .arg(DerivedTables::registeredBuyerSql(QStringLiteral("s.customer_gstin")), kind),
+         QStringLiteral("supply_type, registered, supply_kind"),
+         QStringLiteral("SUM(total_taxable) AS total_taxable")},
     };
     return sums;
 }
 
 // The rows of `sums` for the days `dayCondition` (on s.sale_date) picks, as the summary table holds them.
-QString daySumsSql(const DaySums& sums, const char* dayCondition) {
-    return sums.select + QLatin1String(" AND ") + QLatin1String(dayCondition) +
-           QLatin1String(" GROUP BY s.sale_date, ") + sums.groups;
+QString daySumsSql(const DaySums& sums, const QString& dayCondition) {
+    return sums.select + QLatin1String(" AND ") + dayCondition + QLatin1String(" GROUP BY s.sale_date, ") +
+           sums.groups;
 }
 
 // Days summed per transaction while filling, so the progress moves and a stop loses little.
@@ -267,7 +290,7 @@ void refresh(SqlConnection& db, bool reportProgress) {
                 for (const DaySums& sums : daySums()) {
                     tx.execute(QStringLiteral("DELETE FROM %1 WHERE sale_date = ?").arg(sums.table), day);
                     tx.execute(QStringLiteral("INSERT INTO %1 ").arg(sums.table) +
-                                   daySumsSql(sums, "s.sale_date = ?"),
+                                   daySumsSql(sums, QStringLiteral("s.sale_date = ?")),
                                day);
                 }
                 tx.execute(QStringLiteral("DELETE FROM derived_stale_sale_days WHERE sale_date = ?"), day);
@@ -306,21 +329,35 @@ void DerivedTables::refreshSaleDays(SqlConnection& db) {
     refresh(db, false);
 }
 
-QString DerivedTables::saleDaySource(SqlConnection& db, SaleDaySummary summary, const QString& startDate,
-                                     const QString& endDate) {
+DerivedTables::SaleDaySource DerivedTables::saleDaySource(SqlConnection& db, SaleDaySummary summary,
+                                                          const QString& startDate, const QString& endDate) {
     const DaySums& sums = daySums().at(static_cast<int>(summary));
     SqlConditions period;
     period.period(QStringLiteral("sale_date"), startDate, endDate);
-    if (db.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM derived_stale_sale_days") +
-                          period.where() + QStringLiteral(")"),
-                      period.values())
-            .toInteger() == 0)
-        return sums.table;
-    const char* const staleDays = "s.sale_date IN (SELECT sale_date FROM derived_stale_sale_days)";
-    return QStringLiteral("(SELECT * FROM %1 WHERE sale_date NOT IN (SELECT sale_date FROM "
-                          "derived_stale_sale_days) UNION ALL ")
-               .arg(sums.table) +
-           daySumsSql(sums, staleDays) + QLatin1Char(')');
+    QList<SqlValue> stale;
+    for (const RowMap& row :
+         db.query(QStringLiteral("SELECT sale_date FROM derived_stale_sale_days") + period.where(),
+                  period.values()))
+        stale.append(row.value(QStringLiteral("sale_date")));
+    if (stale.isEmpty())
+        return {sums.table, {}};
+    // The up-to-date days folded into one row per group, the period's first such day standing for them
+    // all, so the caller's grouping and its period hold for them as for a stale day's rows.
+    QString days = QStringLiteral("?");
+    for (qsizetype i = 1; i < stale.size(); ++i)
+        days += QStringLiteral(", ?");
+    SqlConditions upToDate;
+    upToDate.period(sums.foldedDate, startDate, endDate)
+        .add(sums.foldedDate + QStringLiteral(" NOT IN (") + days + QLatin1Char(')'));
+    SaleDaySource source;
+    source.sql = QStringLiteral("(SELECT MIN(sale_date) AS sale_date, %1, %2 FROM %3")
+                     .arg(sums.keys, sums.folded, sums.table) +
+                 upToDate.where() + QStringLiteral(" GROUP BY ") + sums.keys + QStringLiteral(" UNION ALL ") +
+                 daySumsSql(sums, QStringLiteral("s.sale_date IN (") + days + QLatin1Char(')')) +
+                 QLatin1Char(')');
+    // The period's bounds, the stale days left out of the first part, then those summed in the second.
+    source.values = upToDate.values() + stale + stale;
+    return source;
 }
 
 QStringList DerivedTables::objectNames() {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/database/sql_value.h"
+
+#include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -31,12 +35,17 @@ public:
     static void refreshSaleDays(SqlConnection& db);
 
     enum class SaleDaySummary { b2c, hsn, rates, kinds };
-    // What a read takes in place of a per-day summary table: the table itself while no day of the
-    // period is stale in the moment of the file the read sees, else the table's up-to-date days
-    // beside the stale days summed from their lines exactly as a refresh would store them. The
-    // caller narrows it to the period on sale_date; the columns are the table's.
-    static QString saleDaySource(SqlConnection& db, SaleDaySummary summary, const QString& startDate,
-                                 const QString& endDate);
+    // What a read takes in place of a per-day summary table (in FROM, its values bound before the
+    // caller's own): the table itself while no day of the period is stale in the moment of the file
+    // the read sees; else the period's up-to-date days, folded into one row per group, beside the stale
+    // days summed from their lines exactly as a refresh would store them. The caller narrows it to the
+    // period on sale_date and groups it; the columns are the table's.
+    struct SaleDaySource {
+        QString sql;
+        QList<SqlValue> values;
+    };
+    static SaleDaySource saleDaySource(SqlConnection& db, SaleDaySummary summary, const QString& startDate,
+                                       const QString& endDate);
 
     static QStringList objectNames();
 

@@ -291,12 +291,12 @@ QList<NilRatedSupplyRow> GstReportRepository::getNilRatedSupplies(const QString&
                               .arg(int(GstSupplyKind::nonGst));
     SqlConditions days = summaryDays(startDate, endDate);
     days.add(QStringLiteral("supply_kind") + kinds);
-    db->forEachStep(
-        QStringLiteral("SELECT COALESCE(supply_type, 'INTRA_STATE'), registered, supply_kind, "
-                       "SUM(total_taxable) FROM ") +
-            DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::kinds, startDate, endDate) +
-            days.where() + QStringLiteral(" GROUP BY 1, 2, 3"),
-        days.values(), [&](const SqlStatement& row) { add(row, 1); });
+    const DerivedTables::SaleDaySource kindsDays =
+        DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::kinds, startDate, endDate);
+    db->forEachStep(QStringLiteral("SELECT COALESCE(supply_type, 'INTRA_STATE'), registered, supply_kind, "
+                                   "SUM(total_taxable) FROM ") +
+                        kindsDays.sql + days.where() + QStringLiteral(" GROUP BY 1, 2, 3"),
+                    kindsDays.values + days.values(), [&](const SqlStatement& row) { add(row, 1); });
     SqlConditions credited = creditNoteLines(startDate, endDate);
     credited.add(kReturnLineKind + kinds);
     db->forEachStep(QStringLiteral("SELECT ") + kReturnSupplyType + QStringLiteral(", ") + kReturnRegistered +
@@ -318,24 +318,23 @@ QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& s
     SqlConditions c = summaryDays(startDate, endDate);
     c.add(QStringLiteral("supply_kind = ") + QString::number(int(GstSupplyKind::taxable)));
     QList<B2cSalesReportRow> result;
-    db->forEachStep(
-        QStringLiteral("SELECT place_of_supply_state_name, supply_type, gst_rate, "
-                       "SUM(invoice_count), SUM(gross_amount), ") +
-            kLineSums + QStringLiteral(" FROM ") +
-            DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::b2c, startDate, endDate) +
-            c.where() +
-            QStringLiteral(" GROUP BY place_of_supply_state_name, supply_type, gst_rate "
-                           "ORDER BY supply_type ASC, gst_rate ASC"),
-        c.values(), [&](const SqlStatement& row) {
-            B2cSalesReportRow r;
-            r.placeOfSupplyStateName = optionalText(row, 0);
-            r.supplyType = text(row, 1, QStringLiteral("INTRA_STATE"));
-            r.gstRate = row.real(2);
-            r.invoiceCount = row.integer(3);
-            r.grossAmount = rounded(row, 4);
-            readLineSums(row, 5, r);
-            result << r;
-        });
+    const DerivedTables::SaleDaySource b2cDays =
+        DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::b2c, startDate, endDate);
+    db->forEachStep(QStringLiteral("SELECT place_of_supply_state_name, supply_type, gst_rate, "
+                                   "SUM(invoice_count), SUM(gross_amount), ") +
+                        kLineSums + QStringLiteral(" FROM ") + b2cDays.sql + c.where() +
+                        QStringLiteral(" GROUP BY place_of_supply_state_name, supply_type, gst_rate "
+                                       "ORDER BY supply_type ASC, gst_rate ASC"),
+                    b2cDays.values + c.values(), [&](const SqlStatement& row) {
+                        B2cSalesReportRow r;
+                        r.placeOfSupplyStateName = optionalText(row, 0);
+                        r.supplyType = text(row, 1, QStringLiteral("INTRA_STATE"));
+                        r.gstRate = row.real(2);
+                        r.invoiceCount = row.integer(3);
+                        r.grossAmount = rounded(row, 4);
+                        readLineSums(row, 5, r);
+                        result << r;
+                    });
     return result;
 }
 
@@ -351,6 +350,8 @@ QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QStrin
     c.period(longPeriod ? QStringLiteral("+sale_date") : QStringLiteral("sale_date"), startDate, endDate);
     QList<HsnSummaryReportRow> result;
     // Name and unit come from one product of the group's lines.
+    const DerivedTables::SaleDaySource hsnDays =
+        DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::hsn, startDate, endDate);
     db->forEachStep(
         QStringLiteral("SELECT g.hsn_code, p.name, p.unit, g.gst_rate, g.qty, g.taxable, g.cgst, g.sgst, "
                        "g.igst, g.cess, g.value, ") +
@@ -359,11 +360,10 @@ QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QStrin
                            "SUM(total_qty) AS qty, SUM(total_taxable) AS taxable, SUM(total_cgst) AS cgst, "
                            "SUM(total_sgst) AS sgst, SUM(total_igst) AS igst, SUM(total_cess) AS cess, "
                            "SUM(total_value) AS value FROM ") +
-            DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::hsn, startDate, endDate) +
-            c.where() +
+            hsnDays.sql + c.where() +
             QStringLiteral(" GROUP BY hsn_code, gst_rate) g LEFT JOIN products p ON p.id = g.product_id "
                            "ORDER BY g.hsn_code ASC"),
-        c.values(), [&](const SqlStatement& row) {
+        hsnDays.values + c.values(), [&](const SqlStatement& row) {
             HsnSummaryReportRow r;
             r.hsnCode = text(row, 0, QStringLiteral("N/A"));
             r.description = text(row, 1, QStringLiteral("HSN Group"));
@@ -418,11 +418,12 @@ QList<GstRateWiseSummaryRow> GstReportRepository::getGstRateWiseSummary(const QS
     const std::shared_ptr<SqlConnection> db = _db();
     const SqlConditions c = summaryDays(startDate, endDate);
     QList<GstRateWiseSummaryRow> result;
+    const DerivedTables::SaleDaySource ratesDays =
+        DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::rates, startDate, endDate);
     db->forEachStep(
         QStringLiteral("SELECT gst_rate, SUM(total_tax), ") + kLineSums + QStringLiteral(" FROM ") +
-            DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::rates, startDate, endDate) +
-            c.where() + QStringLiteral(" GROUP BY gst_rate ORDER BY gst_rate ASC"),
-        c.values(), [&](const SqlStatement& row) {
+            ratesDays.sql + c.where() + QStringLiteral(" GROUP BY gst_rate ORDER BY gst_rate ASC"),
+        ratesDays.values + c.values(), [&](const SqlStatement& row) {
             GstRateWiseSummaryRow r;
             r.gstRate = row.real(0);
             readLineSums(row, 2, r);
@@ -532,12 +533,13 @@ GstTaxLiabilitySummary GstReportRepository::getTaxLiabilitySummary(const QString
 
     // The outward supplies by kind, from the sale lines and less the credit-note lines.
     const SqlConditions days = summaryDays(startDate, endDate);
-    db->forEachStep(
-        QStringLiteral("SELECT supply_kind, SUM(total_taxable) FROM ") +
-            DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::kinds, startDate, endDate) +
-            days.where() + QStringLiteral(" GROUP BY supply_kind"),
-        days.values(),
-        [&](const SqlStatement& row) { totals.addSupplyValue(GstSupplyKind(row.integer(0)), row.real(1)); });
+    const DerivedTables::SaleDaySource kindsDays =
+        DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::kinds, startDate, endDate);
+    db->forEachStep(QStringLiteral("SELECT supply_kind, SUM(total_taxable) FROM ") + kindsDays.sql +
+                        days.where() + QStringLiteral(" GROUP BY supply_kind"),
+                    kindsDays.values + days.values(), [&](const SqlStatement& row) {
+                        totals.addSupplyValue(GstSupplyKind(row.integer(0)), row.real(1));
+                    });
     const SqlConditions credited = creditNoteLines(startDate, endDate);
     db->forEachStep(QStringLiteral("SELECT ") + kReturnLineKind +
                         QStringLiteral(", SUM(sri.taxable_value) FROM sales_return_items sri INNER JOIN "
