@@ -9,8 +9,10 @@
 #include "navigation/shell_fixture.h"
 
 #include <QDir>
+#include <QHelpEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace {
 // Each list screen at the two screen sizes shops use, with the labelled sidebar open, in both
@@ -204,4 +206,32 @@ TEST_F(TableCellsFitTest, NumbersDatesAndTitlesReadWholeAtBothScreenSizes) {
             }
         }
     }
+}
+
+// A name cut to make room for the figures shows whole in its tooltip; one that fits has none.
+TEST_F(TableCellsFitTest, ACutNameShowsWholeInItsTooltip) {
+    settings().setSidebarMode(SidebarMode::pages);
+    settings().setSidebarOpen(true);
+    navigation().navigateTo(QStringLiteral("/pos"));
+    AppShell shell;
+    showActive(shell, 1366, 768);
+    DataTable* table = shownTable(shell);
+    ASSERT_NE(table, nullptr);
+    const int column = columnTitled(*table, QStringLiteral("Product / SKU"));
+    ASSERT_GE(column, 0);
+    int cutRows = 0;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QModelIndex index = table->model()->index(row, column);
+        const QPoint at = table->visualRect(index).center();
+        QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table->viewport(), &help);
+        const QString name = index.data().toString();
+        const bool cut = !cutCells(*table, column).filter(name).isEmpty();
+        cutRows += cut ? 1 : 0;
+        if (cut)
+            EXPECT_EQ(QToolTip::text(), QStringLiteral("<qt>") + name + QStringLiteral("</qt>"));
+        else
+            EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })) << name.toStdString();
+    }
+    EXPECT_GT(cutRows, 0) << "the fixture's long names are cut at this width";
 }

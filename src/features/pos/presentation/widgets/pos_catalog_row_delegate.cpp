@@ -13,6 +13,15 @@ bool PosCatalogRowDelegate::isLive(const QModelIndex& index) const {
     return !index.data(ProductTableModel::OutOfStockRole).toBool() && !(_busy && _busy());
 }
 
+QStringList PosCatalogRowDelegate::textLines(const QString& text, const QFont& font, int width,
+                                             bool* cut) const {
+    const QFontMetrics metrics(font);
+    const bool fits = width <= 0 || metrics.horizontalAdvance(text) <= width;
+    if (cut)
+        *cut = !fits;
+    return {fits ? text : elide(metrics, text, width)};
+}
+
 void PosCatalogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
     paintBackground(painter, option, index);

@@ -17,6 +17,8 @@ public:
 
     PosCatalogRowDelegate(Part part, std::function<bool()> busy, QObject* parent = nullptr);
 
+    // The name stands on one line: cut, it shows whole in its tooltip.
+    QStringList textLines(const QString& text, const QFont& font, int width, bool* cut) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
