@@ -79,6 +79,17 @@ ResponsiveDialog::Spacing ResponsiveDialog::spacingFor(bool phone) {
 
 void ResponsiveDialog::showEvent(QShowEvent* event) {
     fitToWindow();
+    // The size was taken before the form finished filling itself in (a subclass sets its parts up
+    // after this frame is built): the dialog takes its content's height now, about the same centre.
+    if (layout()) {
+        layout()->activate();
+        const int height = qBound(minimumHeight(), sizeHint().height(), maximumHeight());
+        if (height != this->height()) {
+            const QPoint centre = geometry().center();
+            resize(width(), height);
+            move(centre - rect().center());
+        }
+    }
     QDialog::showEvent(event);
     DialogFocus::takeKeyboard(this);
 }

@@ -172,3 +172,25 @@ TEST(ResponsiveDialogTest, ASectionShownAfterOpeningIsNeverSqueezedIntoTheOldHei
         QApplication::processEvents();
     }
 }
+
+// A form that sets its parts up after the frame is built (a list sized to its lines) opens at the
+// height it then needs: no empty band spread between its rows.
+TEST(ResponsiveDialogTest, ADialogOpensAtTheHeightItsFinishedContentNeeds) {
+    QWidget window;
+    window.resize(1366, 768);
+    window.show();
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    column->addWidget(new QLabel("Supplier: Gupta Traders"));
+    auto* lines = new QWidget; // as tall as a list view's default until the form sizes it
+    lines->setMinimumHeight(192);
+    column->addWidget(lines);
+    column->addWidget(new QLabel("Grand Total"));
+    ResponsiveDialog dialog("Purchase Bill GT-77", form, {new QPushButton("Close")}, 500, &window);
+    lines->setFixedHeight(46);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_LE(form->height(), form->sizeHint().height() + 1)
+        << "the dialog is " << dialog.height() << " high";
+    EXPECT_GE(form->height(), form->sizeHint().height());
+}
