@@ -1,12 +1,12 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/theme/app_theme.h"
-#include "core/widgets/cell_delegate.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/tab_bar_with_counts.h"
 #include "core/widgets/weighted_header_view.h"
 #include "navigation/app_shell.h"
 #include "navigation/shell_fixture.h"
+#include "support/cut_cells.h"
 
 #include <QDir>
 #include <QHelpEvent>
@@ -120,24 +120,6 @@ protected:
             if (table->isVisible() && table->model() && table->model()->rowCount() > 0)
                 return table;
         return nullptr;
-    }
-    // The cells of `column` that are cut or wrap, as "row: text".
-    static QStringList cutCells(const DataTable& table, int column) {
-        QStringList cut;
-        auto* delegate =
-            qobject_cast<CellDelegate*>(table.itemDelegateForIndex(table.model()->index(0, column)));
-        if (!delegate)
-            return {QStringLiteral("no cell delegate")};
-        QStyleOptionViewItem option;
-        option.initFrom(&table);
-        option.font = table.font();
-        option.rect = QRect(0, 0, table.columnWidth(column), DataTable::standardRowHeight);
-        for (int row = 0; row < table.model()->rowCount(); ++row) {
-            const QModelIndex index = table.model()->index(row, column);
-            if (delegate->cutsOrWraps(option, index))
-                cut.append(QString::number(row) + QStringLiteral(": ") + index.data().toString());
-        }
-        return cut;
     }
     static void save(QWidget& shell, const QString& name) {
         const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
