@@ -26,6 +26,7 @@
 #include "features/dues/presentation/providers/dues_provider.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "support/catalogue_fixture.h"
+#include "support/database_reads.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 
@@ -68,7 +69,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         settle();
     }
+    // The dues are read on the database worker: its answers are waited for, not guessed at.
     static void settle() {
+        EXPECT_TRUE(waitForDatabaseReads());
         for (int i = 0; i < 3; ++i) {
             QApplication::processEvents();
             QTest::qWait(1);
