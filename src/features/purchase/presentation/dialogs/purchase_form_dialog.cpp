@@ -355,27 +355,33 @@ void PurchaseFormDialog::buildForm(QWidget* form) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepMovedFocus(now); });
 }
 
+// The window's focus changes go on while the children are destroyed, after this class's part of the
+// dialog is gone: they must no longer reach it.
+PurchaseFormDialog::~PurchaseFormDialog() {
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 bool PurchaseFormDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Only keys matter here. Other events also arrive while the form is still being built, before
+    // every field it names exists (a child's style change as it is placed), and go straight on.
+    if (event->type() != QEvent::KeyPress)
+        return FormDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
     // A key pressed where the focus was moved: the cursor is the user's again.
-    if (event->type() == QEvent::KeyPress && watched == _focusTarget)
+    if (watched == _focusTarget)
         _focusTarget = nullptr;
     // What is typed over the generated bill number replaces it, wherever the cursor stands: the bill
     // must carry the supplier's own number, never one glued to the suggestion.
-    if (watched == _invoice->lineEdit() && event->type() == QEvent::KeyPress &&
-        _invoice->text() == _suggestedInvoice) {
-        const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == _invoice->lineEdit() && _invoice->text() == _suggestedInvoice) {
         const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint() &&
                            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (typed || key->matches(QKeySequence::Paste))
             _invoice->lineEdit()->selectAll();
     }
-    if (watched == _gst->lineEdit() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            !(key->modifiers() & ~Qt::KeypadModifier)) {
-            addLineItem();
-            return true;
-        }
+    if (watched == _gst->lineEdit() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        !(key->modifiers() & ~Qt::KeypadModifier)) {
+        addLineItem();
+        return true;
     }
     return FormDialog::eventFilter(watched, event);
 }

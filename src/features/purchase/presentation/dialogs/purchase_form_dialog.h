@@ -43,6 +43,7 @@ public:
 
     PurchaseFormDialog(SupplierProvider& suppliers, ProductProvider& products, const QString& currencySymbol,
                        QWidget* parent = nullptr);
+    ~PurchaseFormDialog() override;
 
     void setPost(Post post) { _post = std::move(post); }
 

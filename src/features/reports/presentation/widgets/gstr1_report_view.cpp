@@ -138,13 +138,17 @@ QList<int> documentRows(const Tab& tab, const ReportTable& table) {
     QSet<QPair<QString, QString>> seen;
     for (int i = 0; i < table.rows.size(); ++i) {
         const ReportTable::Row& row = table.rows.at(i);
+        if (tab.documentColumn < 0) {
+            rows.append(i);
+            continue;
+        }
         const auto textOf = [&](int column) {
             const auto* text = column < row.size() ? std::get_if<QString>(&row.at(column).value()) : nullptr;
             return text ? *text : QString();
         };
-        if (tab.documentColumn < 0 ||
-            !seen.contains({textOf(tab.documentColumn), textOf(tab.documentColumn + 1)})) {
-            seen.insert({textOf(tab.documentColumn), textOf(tab.documentColumn + 1)});
+        const QPair<QString, QString> document{textOf(tab.documentColumn), textOf(tab.documentColumn + 1)};
+        if (!seen.contains(document)) {
+            seen.insert(document);
             rows.append(i);
         }
     }
