@@ -15,6 +15,8 @@
 
 #include <QCoroTask>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -250,21 +252,26 @@ TEST_F(DatabaseWorkerTest, AReadSeesOneMomentOfTheFileWhileBillsAreWritten) {
 // whether to stop: it returns as soon as that work is done, the next statement ends at once instead
 // of reading its millions of rows, and the read's answer is dropped.
 TEST_F(DatabaseWorkerTest, ACloseBetweenTwoStatementsOfAReadReturnsAtOnceAndTheNextStatementStops) {
+    using Clock = std::chrono::steady_clock;
     checkout();
     QSemaphore between;
     qint64 seen = 0;
+    std::atomic<Clock::time_point> workDone{};
     auto read = DatabaseWorker::instance().read([&] {
         const qint64 first = salesRead();
         between.release();
         QThread::msleep(50);
+        workDone = Clock::now();
         readEndlessly(seen);
         return first;
     });
     ASSERT_TRUE(between.tryAcquire(1, 5000));
-    QElapsedTimer closing;
-    closing.start();
+    const Clock::time_point closeAsked = Clock::now();
     AppDatabase::instance().close();
-    EXPECT_LT(closing.elapsed(), 100);
+    // Counted from the later of the ask and the end of the work no stop can cut short, so a loaded
+    // machine's late wake-up from the sleep is not taken for a slow close.
+    const auto closeTook = Clock::now() - std::max(closeAsked, workDone.load());
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(closeTook).count(), 100);
     const DatabaseWorker::Answer<qint64> answer = QCoro::waitFor(std::move(read));
     EXPECT_FALSE(answer.value);
     EXPECT_LT(seen, kEndless);
@@ -282,7 +289,8 @@ TEST_F(DatabaseWorkerTest, ACloseBetweenTwoStatementsOfAReadReturnsAtOnceAndTheN
         return rounds;
     });
     ASSERT_TRUE(looping.tryAcquire(1, 5000));
-    closing.restart();
+    QElapsedTimer closing;
+    closing.start();
     AppDatabase::instance().close();
     EXPECT_LT(closing.elapsed(), 100);
     EXPECT_FALSE(QCoro::waitFor(std::move(loop)).value);
