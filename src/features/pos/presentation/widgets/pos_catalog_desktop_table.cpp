@@ -53,9 +53,8 @@ PosCatalogDesktopTable::PosCatalogDesktopTable(ProductProvider& products, PosPro
     _search->installEventFilter(this);
     searchRow->addWidget(_search, 1);
     auto* plate = new QFrame(this);
+    // Its frame is the kit style sheet's, so it follows a change of theme.
     plate->setObjectName(QStringLiteral("pos_enter_hint"));
-    plate->setStyleSheet(QStringLiteral("#pos_enter_hint { border: 1px solid %1; border-radius: 6px; }")
-                             .arg(theme.color(AppTheme::ColorRole::outlineVariant).name()));
     auto* plateRow = new QHBoxLayout(plate);
     plateRow->setContentsMargins(8, 4, 8, 4);
     plateRow->addWidget(AppIcons::label(QStringLiteral("keyboard_return"), 16,
