@@ -30,6 +30,7 @@ SegmentedToggle::SegmentedToggle(const QStringList& labels, QWidget* parent)
         row->addWidget(button, 1);
         _buttons.append(button);
     }
+    shareWidth();
     applyTheme(AppTheme::of(parent));
 }
 
@@ -38,7 +39,19 @@ void SegmentedToggle::setLabel(int index, const QString& label) {
         return;
     _labels[index] = label;
     _buttons[index]->setToolTip(label.toHtmlEscaped());
+    shareWidth();
     elideLabels();
+}
+
+// Each segment's share of the width follows its label's, so a long label is not cut while a short
+// one beside it has room to spare.
+void SegmentedToggle::shareWidth() {
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    for (int i = 0; i < _buttons.size(); ++i) {
+        QFont bold = _buttons[i]->font();
+        bold.setBold(true);
+        row->setStretch(i, QFontMetrics(bold).horizontalAdvance(_labels[i]) + 16);
+    }
 }
 
 void SegmentedToggle::setCurrentIndex(int index) {

@@ -33,6 +33,7 @@ protected:
 private:
     void applyTheme(const AppTheme& theme);
     void elideLabels();
+    void shareWidth();
 
     QStringList _labels;
     QList<QPushButton*> _buttons;
