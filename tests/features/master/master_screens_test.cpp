@@ -242,9 +242,11 @@ TEST_F(MasterScreensTest, GodownFormSuggestsAFreeCodeAndADeactivatedGodownOffers
     clickAction(page, cold, QStringLiteral("deactivate"));
     AppConfirmDialog* confirm = confirmDialog();
     ASSERT_NE(confirm, nullptr);
+    // Title, question and button name one action.
+    EXPECT_TRUE(confirmText(confirm).contains(QStringLiteral("Deactivate Godown")));
     EXPECT_TRUE(confirmText(confirm).contains(
-        QStringLiteral("Are you sure you want to delete godown location \"Cold Store\"?")));
-    press(confirm, QStringLiteral("Delete"));
+        QStringLiteral("Are you sure you want to deactivate godown location \"Cold Store\"?")));
+    press(confirm, QStringLiteral("Deactivate"));
     QTest::mouseClick(page.includeDeactivated(), Qt::LeftButton);
     settle();
     const int retired = page.model()->rowOfId(QStringLiteral("G2"));

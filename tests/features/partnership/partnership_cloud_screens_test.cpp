@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/amount_rows.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/button_text.h"
 #include "core/widgets/card_delegate.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/form_text_field.h"
@@ -221,6 +222,8 @@ TEST_F(PartnershipCloudScreensTest, OneTransferIsAcceptedAndOneRejectedWhoseStoc
     EXPECT_EQ(accept->figures()->amountText("quantity"), "5.0 Piece");
     EXPECT_EQ(accept->figures()->amountText("cost"), "₹80.00");
     EXPECT_EQ(accept->figures()->amountText("selling"), "₹100.00");
+    EXPECT_EQ(ButtonText::shown(accept->saveButton()->text()), "Confirm & Accept")
+        << "one ampersand on screen";
     shoot(accept, "accept_transfer_dialog_light");
     QTest::mouseClick(accept->saveButton(), Qt::LeftButton);
     settle();

@@ -10,6 +10,7 @@
 #include "core/widgets/amount_rows.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/button_text.h"
 #include "core/widgets/card_delegate.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/chip.h"
@@ -455,6 +456,8 @@ TEST_F(PartnershipScreensTest, TheSheetChecksItsEntriesAndSendsWithTheBatchsOwnP
     auto* sheet = page->findChild<TransferStockSheet*>();
     ASSERT_NE(sheet, nullptr);
     const QPointer<TransferStockSheet> open(sheet);
+    EXPECT_EQ(ButtonText::shown(sheet->sendButton()->text()), "Confirm & Transfer Stock")
+        << "one ampersand on screen";
     QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
     settle();
     ASSERT_NE(SnackBar::current(sheet), nullptr);

@@ -458,6 +458,8 @@ TEST_F(PosPageTest, CheckoutButtonNamesWhatItWillDo) {
     EXPECT_EQ(button->text(), QStringLiteral("Complete Sale (Ctrl+Enter)"));
     EXPECT_TRUE(button->isEnabled());
     pos().setPaymentMethod(QStringLiteral("credit"));
+    // A sale on credit is money the customer owes the shop, not a payable.
+    EXPECT_EQ(cart().paymentChoice()->currentText(), QStringLiteral("Credit"));
     EXPECT_EQ(button->text(), QStringLiteral("Select Customer to Complete"));
     EXPECT_TRUE(button->isEnabled());
     EXPECT_TRUE(cart().dueBox()->isVisible());

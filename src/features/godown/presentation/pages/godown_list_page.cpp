@@ -18,11 +18,11 @@ MasterKind godownKind() {
     kind.emptyHint = QStringLiteral("Add storage locations and godowns to manage inventory.");
     kind.confirmTitle = QStringLiteral("Deactivate Godown");
     kind.confirmMessage = [](const MasterRow& row) {
-        return QStringLiteral("Are you sure you want to delete godown location \"") + row.name +
+        return QStringLiteral("Are you sure you want to deactivate godown location \"") + row.name +
                QStringLiteral("\"?");
     };
-    kind.confirmLabel = QStringLiteral("Delete");
-    kind.deactivateTip = QStringLiteral("Delete");
+    kind.confirmLabel = QStringLiteral("Deactivate");
+    kind.deactivateTip = QStringLiteral("Deactivate");
     kind.restorable = false;
     kind.hasNotes = true;
     kind.avatarIsText = false;

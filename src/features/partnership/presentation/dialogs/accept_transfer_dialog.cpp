@@ -117,8 +117,8 @@ AcceptTransferDialog::AcceptTransferDialog(PartnerProvider& partners, const Part
 
 AcceptTransferDialog::AcceptTransferDialog(const Parts& parts, PartnerProvider& partners,
                                            const PartnerTransfer& transfer, QWidget* parent)
-    : FormDialog(QStringLiteral("Accept Stock Transfer"), parts.form, QStringLiteral("Confirm && Accept"),
-                 450, parent),
+    : FormDialog(QStringLiteral("Accept Stock Transfer"), parts.form, QStringLiteral("Confirm & Accept"), 450,
+                 parent),
       _partners(partners), _transfer(transfer), _figures(parts.figures) {
     setObjectName(QStringLiteral("accept_transfer_dialog"));
     saveButton()->setIcon(AppIcons::icon(QStringLiteral("check_circle"), Qt::white, 18));

@@ -203,7 +203,7 @@ TransferStockSheet::TransferStockSheet(PartnerProvider& partners, QWidget* paren
     _refusal->hide();
     column->addWidget(_refusal);
 
-    _send = new BusyButton(QStringLiteral("Confirm && Transfer Stock"), page);
+    _send = new BusyButton(QStringLiteral("Confirm & Transfer Stock"), page);
     _send->setObjectName(QStringLiteral("transfer_send"));
     _send->setIcon(AppIcons::icon(QStringLiteral("send"), theme.color(Role::onPrimary), 18));
     _send->setFixedHeight(48);

@@ -41,7 +41,7 @@ constexpr int kMargin = 12;
 const QStringList kMethods = {QStringLiteral("cash"), QStringLiteral("upi"), QStringLiteral("card"),
                               QStringLiteral("bank"), QStringLiteral("credit")};
 const QStringList kWideEntries = {QStringLiteral("Cash"), QStringLiteral("UPI / QR"), QStringLiteral("Card"),
-                                  QStringLiteral("Bank Transfer"), QStringLiteral("Credit (AP)")};
+                                  QStringLiteral("Bank Transfer"), QStringLiteral("Credit")};
 const QStringList kNarrowEntries = {QStringLiteral("Cash"), QStringLiteral("UPI / QR Code"),
                                     QStringLiteral("Card / POS"), QStringLiteral("Bank Transfer"),
                                     QStringLiteral("Credit Account")};
