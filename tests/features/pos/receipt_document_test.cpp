@@ -1,4 +1,5 @@
 #include "core/database/sql_connection.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/segmented_toggle.h"
 #include "core/widgets/snack_bar.h"
 #include "features/pos/data/sale_receipt_repository.h"
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -184,4 +186,71 @@ TEST_F(ReceiptDocumentTest, DialogSavesTheInvoiceAsPdfWhereTheCashierSays) {
         << text.toStdString();
     ASSERT_NE(SnackBar::current(&dialog), nullptr);
     EXPECT_TRUE(SnackBar::current(&dialog)->message().startsWith(QStringLiteral("Receipt saved as ")));
+}
+
+// The roll is cut once, after the last line, whatever the bill holds; an A4 sheet takes the pages
+// its lines need. Counted by the PDF reader in what was really printed, "Thank you…" included.
+TEST_F(ReceiptDocumentTest, AReceiptIsAsManyPagesAsItsContentNeeds) {
+    // As the program prints: with its theme's type, whose heights do not round the way the plain
+    // default's do.
+    AppTheme::apply(*qApp, ThemeMode::light);
+    const Product rice = PosTestData::addProduct({"Loose Rice", 0, 0, "NIL_RATED", "1006", 60, 45, 500});
+    const auto saleOf = [](const QList<std::pair<Product, int>>& lines) {
+        PosProvider pos;
+        for (const auto& [product, times] : lines)
+            for (int i = 0; i < times; ++i)
+                pos.addToCart(product, product.batches.first());
+        const std::optional<Sale> sale = pos.submitSale(QStringLiteral("INR"), QStringLiteral("₹"));
+        EXPECT_TRUE(sale.has_value()) << pos.error().value_or(QString()).toStdString();
+        return SaleReceiptRepository().receiptFor(sale.value_or(Sale{}).id.value_or(QString()),
+                                                  QStringLiteral("Sharma General Store"));
+    };
+    QList<std::pair<Product, int>> many;
+    for (int i = 0; i < 45; ++i)
+        many.append({PosTestData::addProduct(
+                         {QStringLiteral("Spice Mix %1").arg(i), 5, 0, "TAXABLE", "0910", 20, 12, 50}),
+                     1});
+    struct Case {
+        const char* name;
+        QList<std::pair<Product, int>> lines;
+        QString heading;
+        int rollPages;
+        int a4Pages;
+    };
+    const Case cases[] = {
+        {"one-line bill of supply", {{rice, 1}}, QStringLiteral("BILL OF SUPPLY"), 1, 1},
+        {"one-line tax invoice", {{pen, 1}}, QStringLiteral("TAX INVOICE"), 1, 1},
+        {"three lines", {{tea, 2}, {pen, 1}, {rice, 3}}, QStringLiteral("TAX INVOICE"), 1, 1},
+        {"forty-five lines", many, QStringLiteral("TAX INVOICE"), 1, 2},
+    };
+    const auto pagesOf = [](const QString& path) {
+        QProcess process;
+        process.start(QStringLiteral("pdfinfo"), {path});
+        if (!process.waitForFinished(20000) || process.exitCode() != 0)
+            return -1;
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
+                .match(QString::fromUtf8(process.readAllStandardOutput()));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    for (const Case& c : cases) {
+        const SaleReceipt receipt = saleOf(c.lines);
+        ASSERT_EQ(receipt.lines.size(), c.lines.size()) << c.name;
+        const ReceiptDocument document(receipt, QStringLiteral("₹"));
+        for (const auto paper : {ReceiptDocument::Paper::Roll80mm, ReceiptDocument::Paper::A4}) {
+            const bool roll = paper == ReceiptDocument::Paper::Roll80mm;
+            SCOPED_TRACE(std::string(c.name) + (roll ? " roll" : " A4"));
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            const QString path = dir.filePath(QStringLiteral("pages.pdf"));
+            printer.setOutputFileName(path);
+            QString error;
+            ASSERT_TRUE(document.print(printer, paper, &error)) << error.toStdString();
+            EXPECT_EQ(pagesOf(path), roll ? c.rollPages : c.a4Pages);
+            const QString text = pdfText(path);
+            EXPECT_TRUE(text.contains(c.heading)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(QStringLiteral("Thank you for shopping with us!")))
+                << text.toStdString();
+        }
+    }
 }

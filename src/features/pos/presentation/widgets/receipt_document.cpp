@@ -238,11 +238,21 @@ bool ReceiptDocument::print(QPrinter& printer, Paper paper, QString* error) cons
     document.documentLayout()->setPaintDevice(&printer);
     build(document, paper);
     if (paper == Paper::Roll80mm) {
-        // One page as long as the receipt, so the roll is cut once, after the last line.
-        const double heightMm = document.size().height() / unitsPerMm(document) + 2 * rollMarginMm;
-        printer.setPageLayout(QPageLayout(
-            QPageSize(QSizeF(rollWidthMm, heightMm), QPageSize::Millimeter), QPageLayout::Portrait,
-            QMarginsF(rollMarginMm, rollMarginMm, rollMarginMm, rollMarginMm), QPageLayout::Millimeter));
+        // One page as long as the receipt, so the roll is cut once, after the last line. The paper
+        // is sized in whole points and the receipt is scaled to its printable width, which can leave
+        // the page a hair shorter than the receipt (its last line on a page of its own): the page is
+        // then made longer by what it lacks.
+        double heightMm = document.size().height() / unitsPerMm(document) + 2 * rollMarginMm;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            printer.setPageLayout(QPageLayout(
+                QPageSize(QSizeF(rollWidthMm, heightMm), QPageSize::Millimeter), QPageLayout::Portrait,
+                QMarginsF(rollMarginMm, rollMarginMm, rollMarginMm, rollMarginMm), QPageLayout::Millimeter));
+            const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+            const double needed = document.size().height() * page.width() / document.textWidth();
+            if (page.height() >= needed)
+                break;
+            heightMm += (needed - page.height()) / unitsPerMm(document) + 0.5;
+        }
     } else {
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                           QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
