@@ -5,13 +5,19 @@
 #include "core/theme/app_theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -82,16 +88,10 @@ SnackBar* SnackBar::shownBefore(const QWidget* window) {
 SnackBar* SnackBar::show(QWidget* context, const QString& message, Kind kind, int durationMs) {
     if (!context)
         return nullptr;
-    QWidget* window = context->window();
     QList<Waiting> queue;
-    if (SnackBar* previous = shownBefore(window)) {
-        // The replaced bar's waiting messages still come after this one.
-        queue = std::exchange(previous->_queue, {});
-        previous->_dismissed = true;
-        previous->setObjectName(QString());
-        previous->hide();
-        previous->deleteLater();
-    }
+    // The replaced bar's waiting messages still come after this one.
+    if (SnackBar* previous = shownBefore(context->window()))
+        queue = previous->retire();
     return present(context, {message, kind, durationMs, {}}, queue);
 }
 
@@ -99,18 +99,41 @@ void SnackBar::enqueue(QWidget* context, const Message& message) {
     if (!context)
         return;
     QWidget* window = context->window();
-    if (SnackBar* bar = shownBefore(window)) {
-        bar->_queue.append({message, window, context, context != window, context});
+    SnackBar* bar = shownBefore(window);
+    if (!bar) {
+        present(context, message, {});
         return;
     }
-    present(context, message, {});
+    // A widget's newer message takes the place of its older one: six exports leave one "saved" bar,
+    // not six one after another. One on screen for a while keeps its moment; one that would wait
+    // for its action goes at once.
+    if (bar->_contextKey == context && bar->_untilClosed) {
+        present(context, message, bar->retire());
+        return;
+    }
+    const Waiting waiting{message, window, context, context != window, context};
+    for (Waiting& older : bar->_queue)
+        if (older.contextKey == context) {
+            older = waiting;
+            return;
+        }
+    bar->_queue.append(waiting);
+}
+
+QList<SnackBar::Waiting> SnackBar::retire() {
+    _dismissed = true;
+    _timer.reset();
+    setObjectName(QString());
+    hide();
+    deleteLater();
+    return std::exchange(_queue, {});
 }
 
 void SnackBar::presentNext(QList<Waiting> queue) {
     while (!queue.isEmpty()) {
         const Waiting next = queue.takeFirst();
-        // A message for a page that has gone is dropped with it.
-        if (next.window && (!next.forWidget || next.context)) {
+        // A message for a page that has gone, or that was left, is dropped with it.
+        if (next.window && (!next.forWidget || (next.context && next.context->isVisibleTo(next.window)))) {
             present(next.forWidget ? next.context.data() : next.window.data(), next.message,
                     std::move(queue));
             return;
@@ -122,14 +145,17 @@ SnackBar* SnackBar::present(QWidget* context, const Message& message, QList<Wait
     QWidget* window = context->window();
     auto* bar = new SnackBar(window, message);
     bar->_queue = std::move(queue);
+    bar->_contextKey = context;
+    bar->_untilClosed = message.durationMs == untilClosed;
     // Shown for a page or a part of one: it leaves with it, and so does what waits for it.
-    if (context != window)
+    if (context != window) {
+        bar->_context = context;
+        context->installEventFilter(bar);
         connect(context, &QObject::destroyed, bar, [bar](QObject* gone) {
             bar->_queue.removeIf([gone](const Waiting& waiting) { return waiting.contextKey == gone; });
-            // The page may still be taking its children down: the next message comes after.
-            bar->hide();
-            QTimer::singleShot(0, bar, &SnackBar::dismiss);
+            bar->leaveWithContext();
         });
+    }
     bar->place();
     bar->QWidget::show();
     bar->raise();
@@ -146,12 +172,7 @@ SnackBar* SnackBar::present(QWidget* context, const Message& message, QList<Wait
 void SnackBar::dismiss() {
     if (_dismissed)
         return;
-    _dismissed = true;
-    _timer.reset();
-    setObjectName(QString());
-    hide();
-    deleteLater();
-    presentNext(std::exchange(_queue, {}));
+    presentNext(retire());
 }
 
 QString SnackBar::message() const {
@@ -161,7 +182,57 @@ QString SnackBar::message() const {
 bool SnackBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         place();
+    // Its page was left (another screen, another report view): a hidden window takes its pages
+    // along without leaving them.
+    if (_context && watched == _context && event->type() == QEvent::Hide &&
+        !_context->isVisibleTo(parentWidget()))
+        leaveWithContext();
     return QFrame::eventFilter(watched, event);
+}
+
+void SnackBar::leaveWithContext() {
+    // The page may still be taking its children down: the next message comes after.
+    hide();
+    QTimer::singleShot(0, this, &SnackBar::dismiss);
+}
+
+QList<QRect> SnackBar::uncovered() const {
+    const QWidget* window = parentWidget();
+    const auto areaOf = [window](const QWidget* widget) {
+        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    };
+    QList<QRect> areas;
+    QList<std::pair<const QWidget*, QRect>> fields;
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || isAncestorOf(widget))
+            continue;
+        if (qobject_cast<const QAbstractButton*>(widget)) {
+            areas.append(areaOf(widget));
+        } else if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+                   qobject_cast<const QComboBox*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+                   qobject_cast<const QPlainTextEdit*>(widget)) {
+            fields.append({widget, areaOf(widget)});
+            areas.append(fields.last().second);
+        }
+    }
+    // A field's label: the one it is the buddy of, or one of its row on its line or just above it.
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisible() || isAncestorOf(label))
+            continue;
+        const QRect area = areaOf(label);
+        for (const auto& [field, fieldArea] : fields) {
+            const bool sameLine = area.top() <= fieldArea.bottom() && fieldArea.top() <= area.bottom();
+            const bool justAbove = area.bottom() < fieldArea.top() &&
+                                   fieldArea.top() - area.bottom() <= kMargin &&
+                                   area.left() <= fieldArea.right() && fieldArea.left() <= area.right();
+            const bool ofRow = label->buddy() == field || label->parentWidget()->isAncestorOf(field);
+            if (ofRow && (sameLine || justAbove)) {
+                areas.append(area);
+                break;
+            }
+        }
+    }
+    return areas;
 }
 
 void SnackBar::place() {
@@ -169,16 +240,41 @@ void SnackBar::place() {
     const int width = qMin(kMaxWidth, window->width() - 2 * kMargin);
     const int height =
         layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width) : sizeHint().height();
-    QRect bar((window->width() - width) / 2, window->height() - kMargin - height, width, height);
-    // Above the buttons it would lie on (a dialog's actions, the till's checkout).
-    int bottom = bar.bottom();
-    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (!button->isVisible() || isAncestorOf(button))
-            continue;
-        const QRect area(button->mapTo(window, QPoint(0, 0)), button->size());
-        if (area.intersects(bar))
-            bottom = qMin(bottom, area.top() - kMargin / 2);
+    const QRect centred((window->width() - width) / 2, window->height() - kMargin - height, width, height);
+    const QList<QRect> areas = uncovered();
+    const auto freeAt = [&areas](const QRect& bar) {
+        return std::none_of(areas.begin(), areas.end(),
+                            [&bar](const QRect& area) { return area.intersects(bar); });
+    };
+    // At the bottom, beside what it would lie on (the till's cart column) when there is room there.
+    QList<QRect> candidates{centred};
+    const int leftmost = kMargin;
+    const int rightmost = window->width() - kMargin - width;
+    for (const QRect& area : areas)
+        if (area.intersects(centred) && rightmost >= leftmost) {
+            candidates.append(centred.translated(
+                qBound(leftmost, area.left() - kMargin - width, rightmost) - centred.left(), 0));
+            candidates.append(centred.translated(
+                qBound(leftmost, area.right() + kMargin + 1, rightmost) - centred.left(), 0));
+        }
+    std::stable_sort(candidates.begin(), candidates.end(), [&centred](const QRect& a, const QRect& b) {
+        return qAbs(a.left() - centred.left()) < qAbs(b.left() - centred.left());
+    });
+    for (const QRect& candidate : candidates)
+        if (freeAt(candidate)) {
+            setGeometry(candidate);
+            return;
+        }
+    // Else above them (a dialog's actions, a form's last field).
+    QRect bar = centred;
+    for (bool moved = true; moved && bar.top() > kMargin;) {
+        moved = false;
+        for (const QRect& area : areas)
+            if (area.intersects(bar)) {
+                bar.moveBottom(area.top() - kMargin / 2);
+                moved = true;
+            }
     }
-    bar.moveBottom(qMax(bar.height() + kMargin, bottom));
+    bar.moveBottom(qMax(bar.height() + kMargin, bar.bottom()));
     setGeometry(bar);
 }

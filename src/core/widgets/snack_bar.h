@@ -14,11 +14,13 @@ class QPushButton;
 // A short message floating at the bottom of a window, over its content, that goes away by itself.
 // One bar is on screen at a time in the whole program, whichever window it is over (a dialog's bar
 // would otherwise lie on the window's under it): a message shown with `show` replaces the one shown;
-// one given to `enqueue` waits until the bars before it have gone. A bar whose window closes hands
-// what waits behind it on. A bar shown for a widget inside its window (a page, a section) goes when
-// that widget goes, and a message waiting for such a widget is dropped with it. A bar floats above
-// the buttons at the bottom of its window (a dialog's actions), never over them. Failures show red,
-// successes green.
+// one given to `enqueue` waits until the bars before it have gone, except that it takes the place of
+// an older one given for the same widget that still waits, or that waits on screen for its action.
+// A bar whose window closes hands what waits behind it on. A bar shown for a widget inside its window
+// (a page, a section) goes when that widget goes or is hidden (its page left), and a message waiting
+// for such a widget is dropped with it. A bar floats above the buttons and fields at the bottom of
+// its window (a dialog's actions, a form's last field with its label), never over them. Failures
+// show red, successes green.
 class SnackBar : public QFrame {
     Q_OBJECT
 public:
@@ -74,6 +76,12 @@ private:
     // Shows the first of `queue` whose window is still there, with the rest behind it.
     static void presentNext(QList<Waiting> queue);
     void place();
+    // The buttons and fields of the window, each field with its label: what a bar leaves in view.
+    QList<QRect> uncovered() const;
+    // Takes the bar off screen for good; answers what waited behind it.
+    QList<Waiting> retire();
+    // The widget this bar was shown for has gone or was hidden: the bar goes after it.
+    void leaveWithContext();
 
     Kind _kind;
     QLabel* _text;
@@ -81,5 +89,9 @@ private:
     std::unique_ptr<PlatformTimer> _timer;
     // Messages waiting behind this bar, oldest first.
     QList<Waiting> _queue;
+    // The widget inside the window this bar was shown for; none when shown for the window itself.
+    QPointer<QWidget> _context;
+    const QObject* _contextKey = nullptr;
+    bool _untilClosed = false;
     bool _dismissed = false;
 };

@@ -7,8 +7,11 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -22,6 +25,7 @@ protected:
         Platform::setTimers(&timers);
         window.resize(800, 600);
         child = new QWidget(&window);
+        other = new QWidget(&window);
         window.show();
     }
     void TearDown() override {
@@ -40,17 +44,18 @@ protected:
     FakeTimerService timers{clock};
     QWidget window;
     QWidget* child = nullptr;
+    QWidget* other = nullptr;
 };
 } // namespace
 
 // The export's messages: "Generating…" for a second, then the outcome behind it; a success waits for
-// its "OK", a failure goes after the usual four seconds.
+// its "OK", a failure (another section's) goes after the usual four seconds.
 TEST_F(SnackBarQueueTest, QueuedMessagesWaitTheirTurnAndOneWithAnActionStaysUntilClosed) {
     SnackBar::enqueue(child, {QStringLiteral("Generating CSV export..."), SnackBar::Kind::info, 1000, {}});
     SnackBar::enqueue(child, {QStringLiteral("Report saved"), SnackBar::Kind::success, SnackBar::untilClosed,
                               QStringLiteral("OK")});
     SnackBar::enqueue(
-        child,
+        other,
         {QStringLiteral("Failed to export report to CSV: disk full"), SnackBar::Kind::failure, 4000, {}});
     EXPECT_EQ(shownText(), QStringLiteral("Generating CSV export..."));
     EXPECT_EQ(SnackBar::current(&window)->actionButton(), nullptr);
@@ -146,6 +151,138 @@ TEST_F(SnackBarQueueTest, ABarShownForAPageLeavesWithThePage) {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shownText(), QStringLiteral("for the window"));
+}
+
+// Choosing another report hides the one shown: the bar shown for it leaves, and what waited for it
+// is dropped, while the window's own message still comes. A window hidden and shown again takes its
+// pages along without leaving them.
+TEST_F(SnackBarQueueTest, ABarShownForAPageLeavesWhenThePageIsLeft) {
+    auto* stack = new QStackedWidget(&window);
+    auto* gstr1 = new QWidget;
+    auto* gstr3b = new QWidget;
+    stack->addWidget(gstr1);
+    stack->addWidget(gstr3b);
+    stack->show();
+    SnackBar::enqueue(gstr1, {QStringLiteral("Generating CSV export..."), SnackBar::Kind::info, 1000, {}});
+    SnackBar::enqueue(gstr1, {QStringLiteral("Report saved"), SnackBar::Kind::success, SnackBar::untilClosed,
+                              QStringLiteral("OK")});
+    SnackBar::enqueue(&window, {QStringLiteral("for the window"), SnackBar::Kind::info, 3000, {}});
+    ASSERT_EQ(shownText(), QStringLiteral("Generating CSV export..."));
+    QPointer<SnackBar> generating = SnackBar::current(&window);
+    stack->setCurrentWidget(gstr3b);
+    EXPECT_FALSE(generating && generating->isVisible()) << "it goes with its page";
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(generating, nullptr);
+    EXPECT_EQ(shownText(), QStringLiteral("for the window")) << "the page's saved message went with it";
+    advance(3000);
+    EXPECT_EQ(SnackBar::current(&window), nullptr);
+
+    // Left while it waited for its "OK".
+    SnackBar::enqueue(gstr3b, {QStringLiteral("Report saved"), SnackBar::Kind::success, SnackBar::untilClosed,
+                               QStringLiteral("OK")});
+    window.hide();
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(SnackBar::current(&window), nullptr) << "the window came back with its page";
+    EXPECT_TRUE(SnackBar::current(&window)->isVisible());
+    stack->setCurrentWidget(gstr1);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(SnackBar::current(&window), nullptr);
+}
+
+// Six exports leave one "saved" bar, not six that come one after another: a widget's newer message
+// takes the place of its older one, whether that one waits on screen for its "OK" or in the line,
+// and keeps the line's order; one on screen for a moment keeps its moment.
+TEST_F(SnackBarQueueTest, AWidgetsNewerMessageTakesThePlaceOfItsOlderOne) {
+    const auto exportFrom = [](QWidget* page, const QString& file) {
+        SnackBar::enqueue(page, {QStringLiteral("Generating CSV export..."), SnackBar::Kind::info, 1000, {}});
+        SnackBar::enqueue(page, {QStringLiteral("Report saved to ") + file, SnackBar::Kind::success,
+                                 SnackBar::untilClosed, QStringLiteral("OK")});
+    };
+    const auto barsOnScreen = [this] {
+        int count = 0;
+        for (const SnackBar* bar : window.findChildren<SnackBar*>(Qt::FindDirectChildrenOnly))
+            count += bar->isVisible() ? 1 : 0;
+        return count;
+    };
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        exportFrom(child, QStringLiteral("gstr1_%1.csv").arg(i));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shownText(), QStringLiteral("Generating CSV export..."));
+        EXPECT_EQ(barsOnScreen(), 1);
+        advance(1000);
+        EXPECT_EQ(shownText(), QStringLiteral("Report saved to gstr1_%1.csv").arg(i));
+        EXPECT_EQ(barsOnScreen(), 1);
+    }
+    QTest::mouseClick(SnackBar::current(&window)->actionButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(SnackBar::current(&window), nullptr) << "no older one waited behind it";
+
+    // Two exports within the first one's second, another section's message between them.
+    exportFrom(child, QStringLiteral("a.csv"));
+    SnackBar::enqueue(other, {QStringLiteral("Stock updated"), SnackBar::Kind::info, 2000, {}});
+    exportFrom(child, QStringLiteral("b.csv"));
+    EXPECT_EQ(shownText(), QStringLiteral("Generating CSV export..."));
+    advance(1000);
+    EXPECT_EQ(shownText(), QStringLiteral("Report saved to b.csv"));
+    QTest::mouseClick(SnackBar::current(&window)->actionButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownText(), QStringLiteral("Stock updated"));
+    advance(2000);
+    EXPECT_EQ(SnackBar::current(&window), nullptr);
+}
+
+// A field at the bottom of the window keeps its label, its input and its button in view: beside
+// them when there is room at the bottom (the till's cart column at the right), else above them (a
+// form across the whole width, its label over its input).
+TEST_F(SnackBarQueueTest, ABarLeavesTheFieldsAtTheBottomOfItsWindowInView) {
+    window.resize(1366, 768);
+    QCoreApplication::processEvents();
+    auto* column = new QWidget(&window);
+    column->setGeometry(846, 0, 520, 768);
+    auto* paidRow = new QWidget(column);
+    paidRow->setGeometry(12, 580, 496, 44);
+    auto* paidLabel = new QLabel(QStringLiteral("Paid Amount"), paidRow);
+    paidLabel->setGeometry(0, 12, 90, 20);
+    auto* paid = new QLineEdit(paidRow);
+    paid->setGeometry(96, 0, 290, 44);
+    auto* fullPaid = new QPushButton(QStringLiteral("Full Paid"), paidRow);
+    fullPaid->setGeometry(392, 0, 104, 44);
+    auto* checkout = new QPushButton(QStringLiteral("Complete Sale"), column);
+    checkout->setGeometry(12, 712, 496, 44);
+    column->show();
+    const QList<QWidget*> cart{paidLabel, paid, fullPaid, checkout};
+    const auto covered = [](const SnackBar* bar, const QList<QWidget*>& widgets) {
+        QStringList names;
+        for (const QWidget* widget : widgets)
+            if (bar->geometry().intersects(
+                    QRect(widget->mapTo(bar->parentWidget(), QPoint()), widget->size())))
+                names << widget->metaObject()->className();
+        return names.join(QLatin1Char(' ')).toStdString();
+    };
+    SnackBar* sync =
+        SnackBar::show(child, QStringLiteral("Pull completed: 12 changes"), SnackBar::Kind::success);
+    EXPECT_EQ(covered(sync, cart), "");
+    EXPECT_EQ(sync->geometry().bottom(), window.height() - 16 - 1)
+        << "it stays at the bottom, beside the cart";
+
+    auto* form = new QWidget(&window);
+    form->setGeometry(0, 600, 1366, 168);
+    auto* label = new QLabel(QStringLiteral("Remarks"), form);
+    label->setGeometry(16, 8, 1334, 20);
+    auto* remarks = new QLineEdit(form);
+    remarks->setGeometry(16, 32, 1334, 44);
+    auto* lastLabel = new QLabel(QStringLiteral("Reference"), form);
+    lastLabel->setGeometry(16, 84, 1334, 20);
+    auto* reference = new QLineEdit(form);
+    reference->setGeometry(16, 108, 1334, 44);
+    form->show();
+    SnackBar* saved = SnackBar::show(child, QStringLiteral("Saved"), SnackBar::Kind::success);
+    EXPECT_EQ(covered(saved, cart + QList<QWidget*>{label, remarks, lastLabel, reference}), "");
+    EXPECT_LT(saved->geometry().bottom(), form->y() + label->y()) << "above the form's first label";
 }
 
 // A dialog's message floats above its buttons, so "Print" and "Close" stay in reach while it shows;

@@ -59,6 +59,7 @@
 #include <QDir>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPixmap>
 #include <QScrollArea>
@@ -691,6 +692,45 @@ TEST_F(PosInShellTest, PartPaidBillAt1366x768KeepsTheTotalsAndTheButtonOnScreen)
     shoot(*shell, QStringLiteral("pos_1920x1080_part_paid_dark"));
     EXPECT_TRUE(onScreen(panel.checkoutButton()));
     EXPECT_FALSE(panel.lines()->verticalScrollBar()->isVisible()) << "eight lines fit";
+}
+
+// The shell's sync message ("Triggered cloud synchronization..." on F5, shown over the whole window)
+// over a part-paid bill lies beside the cart: its fields, their labels, its totals and its buttons
+// stay in view.
+TEST_F(PosInShellTest, TheSyncMessageLeavesTheCartInView) {
+    PosPage& shown = openInShell(1366, 768);
+    PosCartPanel& panel = *shown.cartPanel();
+    pos().addToCart(rice, rice.batches.first());
+    pos().setSelectedCustomer(asha);
+    panel.paidField()->setText(QStringLiteral("300"));
+    settle();
+    for (const auto& [size, mode] :
+         {std::pair{QSize(1366, 768), ThemeMode::light}, std::pair{QSize(1920, 1080), ThemeMode::dark}}) {
+        SCOPED_TRACE(size.width());
+        AppTheme::apply(*qApp, mode);
+        registry->get<SettingsProvider>().setThemeMode(mode);
+        shell->resize(size);
+        settle();
+        ASSERT_TRUE(shown.isWide());
+        SnackBar* bar = SnackBar::show(shell.get(), QStringLiteral("Triggered cloud synchronization..."),
+                                       SnackBar::Kind::info, 2000);
+        ASSERT_NE(bar, nullptr);
+        settle();
+        shoot(*shell, QStringLiteral("pos_sync_message_%1_%2")
+                          .arg(size.width())
+                          .arg(mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        for (const QWidget* widget : panel.findChildren<QWidget*>()) {
+            const bool readOrTyped =
+                qobject_cast<const QLabel*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+                qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget);
+            if (!readOrTyped || !widget->isVisible())
+                continue;
+            const QRect area(widget->mapTo(shell.get(), QPoint(0, 0)), widget->size());
+            EXPECT_FALSE(bar->geometry().intersects(area))
+                << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+        }
+        EXPECT_EQ(bar->geometry().bottom(), shell->height() - 16 - 1) << "still at the bottom";
+    }
 }
 
 // Twelve of one product is one Enter: "12*basmati" adds twelve. On the current line a count alone

@@ -416,6 +416,38 @@ TEST_F(ReportsPageTest, ExportTellsItsOutcomeBehindTheGeneratingMessage) {
     EXPECT_EQ(launcher.opened().size(), 1);
 }
 
+// Six exports on GSTR-1 leave one message waiting for its OK, and it leaves with GSTR-1: GSTR-3B's
+// tables are never under it.
+TEST_F(ReportsPageTest, AnExportsMessageLeavesWithItsReport) {
+    ReportsPage page;
+    showActive(page, 1280, 900);
+    reports().selectReport(QStringLiteral("gstr1"));
+    settle();
+    for (int i = 0; i < 6; ++i) {
+        QTest::mouseClick(page.exportButton(), Qt::LeftButton);
+        timers.advanceMs(1000);
+        settle();
+    }
+    SnackBar* saved = SnackBar::current(&page);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->message(), QStringLiteral("Report exported and opened successfully."));
+    EXPECT_EQ(launcher.opened().size(), 6);
+    QTest::mouseClick(saved->actionButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(SnackBar::current(&page), nullptr) << "no older message waited behind the newest";
+
+    QTest::mouseClick(page.exportButton(), Qt::LeftButton);
+    timers.advanceMs(1000);
+    settle();
+    ASSERT_NE(SnackBar::current(&page), nullptr);
+    reports().selectReport(QStringLiteral("gstr3b"));
+    settle();
+    EXPECT_EQ(SnackBar::current(&page), nullptr);
+    timers.advanceMs(60000);
+    settle();
+    EXPECT_EQ(SnackBar::current(&page), nullptr);
+}
+
 TEST_F(ReportsPageTest, TheLoadingStateIsOnScreenWhileALoadRuns) {
     ReportsPage page;
     showActive(page, 1280, 900);

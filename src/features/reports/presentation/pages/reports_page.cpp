@@ -219,15 +219,17 @@ void ReportsPage::refresh() {
 }
 
 void ReportsPage::handleExportCsv() {
-    SnackBar::enqueue(this, {QStringLiteral("Generating CSV export..."), SnackBar::Kind::info, 1000, {}});
+    // The messages are the shown report's: they leave when another report is chosen.
+    QWidget* view = _views->currentWidget();
+    SnackBar::enqueue(view, {QStringLiteral("Generating CSV export..."), SnackBar::Kind::info, 1000, {}});
     const ReportCsvExportResult result = _reports.exportCurrentReportToCsv();
     if (!isVisible())
         return;
     if (result.success)
         SnackBar::enqueue(
-            this, {result.message, SnackBar::Kind::success, SnackBar::untilClosed, QStringLiteral("OK")});
+            view, {result.message, SnackBar::Kind::success, SnackBar::untilClosed, QStringLiteral("OK")});
     else
-        SnackBar::enqueue(this, {result.message, SnackBar::Kind::failure, 4000, {}});
+        SnackBar::enqueue(view, {result.message, SnackBar::Kind::failure, 4000, {}});
 }
 
 void ReportsPage::showReportPicker() {
