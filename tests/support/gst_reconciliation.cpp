@@ -66,6 +66,8 @@ QList<QList<Heads>> groups(GstReportRepository& repository, const QString& start
     Sums gstr1;
     for (const B2bSalesReportRow& r : repository.getB2bSalesReport(startDate, endDate))
         gstr1.add(1, r.taxableAmount, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount);
+    for (const B2cLargeReportRow& r : repository.getB2cLargeReport(startDate, endDate))
+        gstr1.add(1, r.taxableValue, 0, 0, r.igstAmount, r.cessAmount);
     for (const B2cSalesReportRow& r : repository.getB2cSalesReport(startDate, endDate))
         gstr1.add(1, r.taxableValue, r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount);
     for (const CreditNoteReportRow& r : repository.getCreditNoteReport(startDate, endDate))
@@ -74,7 +76,7 @@ QList<QList<Heads>> groups(GstReportRepository& repository, const QString& start
                                      paise(summary.outputCgst), paise(summary.outputSgst),
                                      paise(summary.outputIgst), paise(summary.outputCess)},
                                outward(QStringLiteral("GSTR-3B 3.1(a)"), liability.outwardTaxableValue),
-                               gstr1.heads(QStringLiteral("GSTR-1 B2B + B2C - credit notes"))};
+                               gstr1.heads(QStringLiteral("GSTR-1 B2B + B2C large + B2C - credit notes"))};
 
     next();
     Sums rates;

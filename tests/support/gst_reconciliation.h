@@ -9,7 +9,8 @@ class GstReportRepository;
 
 // A period's outward supplies as each GST view totals them, head by head in whole paise. A filer
 // copies any of them into the returns, so each group must agree within itself:
-// - the taxable supplies: the GST summary, GSTR-3B 3.1(a), GSTR-1's B2B and B2C less its credit notes;
+// - the taxable supplies: the GST summary, GSTR-3B 3.1(a), GSTR-1's B2B, B2C large and B2C less its
+//   credit notes;
 // - every supply: GSTR-3B 3.1(a) + (b) + (c) + (e), GSTR-1's rate-wise and HSN summaries;
 // - the nil-rated, exempt and non-GST supplies: GSTR-3B 3.1(c) + (e), GSTR-1's table of them.
 namespace GstReconciliation {

@@ -75,6 +75,19 @@ QString kindOf(const QString& line) {
 QString taxableLine(const QString& line) {
     return kindOf(line) + QStringLiteral(" = 0");
 }
+// A large inter-state invoice to an unregistered buyer: above ₹1,00,000, or ₹2,50,000 before August 2024.
+QString largeB2cSale(const QString& sale) {
+    return QStringLiteral("(COALESCE(TRIM(%1.customer_gstin), '') = '' AND UPPER(%1.supply_type) = "
+                          "'INTER_STATE' AND %1.total_amount > (CASE WHEN %1.sale_date >= '2024-08-01' "
+                          "THEN 100000 ELSE 250000 END))")
+        .arg(sale);
+}
+// A credit note listed in the credit-note table: to a registered buyer, or on a large invoice.
+const QString kListedNote =
+    QStringLiteral(
+        "(COALESCE(NULLIF(TRIM(sr.customer_gstin), ''), NULLIF(TRIM(s.customer_gstin), '')) IS NOT NULL OR "
+        "COALESCE(%1, 0))")
+        .arg(largeB2cSale(QStringLiteral("s")));
 QString uqcOf(const RowMap& row) {
     return UnitQuantityCode::of(text(row, "uqc"), text(row, "uqc_short"));
 }
@@ -124,7 +137,7 @@ QList<B2bSalesReportRow> GstReportReference::b2b(SqlConnection& db, const QStrin
 QList<CreditNoteReportRow> GstReportReference::creditNotes(SqlConnection& db, const QString& startDate,
                                                            const QString& endDate) {
     SqlConditions c = liveReturnLines(startDate, endDate);
-    c.add(taxableLine(QStringLiteral("sri")));
+    c.add(taxableLine(QStringLiteral("sri"))).add(kListedNote);
     QList<CreditNoteReportRow> result;
     for (const RowMap& row : db.query(
              QStringLiteral(
@@ -165,33 +178,6 @@ QList<CreditNoteReportRow> GstReportReference::creditNotes(SqlConnection& db, co
     return result;
 }
 
-QList<B2cSalesReportRow> GstReportReference::b2c(SqlConnection& db, const QString& startDate,
-                                                 const QString& endDate) {
-    SqlConditions c = liveSaleLines(startDate, endDate);
-    c.add(QStringLiteral("(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')"))
-        .add(taxableLine(QStringLiteral("si")));
-    QList<B2cSalesReportRow> result;
-    for (const RowMap& row : db.query(
-             QStringLiteral("SELECT s.place_of_supply_state_name, s.supply_type, si.gst_rate, "
-                            "COUNT(DISTINCT s.id) AS invoice_count, "
-                            "SUM(si.unit_price * si.quantity) AS gross_amount, ") +
-                 kLineSums + QStringLiteral(" FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id") +
-                 c.where() +
-                 QStringLiteral(" GROUP BY s.place_of_supply_state_name, s.supply_type, si.gst_rate "
-                                "ORDER BY s.supply_type ASC, si.gst_rate ASC"),
-             c.values())) {
-        B2cSalesReportRow r;
-        r.placeOfSupplyStateName = optionalText(row, "place_of_supply_state_name");
-        r.supplyType = text(row, "supply_type", QStringLiteral("INTRA_STATE"));
-        r.gstRate = real(row, "gst_rate");
-        r.grossAmount = rounded(row, "gross_amount");
-        readLineSums(row, r);
-        r.invoiceCount = row.value(QStringLiteral("invoice_count")).toInteger();
-        result << r;
-    }
-    return result;
-}
-
 // Takes a group's credit-note lines off its sale lines: each figure is the difference of the two
 // rounded sums. A group with credit-note lines only is added as `fresh` makes it, and goes negative.
 template <typename Row, typename Same, typename Fresh>
@@ -211,6 +197,95 @@ Row& lessCredited(QList<Row>& rows, const Row& credited, Same&& same, Fresh&& fr
     less(found->cessAmount, credited.cessAmount);
     less(found->totalValue, credited.totalValue);
     return *found;
+}
+
+QList<B2cSalesReportRow> GstReportReference::b2c(SqlConnection& db, const QString& startDate,
+                                                 const QString& endDate) {
+    SqlConditions c = liveSaleLines(startDate, endDate);
+    c.add(QStringLiteral("(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')"))
+        .add(taxableLine(QStringLiteral("si")))
+        .add(QStringLiteral("NOT ") + largeB2cSale(QStringLiteral("s")));
+    QList<B2cSalesReportRow> result;
+    for (const RowMap& row : db.query(
+             QStringLiteral("SELECT s.place_of_supply_state_name, s.supply_type, si.gst_rate, "
+                            "COUNT(DISTINCT s.id) AS invoice_count, "
+                            "SUM(si.unit_price * si.quantity) AS gross_amount, ") +
+                 kLineSums + QStringLiteral(" FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id") +
+                 c.where() +
+                 QStringLiteral(" GROUP BY s.place_of_supply_state_name, s.supply_type, si.gst_rate "
+                                "ORDER BY s.supply_type ASC, si.gst_rate ASC"),
+             c.values())) {
+        B2cSalesReportRow r;
+        r.placeOfSupplyStateName = optionalText(row, "place_of_supply_state_name");
+        r.supplyType = text(row, "supply_type", QStringLiteral("INTRA_STATE"));
+        r.gstRate = real(row, "gst_rate");
+        r.grossAmount = rounded(row, "gross_amount");
+        readLineSums(row, r);
+        r.invoiceCount = row.value(QStringLiteral("invoice_count")).toInteger();
+        result << r;
+    }
+    // Less the notes to unregistered buyers on those invoices.
+    SqlConditions credited = liveReturnLines(startDate, endDate);
+    credited.add(taxableLine(QStringLiteral("sri"))).add(QStringLiteral("NOT ") + kListedNote);
+    for (const RowMap& row : db.query(
+             QStringLiteral("SELECT COALESCE(sr.place_of_supply_state_name, s.place_of_supply_state_name) AS "
+                            "place, COALESCE(sr.supply_type, s.supply_type, 'INTRA_STATE') AS note_supply, "
+                            "sri.gst_rate, SUM(sri.unit_price * sri.quantity) AS gross_amount, ") +
+                 kReturnLineSums +
+                 QStringLiteral(" FROM sales_return_items sri INNER JOIN sales_returns sr ON sr.id = "
+                                "sri.sales_return_id LEFT JOIN sales s ON s.id = sr.sale_id") +
+                 credited.where() + QStringLiteral(" GROUP BY place, note_supply, sri.gst_rate"),
+             credited.values())) {
+        B2cSalesReportRow lines;
+        lines.placeOfSupplyStateName = optionalText(row, "place");
+        lines.supplyType = text(row, "note_supply");
+        lines.gstRate = real(row, "gst_rate");
+        lines.grossAmount = rounded(row, "gross_amount");
+        readLineSums(row, lines);
+        B2cSalesReportRow& group = lessCredited(
+            result, lines,
+            [](const auto& a, const auto& b) {
+                return a.placeOfSupplyStateName == b.placeOfSupplyStateName && a.supplyType == b.supplyType &&
+                       a.gstRate == b.gstRate;
+            },
+            [](const B2cSalesReportRow& c) {
+                B2cSalesReportRow r;
+                r.placeOfSupplyStateName = c.placeOfSupplyStateName;
+                r.supplyType = c.supplyType;
+                r.gstRate = c.gstRate;
+                return r;
+            });
+        group.grossAmount = GstCalculationService::round2(group.grossAmount - lines.grossAmount);
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const B2cSalesReportRow& a, const B2cSalesReportRow& b) {
+                         return std::pair(a.supplyType, a.gstRate) < std::pair(b.supplyType, b.gstRate);
+                     });
+    return result;
+}
+
+QList<B2cLargeReportRow> GstReportReference::b2cLarge(SqlConnection& db, const QString& startDate,
+                                                      const QString& endDate) {
+    SqlConditions c = liveSaleLines(startDate, endDate);
+    c.add(largeB2cSale(QStringLiteral("s"))).add(taxableLine(QStringLiteral("si")));
+    QList<B2cLargeReportRow> result;
+    for (const RowMap& row : db.query(
+             QStringLiteral("SELECT s.invoice_number, s.sale_date, s.total_amount, "
+                            "s.place_of_supply_state_name, si.gst_rate, ") +
+                 kLineSums + QStringLiteral(" FROM sales s INNER JOIN sale_items si ON si.sale_id = s.id") +
+                 c.where() +
+                 QStringLiteral(" GROUP BY s.id, si.gst_rate ORDER BY s.sale_date DESC, "
+                                "s.invoice_number DESC, s.id DESC, si.gst_rate ASC"),
+             c.values()))
+        result.append({.invoiceNumber = text(row, "invoice_number"),
+                       .saleDate = text(row, "sale_date"),
+                       .invoiceValue = real(row, "total_amount"),
+                       .placeOfSupplyStateName = optionalText(row, "place_of_supply_state_name"),
+                       .gstRate = real(row, "gst_rate"),
+                       .taxableValue = rounded(row, "total_taxable"),
+                       .igstAmount = rounded(row, "total_igst"),
+                       .cessAmount = rounded(row, "total_cess")});
+    return result;
 }
 
 QList<HsnSummaryReportRow> GstReportReference::hsn(SqlConnection& db, const QString& startDate,
@@ -317,22 +392,27 @@ QList<GstRateWiseSummaryRow> GstReportReference::rateWise(SqlConnection& db, con
 
 GstTaxLiabilitySummary GstReportReference::taxLiability(SqlConnection& db, const QString& startDate,
                                                         const QString& endDate) {
-    const QString documentColumns =
-        QStringLiteral("id, supply_type, tax_amount, cgst_amount, sgst_amount, igst_amount, cess_amount");
+    // Each document's output amounts are the sums of its live lines.
     GstLiabilityTotals totals;
-    SqlConditions salesWhere;
-    salesWhere.add(QStringLiteral("deleted_at IS NULL"))
-        .period(QStringLiteral("sale_date"), startDate, endDate);
-    for (const RowMap& row : db.query(QStringLiteral("SELECT ") + documentColumns +
-                                          QStringLiteral(" FROM sales") + salesWhere.where(),
-                                      salesWhere.values()))
+    const SqlConditions soldLines = liveSaleLines(startDate, endDate);
+    for (const RowMap& row :
+         db.query(QStringLiteral(
+                      "SELECT s.supply_type, SUM(si.tax_amount) AS tax_amount, SUM(si.cgst_amount) AS "
+                      "cgst_amount, SUM(si.sgst_amount) AS sgst_amount, SUM(si.igst_amount) AS "
+                      "igst_amount, SUM(si.cess_amount) AS cess_amount FROM sales s INNER JOIN sale_items "
+                      "si ON si.sale_id = s.id") +
+                      soldLines.where() + QStringLiteral(" GROUP BY s.id"),
+                  soldLines.values()))
         totals.addSale(outputDocument(row));
-    SqlConditions returnsWhere;
-    returnsWhere.add(QStringLiteral("deleted_at IS NULL"))
-        .period(QStringLiteral("return_date"), startDate, endDate);
-    for (const RowMap& row : db.query(QStringLiteral("SELECT ") + documentColumns +
-                                          QStringLiteral(" FROM sales_returns") + returnsWhere.where(),
-                                      returnsWhere.values()))
+    const SqlConditions creditedLines = liveReturnLines(startDate, endDate);
+    for (const RowMap& row :
+         db.query(QStringLiteral(
+                      "SELECT sr.supply_type, SUM(sri.tax_amount) AS tax_amount, SUM(sri.cgst_amount) AS "
+                      "cgst_amount, SUM(sri.sgst_amount) AS sgst_amount, SUM(sri.igst_amount) AS "
+                      "igst_amount, SUM(sri.cess_amount) AS cess_amount FROM sales_returns sr INNER JOIN "
+                      "sales_return_items sri ON sri.sales_return_id = sr.id") +
+                      creditedLines.where() + QStringLiteral(" GROUP BY sr.id"),
+                  creditedLines.values()))
         totals.addReturn(outputDocument(row));
     const SqlConditions saleLines = liveSaleLines(startDate, endDate);
     for (const RowMap& row :

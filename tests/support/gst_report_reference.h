@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/b2b_sales_report_row.h"
+#include "core/models/b2c_large_report_row.h"
 #include "core/models/b2c_sales_report_row.h"
 #include "core/models/credit_note_report_row.h"
 #include "core/models/gst_rate_wise_summary_row.h"
@@ -19,6 +20,7 @@ class SqlConnection;
 // reports with it; the benchmark runs it beside them.
 namespace GstReportReference {
 QList<B2bSalesReportRow> b2b(SqlConnection& db, const QString& startDate, const QString& endDate);
+QList<B2cLargeReportRow> b2cLarge(SqlConnection& db, const QString& startDate, const QString& endDate);
 QList<B2cSalesReportRow> b2c(SqlConnection& db, const QString& startDate, const QString& endDate);
 QList<HsnSummaryReportRow> hsn(SqlConnection& db, const QString& startDate, const QString& endDate);
 QList<GstRateWiseSummaryRow> rateWise(SqlConnection& db, const QString& startDate, const QString& endDate);

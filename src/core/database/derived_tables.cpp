@@ -3,6 +3,7 @@
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
+#include "core/enums/b2c_large_invoice.h"
 #include "core/enums/gst_supply_kind.h"
 
 #include <QDebug>
@@ -25,7 +26,8 @@ const DerivedObject kObjects[] = {
      "CREATE TABLE derived_stale_sale_days (sale_date PRIMARY KEY) WITHOUT ROWID"},
     {"table", "derived_sale_day_b2c",
      "CREATE TABLE derived_sale_day_b2c (sale_date, place_of_supply_state_name, supply_type, gst_rate, "
-     "supply_kind, invoice_count, gross_amount, total_taxable, total_cgst, total_sgst, total_igst, "
+     "supply_kind, b2c_large, invoice_count, gross_amount, total_taxable, total_cgst, total_sgst, "
+     "total_igst, "
      "total_cess, total_value)"},
     {"index", "derived_sale_day_b2c_date",
      "CREATE INDEX derived_sale_day_b2c_date ON derived_sale_day_b2c(sale_date)"},
@@ -93,7 +95,7 @@ const DerivedObject kObjects[] = {
      "OLD.sale_date IS NOT NEW.sale_date OR OLD.deleted_at IS NOT NEW.deleted_at OR "
      "OLD.customer_gstin IS NOT NEW.customer_gstin OR "
      "OLD.place_of_supply_state_name IS NOT NEW.place_of_supply_state_name OR "
-     "OLD.supply_type IS NOT NEW.supply_type BEGIN "
+     "OLD.supply_type IS NOT NEW.supply_type OR OLD.total_amount IS NOT NEW.total_amount BEGIN "
      "INSERT OR IGNORE INTO derived_stale_sale_days VALUES (OLD.sale_date); "
      "INSERT OR IGNORE INTO derived_stale_sale_days VALUES (NEW.sale_date); END"},
     {"trigger", "derived_sales_delete",
@@ -177,17 +179,20 @@ struct DaySums {
 };
 const QList<DaySums>& daySums() {
     static const QString kind = GstSupplyKinds::sql(QStringLiteral("si"));
+    // A large invoice's lines are grouped apart: the B2C groups leave them to their own table.
+    static const QString large = B2cLargeInvoice::sql(QStringLiteral("s"));
     static const QList<DaySums> sums{
         {QStringLiteral("derived_sale_day_b2c"),
-         QStringLiteral("SELECT s.sale_date, s.place_of_supply_state_name, s.supply_type, si.gst_rate, %1, "
-                        "COUNT(DISTINCT s.id), SUM(si.unit_price * si.quantity), SUM(si.taxable_value), "
-                        "SUM(si.cgst_amount), SUM(si.sgst_amount), SUM(si.igst_amount), SUM(si.cess_amount), "
-                        "SUM(si.total_amount) FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
-                        "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL AND "
-                        "(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')")
-             .arg(kind),
-         QStringLiteral("s.place_of_supply_state_name, s.supply_type, si.gst_rate, %1").arg(kind),
-         QStringLiteral("place_of_supply_state_name, supply_type, gst_rate, supply_kind"),
+         QStringLiteral(
+             "SELECT s.sale_date, s.place_of_supply_state_name, s.supply_type, si.gst_rate, %1, %2, "
+             "COUNT(DISTINCT s.id), SUM(si.unit_price * si.quantity), SUM(si.taxable_value), "
+             "SUM(si.cgst_amount), SUM(si.sgst_amount), SUM(si.igst_amount), SUM(si.cess_amount), "
+             "SUM(si.total_amount) FROM sale_items si INNER JOIN sales s ON s.id = si.sale_id "
+             "WHERE s.deleted_at IS NULL AND si.deleted_at IS NULL AND "
+             "(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')")
+             .arg(kind, large),
+         QStringLiteral("s.place_of_supply_state_name, s.supply_type, si.gst_rate, %1, %2").arg(kind, large),
+         QStringLiteral("place_of_supply_state_name, supply_type, gst_rate, supply_kind, b2c_large"),
          QStringLiteral("SUM(invoice_count) AS invoice_count, SUM(gross_amount) AS gross_amount, "
                         "SUM(total_taxable) AS total_taxable, SUM(total_cgst) AS total_cgst, SUM(total_sgst) "
                         "AS total_sgst, SUM(total_igst) AS total_igst, SUM(total_cess) AS total_cess, "

@@ -8,17 +8,34 @@ const QHash<QString, QString>& codes() {
     static const QHash<QString, QString> table = [] {
         const QList<std::pair<const char*, QStringList>> groups{
             {"KGS", {"kg", "kilogram", "kgs"}},
-            {"GMS", {"g", "gram", "gms"}},
-            {"LTR", {"l", "litre", "ltr"}},
+            {"GMS", {"g", "gm", "gram", "gms"}},
+            {"LTR", {"l", "litre", "liter", "ltr"}},
             {"MLT", {"ml", "mlt"}},
             {"PCS", {"pc", "pcs", "piece"}},
             {"NOS", {"nos", "number"}},
             {"BOX", {"box"}},
             {"BAG", {"bag"}},
             {"BTL", {"bottle", "btl"}},
-            {"DOZ", {"dozen", "doz"}},
-            {"MTR", {"m", "metre", "mtr"}},
+            {"DOZ", {"dozen", "doz", "dzn"}},
+            {"MTR", {"m", "metre", "meter", "mtr"}},
             {"PAC", {"pack", "pkt", "pac"}},
+            {"PRS", {"pair", "prs"}},
+            {"SET", {"set"}},
+            {"CTN", {"carton", "ctn"}},
+            {"ROL", {"roll", "rol"}},
+            {"BDL", {"bundle", "bdl"}},
+            {"QTL", {"quintal", "qtl"}},
+            {"TON", {"tonne", "ton"}},
+            {"UNT", {"unit", "unt"}},
+            {"CAN", {"can"}},
+            {"DRM", {"drum", "drm"}},
+            {"SQM", {"sqm", "sq m", "square metre", "square meter"}},
+            {"CBM", {"cbm", "cu m", "cubic metre", "cubic meter"}},
+            {"CMS", {"cm", "cms", "centimetre", "centimeter"}},
+            {"KLR", {"kl", "klr", "kilolitre", "kiloliter"}},
+            {"TUB", {"tube", "tub"}},
+            {"TBS", {"tablet", "tab", "tbs"}},
+            {"YDS", {"yard", "yd", "yds"}},
         };
         QHash<QString, QString> result;
         for (const auto& [code, spellings] : groups)
@@ -31,7 +48,19 @@ const QHash<QString, QString>& codes() {
 } // namespace
 
 QString UnitQuantityCode::of(const QString& nameOrShortName) {
-    return codes().value(nameOrShortName.trimmed().toLower(), other);
+    QString unit = nameOrShortName.trimmed().toLower();
+    if (unit.endsWith(QLatin1Char('.')))
+        unit.chop(1);
+    if (const auto found = codes().constFind(unit); found != codes().constEnd())
+        return *found;
+    // A plural ("Pieces", "boxes", "kgs"), of a stem long enough not to turn "ms" into metres.
+    for (const QLatin1String ending : {QLatin1String("s"), QLatin1String("es")}) {
+        if (unit.size() - ending.size() < 2 || !unit.endsWith(ending))
+            continue;
+        if (const auto found = codes().constFind(unit.chopped(ending.size())); found != codes().constEnd())
+            return *found;
+    }
+    return other;
 }
 
 QString UnitQuantityCode::of(const QString& name, const QString& shortName) {

@@ -8,7 +8,8 @@ class UnitQuantityCode {
 public:
     static inline const QString other = QStringLiteral("OTH");
 
-    // Case and surrounding blanks do not matter: "Kilogram", " kg " and "KGS" are all KGS.
+    // Case, surrounding blanks, a trailing dot and a plural "s" or "es" do not matter: "Kilograms",
+    // " kg. " and "KGS" are all KGS.
     static QString of(const QString& nameOrShortName);
     // The name decides when the table knows it, else the short name.
     static QString of(const QString& name, const QString& shortName);

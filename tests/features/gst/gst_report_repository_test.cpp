@@ -170,17 +170,20 @@ TEST_F(GstReportRepositoryTest, SaleLineReportsAndTheSummaryAgreeOnTheOutwardVal
     const double salesTaxable = walkIn.taxableAmount + intra.taxableAmount + inter.taxableAmount;
     const double salesTax = walkIn.taxAmount + intra.taxAmount + inter.taxAmount;
 
+    // B2C is net of the walk-in's credit note (one unit of tea back), which the credit notes leave out.
     const QList<B2cSalesReportRow> b2c = repository.getB2cSalesReport(QString(), QString());
     ASSERT_EQ(b2c.size(), 2); // the walk-in's two rates
     EXPECT_EQ(b2c[0].supplyType, QStringLiteral("INTRA_STATE"));
     EXPECT_DOUBLE_EQ(b2c[0].gstRate, 5);
     EXPECT_DOUBLE_EQ(b2c[1].gstRate, 18);
     EXPECT_EQ(b2c[1].invoiceCount, 1);
-    EXPECT_DOUBLE_EQ(b2c[1].grossAmount, 236);
+    EXPECT_DOUBLE_EQ(b2c[1].grossAmount, 118);
+    EXPECT_DOUBLE_EQ(b2c[1].taxableValue, 118);
+    EXPECT_TRUE(repository.getCreditNoteReport(QString(), QString()).isEmpty());
     double gstr1Taxable = b2c[0].taxableValue + b2c[1].taxableValue;
     for (const B2bSalesReportRow& row : repository.getB2bSalesReport(QString(), QString()))
         gstr1Taxable += row.taxableAmount;
-    EXPECT_NEAR(gstr1Taxable, salesTaxable, kCents);
+    EXPECT_NEAR(gstr1Taxable, salesTaxable - note.baseAmount, kCents);
 
     const QList<HsnSummaryReportRow> hsn = repository.getHsnSummaryReport(QString(), QString());
     const QList<GstRateWiseSummaryRow> rates = repository.getGstRateWiseSummary(QString(), QString());
@@ -209,12 +212,13 @@ TEST_F(GstReportRepositoryTest, SaleLineReportsAndTheSummaryAgreeOnTheOutwardVal
     EXPECT_NEAR(summary.outputIgst, inter.igstAmount, kCents);
 }
 
-// Credit notes as GSTR-1 lists them: a row per note and rate, registered buyers' notes first.
+// Credit notes as GSTR-1 lists them: a row per note and rate, registered buyers' notes first. The
+// walk-in's note on a small invoice is netted in B2C instead.
 TEST_F(GstReportRepositoryTest, CreditNotesAreListedRateByRateRegisteredBuyersFirst) {
     const SalesReturn back = ReturnFixture::returnWhole(inter);
     const QList<CreditNoteReportRow> rows = repository.getCreditNoteReport(QString(), QString());
-    ASSERT_EQ(rows.size(), 3);
-    const QList<double> rates{5, 18, 18};
+    ASSERT_EQ(rows.size(), 2);
+    const QList<double> rates{5, 18};
     for (int i = 0; i < rows.size(); ++i)
         EXPECT_DOUBLE_EQ(rows[i].gstRate, rates[i]);
     for (const CreditNoteReportRow& row : rows.mid(0, 2)) {
@@ -229,10 +233,6 @@ TEST_F(GstReportRepositoryTest, CreditNotesAreListedRateByRateRegisteredBuyersFi
     EXPECT_DOUBLE_EQ(rows[0].igstAmount, 10.5);
     EXPECT_DOUBLE_EQ(rows[1].taxableValue, 354);
     EXPECT_DOUBLE_EQ(rows[1].igstAmount, 63.72);
-    EXPECT_FALSE(rows[2].registered());
-    EXPECT_EQ(rows[2].originalInvoiceNumber, walkIn.invoiceNumber);
-    EXPECT_DOUBLE_EQ(rows[2].taxableValue, note.baseAmount);
-    EXPECT_DOUBLE_EQ(rows[2].cgstAmount + rows[2].sgstAmount, note.taxAmount);
 
     // A note whose own GSTIN is blank takes its sale's; a removed note or line leaves the list.
     auto db = AppDatabase::instance().database();
@@ -242,10 +242,11 @@ TEST_F(GstReportRepositoryTest, CreditNotesAreListedRateByRateRegisteredBuyersFi
     db->execute(QStringLiteral("UPDATE sales_return_items SET deleted_at = 1 WHERE sales_return_id = ? AND "
                                "product_id = ?"),
                 {*back.id, *rice.id});
-    EXPECT_EQ(repository.getCreditNoteReport(QString(), QString()).size(), 2);
-    db->execute(QStringLiteral("UPDATE sales_returns SET deleted_at = 1 WHERE id = ?"), {*note.id});
     EXPECT_EQ(repository.getCreditNoteReport(QString(), QString()).size(), 1);
+    EXPECT_EQ(repository.getCreditNoteReport(QString(), QStringLiteral("2026-04-01")).size(), 1);
     EXPECT_TRUE(repository.getCreditNoteReport(QStringLiteral("2026-04-02"), QString()).isEmpty());
+    db->execute(QStringLiteral("UPDATE sales_returns SET deleted_at = 1 WHERE id = ?"), {*back.id});
+    EXPECT_TRUE(repository.getCreditNoteReport(QString(), QString()).isEmpty());
 }
 
 // A credit note in a period without sales of its group still lowers the HSN and rate-wise summaries:
@@ -299,6 +300,7 @@ TEST_F(GstReportRepositoryTest, OnlyEligiblePurchaseLinesCarryCreditButAllCountI
     EXPECT_NEAR(liability.totalIneligibleItc, barredCgst + barredSgst, kCents);
 }
 
+// The heads of a sale are its lines' sums: the header's own amounts play no part.
 TEST_F(GstReportRepositoryTest, OutputTaxIsTakenAsStoredOrReSplitWhenTheHeadsDisagree) {
     struct Case {
         const char* name;
@@ -314,12 +316,21 @@ TEST_F(GstReportRepositoryTest, OutputTaxIsTakenAsStoredOrReSplitWhenTheHeadsDis
         {"odd cents", "INTRA_STATE", 0.05, 0, 0, 0.05, 0, 0.03, 0.02, 0},
     };
     db->execute(QStringLiteral("UPDATE sales_returns SET deleted_at = 1"));
+    const QList<SaleItem> lines = ReturnFixture::itemsOf(walkIn);
+    ASSERT_EQ(lines.size(), 2);
     for (const Case& c : cases) {
         db->execute(QStringLiteral("UPDATE sales SET deleted_at = 1"));
-        db->execute(
-            QStringLiteral("UPDATE sales SET deleted_at = NULL, supply_type = ?, cgst_amount = ?, "
-                           "sgst_amount = ?, igst_amount = ?, tax_amount = ?, cess_amount = ? WHERE id = ?"),
-            {c.supplyType, c.cgst, c.sgst, c.igst, c.tax, c.cess, *walkIn.id});
+        db->execute(QStringLiteral("UPDATE sales SET deleted_at = NULL, supply_type = ?, cgst_amount = 99, "
+                                   "sgst_amount = 99, igst_amount = 99, tax_amount = 99, cess_amount = 99 "
+                                   "WHERE id = ?"),
+                    {c.supplyType, *walkIn.id});
+        // The case's amounts split over the sale's two lines.
+        db->execute(QStringLiteral("UPDATE sale_items SET cgst_amount = ?, sgst_amount = ?, igst_amount = ?, "
+                                   "tax_amount = ?, cess_amount = ? WHERE id = ?"),
+                    {c.cgst, 0.0, c.igst, c.tax - c.cess, 0.0, *lines[0].id});
+        db->execute(QStringLiteral("UPDATE sale_items SET cgst_amount = 0, sgst_amount = ?, igst_amount = 0, "
+                                   "tax_amount = ?, cess_amount = ? WHERE id = ?"),
+                    {c.sgst, c.cess, c.cess, *lines[1].id});
         const GstTaxLiabilitySummary s =
             repository.getTaxLiabilitySummary(QString(), QStringLiteral("2026-03-31"));
         EXPECT_NEAR(s.outputCgst, c.outCgst, 1e-9) << c.name;

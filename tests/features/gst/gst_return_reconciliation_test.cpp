@@ -17,9 +17,9 @@
 namespace {
 // A shop registered in state 10 selling at every rate (28 % with cess, and taxable at 0 %) and
 // nil-rated, exempt, non-GST and zero-rated goods to walk-ins, to an unregistered buyer in another
-// state and to registered buyers in its own state and another, with bill discounts whose shares
-// round, and credit notes on discounted lines of each kind in the month of the sale and in the month
-// after.
+// state (once above the large-invoice limit) and to registered buyers in its own state and another,
+// with bill discounts whose shares round, and credit notes on discounted lines of each kind in the
+// month of the sale and in the month after.
 class GstReturnReconciliationTest : public PlatformFixture {
 protected:
     void SetUp() override {
@@ -63,6 +63,9 @@ protected:
         const Sale toAway = sale({{2, 3}, {3, 1}, {4, 9}, {5, 6}, {6, 30}, {8, 2}, {9, 2}}, *away.id, 101.01);
         const Sale toTraveller = sale({{0, 1}, {3, 2}, {5, 1}, {7, 4}, {6, 6}}, *traveller.id, 0.07);
         ReturnFixture::returnLine(toAway, 2, 4);
+        // Above ₹1,00,000 to an unregistered buyer in another state: listed invoice by invoice.
+        const Sale large = sale({{3, 180}, {6, 5}}, *traveller.id, 0);
+        ReturnFixture::returnLine(large, 0, 10);
 
         clock.setNow(QDateTime(QDate(2026, 5, 2), QTime(9, 15)));
         sale({{1, 4}, {3, 3}, {5, 3}, {6, 24}, {7, 5}, {8, 2}}, *away.id, 0);
@@ -98,6 +101,7 @@ TEST_F(GstReturnReconciliationTest, EveryViewGivesThePeriodsOutwardSuppliesToThe
     const QList<CreditNoteReportRow> notes = repository.getCreditNoteReport(QString(), QString());
     EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const auto& n) { return n.registered(); }));
     EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const auto& n) { return !n.registered(); }));
+    EXPECT_EQ(repository.getB2cLargeReport(QString(), QString()).size(), 1);
     EXPECT_GT(AppDatabase::instance()
                   .database()
                   ->queryValue(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE discount_amount > 0"))

@@ -1,6 +1,7 @@
 #include "features/reports/presentation/pages/reports_page.h"
 
 #include "core/database/app_database.h"
+#include "core/database/row_map.h"
 #include "core/database/sql_connection.h"
 #include "core/platform/platform.h"
 #include "core/theme/app_theme.h"
@@ -15,6 +16,7 @@
 #include "features/reports/presentation/models/report_table_model.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "features/reports/presentation/widgets/document_summary_view.h"
+#include "features/reports/presentation/widgets/gst_headline.h"
 #include "features/reports/presentation/widgets/gst_summary_view.h"
 #include "features/reports/presentation/widgets/gstr1_report_view.h"
 #include "features/reports/presentation/widgets/gstr3b_report_view.h"
@@ -43,7 +45,8 @@
 
 namespace {
 // A shop registered in state 10 on 15 May 2025: a walk-in cash sale, a credit sale at two rates to a
-// registered buyer, a credit note on each, and a purchase with a line barred from credit.
+// registered buyer, a credit note on each, a large inter-state invoice to an unregistered buyer with a
+// note on it, and a purchase with a line barred from credit.
 class ReportsPageTest : public ShellFixture {
 protected:
     void SetUp() override {
@@ -68,6 +71,11 @@ protected:
             *buyer.id);
         ReturnFixture::returnLine(walkIn, 0, 1);
         ReturnFixture::returnLine(credit, 1, 1);
+        const Product press = CatalogueFixture::product(QStringLiteral("PRESS"), 5, 60000, 18);
+        const Customer traveller =
+            PurchaseFixture::customer(QStringLiteral("Ravi Kumar"), QStringLiteral("29"));
+        const Sale large = SaleFixture::creditSale({{press, press.batches.first(), 2}}, *traveller.id);
+        ReturnFixture::returnLine(large, 0, 1);
         const Supplier supplier = PurchaseFixture::supplier(
             QStringLiteral("Gupta Traders"), QStringLiteral("10"), QStringLiteral("10AAAPG1234C1ZY"));
         PurchaseDraftItem barred = PurchaseFixture::intoBatch(rice, rice.batches.first(), 10, 50);
@@ -151,7 +159,7 @@ TEST_F(ReportsPageTest, EveryGstViewShowsTheFiguresItsExportWrites) {
     reports().selectReport(QStringLiteral("gstr1"));
     settle();
     ASSERT_EQ(page.currentView(), page.gstr1View());
-    for (int tab = 0; tab <= ReportsProvider::nilRatedTab; ++tab) {
+    for (int tab = 0; tab < ReportsProvider::gstr1TabCount; ++tab) {
         SCOPED_TRACE(tab);
         QTest::mouseClick(page.gstr1View()->tabs()->button(tab), Qt::LeftButton);
         settle();
@@ -219,8 +227,11 @@ TEST_F(ReportsPageTest, Gstr1TabsSwitchWithoutReloadingAndShowTheirCountsAndTota
     // One invoice at two rates: two rows, counted and totalled as one invoice.
     ASSERT_EQ(reports().b2bRows().size(), 2);
     EXPECT_EQ(view.tabs()->label(0), QStringLiteral("B2B Invoices (1)"));
-    EXPECT_EQ(view.tabs()->label(1), QStringLiteral("B2C Summary (%1)").arg(reports().b2cRows().size()));
-    EXPECT_EQ(view.tabs()->label(4), QStringLiteral("Credit Notes (2)"));
+    EXPECT_EQ(view.tabs()->label(ReportsProvider::b2cLargeTab), QStringLiteral("B2C Large (1)"));
+    EXPECT_EQ(view.tabs()->label(ReportsProvider::b2cTab),
+              QStringLiteral("B2C Summary (%1)").arg(reports().b2cRows().size()));
+    // The registered buyer's note and the one on the large invoice; the walk-in's is netted in B2C.
+    EXPECT_EQ(view.tabs()->label(ReportsProvider::creditNotesTab), QStringLiteral("Credit Notes (2)"));
     EXPECT_EQ(view.bannerCaption()->text(), QStringLiteral("Total B2B Invoices: 1"));
     double taxable = 0, tax = 0;
     for (const B2bSalesReportRow& b2b : reports().b2bRows()) {
@@ -242,6 +253,15 @@ TEST_F(ReportsPageTest, Gstr1TabsSwitchWithoutReloadingAndShowTheirCountsAndTota
               QStringLiteral("Total HSN Groups: %1").arg(reports().hsnRows().size()));
     EXPECT_EQ(view.states()->state(), ReportStateStack::State::content);
 
+    // The large invoice: counted once, its value the total.
+    QTest::mouseClick(view.tabs()->button(ReportsProvider::b2cLargeTab), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(view.bannerCaption()->text(), QStringLiteral("Total B2C Large Invoices: 1"));
+    EXPECT_EQ(view.bannerFigures()->text(),
+              QStringLiteral("Taxable: ₹%1  |  Tax: ₹%2  |  Total: ₹%3")
+                  .arg(NumberFormat::money(120000), NumberFormat::money(21600), NumberFormat::money(141600)));
+    EXPECT_FALSE(view.linesAwaitedNotice()->isVisibleTo(&view));
+
     // The milk sold to the walk-in and the curd sold to the registered buyer, in their rows.
     EXPECT_EQ(view.tabs()->label(ReportsProvider::nilRatedTab), QStringLiteral("Nil/Exempt/Non-GST (2)"));
     QTest::mouseClick(view.tabs()->button(ReportsProvider::nilRatedTab), Qt::LeftButton);
@@ -256,6 +276,55 @@ TEST_F(ReportsPageTest, Gstr1TabsSwitchWithoutReloadingAndShowTheirCountsAndTota
     settle();
     EXPECT_EQ(view.tabs()->label(0), QStringLiteral("B2B Invoices (0)"));
     ASSERT_NE(view.shownEmptyState(), nullptr);
+}
+
+// A sale whose lines a pull has not brought yet is named above the figures of every sale view, which
+// leave it out; the notice goes once the lines are there.
+TEST_F(ReportsPageTest, EachSaleViewNamesTheDocumentsWaitingForTheirLines) {
+    auto db = AppDatabase::instance().database();
+    const QList<RowMap> lines = db->query(QStringLiteral(
+        "SELECT * FROM sale_items WHERE sale_id = (SELECT id FROM sales WHERE customer_gstin IS NOT NULL)"));
+    ASSERT_EQ(lines.size(), 3);
+    db->execute(QStringLiteral("DELETE FROM sale_items WHERE sale_id = ?"),
+                {lines.first().value(QStringLiteral("sale_id"))});
+    const QString text =
+        QStringLiteral("1 sale of this period has come in without its lines, so these figures "
+                       "leave it out. A sync pull brings the lines.");
+    ReportsPage page;
+    showActive(page, 1366, 768);
+    for (const char* id : {"gst_summary", "gstr1", "gstr3b"}) {
+        SCOPED_TRACE(id);
+        reports().selectReport(QString::fromUtf8(id));
+        settle();
+        NoticeBox* notice =
+            QLatin1String(id) == QLatin1String("gst_summary") ? page.gstSummaryView()->linesAwaitedNotice()
+            : QLatin1String(id) == QLatin1String("gstr1")     ? page.gstr1View()->linesAwaitedNotice()
+                                                              : page.gstr3bView()->linesAwaitedNotice();
+        ASSERT_TRUE(notice->isVisibleTo(&page));
+        EXPECT_EQ(notice->textLabel()->text(), text);
+        if (QLatin1String(id) == QLatin1String("gstr1")) {
+            EXPECT_TRUE(reports().b2bRows().isEmpty());
+            EXPECT_TRUE(page.grab().save(screenshots() + QStringLiteral("/reports_gstr1_lines_awaited.png")));
+        }
+    }
+    EXPECT_EQ(GstHeadline::linesAwaitedText({.sales = 2, .creditNotes = 1}),
+              QStringLiteral("2 sales and 1 credit note of this period have come in without their lines, so "
+                             "these figures leave them out. A sync pull brings the lines."));
+
+    // The lines arrive.
+    for (const RowMap& line : lines) {
+        QList<SqlValue> values;
+        for (const auto& entry : line.entries())
+            values << entry.second;
+        db->execute(QStringLiteral("INSERT INTO sale_items (") + line.columns().join(QStringLiteral(", ")) +
+                        QStringLiteral(") VALUES (") +
+                        QStringList(line.columns().size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                        QStringLiteral(")"),
+                    values);
+    }
+    reports().loadActiveReport();
+    settle();
+    EXPECT_FALSE(page.gstr3bView()->linesAwaitedNotice()->isVisibleTo(&page));
 }
 
 TEST_F(ReportsPageTest, ChipsSetThePresetAndTheCustomRangeWaitsForApply) {
@@ -486,8 +555,9 @@ TEST_F(ReportsPageTest, WritesScreenshotsOfTheFourViews) {
                 // Each GSTR-1 table on a common laptop screen; the nil-rated one in both themes.
                 ReportsPage page;
                 showActive(page, 1366, 768);
-                for (int tab = 0; tab <= ReportsProvider::nilRatedTab; ++tab) {
-                    if (mode == ThemeMode::dark && tab != ReportsProvider::nilRatedTab)
+                for (int tab = 0; tab < ReportsProvider::gstr1TabCount; ++tab) {
+                    if (mode == ThemeMode::dark && tab != ReportsProvider::nilRatedTab &&
+                        tab != ReportsProvider::b2cLargeTab)
                         continue;
                     reports().setGstr1TabIndex(tab);
                     settle();

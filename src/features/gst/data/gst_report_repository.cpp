@@ -6,6 +6,7 @@
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_statement.h"
+#include "core/enums/b2c_large_invoice.h"
 #include "core/enums/gst_supply_kind.h"
 #include "core/services/gst_calculation_service.h"
 #include "core/utils/financial_year_util.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -101,21 +103,46 @@ double eligibleHead(const RowMap& row, const char* creditColumn, const char* tax
     return credit.isNull() ? real(row, taxColumn) : credit.toDouble();
 }
 
-GstOutputDocument outputDocument(const SqlStatement& row) {
-    return {.interState = GstLiabilityTotals::isInterState(row.text(0)),
-            .tax = row.real(1),
-            .cgst = row.real(2),
-            .sgst = row.real(3),
-            .igst = row.real(4),
-            .cess = row.real(5)};
-}
-
 // A credit-note line's kind of supply, and whether its note is to a registered buyer and inter-state:
 // the note's own GSTIN and supply type, else its sale's.
 const QString kReturnLineKind = GstSupplyKinds::sql(QStringLiteral("sri"));
 const QString kReturnRegistered = QStringLiteral(
     "(COALESCE(NULLIF(TRIM(sr.customer_gstin), ''), NULLIF(TRIM(s.customer_gstin), '')) IS NOT NULL)");
 const QString kReturnSupplyType = QStringLiteral("COALESCE(sr.supply_type, s.supply_type, 'INTRA_STATE')");
+// A note to an unregistered buyer on a large invoice is listed with the registered buyers' notes; a
+// note to one on any other invoice is netted in the B2C groups instead.
+const QString kReturnListed = QStringLiteral("(%1 OR COALESCE(%2, 0))")
+                                  .arg(kReturnRegistered, B2cLargeInvoice::sql(QStringLiteral("s")));
+
+// A live sale or credit note with at least one live line. One without any came in from the cloud
+// ahead of its lines: every view leaves it out, so none shows its tax without its value.
+const QString kSaleHasLines =
+    QStringLiteral("EXISTS (SELECT 1 FROM sale_items si WHERE si.sale_id = s.id AND si.deleted_at IS NULL)");
+const QString kReturnHasLines = QStringLiteral("EXISTS (SELECT 1 FROM sales_return_items sri WHERE "
+                                               "sri.sales_return_id = sr.id AND sri.deleted_at IS NULL)");
+
+// Reads the lines of `sql`, each document's lines in a row (columns: the document's row number, its
+// supply type, then the line's tax, CGST, SGST, IGST and cess), and hands on each document's sums.
+void forEachDocument(SqlConnection& db, const QString& sql, const QList<SqlValue>& values,
+                     const std::function<void(const GstOutputDocument&)>& finished) {
+    std::optional<qint64> current;
+    GstOutputDocument document;
+    db.forEachStep(sql, values, [&](const SqlStatement& row) {
+        if (row.integer(0) != current) {
+            if (current)
+                finished(document);
+            current = row.integer(0);
+            document = {.interState = GstLiabilityTotals::isInterState(row.text(1))};
+        }
+        document.tax += row.real(2);
+        document.cgst += row.real(3);
+        document.sgst += row.real(4);
+        document.igst += row.real(5);
+        document.cess += row.real(6);
+    });
+    if (current)
+        finished(document);
+}
 
 // The unit quantity code of a product's unit: from the unit's name, else from the short name of the
 // live unit of that name. `unit` and `shortName` are the columns of the select that hold them.
@@ -124,23 +151,12 @@ QString quantityCode(const SqlStatement& row, int unit, int shortName) {
 }
 const QString kUnitShortName = QStringLiteral(
     "(SELECT u.abbreviation FROM units u WHERE u.name = p.unit AND u.deleted_at IS NULL LIMIT 1)");
-} // namespace
-
-std::shared_ptr<SqlConnection> GstReportRepository::_db() {
-    return AppDatabase::instance().database();
-}
-
-QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& startDate,
-                                                                const QString& endDate) {
-    // The live registered-buyer conditions are those of the derived_sales_b2b index, which gives the
-    // invoices in date order; each invoice's live lines come from derived_sale_items_rate, which holds
-    // their amounts. An invoice's few rates are summed and put in order here: ordering the lines by rate
-    // in the query would sort every invoice's lines apart and double the time.
-    SqlConditions c;
-    c.add(QStringLiteral("s.deleted_at IS NULL"))
-        .add(QStringLiteral("s.customer_gstin IS NOT NULL"))
-        .add(QStringLiteral("TRIM(s.customer_gstin) != ''"))
-        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+// The taxable lines of the invoices `c` picks (on sales s), one row per invoice and rate, newest invoice
+// first and its rates in ascending order. Each invoice's live lines come from derived_sale_items_rate,
+// which holds their amounts; an invoice whose lines have not come in yet is left out, as every view
+// leaves it. An invoice's few rates are summed and put in order here: ordering the lines by rate in the
+// query would sort every invoice's lines apart and double the time.
+QList<B2bSalesReportRow> invoicesByRate(SqlConnection& db, const SqlConditions& c) {
     QList<B2bSalesReportRow> result;
     // The invoice by its row number, which the index holds: no text to read for each line.
     std::optional<qint64> currentSale;
@@ -155,21 +171,18 @@ QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& s
                  {&r->taxableAmount, &r->cgstAmount, &r->sgstAmount, &r->igstAmount, &r->cessAmount})
                 *amount = GstCalculationService::round2(*amount);
     };
-    _db()->forEachStep(
+    db.forEachStep(
         QStringLiteral("SELECT s.rowid, s.invoice_number, s.sale_date, s.customer_gstin, "
                        "COALESCE(s.customer_name_snapshot, c.name, 'Registered Customer'), "
                        "s.place_of_supply_state_name, s.total_amount, si.gst_rate, si.taxable_value, "
-                       "si.cgst_amount, si.sgst_amount, si.igst_amount, si.cess_amount, s.taxable_amount, "
-                       "s.cgst_amount, s.sgst_amount, s.igst_amount, s.cess_amount, ") +
+                       "si.cgst_amount, si.sgst_amount, si.igst_amount, si.cess_amount, ") +
             GstSupplyKinds::sql(QStringLiteral("si")) +
             QStringLiteral(" FROM sales s LEFT JOIN customers c ON c.id = s.customer_id "
-                           "LEFT JOIN sale_items si ON si.sale_id = s.id AND si.deleted_at IS NULL") +
+                           "INNER JOIN sale_items si ON si.sale_id = s.id AND si.deleted_at IS NULL") +
             c.where() + QStringLiteral(" ORDER BY s.sale_date DESC, s.invoice_number DESC, s.id DESC"),
         c.values(), [&](const SqlStatement& row) {
             const qint64 sale = row.integer(0);
-            // An invoice without live lines shows its own figures, at no rate.
-            const bool lineless = row.isNull(7);
-            const double rate = lineless ? 0 : row.real(7);
+            const double rate = row.real(7);
             if (sale != currentSale) {
                 finishSale();
                 currentSale = sale;
@@ -177,7 +190,7 @@ QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& s
             }
             // The table lists taxable supplies only: zero-rated, nil-rated, exempt and non-GST lines
             // have rows of their own in the return, and an invoice of only those is not listed.
-            if (!lineless && row.integer(18) != int(GstSupplyKind::taxable))
+            if (row.integer(13) != int(GstSupplyKind::taxable))
                 return;
             const auto same = std::find_if(result.begin() + saleStart, result.end(),
                                            [&](const B2bSalesReportRow& r) { return r.gstRate == rate; });
@@ -189,7 +202,6 @@ QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& s
                 same->cessAmount += row.real(12);
                 return;
             }
-            const int amounts = lineless ? 13 : 8;
             // A further rate of the invoice shares the texts of its first row.
             B2bSalesReportRow r = saleStart < result.size() ? result.at(saleStart) : B2bSalesReportRow{};
             if (saleStart == result.size()) {
@@ -201,23 +213,63 @@ QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& s
                 r.invoiceValue = row.real(6);
             }
             r.gstRate = rate;
-            r.taxableAmount = row.real(amounts);
-            r.cgstAmount = row.real(amounts + 1);
-            r.sgstAmount = row.real(amounts + 2);
-            r.igstAmount = row.real(amounts + 3);
-            r.cessAmount = row.real(amounts + 4);
+            r.taxableAmount = row.real(8);
+            r.cgstAmount = row.real(9);
+            r.sgstAmount = row.real(10);
+            r.igstAmount = row.real(11);
+            r.cessAmount = row.real(12);
             result.append(std::move(r));
         });
     finishSale();
     return result;
 }
 
+} // namespace
+
+std::shared_ptr<SqlConnection> GstReportRepository::_db() {
+    return AppDatabase::instance().database();
+}
+
+QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& startDate,
+                                                                const QString& endDate) {
+    // The live registered-buyer conditions are those of the derived_sales_b2b index, which gives the
+    // invoices in date order.
+    SqlConditions c;
+    c.add(QStringLiteral("s.deleted_at IS NULL"))
+        .add(QStringLiteral("s.customer_gstin IS NOT NULL"))
+        .add(QStringLiteral("TRIM(s.customer_gstin) != ''"))
+        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+    return invoicesByRate(*_db(), c);
+}
+
+QList<B2cLargeReportRow> GstReportRepository::getB2cLargeReport(const QString& startDate,
+                                                                const QString& endDate) {
+    SqlConditions c;
+    c.add(QStringLiteral("s.deleted_at IS NULL"))
+        .add(B2cLargeInvoice::sql(QStringLiteral("s")))
+        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+    QList<B2cLargeReportRow> result;
+    for (const B2bSalesReportRow& invoice : invoicesByRate(*_db(), c))
+        result.append({.invoiceNumber = invoice.invoiceNumber,
+                       .saleDate = invoice.saleDate,
+                       .invoiceValue = invoice.invoiceValue,
+                       .placeOfSupplyStateName = invoice.placeOfSupplyStateName,
+                       .gstRate = invoice.gstRate,
+                       .taxableValue = invoice.taxableAmount,
+                       .igstAmount = invoice.igstAmount,
+                       .cessAmount = invoice.cessAmount});
+    return result;
+}
+
 QList<CreditNoteReportRow> GstReportRepository::getCreditNoteReport(const QString& startDate,
                                                                     const QString& endDate) {
     // Notes on taxable supplies, as B2B and B2C list them; those on other supplies are netted in the
-    // table of nil-rated, exempt and non-GST supplies and in their rows of the outward supplies.
+    // table of nil-rated, exempt and non-GST supplies and in their rows of the outward supplies. Of the
+    // notes to unregistered buyers only those on large invoices are listed: the others are netted in
+    // the B2C groups.
     SqlConditions c = creditNoteLines(startDate, endDate);
-    c.add(kReturnLineKind + QStringLiteral(" = ") + QString::number(int(GstSupplyKind::taxable)));
+    c.add(kReturnLineKind + QStringLiteral(" = ") + QString::number(int(GstSupplyKind::taxable)))
+        .add(kReturnListed);
     QList<CreditNoteReportRow> result;
     _db()->forEachStep(
         QStringLiteral(
@@ -316,7 +368,8 @@ QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& s
                                                                 const QString& endDate) {
     const std::shared_ptr<SqlConnection> db = _db();
     SqlConditions c = summaryDays(startDate, endDate);
-    c.add(QStringLiteral("supply_kind = ") + QString::number(int(GstSupplyKind::taxable)));
+    c.add(QStringLiteral("supply_kind = ") + QString::number(int(GstSupplyKind::taxable)))
+        .add(QStringLiteral("b2c_large = 0"));
     QList<B2cSalesReportRow> result;
     const DerivedTables::SaleDaySource b2cDays =
         DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::b2c, startDate, endDate);
@@ -335,7 +388,66 @@ QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& s
                         readLineSums(row, 5, r);
                         result << r;
                     });
+
+    // Net of the period's notes to unregistered buyers on these invoices, group by group; a group only
+    // credited in the period (a note on an earlier month's sale) shows as a negative one.
+    SqlConditions credited = creditNoteLines(startDate, endDate);
+    credited.add(kReturnLineKind + QStringLiteral(" = ") + QString::number(int(GstSupplyKind::taxable)))
+        .add(QStringLiteral("NOT ") + kReturnListed);
+    db->forEachStep(
+        QStringLiteral("SELECT COALESCE(sr.place_of_supply_state_name, s.place_of_supply_state_name), ") +
+            kReturnSupplyType + QStringLiteral(", sri.gst_rate, SUM(sri.unit_price * sri.quantity), ") +
+            kReturnLineSums +
+            QStringLiteral(" FROM sales_return_items sri INNER JOIN sales_returns sr ON sr.id = "
+                           "sri.sales_return_id LEFT JOIN sales s ON s.id = sr.sale_id") +
+            credited.where() + QStringLiteral(" GROUP BY 1, 2, 3"),
+        credited.values(), [&](const SqlStatement& row) {
+            B2cSalesReportRow less;
+            less.placeOfSupplyStateName = optionalText(row, 0);
+            less.supplyType = row.text(1);
+            less.gstRate = row.real(2);
+            less.grossAmount = rounded(row, 3);
+            readLineSums(row, 4, less);
+            auto found = std::find_if(result.begin(), result.end(), [&](const B2cSalesReportRow& r) {
+                return r.placeOfSupplyStateName == less.placeOfSupplyStateName &&
+                       r.supplyType == less.supplyType && r.gstRate == less.gstRate;
+            });
+            if (found == result.end()) {
+                B2cSalesReportRow r;
+                r.placeOfSupplyStateName = less.placeOfSupplyStateName;
+                r.supplyType = less.supplyType;
+                r.gstRate = less.gstRate;
+                found = result.insert(
+                    std::upper_bound(result.begin(), result.end(), r,
+                                     [](const B2cSalesReportRow& a, const B2cSalesReportRow& b) {
+                                         return std::pair(a.supplyType, a.gstRate) <
+                                                std::pair(b.supplyType, b.gstRate);
+                                     }),
+                    r);
+            }
+            lessLineSums(*found, less);
+            found->grossAmount = GstCalculationService::round2(found->grossAmount - less.grossAmount);
+        });
     return result;
+}
+
+GstLinesAwaited GstReportRepository::getLinesAwaited(const QString& startDate, const QString& endDate) {
+    const std::shared_ptr<SqlConnection> db = _db();
+    SqlConditions sales;
+    sales.add(QStringLiteral("s.deleted_at IS NULL"))
+        .add(QStringLiteral("NOT ") + kSaleHasLines)
+        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+    SqlConditions notes;
+    notes.add(QStringLiteral("sr.deleted_at IS NULL"))
+        .add(QStringLiteral("NOT ") + kReturnHasLines)
+        .period(QStringLiteral("sr.return_date"), startDate, endDate);
+    return {.sales =
+                db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sales s") + sales.where(), sales.values())
+                    .toInteger(),
+            .creditNotes =
+                db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sales_returns sr") + notes.where(),
+                               notes.values())
+                    .toInteger()};
 }
 
 QList<HsnSummaryReportRow> GstReportRepository::getHsnSummaryReport(const QString& startDate,
@@ -510,26 +622,34 @@ QList<PurchaseItcReportRow> GstReportRepository::getPurchaseItcReport(const QStr
 GstTaxLiabilitySummary GstReportRepository::getTaxLiabilitySummary(const QString& startDate,
                                                                    const QString& endDate) {
     const std::shared_ptr<SqlConnection> db = _db();
-    // Read by position: the columns of outputDocument, in its order.
-    const QString documentColumns = QStringLiteral(
-        "COALESCE(supply_type, 'INTRA_STATE'), tax_amount, cgst_amount, sgst_amount, igst_amount, "
-        "cess_amount");
     GstLiabilityTotals totals;
 
+    // Each document's tax from its live lines, as every other view takes it: a header whose lines
+    // have not come in yet adds neither tax nor value.
     SqlConditions salesWhere;
-    salesWhere.add(QStringLiteral("deleted_at IS NULL"))
-        .period(QStringLiteral("sale_date"), startDate, endDate);
-    db->forEachStep(
-        QStringLiteral("SELECT ") + documentColumns + QStringLiteral(" FROM sales") + salesWhere.where(),
-        salesWhere.values(), [&](const SqlStatement& row) { totals.addSale(outputDocument(row)); });
+    salesWhere.add(QStringLiteral("s.deleted_at IS NULL"))
+        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+    forEachDocument(
+        *db,
+        QStringLiteral(
+            "SELECT s.rowid, COALESCE(s.supply_type, 'INTRA_STATE'), si.tax_amount, si.cgst_amount, "
+            "si.sgst_amount, si.igst_amount, si.cess_amount FROM sales s INNER JOIN sale_items si "
+            "ON si.sale_id = s.id AND si.deleted_at IS NULL") +
+            salesWhere.where(),
+        salesWhere.values(), [&](const GstOutputDocument& sale) { totals.addSale(sale); });
 
     SqlConditions returnsWhere;
-    returnsWhere.add(QStringLiteral("deleted_at IS NULL"))
-        .period(QStringLiteral("return_date"), startDate, endDate);
-    db->forEachStep(QStringLiteral("SELECT ") + documentColumns + QStringLiteral(" FROM sales_returns") +
-                        returnsWhere.where(),
-                    returnsWhere.values(),
-                    [&](const SqlStatement& row) { totals.addReturn(outputDocument(row)); });
+    returnsWhere.add(QStringLiteral("sr.deleted_at IS NULL"))
+        .period(QStringLiteral("sr.return_date"), startDate, endDate);
+    forEachDocument(
+        *db,
+        QStringLiteral(
+            "SELECT sr.rowid, COALESCE(sr.supply_type, 'INTRA_STATE'), sri.tax_amount, "
+            "sri.cgst_amount, sri.sgst_amount, sri.igst_amount, sri.cess_amount FROM sales_returns sr "
+            "INNER JOIN sales_return_items sri ON sri.sales_return_id = sr.id AND "
+            "sri.deleted_at IS NULL") +
+            returnsWhere.where(),
+        returnsWhere.values(), [&](const GstOutputDocument& note) { totals.addReturn(note); });
 
     // The outward supplies by kind, from the sale lines and less the credit-note lines.
     const SqlConditions days = summaryDays(startDate, endDate);

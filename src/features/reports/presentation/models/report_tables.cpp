@@ -1,6 +1,7 @@
 #include "features/reports/presentation/models/report_tables.h"
 
 #include "core/models/b2b_sales_report_row.h"
+#include "core/models/b2c_large_report_row.h"
 #include "core/models/b2c_sales_report_row.h"
 #include "core/models/credit_note_report_row.h"
 #include "core/models/gst_document_summary_row.h"
@@ -136,6 +137,24 @@ ReportTable ReportTables::b2b(const QList<B2bSalesReportRow>& list) {
         table.rows.append({r.invoiceNumber, r.saleDate, r.customerGstin, r.customerName,
                            r.placeOfSupplyStateName.value_or(QStringLiteral("-")), r.taxableAmount, r.gstRate,
                            r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount, r.invoiceValue});
+    return table;
+}
+
+// The return's own columns for a large invoice to an unregistered buyer: inter-state, so IGST alone.
+ReportTable ReportTables::b2cLarge(const QList<B2cLargeReportRow>& list) {
+    ReportTable table{{bold(text(QStringLiteral("Invoice #"))), text(QStringLiteral("Date")),
+                       bold(amount(QStringLiteral("Invoice Value (₹)"), QStringLiteral("Invoice Value"))),
+                       text(QStringLiteral("POS"), QStringLiteral("Place of Supply")),
+                       ofKind(text(QStringLiteral("Rate %"), QStringLiteral("GST Rate %")), Kind::rate),
+                       amount(QStringLiteral("Taxable (₹)"), QStringLiteral("Taxable Value")),
+                       amount(QStringLiteral("IGST (₹)"), QStringLiteral("IGST")),
+                       amount(QStringLiteral("Cess (₹)"), QStringLiteral("Cess"))},
+                      {},
+                      {}};
+    for (const B2cLargeReportRow& r : list)
+        table.rows.append({r.invoiceNumber, r.saleDate, r.invoiceValue,
+                           r.placeOfSupplyStateName.value_or(QStringLiteral("-")), r.gstRate, r.taxableValue,
+                           r.igstAmount, r.cessAmount});
     return table;
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 
 struct B2bSalesReportRow;
+struct B2cLargeReportRow;
 struct B2cSalesReportRow;
 struct CreditNoteReportRow;
 struct GstDocumentSummaryRow;
@@ -22,11 +23,12 @@ public:
     static ReportTable gstSummary(const GstSummaryData& data);
     static ReportTable gstr3b(const GstTaxLiabilitySummary& summary, double outwardTaxable);
     static ReportTable b2b(const QList<B2bSalesReportRow>& rows);
+    static ReportTable b2cLarge(const QList<B2cLargeReportRow>& rows);
     static ReportTable b2c(const QList<B2cSalesReportRow>& rows);
     static ReportTable hsn(const QList<HsnSummaryReportRow>& rows);
     static ReportTable rateWise(const QList<GstRateWiseSummaryRow>& rows);
-    // Registered buyers' notes (GSTIN shown) and unregistered buyers' notes ("-"), told apart in the
-    // first column.
+    // Registered buyers' notes (GSTIN shown) and unregistered buyers' notes on large invoices ("-"),
+    // told apart in the first column.
     static ReportTable creditNotes(const QList<CreditNoteReportRow>& rows);
     // The four rows of nil-rated, exempted and non-GST supplies, a column for each kind.
     static ReportTable nilRated(const QList<NilRatedSupplyRow>& rows);

@@ -129,10 +129,14 @@ ReportsProvider::Figures ReportsProvider::read(const QString& reportId, const QS
     // different loads.
     GstReportRepository repository;
     Figures figures;
+    // The sale views take every figure from the documents' lines; those still without any are named.
+    if (reportId == kGstSummary || reportId == kGstr1 || reportId == kGstr3b)
+        figures.linesAwaited = repository.getLinesAwaited(startDate, endDate);
     if (reportId == kGstSummary) {
         figures.gstSummary = repository.getGstSummaryData(startDate, endDate);
     } else if (reportId == kGstr1) {
         figures.b2b = repository.getB2bSalesReport(startDate, endDate);
+        figures.b2cLarge = repository.getB2cLargeReport(startDate, endDate);
         figures.b2c = repository.getB2cSalesReport(startDate, endDate);
         figures.hsn = repository.getHsnSummaryReport(startDate, endDate);
         figures.rateWise = repository.getGstRateWiseSummary(startDate, endDate);
@@ -155,6 +159,7 @@ void ReportsProvider::take(const QString& reportId, Figures figures) {
         std::swap(_gstSummaryData, figures.gstSummary);
     } else if (reportId == kGstr1) {
         _b2bRows.swap(figures.b2b);
+        _b2cLargeRows.swap(figures.b2cLarge);
         _b2cRows.swap(figures.b2c);
         _hsnRows.swap(figures.hsn);
         _rateWiseRows.swap(figures.rateWise);
@@ -166,6 +171,7 @@ void ReportsProvider::take(const QString& reportId, Figures figures) {
     } else if (reportId == kDocumentSummary) {
         _documentSummaryRows.swap(figures.documents);
     }
+    _linesAwaited.insert(reportId, figures.linesAwaited);
     DatabaseWorker::instance().discard(std::move(figures));
 }
 
@@ -176,6 +182,7 @@ void ReportsProvider::clear() {
     DatabaseWorker::instance().discard(Figures{
         std::exchange(_gstSummaryData, {}),
         std::exchange(_b2bRows, {}),
+        std::exchange(_b2cLargeRows, {}),
         std::exchange(_b2cRows, {}),
         std::exchange(_hsnRows, {}),
         std::exchange(_rateWiseRows, {}),
@@ -183,7 +190,9 @@ void ReportsProvider::clear() {
         std::exchange(_nilRatedRows, {}),
         std::exchange(_taxLiabilitySummary, {}),
         std::exchange(_documentSummaryRows, {}),
+        {},
     });
+    _linesAwaited.clear();
     _gstr3bOutwardTaxable = 0;
     _loadedPeriods.clear();
     _errorMessage.reset();
@@ -224,6 +233,8 @@ ReportTable ReportsProvider::gstr1Table(int tabIndex) const {
     switch (tabIndex) {
     case b2bTab:
         return ReportTables::b2b(_b2bRows);
+    case b2cLargeTab:
+        return ReportTables::b2cLarge(_b2cLargeRows);
     case b2cTab:
         return ReportTables::b2c(_b2cRows);
     case hsnTab:
@@ -241,6 +252,8 @@ QString ReportsProvider::gstr1TableTitle(int tabIndex) {
     switch (tabIndex) {
     case b2bTab:
         return QStringLiteral("GSTR-1 B2B Invoices");
+    case b2cLargeTab:
+        return QStringLiteral("GSTR-1 B2C Large Invoices");
     case b2cTab:
         return QStringLiteral("GSTR-1 B2C Summary");
     case hsnTab:

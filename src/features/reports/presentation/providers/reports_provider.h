@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/models/b2b_sales_report_row.h"
+#include "core/models/b2c_large_report_row.h"
 #include "core/models/b2c_sales_report_row.h"
 #include "core/models/credit_note_report_row.h"
 #include "core/models/gst_document_summary_row.h"
+#include "core/models/gst_lines_awaited.h"
 #include "core/models/gst_rate_wise_summary_row.h"
 #include "core/models/gst_summary_data.h"
 #include "core/models/hsn_summary_report_row.h"
@@ -32,11 +34,13 @@ class ReportsProvider : public QObject {
     Q_OBJECT
 public:
     static constexpr int b2bTab = 0;
-    static constexpr int b2cTab = 1;
-    static constexpr int hsnTab = 2;
-    static constexpr int rateWiseTab = 3;
-    static constexpr int creditNotesTab = 4;
-    static constexpr int nilRatedTab = 5;
+    static constexpr int b2cLargeTab = 1;
+    static constexpr int b2cTab = 2;
+    static constexpr int hsnTab = 3;
+    static constexpr int rateWiseTab = 4;
+    static constexpr int creditNotesTab = 5;
+    static constexpr int nilRatedTab = 6;
+    static constexpr int gstr1TabCount = 7;
 
     // Loads the default report ("gst_summary" for this month) at once.
     explicit ReportsProvider(QObject* parent = nullptr);
@@ -50,6 +54,7 @@ public:
 
     const std::optional<GstSummaryData>& gstSummaryData() const { return _gstSummaryData; }
     const QList<B2bSalesReportRow>& b2bRows() const { return _b2bRows; }
+    const QList<B2cLargeReportRow>& b2cLargeRows() const { return _b2cLargeRows; }
     const QList<B2cSalesReportRow>& b2cRows() const { return _b2cRows; }
     const QList<HsnSummaryReportRow>& hsnRows() const { return _hsnRows; }
     const QList<GstRateWiseSummaryRow>& rateWiseRows() const { return _rateWiseRows; }
@@ -58,6 +63,8 @@ public:
     const std::optional<GstTaxLiabilitySummary>& taxLiabilitySummary() const { return _taxLiabilitySummary; }
     double gstr3bOutwardTaxable() const { return _gstr3bOutwardTaxable; }
     const QList<GstDocumentSummaryRow>& documentSummaryRows() const { return _documentSummaryRows; }
+    // The documents the selected report's last figures leave out, their lines not having come in.
+    GstLinesAwaited linesAwaited() const { return _linesAwaited.value(_selectedReportId); }
 
     // A different id is stored, announced and loaded; the selected one does nothing.
     void selectReport(const QString& id);
@@ -78,7 +85,7 @@ public:
     // Writes the shown report with its last loaded figures to a CSV file and opens it; the state is
     // left as it is.
     ReportCsvExportResult exportCurrentReportToCsv() const;
-    // The GSTR-1 table of that tab (rate-wise for any index outside the six), as shown and exported.
+    // The GSTR-1 table of that tab (rate-wise for any index outside the seven), as shown and exported.
     ReportTable gstr1Table(int tabIndex) const;
     // The name of that table in an exported file's title and name: "GSTR-1 B2B Invoices".
     static QString gstr1TableTitle(int tabIndex);
@@ -91,6 +98,7 @@ private:
     struct Figures {
         std::optional<GstSummaryData> gstSummary;
         QList<B2bSalesReportRow> b2b;
+        QList<B2cLargeReportRow> b2cLarge;
         QList<B2cSalesReportRow> b2c;
         QList<HsnSummaryReportRow> hsn;
         QList<GstRateWiseSummaryRow> rateWise;
@@ -98,6 +106,7 @@ private:
         QList<NilRatedSupplyRow> nilRated;
         std::optional<GstTaxLiabilitySummary> taxLiability;
         QList<GstDocumentSummaryRow> documents;
+        GstLinesAwaited linesAwaited;
     };
     static Figures read(const QString& reportId, const QString& startDate, const QString& endDate,
                         const QString& financialYear);
@@ -116,6 +125,7 @@ private:
 
     std::optional<GstSummaryData> _gstSummaryData;
     QList<B2bSalesReportRow> _b2bRows;
+    QList<B2cLargeReportRow> _b2cLargeRows;
     QList<B2cSalesReportRow> _b2cRows;
     QList<HsnSummaryReportRow> _hsnRows;
     QList<GstRateWiseSummaryRow> _rateWiseRows;
@@ -124,6 +134,7 @@ private:
     std::optional<GstTaxLiabilitySummary> _taxLiabilitySummary;
     double _gstr3bOutwardTaxable = 0;
     QList<GstDocumentSummaryRow> _documentSummaryRows;
+    QHash<QString, GstLinesAwaited> _linesAwaited;
     // The period each report's figures were loaded for, so an export after a failed load names the
     // period of the figures it writes rather than the one asked for.
     QHash<QString, QString> _loadedPeriods;

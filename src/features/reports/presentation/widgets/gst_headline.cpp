@@ -1,7 +1,10 @@
 #include "features/reports/presentation/widgets/gst_headline.h"
 
+#include "core/models/gst_lines_awaited.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/notice_box.h"
+
+#include <QStringList>
 
 #include <cmath>
 
@@ -42,6 +45,31 @@ void GstHeadline::apply(NoticeBox& box, const GstHeadline& headline) {
     box.setCaption(headline.caption);
     box.setTag(headline.tag);
     box.setText(rupees(headline.amount));
+}
+
+void GstHeadline::showLinesAwaited(NoticeBox& box, const GstLinesAwaited& awaited) {
+    box.setAccent(kOrange);
+    box.setIcon(QStringLiteral("sync_problem"));
+    box.setText(linesAwaitedText(awaited));
+    box.setVisible(awaited.any());
+}
+
+QString GstHeadline::linesAwaitedText(const GstLinesAwaited& awaited) {
+    const auto count = [](qint64 n, const char* one, const char* many) {
+        return QString::number(n) + QLatin1Char(' ') + QString::fromLatin1(n == 1 ? one : many);
+    };
+    QStringList documents;
+    if (awaited.sales > 0)
+        documents << count(awaited.sales, "sale", "sales");
+    if (awaited.creditNotes > 0)
+        documents << count(awaited.creditNotes, "credit note", "credit notes");
+    const bool one = awaited.sales + awaited.creditNotes == 1;
+    return documents.join(QStringLiteral(" and ")) + QStringLiteral(" of this period ") +
+           (one ? QStringLiteral("has") : QStringLiteral("have")) + QStringLiteral(" come in without ") +
+           (one ? QStringLiteral("its") : QStringLiteral("their")) +
+           QStringLiteral(" lines, so these figures leave ") +
+           (one ? QStringLiteral("it") : QStringLiteral("them")) +
+           QStringLiteral(" out. A sync pull brings the lines.");
 }
 
 QString GstHeadline::rupees(double amount) {

@@ -23,7 +23,7 @@ GstSummaryView::GstSummaryView(ReportsProvider& reports, QWidget* parent)
                                    QStringLiteral("No sales or purchases recorded for the selected period."),
                                    this)),
       _headline(new NoticeBox(NoticeBox::TextStyle::headline)),
-      _table(new ReportTableView(ReportTableView::Height::fitRows)) {
+      _table(new ReportTableView(ReportTableView::Height::fitRows)), _linesAwaited(new NoticeBox) {
     auto* grid = new KpiGrid(GstHeadline::kpiPolicy());
     const struct {
         const char* title;
@@ -71,6 +71,7 @@ GstSummaryView::GstSummaryView(ReportsProvider& reports, QWidget* parent)
     cardLayout->addWidget(_table);
 
     QVBoxLayout* column = _states->contentColumn();
+    column->addWidget(_linesAwaited);
     column->addWidget(grid);
     column->addWidget(_headline);
     column->addWidget(tableCard);
@@ -89,6 +90,7 @@ void GstSummaryView::refresh() {
     if (!_reports.gstSummaryData())
         return _states->showEmpty();
     const GstSummaryData& d = *_reports.gstSummaryData();
+    GstHeadline::showLinesAwaited(*_linesAwaited, _reports.linesAwaited());
     const double values[] = {d.outwardTaxableValue, d.itcTaxableValue, d.totalOutputTax, d.totalItc};
     for (int i = 0; i < _cards.size(); ++i)
         _cards[i]->setValue(GstHeadline::rupees(values[i]));

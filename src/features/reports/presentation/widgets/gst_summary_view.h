@@ -18,6 +18,8 @@ public:
     ReportStateStack* states() const { return _states; }
     QList<KpiCard*> cards() const { return _cards; }
     NoticeBox* headline() const { return _headline; }
+    // Names the documents the figures leave out until their lines come in; hidden when there are none.
+    NoticeBox* linesAwaitedNotice() const { return _linesAwaited; }
     ReportTableView* table() const { return _table; }
 
     void refresh();
@@ -28,4 +30,5 @@ private:
     QList<KpiCard*> _cards;
     NoticeBox* _headline;
     ReportTableView* _table;
+    NoticeBox* _linesAwaited;
 };

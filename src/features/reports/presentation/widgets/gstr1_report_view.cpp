@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/app_empty_state.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/pull_to_refresh_area.h"
 #include "core/widgets/segmented_toggle.h"
 #include "core/widgets/wrap_row.h"
@@ -50,6 +51,16 @@ const QList<Tab>& tabSpecs() {
          QStringLiteral("business"),
          QStringLiteral("No B2B Invoices Found"),
          QStringLiteral("No sales to registered customers with GSTIN recorded in this period.")},
+        {QStringLiteral("B2C Large"),
+         QStringLiteral("Total B2C Large Invoices: "),
+         5,
+         {6, 7},
+         2,
+         0,
+         QStringLiteral("local_shipping"),
+         QStringLiteral("No B2C Large Invoices Found"),
+         QStringLiteral("No inter-state invoices to unregistered buyers above ₹1,00,000 (₹2,50,000 before "
+                        "1 August 2024) recorded in this period.")},
         {QStringLiteral("B2C Summary"),
          QStringLiteral("Total B2C Categories: "),
          5,
@@ -113,6 +124,8 @@ int rowCountOf(int tab, const ReportsProvider& reports) {
     switch (tab) {
     case ReportsProvider::b2bTab:
         return int(reports.b2bRows().size());
+    case ReportsProvider::b2cLargeTab:
+        return int(reports.b2cLargeRows().size());
     case ReportsProvider::b2cTab:
         return int(reports.b2cRows().size());
     case ReportsProvider::hsnTab:
@@ -168,7 +181,8 @@ Gstr1ReportView::Gstr1ReportView(ReportsProvider& reports, QWidget* parent)
       _states(new ReportStateStack(QStringLiteral("Generating GSTR-1 Outward Supplies Return..."), QString(),
                                    QString(), QString(), this)),
       _tabs(new SegmentedToggle(tabLabels())), _body(new QStackedWidget), _tableArea(new QWidget),
-      _caption(new QLabel), _figures(new QLabel), _table(new ReportTableView(ReportTableView::Height::fill)) {
+      _caption(new QLabel), _figures(new QLabel), _table(new ReportTableView(ReportTableView::Height::fill)),
+      _linesAwaited(new NoticeBox) {
     auto* banner = new QFrame;
     banner->setObjectName(QStringLiteral("gstr1_banner"));
     banner->setProperty("banner", true); // the theme's colours, light and dark
@@ -204,6 +218,7 @@ Gstr1ReportView::Gstr1ReportView(ReportsProvider& reports, QWidget* parent)
 
     // The table scrolls itself: the strip stays put above it.
     QVBoxLayout* column = _states->contentColumn();
+    column->addWidget(_linesAwaited);
     column->addWidget(_tabs);
     column->addWidget(_body, 1);
     _states->contentArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -248,6 +263,7 @@ void Gstr1ReportView::refresh() {
     for (int i = 0; i < tabSpecs().size(); ++i)
         _tabs->setLabel(i, tabSpecs()[i].label + QStringLiteral(" (") +
                                QString::number(shownCountOf(i, _reports)) + QStringLiteral(")"));
+    GstHeadline::showLinesAwaited(*_linesAwaited, _reports.linesAwaited());
     const int index = _reports.gstr1TabIndex();
     _tabs->setCurrentIndex(index);
     if (index < 0 || index >= tabSpecs().size()) {

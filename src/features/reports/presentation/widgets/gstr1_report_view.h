@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppEmptyState;
+class NoticeBox;
 class QLabel;
 class QStackedWidget;
 class ReportStateStack;
@@ -10,8 +11,9 @@ class ReportTableView;
 class ReportsProvider;
 class SegmentedToggle;
 
-// The period's GSTR-1: a strip of the five tables with their row counts (switching never reloads),
-// the totals of the shown table and the table itself, or its own empty state.
+// The period's GSTR-1: a strip of its tables with their row counts (switching never reloads), the
+// totals of the shown table and the table itself, or its own empty state; above them, a notice of the
+// documents left out because their lines have not come in yet.
 class Gstr1ReportView : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +24,7 @@ public:
     ReportTableView* table() const { return _table; }
     QLabel* bannerCaption() const { return _caption; }
     QLabel* bannerFigures() const { return _figures; }
+    NoticeBox* linesAwaitedNotice() const { return _linesAwaited; }
     // The empty state of the shown table, when it has no rows; else nothing.
     AppEmptyState* shownEmptyState() const;
 
@@ -40,5 +43,6 @@ private:
     QLabel* _caption;
     QLabel* _figures;
     ReportTableView* _table;
+    NoticeBox* _linesAwaited;
     QList<AppEmptyState*> _empties;
 };

@@ -46,10 +46,12 @@ Gstr3bReportView::Gstr3bReportView(ReportsProvider& reports, QWidget* parent)
       _headline(new NoticeBox(NoticeBox::TextStyle::headline)),
       _outward(new ReportTableView(ReportTableView::Height::fitRows)),
       _credit(new ReportTableView(ReportTableView::Height::fitRows)),
-      _payment(new ReportTableView(ReportTableView::Height::fitRows)), _closing(new NoticeBox) {
+      _payment(new ReportTableView(ReportTableView::Height::fitRows)), _closing(new NoticeBox),
+      _linesAwaited(new NoticeBox) {
     _closing->setAccent(QColor(0xFF388E3C));
     _closing->setIcon(QStringLiteral("account_balance_wallet"));
     QVBoxLayout* column = _states->contentColumn();
+    column->addWidget(_linesAwaited);
     column->addWidget(_headline);
     addSection(column, QStringLiteral("3.1 Outward Supplies (Output Tax Liability)"),
                QStringLiteral("Turnover and taxes payable on sales"), _outward);
@@ -73,6 +75,7 @@ void Gstr3bReportView::refresh() {
     if (!_reports.taxLiabilitySummary())
         return _states->showEmpty();
     const GstTaxLiabilitySummary& s = *_reports.taxLiabilitySummary();
+    GstHeadline::showLinesAwaited(*_linesAwaited, _reports.linesAwaited());
     GstHeadline::apply(*_headline, GstHeadline::gstr3b(s.totalCashPayable, s.totalClosingItc, s.netTotal));
     const ReportTable exported = ReportTables::gstr3b(s, _reports.gstr3bOutwardTaxable());
     _outward->setTable(ReportTables::gstr3bOutward(exported));

@@ -17,6 +17,8 @@ public:
 
     ReportStateStack* states() const { return _states; }
     NoticeBox* headline() const { return _headline; }
+    // Names the documents the figures leave out until their lines come in; hidden when there are none.
+    NoticeBox* linesAwaitedNotice() const { return _linesAwaited; }
     ReportTableView* outwardTable() const { return _outward; }
     ReportTableView* creditTable() const { return _credit; }
     ReportTableView* paymentTable() const { return _payment; }
@@ -32,4 +34,5 @@ private:
     ReportTableView* _credit;
     ReportTableView* _payment;
     NoticeBox* _closing;
+    NoticeBox* _linesAwaited;
 };
