@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 #include <span>
 
 // One member of a stored-text enumeration: its name for diagnostics and the text written to the
@@ -33,14 +34,18 @@ public:
     // Trimmed and upper-cased, then matched against the stored texts in declaration order; a null or
     // unknown text gives the fallback member, so a read never fails.
     static Derived fromString(const QString& text) {
+        return parse(text).value_or(Derived(Derived::fallback()));
+    }
+    // The same match for a writer that must refuse what it does not know: none for a null or unknown text.
+    static std::optional<Derived> parse(const QString& text) {
         if (text.isNull())
-            return Derived(Derived::fallback());
+            return std::nullopt;
         const QString key = text.trimmed().toUpper();
         for (const auto& e : Derived::entries()) {
             if (key == QLatin1String(e.stored))
                 return Derived(e.member);
         }
-        return Derived(Derived::fallback());
+        return std::nullopt;
     }
 
     static QList<Derived> values() {

@@ -6,6 +6,7 @@
 #include "core/services/api_client.h"
 #include "core/services/session_service.h"
 #include "features/partnership/presentation/providers/partner_provider.h"
+#include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
 #include "features/sync/presentation/providers/sync_provider.h"
 #include "features/sync/services/sync_service.h"
@@ -37,9 +38,8 @@ protected:
         donorEmail = QStringLiteral("asha%1@shop.example").arg(n);
         receiverName = QStringLiteral("Bala Traders %1").arg(n);
         receiverPhone = QStringLiteral("98%1").arg(n, 4, 10, QLatin1Char('0')) + QStringLiteral("2222");
-        ASSERT_TRUE(
-            receiver.registerStore(QStringLiteral("bala%1@shop.example").arg(n), receiverName, receiverPhone)
-                .success);
+        receiverEmail = QStringLiteral("bala%1@shop.example").arg(n);
+        ASSERT_TRUE(receiver.registerStore(receiverEmail, receiverName, receiverPhone).success);
         ASSERT_TRUE(bystander
                         .registerStore(QStringLiteral("chandra%1@shop.example").arg(n),
                                        QStringLiteral("Chandra Mart %1").arg(n),
@@ -107,12 +107,14 @@ protected:
     static inline std::unique_ptr<DevcloudRunner> devcloud;
     static inline int runs = 0;
     QString donorEmail;
+    QString receiverEmail;
     QString receiverName;
     QString receiverPhone;
     QString batchId;
     SyncDevice donor{devcloud->baseUrl()};
     SyncDevice donorTill{devcloud->baseUrl()};
     SyncDevice receiver{devcloud->baseUrl()};
+    SyncDevice receiverTill{devcloud->baseUrl()};
     SyncDevice bystander{devcloud->baseUrl()};
     SyncProvider syncState;
     std::unique_ptr<PartnerProvider> partners;
@@ -279,4 +281,54 @@ TEST_F(PartnerCloudTest, OnlyTheReceiversAnswerReachesTheDonorAndAnAnswerIsFinal
     EXPECT_EQ(statusAt(receiver), "rejected");
     EXPECT_EQ(statusAt(donor), "rejected");
     EXPECT_DOUBLE_EQ(stock(), 10);
+}
+
+// Two tills of the receiver answer the same transfer before either has seen the other's answer. The
+// cloud keeps the first; the late till keeps its own answer, sets the pulled one aside as a conflict,
+// and neither shop's stock moves on it: the donor's stays out, the receiver holds the accepted batch.
+TEST_F(PartnerCloudTest, ALateSecondAnswerIsSetAsideAndTheFirstAnswerHoldsInBothShops) {
+    const QString id = sendFromDonor(4);
+    ASSERT_TRUE(receiverTill.signIn(receiverEmail).success);
+    ASSERT_TRUE(pull().success);
+    receiver.activate();
+    ASSERT_TRUE(pull().success);
+    ASSERT_TRUE(partners->acceptTransfer(id, 80, 110)) << partners->error().value_or("").toStdString();
+    settle();
+
+    receiverTill.activate();
+    ASSERT_TRUE(partners->rejectTransfer(id, "Not ordered")) << partners->error().value_or("").toStdString();
+    settle();
+    ASSERT_TRUE(pull().success);
+    const auto status = [&] {
+        return AppDatabase::instance()
+            .database()
+            ->queryValue("SELECT status FROM partner_transfers WHERE id = ?", {id})
+            .toText();
+    };
+    EXPECT_EQ(status(), "rejected");
+    const QList<SyncConflict> conflicts = SyncConflictRepository::instance().conflicts();
+    ASSERT_EQ(conflicts.size(), 1);
+    EXPECT_EQ(conflicts.first().rowId, id);
+    EXPECT_EQ(conflicts.first().reason,
+              "The transfer is already rejected here; a pulled row cannot make it accepted.");
+    // The first till's batch reaches this one as any of the shop's batches does.
+    EXPECT_DOUBLE_EQ(AppDatabase::instance()
+                         .database()
+                         ->queryValue("SELECT SUM(current_stock) FROM product_batches")
+                         .toDouble(-1),
+                     4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements WHERE type = 'transfer_restored'"), 0);
+
+    donor.activate();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(pull().success);
+        EXPECT_EQ(status(), "accepted");
+        EXPECT_DOUBLE_EQ(stock(), 6);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements WHERE reference_id = ?", {id}), 1);
+        EXPECT_EQ(SyncConflictRepository::instance().count(), 0);
+    }
+    receiver.activate();
+    ASSERT_TRUE(pull().success);
+    EXPECT_EQ(status(), "accepted");
+    EXPECT_EQ(SyncConflictRepository::instance().count(), 0);
 }

@@ -1,11 +1,15 @@
 #include "core/database/app_database.h"
+#include "core/database/field_check.h"
 #include "core/database/sql_connection.h"
+#include "core/database/store_refusal.h"
 #include "core/models/user_session.h"
 #include "core/services/api_client.h"
 #include "core/services/session_service.h"
+#include "core/utils/number_format.h"
 #include "features/partnership/data/partner_repository.h"
 #include "features/partnership/data/partner_transfer_error.h"
 #include "features/product/data/product_repository.h"
+#include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/services/sync_merge_engine.h"
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
@@ -73,12 +77,13 @@ protected:
         return sent.id;
     }
 
+    template <class Refusal = PartnerTransferError>
     void expectRefused(const std::function<void()>& action, const QString& text) {
         const QString before = CatalogueFixture::contents(kWrittenTables);
         try {
             action();
             ADD_FAILURE() << "expected refusal: " << text.toStdString();
-        } catch (const PartnerTransferError& error) {
+        } catch (const Refusal& error) {
             EXPECT_EQ(error.message(), text);
         }
         EXPECT_EQ(CatalogueFixture::contents(kWrittenTables), before);
@@ -183,6 +188,98 @@ TEST_F(PartnerRepositoryTest, AcceptingCreatesOrReusesTheProductWithItsBatchAndM
     }
 }
 
+// The partner's row is the partner's word only: each value the receiver's catalogue would take from it
+// passes the receiver's own checks, or nothing at all is written.
+TEST_F(PartnerRepositoryTest, AcceptingRefusesAPartnersValueOurOwnProductFormCouldNotWrite) {
+    struct Case {
+        const char* name;
+        const char* column;
+        QJsonValue value;
+        QString refusal;
+    };
+    const QString slabs = "The transfer's GST rate must be one of the GST rates of this business: 0.0%, "
+                          "0.25%, 3.0%, 5.0%, 12.0%, 18.0%, 28.0%.";
+    const QList<Case> cases{
+        {"a negative quantity", "quantity", -500, "The transfer's quantity must be greater than 0."},
+        {"no quantity", "quantity", 0, "The transfer's quantity must be greater than 0."},
+        {"a quantity past the cap", "quantity", 1e300,
+         "The transfer's quantity must not be more than 1000000000.0."},
+        {"a GST rate that is no slab", "gst_rate", 7, slabs},
+        {"a GST rate of 250 %", "gst_rate", 250, slabs},
+        {"a negative cess", "cess_rate", -40, "The transfer's cess rate must not be negative."},
+        {"a cess above 100 %", "cess_rate", 100.5, "The transfer's cess rate must not be more than 100.0%."},
+        {"a negative MRP", "mrp", -1, "The transfer's MRP must not be negative."},
+        {"an MRP past the cap", "mrp", 1e12,
+         "The transfer's MRP must not be more than " + NumberFormat::money(FieldCheck::kMaxAmount) + "."},
+        {"an unknown tax category", "tax_category", "LUXURY",
+         "The transfer's tax category must be one of TAXABLE, NIL_RATED, EXEMPT, NON_GST, ZERO_RATED."},
+        {"a blank tax category", "tax_category", " ",
+         "The transfer's tax category must be one of TAXABLE, NIL_RATED, EXEMPT, NON_GST, ZERO_RATED."},
+        {"an HSN code of two lines", "hsn_code", "1006\n3020",
+         "The transfer's HSN code must be one line of text."},
+        {"an HSN code with a control character", "hsn_code", QString("1006") + QChar(0x1b) + "[2J",
+         "The transfer's HSN code must be one line of text."},
+        {"an HSN code longer than the form's box", "hsn_code", QString(40000, '1'),
+         "The transfer's HSN code must not be longer than 32767 characters."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        actAs(kDonor);
+        db()->execute("UPDATE product_batches SET current_stock = 10 WHERE id = ?", {batchId});
+        const PartnerTransfer sent =
+            repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, 4, 80.0, 110.0);
+        // The partner's row as the cloud hands it over, one value changed.
+        QJsonObject json = QJsonDocument::fromJson(transferRow(sent.id).toJsonText().toUtf8()).object();
+        json.insert(c.column, c.value);
+        actAs(kReceiver);
+        SyncMergeEngine::instance().applyPullPayload(QJsonObject{{"partner_transfers", QJsonArray{json}}},
+                                                     *db(), 0);
+        ASSERT_EQ(repository.getIncomingTransfers("pending").size(), 1);
+        expectRefused<StoreRefusal>([&] { repository.acceptTransfer(sent.id, 80, 110); }, c.refusal);
+        EXPECT_EQ(transferRow(sent.id)["status"].toText(), "pending");
+        db()->execute("DELETE FROM partner_transfers");
+    }
+}
+
+TEST_F(PartnerRepositoryTest, AcceptingStoresThePartnersTaxAsOurOwnFormWould) {
+    const PartnerTransfer sent =
+        repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, 4, 80.0, 110.0);
+    RowMap row = transferRow(sent.id);
+    row.set("tax_category", " exempt ");
+    row.set("gst_rate", 0.0);
+    row.set("hsn_code", " 10063020 ");
+    row.set("mrp", SqlValue());
+    actAs(kReceiver);
+    pull(row);
+    const PartnerTransfer accepted = repository.acceptTransfer(sent.id, 80, 110);
+    const RowMap product =
+        db()->query("SELECT * FROM products WHERE id = ?", {transferRow(accepted.id)["target_product_id"]})
+            .value(0);
+    EXPECT_EQ(product["tax_category"].toText(), "EXEMPT");
+    EXPECT_EQ(product["hsn_code"].toText(), "10063020");
+    EXPECT_DOUBLE_EQ(product["gst_rate"].toDouble(-1), 0);
+    EXPECT_TRUE(db()->queryValue("SELECT mrp FROM product_batches WHERE id = ?",
+                                 {transferRow(accepted.id)["target_batch_id"]})
+                    .isNull());
+}
+
+TEST_F(PartnerRepositoryTest, ADeactivatedProductHoldingTheSkuIsNamedBeforeAcceptingBringsItBack) {
+    actAs(kReceiver);
+    const QString live = *CatalogueFixture::product("DAL").id;
+    const QString gone = *CatalogueFixture::product("RICE").id;
+    ProductRepository().deactivateProduct(gone);
+    EXPECT_EQ(repository.deactivatedProductWithSku("RICE"), "Product RICE");
+    EXPECT_EQ(repository.deactivatedProductWithSku("DAL"), std::nullopt);
+    EXPECT_EQ(repository.deactivatedProductWithSku("NONE"), std::nullopt);
+    EXPECT_FALSE(live.isEmpty());
+
+    actAs(kDonor);
+    const QString id = sendToReceiver(4);
+    repository.acceptTransfer(id, 80, 110);
+    EXPECT_EQ(transferRow(id)["target_product_id"].toText(), gone);
+    EXPECT_EQ(repository.deactivatedProductWithSku("RICE"), std::nullopt);
+}
+
 TEST_F(PartnerRepositoryTest, OnlyTheReceiverAnswers) {
     const PartnerTransfer sent = repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, 2);
     const QString refusal = "Only the receiving business can answer this transfer.";
@@ -229,6 +326,46 @@ TEST_F(PartnerRepositoryTest, RejectionReturnsTheDonorsOwnQuantityOnce) {
     EXPECT_EQ(restores.first()["remarks"].toText(), "Stock restored: Transfer rejected by partner. Reason: ");
     EXPECT_EQ(repository.getOutgoingTransfers("rejected").size(), 1);
     EXPECT_TRUE(repository.getOutgoingTransfers("pending").isEmpty());
+}
+
+// A decided transfer stays decided in both files whatever the other side pushes after: no restore for
+// the donor of an accepted transfer, no second answer for the receiver, and the row set aside.
+TEST_F(PartnerRepositoryTest, AnAnswerPulledBackChangesNeitherSidesStock) {
+    const QString id = sendToReceiver(4);
+    repository.acceptTransfer(id, 80, 110);
+    const RowMap accepted = transferRow(id);
+    const QString receiverBatch = accepted["target_batch_id"].toText();
+
+    actAs(kDonor);
+    pull(accepted);
+    EXPECT_DOUBLE_EQ(stockOf(batchId), 6);
+    for (const char* status : {"rejected", "pending"}) {
+        SCOPED_TRACE(status);
+        RowMap hostile = accepted;
+        hostile.set("status", QString::fromLatin1(status));
+        hostile.set("rejection_reason", "changed our mind");
+
+        // The receiver's own answer taken back reaches the donor: its stock stays with the receiver.
+        actAs(kDonor);
+        const QString before = CatalogueFixture::contents(kWrittenTables);
+        pull(hostile);
+        EXPECT_EQ(CatalogueFixture::contents(kWrittenTables), before);
+        EXPECT_DOUBLE_EQ(stockOf(batchId), 6);
+        EXPECT_EQ(transferRow(id)["status"].toText(), "accepted");
+
+        // The donor's stale copy reaches the receiver: the transfer cannot be answered a second time.
+        actAs(kReceiver);
+        pull(hostile);
+        EXPECT_EQ(transferRow(id)["status"].toText(), "accepted");
+        EXPECT_EQ(repository.getAlertsCount(), 0);
+        expectRefused([&] { repository.acceptTransfer(id, 80, 110); }, "Transfer is already accepted.");
+        EXPECT_DOUBLE_EQ(stockOf(receiverBatch), 4);
+        EXPECT_EQ(db()->queryValue("SELECT COUNT(*) FROM product_batches").toInteger(), 1);
+        const QList<SyncConflict> conflicts = SyncConflictRepository::instance().conflicts();
+        ASSERT_EQ(conflicts.size(), 1);
+        EXPECT_EQ(conflicts.first().table, "partner_transfers");
+        EXPECT_EQ(conflicts.first().rowId, id);
+    }
 }
 
 TEST_F(PartnerRepositoryTest, RejectedRowOfAnotherDonorRestoresNothing) {

@@ -10,6 +10,7 @@
 #include "core/widgets/card_delegate.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/form_text_field.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/number_field.h"
 #include "core/widgets/picker_field.h"
 #include "core/widgets/search_field.h"
@@ -224,6 +225,11 @@ TEST_F(PartnershipCloudScreensTest, OneTransferIsAcceptedAndOneRejectedWhoseStoc
     EXPECT_EQ(accept->figures()->amountText("selling"), "₹100.00");
     EXPECT_EQ(ButtonText::shown(accept->saveButton()->text()), "Confirm & Accept")
         << "one ampersand on screen";
+    // The donor's rice as its own form wrote it: the tax every sale of the new stock carries.
+    EXPECT_EQ(accept->figures()->amountText("gst"), "18.0%");
+    EXPECT_EQ(accept->figures()->amountText("cess"), "0.0%");
+    EXPECT_EQ(accept->figures()->amountText("tax_category"), "TAXABLE");
+    EXPECT_FALSE(accept->reactivationNotice()->isVisible());
     shoot(accept, "accept_transfer_dialog_light");
     QTest::mouseClick(accept->saveButton(), Qt::LeftButton);
     settle();

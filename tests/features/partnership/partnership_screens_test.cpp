@@ -31,6 +31,7 @@
 #include "features/partnership/presentation/pages/partnerships_page.h"
 #include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/partnership/presentation/widgets/transfer_stock_sheet.h"
+#include "features/product/data/product_repository.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/sync/services/sync_service.h"
 #include "support/catalogue_fixture.h"
@@ -306,6 +307,86 @@ TEST_F(PartnershipScreensTest, ARefusedRejectionKeepsTheDialogOpenWithTheTypedRe
     settle();
     EXPECT_TRUE(page->cards(0)->cardDelegate()->actionsOf(page->cards(0)->model()->index(0, 0)).isEmpty());
     EXPECT_TRUE(page->tabBar()->badge("incoming").isEmpty());
+}
+
+// Before the stock is taken in, the cashier sees the tax every later sale of it carries and that its SKU
+// brings back a product the shop had deactivated; a value this shop could not write itself is refused
+// in the dialog and nothing is written.
+TEST_F(PartnershipScreensTest, TheAcceptDialogShowsTheTaxItBringsAndTheProductItReactivates) {
+    const QString dal = *CatalogueFixture::product("DAL").id;
+    ProductRepository().deactivateProduct(dal);
+    received("t-1", "pending", clock.nowMs());
+    received("t-2", "pending", clock.nowMs() + 1);
+    auto db = AppDatabase::instance().database();
+    db->execute("UPDATE partner_transfers SET gst_rate = 0, cess_rate = 1.5, tax_category = 'EXEMPT', "
+                "mrp = 90 WHERE id = 't-1'");
+    db->execute("UPDATE partner_transfers SET gst_rate = 7, product_sku = 'RICE' WHERE id = 't-2'");
+    showPage();
+    const auto openAccept = [&](int row) -> AcceptTransferDialog* {
+        CardListView* cards = page->cards(0);
+        const QModelIndex card = cards->model()->index(row, 0);
+        const QList<QRect> rects = cards->cardDelegate()->actionRects(cards->visualRect(card), card);
+        const QList<RowAction> actions = cards->cardDelegate()->actionsOf(card);
+        for (int i = 0; i < actions.size(); ++i)
+            if (actions.at(i).key == "accept")
+                QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, rects.at(i).center());
+        settle();
+        return page->findChild<AcceptTransferDialog*>();
+    };
+
+    // Newest first: t-2, then t-1.
+    AcceptTransferDialog* dialog = openAccept(1);
+    ASSERT_NE(dialog, nullptr);
+    AmountRows* figures = dialog->figures();
+    EXPECT_EQ(figures->amountText("gst"), "0.0%");
+    EXPECT_EQ(figures->amountText("cess"), "1.5%");
+    EXPECT_EQ(figures->amountText("tax_category"), "EXEMPT");
+    EXPECT_EQ(figures->labelText("tax_category"), "Tax Category");
+    EXPECT_EQ(figures->amountText("mrp"), "₹90.00");
+    ASSERT_TRUE(dialog->reactivationNotice()->isVisible());
+    EXPECT_EQ(dialog->reactivationNotice()->textLabel()->text(),
+              "SKU DAL belongs to Product DAL, a product you deactivated. Accepting makes it active again "
+              "and adds this stock to it.");
+    EXPECT_EQ(dialog->reactivationNotice()->textLabel()->textFormat(), Qt::PlainText);
+    const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const ThemeMode mode : {ThemeMode::dark, ThemeMode::light}) {
+        AppTheme::apply(*qApp, mode);
+        settle();
+        EXPECT_TRUE(dialog->grab().save(folder + "/accept_transfer_reactivates_" +
+                                        (mode == ThemeMode::dark ? "dark" : "light") + ".png"));
+    }
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(page->findChild<AcceptTransferDialog*>(), nullptr);
+    const RowMap product = db->query("SELECT * FROM products WHERE id = ?", {dal}).value(0);
+    EXPECT_TRUE(product["deleted_at"].isNull());
+    const RowMap batch =
+        db->query("SELECT b.* FROM product_batches b JOIN partner_transfers t ON t.target_batch_id = b.id "
+                  "WHERE t.id = 't-1'")
+            .value(0);
+    EXPECT_EQ(batch["product_id"].toText(), dal);
+    EXPECT_DOUBLE_EQ(batch["gst_rate"].toDouble(-1), 0);
+    EXPECT_DOUBLE_EQ(batch["cess_rate"].toDouble(-1), 1.5);
+
+    // A live product holds RICE: no notice; the GST rate of 7 % is no slab of this shop.
+    dialog = openAccept(0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->reactivationNotice()->isVisible());
+    EXPECT_EQ(dialog->figures()->amountText("gst"), "7.0%");
+    EXPECT_EQ(dialog->figures()->amountText("tax_category"), "TAXABLE");
+    const QString before = CatalogueFixture::contents(
+        {"products", "product_batches", "inventory_movements", "partner_transfers", "sync_outbox"});
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->refusal(),
+              "The transfer's GST rate must be one of the GST rates of this business: 0.0%, "
+              "0.25%, 3.0%, 5.0%, 12.0%, 18.0%, 28.0%.");
+    EXPECT_EQ(CatalogueFixture::contents(
+                  {"products", "product_batches", "inventory_movements", "partner_transfers", "sync_outbox"}),
+              before);
+    EXPECT_TRUE(dialog->grab().save(folder + "/accept_transfer_refused_light.png"));
 }
 
 // A sent transfer's record opens once however it is asked for: its "Detailed Record" action, a click

@@ -8,6 +8,7 @@
 #include "support/platform_fixture.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -49,6 +50,17 @@ protected:
                                                              {"current_stock", opening},
                                                              {"is_primary", isPrimary},
                                                              {"created_at", createdAt}});
+    }
+    // P1's batch B1 of 10, of which 4 left by a stock-out movement of `outType`.
+    void addSentBatch(const QString& outType) {
+        addProduct("P1", "S1");
+        addBatch("B1", "P1", 10);
+        db->insert("inventory_movements", RowMap{{"id", "OUT"},
+                                                 {"product_id", "P1"},
+                                                 {"batch_id", "B1"},
+                                                 {"type", outType},
+                                                 {"quantity", 4.0},
+                                                 {"date", "2026-01-01"}});
     }
     double stockOf(const QString& batchId) {
         return db
@@ -345,17 +357,30 @@ namespace {
 const char* kRejectedTransfer = R"({"partner_transfers": [{"id": "T1", "donor_business_id": 1,
     "receiver_business_id": 2, "source_product_id": "P1", "source_batch_id": " B1 ", "product_name": "Tea",
     "product_sku": "S1", "batch_number": "1", "quantity": "4", "status": "REJECTED"}]})";
+
+// Transfer T1 of 4 from the sender's batch B1, in `status`.
+RowMap transferT1(const QString& status) {
+    return RowMap{{"id", "T1"},
+                  {"donor_business_id", 1},
+                  {"receiver_business_id", 2},
+                  {"source_product_id", "P1"},
+                  {"source_batch_id", "B1"},
+                  {"product_name", "Tea"},
+                  {"product_sku", "S1"},
+                  {"batch_number", "1"},
+                  {"quantity", 4.0},
+                  {"status", status}};
 }
 
+// The sender's own copy of T1, still waiting for the answer.
+void holdPendingTransfer(SqlConnection& db) {
+    db.insert("partner_transfers", transferT1("pending"));
+}
+} // namespace
+
 TEST_F(SyncMergeEngineTest, RejectedTransferRestoresTheSendersStockOnce) {
-    addProduct("P1", "S1");
-    addBatch("B1", "P1", 10);
-    db->insert("inventory_movements", RowMap{{"id", "OUT"},
-                                             {"product_id", "P1"},
-                                             {"batch_id", "B1"},
-                                             {"type", "partner_transfer_out"},
-                                             {"quantity", 4.0},
-                                             {"date", "2026-01-01"}});
+    addSentBatch("partner_transfer_out");
+    holdPendingTransfer(*db);
     merge(kRejectedTransfer);
     merge(kRejectedTransfer);
     EXPECT_DOUBLE_EQ(stockOf("B1"), 10.0);
@@ -378,6 +403,7 @@ TEST_F(SyncMergeEngineTest, RejectedTransferRestoresTheSendersStockOnce) {
 TEST_F(SyncMergeEngineTest, SecondDeviceOfTheSenderSeesTheFirstDevicesRestoreInTheSamePage) {
     addProduct("P1", "S1");
     addBatch("B1", "P1", 10);
+    holdPendingTransfer(*db);
     merge(R"({"partner_transfers": [{"id": "T1", "donor_business_id": 1, "receiver_business_id": 2,
                 "source_batch_id": "B1", "product_name": "Tea", "product_sku": "S1", "batch_number": "1",
                 "quantity": 4, "status": "rejected", "rejection_reason": "Damaged"}],
@@ -391,6 +417,7 @@ TEST_F(SyncMergeEngineTest, SecondDeviceOfTheSenderSeesTheFirstDevicesRestoreInT
 }
 
 TEST_F(SyncMergeEngineTest, RejectedTransferOfAnotherBusinessChangesNothingAndTheHookCanTakeOver) {
+    holdPendingTransfer(*db);
     merge(kRejectedTransfer); // the source batch is not in this file
     EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements"), 0);
     EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0);
@@ -401,8 +428,92 @@ TEST_F(SyncMergeEngineTest, RejectedTransferOfAnotherBusinessChangesNothingAndTh
             EXPECT_TRUE(tx.inTransaction());
             seen.append(id + ":" + transfer["status"].text());
         });
+    db->execute("UPDATE partner_transfers SET status = 'pending' WHERE id = 'T1'");
     merge(kRejectedTransfer);
     EXPECT_EQ(seen, QStringList{"T1:REJECTED"});
+}
+
+// Only a pending copy takes an answer, and only its rejection gives the sender its stock back; a
+// decided copy keeps its answer, the pulled row is set aside and no stock moves.
+TEST_F(SyncMergeEngineTest, ATransfersAnswerIsFinalAndOnlyAPendingCopyIsRestored) {
+    struct Case {
+        const char* name;
+        const char* held; // the local copy's status, none for no copy
+        const char* pulled;
+        const char* kept; // the status the file holds after the page
+        bool setAside;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"pending, answered rejected", "pending", "rejected", "rejected", false, true},
+        {"pending, answered accepted", "pending", "Accepted", "Accepted", false, false},
+        {"pending, still pending", "pending", "pending", "pending", false, false},
+        {"no copy, pulled rejected", nullptr, "rejected", "rejected", false, false},
+        {"accepted, pulled rejected", "accepted", "rejected", "accepted", true, false},
+        {"accepted, pulled pending", "accepted", "pending", "accepted", true, false},
+        {"accepted, pulled blank", "accepted", "", "accepted", true, false},
+        {"rejected, pulled accepted", "rejected", "accepted", "rejected", true, false},
+        {"rejected, pulled pending", "rejected", "PENDING", "rejected", true, false},
+        {"accepted, pulled again in capitals", "accepted", "ACCEPTED", "ACCEPTED", false, false},
+        {"rejected, pulled again", "rejected", "rejected", "rejected", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"sync_conflicts", "sync_outbox", "inventory_movements", "partner_transfers",
+                                  "product_batches", "products"})
+            db->execute(QStringLiteral("DELETE FROM ") + table);
+        addSentBatch("transfer_out");
+        db->execute("UPDATE product_batches SET current_stock = 6 WHERE id = 'B1'");
+        if (c.held) {
+            holdPendingTransfer(*db);
+            db->execute("UPDATE partner_transfers SET status = ?, sold_quantity = 0 WHERE id = 'T1'",
+                        {QString::fromLatin1(c.held)});
+        }
+        const RowMap before = db->query("SELECT * FROM partner_transfers WHERE id = 'T1'").value(0);
+
+        RowMap pulledRow = transferT1(QString::fromLatin1(c.pulled));
+        pulledRow.set("sold_quantity", 1.0);
+        const QJsonObject pulled = QJsonDocument::fromJson(pulledRow.toJsonText().toUtf8()).object();
+        const SyncMergeSummary summary = SyncMergeEngine::instance().applyPullPayload(
+            QJsonObject{{"partner_transfers", QJsonArray{pulled}}}, *db, 0);
+
+        const RowMap after = db->query("SELECT * FROM partner_transfers WHERE id = 'T1'").value(0);
+        EXPECT_EQ(after["status"].text(), c.kept);
+        EXPECT_EQ(summary.skippedRows().size(), c.setAside ? 1 : 0);
+        EXPECT_EQ(SyncConflictRepository::instance().count(), c.setAside ? 1 : 0);
+        if (c.setAside) {
+            EXPECT_EQ(after, before); // not one column of the decided row changed
+            EXPECT_EQ(summary.skippedRows().first().reason,
+                      QStringLiteral("The transfer is already %1 here; a pulled row cannot make it %2.")
+                          .arg(QString::fromLatin1(c.held), *c.pulled
+                                                                ? QString::fromLatin1(c.pulled).toLower()
+                                                                : QStringLiteral("blank")));
+        } else {
+            EXPECT_DOUBLE_EQ(after["sold_quantity"].toDouble(), 1);
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements WHERE type = 'transfer_restored'"),
+                  c.restored ? 1 : 0);
+        EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), c.restored ? 1 : 0);
+        EXPECT_DOUBLE_EQ(stockOf("B1"), c.restored ? 10.0 : 6.0);
+    }
+}
+
+TEST_F(SyncMergeEngineTest, ASetAsideAnswerLeavesTheListWhenTheCloudAgreesWithTheFileAgain) {
+    addProduct("P1", "S1");
+    addBatch("B1", "P1", 10);
+    holdPendingTransfer(*db);
+    db->execute("UPDATE partner_transfers SET status = 'accepted' WHERE id = 'T1'");
+    // A page that replays the transfer's history ends in the same answer: nothing stays listed.
+    merge(R"({"partner_transfers": [{"id": "T1", "source_batch_id": "B1", "quantity": 4, "status": "pending"},
+                                    {"id": "T1", "source_batch_id": "B1", "quantity": 4, "status": "accepted"}]})");
+    EXPECT_EQ(SyncConflictRepository::instance().count(), 0);
+    merge(kRejectedTransfer);
+    EXPECT_EQ(SyncConflictRepository::instance().count(), 1);
+    EXPECT_EQ(cell("SELECT status FROM partner_transfers WHERE id = 'T1'").text(), "accepted");
+    merge(R"({"partner_transfers": [{"id": "T1", "status": "accepted", "sold_quantity": 2}]})");
+    EXPECT_EQ(SyncConflictRepository::instance().count(), 0);
+    EXPECT_DOUBLE_EQ(cell("SELECT sold_quantity FROM partner_transfers WHERE id = 'T1'").toDouble(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements"), 0);
 }
 
 TEST_F(SyncMergeEngineTest, ReturnedBatchStatesAreWrittenAsGiven) {

@@ -15,6 +15,7 @@
 #include "core/utils/number_format.h"
 #include "features/inventory/data/stock_movement_posting.h"
 #include "features/partnership/data/partner_transfer_error.h"
+#include "features/product/data/catalogue_values.h"
 #include "features/sync/data/sync_outbox_repository.h"
 
 #include <QCryptographicHash>
@@ -363,6 +364,21 @@ RowMap PartnerRepository::answerableTransfer(SqlConnection& tx, const QString& t
     return rows.first();
 }
 
+std::optional<QString> PartnerRepository::deactivatedProductWithSku(const QString& sku) const {
+    const RowMap product = productWithSku(*AppDatabase::instance().database(), sku);
+    if (product.isEmpty() || product.value(QStringLiteral("deleted_at")).isNull())
+        return std::nullopt;
+    return product.value(QStringLiteral("name")).toText();
+}
+
+RowMap PartnerRepository::productWithSku(SqlConnection& db, const QString& sku) {
+    return db
+        .query(QStringLiteral("SELECT id, name, deleted_at FROM products WHERE sku = ? "
+                              "ORDER BY deleted_at IS NOT NULL LIMIT 1"),
+               {sku})
+        .value(0);
+}
+
 PartnerTransfer PartnerRepository::acceptTransfer(const QString& transferId, double costPrice,
                                                   double sellingPrice) const {
     FieldCheck::amount(QStringLiteral("Cost price"), costPrice);
@@ -373,17 +389,24 @@ PartnerTransfer PartnerRepository::acceptTransfer(const QString& transferId, dou
     return withTransaction(*db, [&](SqlConnection& tx) {
         const RowMap row = answerableTransfer(tx, transferId);
         const PartnerTransfer transfer = PartnerTransfer::fromMap(row);
+        // Every value the new batch and product take from the partner's row passes the checks our own
+        // product form's writes pass, so a partner cannot put into our catalogue what we could not.
+        FieldCheck::quantity(QStringLiteral("The transfer's quantity"), transfer.quantity);
+        FieldCheck::gstRate(tx, QStringLiteral("The transfer's GST rate"), transfer.gst_rate);
+        FieldCheck::percent(QStringLiteral("The transfer's cess rate"), transfer.cess_rate);
+        FieldCheck::amount(QStringLiteral("The transfer's MRP"), transfer.mrp);
+        const TaxCategory taxCategory = CatalogueValues::checkTaxCategory(
+            QStringLiteral("The transfer's tax category"), transfer.tax_category);
+        CatalogueValues::checkHsnCode(QStringLiteral("The transfer's HSN code"), transfer.hsn_code);
 
         // The SKU is unique across live and deactivated products alike: reuse whichever holds it (a
-        // deactivated one comes back to life) rather than replacing it and losing its history.
-        const QList<RowMap> existing = tx.query(
-            QStringLiteral(
-                "SELECT id, deleted_at FROM products WHERE sku = ? ORDER BY deleted_at IS NOT NULL LIMIT 1"),
-            {transfer.product_sku});
+        // deactivated one comes back to life, as the accept dialog says) rather than replacing it and
+        // losing its history.
+        const RowMap existing = productWithSku(tx, transfer.product_sku);
         QString productId;
         if (!existing.isEmpty()) {
-            productId = existing.first().value(QStringLiteral("id")).toText();
-            if (!existing.first().value(QStringLiteral("deleted_at")).isNull()) {
+            productId = existing.value(QStringLiteral("id")).toText();
+            if (!existing.value(QStringLiteral("deleted_at")).isNull()) {
                 SyncOutboxRepository::instance().updateRecorded(
                     tx, kProducts, productId,
                     RowMap{{QStringLiteral("deleted_at"), SqlValue()}, {QStringLiteral("updated_at"), now}});
@@ -397,8 +420,8 @@ PartnerTransfer PartnerRepository::acceptTransfer(const QString& transferId, dou
                        {QStringLiteral("sku"), transfer.product_sku},
                        {QStringLiteral("category"), orNull(transfer.category)},
                        {QStringLiteral("unit"), transfer.unit.value_or(QStringLiteral("Piece"))},
-                       {QStringLiteral("hsn_code"), orNull(transfer.hsn_code)},
-                       {QStringLiteral("tax_category"), transfer.tax_category},
+                       {QStringLiteral("hsn_code"), CatalogueValues::trimmedOrNull(transfer.hsn_code)},
+                       {QStringLiteral("tax_category"), taxCategory.value()},
                        {QStringLiteral("gst_rate"), transfer.gst_rate},
                        {QStringLiteral("cess_rate"), transfer.cess_rate},
                        {QStringLiteral("created_at"), now},

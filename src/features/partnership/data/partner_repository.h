@@ -42,7 +42,12 @@ public:
                                      std::optional<double> transferCostPrice = std::nullopt,
                                      std::optional<double> suggestedSellingPrice = std::nullopt,
                                      const std::optional<QString>& notes = std::nullopt) const;
+    // Refuses, naming the field, a row whose quantity, rates, MRP, tax category or HSN code our own
+    // product form could not write.
     PartnerTransfer acceptTransfer(const QString& transferId, double costPrice, double sellingPrice) const;
+    // The name of the deactivated product that holds `sku`, when no live one does: accepting a transfer
+    // of that SKU makes it active again.
+    std::optional<QString> deactivatedProductWithSku(const QString& sku) const;
     PartnerTransfer rejectTransfer(const QString& transferId, const std::optional<QString>& reason) const;
 
     // Makes every pull use the donor-checked restore below; the entry point calls it at start-up so a
@@ -59,4 +64,7 @@ private:
                                      const std::optional<QString>& statusFilter) const;
     // The pending row that the own business, as its receiver, may answer.
     static RowMap answerableTransfer(SqlConnection& transaction, const QString& transferId);
+    // id, name and deleted_at of the product holding `sku` (unique over live and deactivated rows), the
+    // live one first; empty when none does.
+    static RowMap productWithSku(SqlConnection& db, const QString& sku);
 };

@@ -1,6 +1,9 @@
 #include "features/product/data/catalogue_values.h"
 
 #include "core/database/field_check.h"
+#include "core/database/store_refusal.h"
+
+#include <QStringList>
 
 SqlValue CatalogueValues::trimmedOrNull(const std::optional<QString>& text) {
     if (!text)
@@ -25,4 +28,28 @@ void CatalogueValues::checkBatchValues(SqlConnection& db, double sellingPrice, d
         FieldCheck::stockLevel(QStringLiteral("Opening stock"), *openingStock);
     FieldCheck::gstRate(db, QStringLiteral("GST rate"), gstRate);
     FieldCheck::percent(QStringLiteral("Cess rate"), cessRate);
+}
+
+void CatalogueValues::checkHsnCode(const QString& field, const std::optional<QString>& code) {
+    if (!code)
+        return;
+    const QString trimmed = code->trimmed();
+    for (const QChar c : trimmed) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            throw StoreRefusal(field + QStringLiteral(" must be one line of text."));
+    }
+    if (trimmed.size() > kMaxLineLength)
+        throw StoreRefusal(field +
+                           QStringLiteral(" must not be longer than %1 characters.").arg(kMaxLineLength));
+}
+
+TaxCategory CatalogueValues::checkTaxCategory(const QString& field, const QString& text) {
+    if (const auto category = TaxCategory::parse(text))
+        return *category;
+    QStringList known;
+    for (const TaxCategory& category : TaxCategory::values())
+        known.append(category.value());
+    throw StoreRefusal(field + QStringLiteral(" must be one of ") + known.join(QStringLiteral(", ")) +
+                       QLatin1Char('.'));
 }

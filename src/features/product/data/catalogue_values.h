@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/sql_value.h"
+#include "core/enums/tax_category.h"
 
 #include <QString>
 
@@ -18,4 +19,14 @@ public:
     static void checkBatchValues(SqlConnection& db, double sellingPrice, double costPrice,
                                  const std::optional<double>& mrp, double gstRate, double cessRate,
                                  const std::optional<double>& openingStock = std::nullopt);
+
+    // The longest text the product form's one-line boxes hold (a line edit's own limit).
+    static constexpr int kMaxLineLength = 32767;
+    // Refuses, naming `field`, an HSN / SAC code that no typing into the product form's one-line box
+    // gives: one with a line break or another control character, or longer than the box holds once
+    // trimmed. None or blank passes.
+    static void checkHsnCode(const QString& field, const std::optional<QString>& code);
+    // One of the tax categories the product form offers, read as the stored texts are (blanks and case
+    // aside); anything else is refused, naming `field`.
+    static TaxCategory checkTaxCategory(const QString& field, const QString& text);
 };

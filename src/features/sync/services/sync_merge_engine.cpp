@@ -205,6 +205,14 @@ struct RejectedTransfer {
     RowMap row;
     QString id;
 };
+
+QString transferStatusOf(const RowMap& row) {
+    return row.value(QStringLiteral("status")).toText().toLower();
+}
+
+bool isAnswered(const QString& status) {
+    return status == QLatin1String("accepted") || status == QLatin1String("rejected");
+}
 } // namespace
 
 void SyncMergeEngine::TouchedBatches::add(const QString& batchId) {
@@ -283,6 +291,18 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
                     continue;
                 }
             }
+            // A transfer's answer is final: a pulled row that would take an accepted or rejected
+            // transfer back to pending or to the other answer would undo stock already moved on it.
+            const QString statusBefore = isTransfers && exists ? transferStatusOf(found.first()) : QString();
+            const QString statusAfter =
+                isTransfers && row.contains(QStringLiteral("status")) ? transferStatusOf(row) : statusBefore;
+            if (isTransfers && !isDeletion && isAnswered(statusBefore) && statusAfter != statusBefore) {
+                setRowAside(
+                    table, id,
+                    QStringLiteral("The transfer is already %1 here; a pulled row cannot make it %2.")
+                        .arg(statusBefore, statusAfter.isEmpty() ? QStringLiteral("blank") : statusAfter));
+                continue;
+            }
 
             // Plain INSERT and UPDATE: a row that clashes on a unique value, lacks a NOT NULL value or
             // refers to a row this file lacks is refused by SQLite, which undoes only that statement.
@@ -338,8 +358,9 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
                     effective.set(kProductId, row.value(kProductId));
                 touched.add(_resolveBatchIdForMovement(tx, effective));
             }
-            if (isTransfers && !isDeletion &&
-                row.value(QStringLiteral("status")).toText().toLower() == QLatin1String("rejected"))
+            // Only the answer to a transfer this file holds as pending gives the sender its stock back.
+            if (isTransfers && !isDeletion && statusBefore == QLatin1String("pending") &&
+                statusAfter == QLatin1String("rejected"))
                 rejected.append({row, id});
         }
         summary.add(table, counts);

@@ -28,8 +28,9 @@ public:
         QSet<QString> _seen;
     };
 
-    // Gives the sender its stock back for a transfer that came back rejected. Runs inside the page's
-    // transaction after all of the page's rows are merged; adds the batches it changes to `touched`.
+    // Gives the sender its stock back for a transfer that came back rejected while this file held it as
+    // pending. Runs inside the page's transaction after all of the page's rows are merged; adds the
+    // batches it changes to `touched`.
     using RejectedTransferRestore = std::function<void(SqlConnection& transaction, const RowMap& transfer,
                                                        const QString& transferId, TouchedBatches& touched)>;
 
@@ -39,9 +40,10 @@ public:
     static const QStringList& mergeOrder();
 
     // Merges one page ("cloud_updates": table name to an array of rows) in one transaction and stores
-    // `toCursor` with it when above 0. A row the file cannot take (a constraint refuses it) and every
-    // row referring to a row set aside go to the list of sync conflicts, and the rest of the page is
-    // applied. Any other database error throws SqlError after rolling the whole page back.
+    // `toCursor` with it when above 0. A row the file cannot take (a constraint refuses it), a partner
+    // transfer row that would change the status of a transfer this file holds as accepted or rejected,
+    // and every row referring to a row set aside go to the list of sync conflicts, and the rest of the
+    // page is applied. Any other database error throws SqlError after rolling the whole page back.
     SyncMergeSummary applyPullPayload(const QJsonObject& cloudUpdates, SqlConnection& db, qint64 toCursor);
 
     // Writes the batch states the cloud returns after a push; returns the number of batches changed.

@@ -7,6 +7,7 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/chip.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/snack_bar.h"
 #include "features/partnership/presentation/models/partner_transfer_model.h"
 #include "features/partnership/presentation/providers/partner_provider.h"
@@ -21,6 +22,11 @@
 namespace {
 const QColor kGreen(0xFF16A34A);
 const QColor kOrange(0xFFEA580C);
+const QColor kAmber(0xFFD97706);
+
+QString percent(double rate) {
+    return NumberFormat::decimal(rate) + QLatin1Char('%');
+}
 
 QLabel* plain(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -41,8 +47,9 @@ double AcceptTransferDialog::sellingPrice(const PartnerTransfer& transfer) {
                                                 : transfer.transfer_cost_price;
 }
 
-AcceptTransferDialog::Parts AcceptTransferDialog::makeParts(const PartnerTransfer& transfer,
-                                                            const QString& currencySymbol) {
+AcceptTransferDialog::Parts
+AcceptTransferDialog::makeParts(const PartnerTransfer& transfer, const QString& currencySymbol,
+                                const std::optional<QString>& deactivatedProduct) {
     Parts parts{};
     parts.form = new QWidget;
     const AppTheme theme = AppTheme::current();
@@ -91,8 +98,28 @@ AcceptTransferDialog::Parts AcceptTransferDialog::makeParts(const PartnerTransfe
     parts.figures->setText(QStringLiteral("mrp"),
                            hasMrp ? currencySymbol + NumberFormat::money(*transfer.mrp) : QString());
     parts.figures->setRowVisible(QStringLiteral("mrp"), hasMrp);
+    // What every later sale of a new product is billed with, so a wrong rate is seen before it is taken.
+    parts.figures->addDivider();
+    parts.figures->addRow(QStringLiteral("gst"), QStringLiteral("GST Rate"));
+    parts.figures->addRow(QStringLiteral("cess"), QStringLiteral("Cess Rate"));
+    parts.figures->addRow(QStringLiteral("tax_category"), QStringLiteral("Tax Category"));
+    parts.figures->setText(QStringLiteral("gst"), percent(transfer.gst_rate));
+    parts.figures->setText(QStringLiteral("cess"), percent(transfer.cess_rate));
+    parts.figures->setText(QStringLiteral("tax_category"), transfer.tax_category);
     lockedColumn->addWidget(parts.figures);
     column->addWidget(locked);
+
+    parts.reactivation = new NoticeBox(NoticeBox::TextStyle::body, parts.form);
+    parts.reactivation->setObjectName(QStringLiteral("accept_reactivation"));
+    parts.reactivation->setAccent(kAmber);
+    parts.reactivation->setIcon(QStringLiteral("warning"));
+    if (deactivatedProduct)
+        parts.reactivation->setText(QStringLiteral("SKU ") + transfer.product_sku +
+                                    QStringLiteral(" belongs to ") + *deactivatedProduct +
+                                    QStringLiteral(", a product you deactivated. Accepting makes it "
+                                                   "active again and adds this stock to it."));
+    parts.reactivation->setVisible(deactivatedProduct.has_value());
+    column->addWidget(parts.reactivation);
 
     auto* noteRow = new QHBoxLayout;
     noteRow->setSpacing(8);
@@ -113,13 +140,15 @@ AcceptTransferDialog::Parts AcceptTransferDialog::makeParts(const PartnerTransfe
 
 AcceptTransferDialog::AcceptTransferDialog(PartnerProvider& partners, const PartnerTransfer& transfer,
                                            const QString& currencySymbol, QWidget* parent)
-    : AcceptTransferDialog(makeParts(transfer, currencySymbol), partners, transfer, parent) {}
+    : AcceptTransferDialog(
+          makeParts(transfer, currencySymbol, partners.deactivatedProductWithSku(transfer.product_sku)),
+          partners, transfer, parent) {}
 
 AcceptTransferDialog::AcceptTransferDialog(const Parts& parts, PartnerProvider& partners,
                                            const PartnerTransfer& transfer, QWidget* parent)
     : FormDialog(QStringLiteral("Accept Stock Transfer"), parts.form, QStringLiteral("Confirm & Accept"), 450,
                  parent),
-      _partners(partners), _transfer(transfer), _figures(parts.figures) {
+      _partners(partners), _transfer(transfer), _figures(parts.figures), _reactivation(parts.reactivation) {
     setObjectName(QStringLiteral("accept_transfer_dialog"));
     saveButton()->setIcon(AppIcons::icon(QStringLiteral("check_circle"), Qt::white, 18));
     setSubmit([this] { return answer(); });

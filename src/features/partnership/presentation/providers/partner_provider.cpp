@@ -78,6 +78,15 @@ bool PartnerProvider::acceptTransfer(const QString& transferId, double costPrice
     return accepted;
 }
 
+std::optional<QString> PartnerProvider::deactivatedProductWithSku(const QString& sku) const {
+    try {
+        return _repository.deactivatedProductWithSku(sku);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "PartnerProvider: cannot look up SKU" << sku << ":" << error.what();
+        return std::nullopt;
+    }
+}
+
 bool PartnerProvider::rejectTransfer(const QString& transferId, const std::optional<QString>& reason) {
     const bool rejected = runAction([&] { _repository.rejectTransfer(transferId, reason); });
     if (rejected)
