@@ -6,6 +6,7 @@
 #include "core/services/auth_service.h"
 #include "core/services/registration_request.h"
 #include "core/services/session_service.h"
+#include "features/sync/services/sync_service.h"
 
 #include <QCoroTask>
 
@@ -37,6 +38,10 @@ AuthResult SyncDevice::registerStore(const QString& email, const QString& busine
     request.password = password;
     const AuthResult result = QCoro::waitFor(AuthService::instance().registerBusiness(request));
     adoptSignIn(result);
+    // As the program's first sync after a registration: the new file takes its cursor (and the shop's
+    // registration, when the cloud made one) before anything is written in it.
+    if (result.success)
+        QCoro::waitFor(SyncService::instance().pullFromCloud());
     return result;
 }
 

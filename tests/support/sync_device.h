@@ -20,7 +20,8 @@ public:
     explicit SyncDevice(const QString& cloudBaseUrl);
 
     void activate();
-    // Registers a new store with its administrator ("secret-pass-1"), signed in on this device.
+    // Registers a new store with its administrator ("secret-pass-1"), signed in on this device, and runs
+    // the first pull of its new file.
     AuthResult registerStore(const QString& email, const QString& businessName,
                              const QString& phone = QString(), const QString& registrationNo = QString());
     AuthResult signIn(const QString& email);

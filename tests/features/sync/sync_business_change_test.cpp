@@ -149,6 +149,47 @@ TEST_F(SyncBusinessChangeTest, ASyncInFlightAcrossABusinessChangeLeavesTheNewBus
     EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0);
 }
 
+// A pull of business A waits for A's pull that is still with the cloud when the user signs out and into
+// business B: the switch ends A's turn, so the waiting pull ends at once without a request, B's first
+// sync does not wait for A's answer, and nothing of A lands in B's file or moves A's cursor.
+TEST_F(SyncBusinessChangeTest, AWaitingPullEndsWithTheBusinessAndTheNewBusinessPullsAtOnce) {
+    signIn(emailA);
+    awaitFirstSync();
+    CatalogueFixture::product(QStringLiteral("A-0"));
+    ASSERT_TRUE(QCoro::waitFor(SyncService::instance().pushToCloud()).success);
+    const qint64 cursorOfA = SyncService::instance().getLastServerCursor();
+
+    QObject screen;
+    auto ahead = SyncService::instance().pullFromCloud();
+    auto waiting = sync->pullFromCloud(&screen);
+    ASSERT_TRUE(sync->isSyncing());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(waiting.isReady());
+
+    switchTo(emailB); // its first sync starts a pull of B's own
+    ASSERT_EQ(FirstSync::instance().state(), FirstSync::State::running);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.isReady(); }, kCloudDelayMs / 2));
+    EXPECT_FALSE(ahead.isReady()); // A's answer is still to come
+    EXPECT_FALSE(QCoro::waitFor(std::move(waiting)));
+    EXPECT_FALSE(sync->errorMessage().has_value());
+
+    awaitFirstSync();
+    EXPECT_EQ(FirstSync::instance().state(), FirstSync::State::idle)
+        << FirstSync::instance().message().toStdString();
+    const SyncResult dropped = QCoro::waitFor(std::move(ahead));
+    EXPECT_EQ(dropped.message, SyncService::businessChangedText);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products"), 0);
+    const qint64 cursorOfB = SyncService::instance().getLastServerCursor();
+
+    switchTo(emailA);
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), cursorOfA);
+    const SyncResult again = QCoro::waitFor(SyncService::instance().pullFromCloud());
+    ASSERT_TRUE(again.success) << again.message.toStdString();
+    switchTo(emailB);
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), cursorOfB);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products"), 0);
+}
+
 // Settings shows the signed-in business's own sync status: its last sync time, and no message or time
 // of a sync run for the business signed in before.
 TEST_F(SyncBusinessChangeTest, TheSyncStatusIsTheSignedInBusinesssOwn) {

@@ -4,6 +4,8 @@
 #include "core/database/database_connection.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
+#include "core/platform/platform.h"
+#include "core/platform/preferences_store.h"
 #include "core/providers/business_data_hub.h"
 #include "core/services/api_body.h"
 #include "core/services/api_client.h"
@@ -29,8 +31,10 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -187,8 +191,10 @@ TEST_F(SyncDevicesTest, PagesOfFiveHundredUntilHasMoreEndsAndRowsTheFileCannotTa
             "I9", "sale_items");
     });
     writeUnits(*shopA.db(), 1, 5000);
-    ASSERT_TRUE(push().success);
-    const qint64 head = *push().serverCursor;
+    const SyncResult last = push();
+    ASSERT_TRUE(last.success) << last.message.toStdString();
+    ASSERT_TRUE(last.serverCursor.has_value());
+    const qint64 head = *last.serverCursor;
 
     shopB.activate();
     SyncProvider status;
@@ -213,8 +219,8 @@ TEST_F(SyncDevicesTest, PagesOfFiveHundredUntilHasMoreEndsAndRowsTheFileCannotTa
 }
 
 TEST_F(SyncDevicesTest, AFileThatHeldDataBeforeItsFirstSyncReachesTheOtherDeviceWhole) {
-    shopA.activate();
-    withTransaction(*shopA.db(), [](SqlConnection& tx) {
+    shopB.activate(); // signed in, never synchronised
+    withTransaction(*shopB.db(), [](SqlConnection& tx) {
         for (int i = 0; i < 700; ++i)
             tx.insert(
                 "units",
@@ -223,9 +229,124 @@ TEST_F(SyncDevicesTest, AFileThatHeldDataBeforeItsFirstSyncReachesTheOtherDevice
     const SyncResult pulled = pull(); // pushes its copy first
     ASSERT_TRUE(pulled.success) << pulled.message.toStdString();
 
-    shopB.activate();
+    shopA.activate();
     ASSERT_TRUE(pull().success);
-    EXPECT_EQ(count(*shopB.db(), "SELECT COUNT(*) FROM units"), 700);
+    EXPECT_EQ(count(*shopA.db(), "SELECT COUNT(*) FROM units"), 700);
+}
+
+// A file that holds rows and has no pull cursor (one brought from an older installation's folder, its
+// sync bookkeeping gone) sends its full copy before its first pull, whatever sync time the preferences
+// keep for the business, and whichever pull comes first: rows that never were in its outbox reach the
+// other till.
+TEST_F(SyncDevicesTest, AFileWithoutACursorSendsItsRowsBeforeItsFirstPullWhateverTheStoredSyncTime) {
+    enum class First { pull, syncNow, firstSync };
+    const struct {
+        const char* name;
+        First first;
+        bool storedSyncTime;
+    } cases[] = {
+        {"pull, sync time stored", First::pull, true},
+        {"pull, no sync time", First::pull, false},
+        {"sync now, sync time stored", First::syncNow, true},
+        {"sync now, no sync time", First::syncNow, false},
+        {"first sync, sync time stored", First::firstSync, true},
+        {"first sync, no sync time", First::firstSync, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString outside = QStringLiteral("OUT%1").arg(++n);
+        const QString queued = QStringLiteral("BOX%1").arg(n);
+        shopA.activate();
+        auto db = shopA.db();
+        db->insert("units", RowMap{{"id", outside}, {"name", "Crate"}, {"abbreviation", "cr"}});
+        write(*db, {{"units", RowMap{{"id", queued}, {"name", "Box"}, {"abbreviation", "bx"}}}});
+        db->execute("DELETE FROM sync_meta");
+        SyncService& sync = SyncService::instance();
+        for (const QString& key :
+             {SyncService::lastSyncKey, SyncService::lastPullKey, SyncService::lastPushKey})
+            for (const QString& name : {sync._scopedKey(key), key})
+                Platform::preferences().remove(name);
+        if (c.storedSyncTime)
+            sync.setLastSyncTimestamp(1767000000);
+        ASSERT_TRUE(sync.isNeverSynchronised());
+
+        switch (c.first) {
+        case First::pull: {
+            const SyncResult pulled = pull();
+            ASSERT_TRUE(pulled.success) << pulled.message.toStdString();
+            break;
+        }
+        case First::syncNow: {
+            SyncProvider status;
+            ASSERT_TRUE(QCoro::waitFor(status.syncNow(nullptr))) << status.errorMessage()->toStdString();
+            break;
+        }
+        case First::firstSync:
+            QCoro::waitFor(FirstSync::instance().start());
+            ASSERT_EQ(FirstSync::instance().state(), FirstSync::State::idle)
+                << FirstSync::instance().message().toStdString();
+            break;
+        }
+        EXPECT_FALSE(sync.isNeverSynchronised());
+        EXPECT_EQ(push().message.toStdString(), "No local records found to push."); // the copy went once
+
+        shopB.activate();
+        const SyncResult received = pull();
+        ASSERT_TRUE(received.success) << received.message.toStdString();
+        EXPECT_EQ(
+            count(*shopB.db(),
+                  QStringLiteral("SELECT COUNT(*) FROM units WHERE id IN ('%1', '%2')").arg(outside, queued)),
+            2);
+    }
+}
+
+// Two pulls asked for together (the scheduler's and the settings page's, say) take turns while the
+// cloud pages in twos: the second goes on where the first stopped, so the cursor never moves back,
+// every row ends at its newest version, and each says what it brought itself.
+TEST_F(SyncDevicesTest, TwoPullsAskedTogetherTakeTurnsAndEachSaysWhatItBrought) {
+    DevcloudRunner smallPages;
+    ASSERT_TRUE(smallPages.start({"--page-size", "2"})) << smallPages.errorString().toStdString();
+    SyncDevice tillA{smallPages.baseUrl()};
+    SyncDevice tillB{smallPages.baseUrl()};
+    ASSERT_TRUE(tillA.registerStore(email, "Asha Kirana").success);
+    writeUnits(*tillA.db(), 25);
+    QList<QPair<QString, RowMap>> renames;
+    for (int i = 0; i < 25; ++i)
+        renames.append({"units", RowMap{{"id", QStringLiteral("U%1").arg(i, 5, 10, QLatin1Char('0'))},
+                                        {"name", "Piece v2"}}});
+    write(*tillA.db(), renames, "UPDATE"); // 50 changes in all, the newest versions last
+    const SyncResult pushed = push();
+    ASSERT_TRUE(pushed.success) << pushed.message.toStdString();
+    const qint64 head = *pushed.serverCursor;
+
+    ASSERT_TRUE(tillB.signIn(email).success);
+    SyncProvider status;
+    QList<qint64> cursors;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout,
+                     [&] { cursors.append(SyncService::instance().getLastServerCursor()); });
+    watch.start();
+    auto direct = SyncService::instance().pullFromCloud();
+    auto byHand = status.pullFromCloud(nullptr);
+    const SyncResult first = QCoro::waitFor(std::move(direct));
+    const bool second = QCoro::waitFor(std::move(byHand));
+    watch.stop();
+
+    ASSERT_TRUE(first.success) << first.message.toStdString();
+    ASSERT_TRUE(second) << status.errorMessage()->toStdString();
+    // Twenty pages of two, then the ten changes left.
+    EXPECT_EQ(first.message.toStdString(), "Successfully pulled and merged 40 records from cloud.");
+    EXPECT_EQ(first.pulledSummary->counts("units"), (SyncTableCounts{25, 15, 0}));
+    EXPECT_EQ(status.statusMessage(), QStringLiteral("Received 10 changes from the cloud."));
+    EXPECT_EQ(status.lastResult()->pulledSummary->counts("units"), (SyncTableCounts{0, 10, 0}));
+    ASSERT_FALSE(cursors.isEmpty());
+    EXPECT_TRUE(std::is_sorted(cursors.begin(), cursors.end())) << "the cursor moved back";
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), head);
+    EXPECT_EQ(count(*tillB.db(), "SELECT COUNT(*) FROM units"), 25);
+    EXPECT_EQ(count(*tillB.db(), "SELECT COUNT(*) FROM units WHERE name = 'Piece v2'"), 25);
+    shopA.activate(); // the seams must not outlive the tills of this test
 }
 
 // Two tills of one shop bill offline on the same day, then synchronise in either order: every bill

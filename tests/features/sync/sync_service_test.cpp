@@ -255,6 +255,7 @@ TEST_F(SyncServiceTest, ReturnedBatchStatesAreAppliedFromDataOrFromTheTopLevel) 
     db->insert("products", RowMap{{"id", "P1"}, {"name", "Tea"}, {"sku", "T-1"}});
     db->insert("product_batches",
                RowMap{{"id", "B1"}, {"product_id", "P1"}, {"batch_number", "1"}, {"current_stock", 1.0}});
+    SyncMetaRepository::instance().setLastPullCursor(1); // synchronised before: the outbox goes alone
     for (
         const QByteArray& answer :
         {QByteArray(
@@ -362,8 +363,47 @@ TEST_F(SyncServiceTest, ANeverSynchronisedFileWithDataPushesBeforeItPulls) {
     EXPECT_EQ(cloud.requests().at(1).target, "/sync/pull?from_cursor=0&limit=500&last_sync_timestamp=0");
 
     cloud.script({pullPage(0, 0, false)});
-    pull(); // a sync time is stored now: no push first
+    pull(); // the copy went and a cursor is stored now: no push first
     EXPECT_EQ(cloud.requests().first().method, "GET");
+}
+
+// The copy a file without a cursor owes is judged by the file: a stored sync time does not stop it, and
+// once owed it stays owed until a push has sent it, even when a cursor is stored meanwhile.
+TEST_F(SyncServiceTest, AnOwedFullCopyIsSentOnceWhateverTheSyncTimeOrACursorStoredMeanwhile) {
+    insertUnits(2);
+    preferences.setInt("retailer_last_sync_timestamp", 1767000000);
+    cloud.script({{500, "<html/>", "text/html"}});
+    EXPECT_EQ(pull().message.toStdString(),
+              "Failed to push pre-existing local data before pull: Server internal error (500).");
+    ASSERT_EQ(cloud.requests().size(), 1);
+    EXPECT_EQ(cloud.requests().first().target, "/sync/push");
+
+    SyncMetaRepository::instance().setLastPullCursor(3); // as an older version's pull stored it
+    cloud.script({ok()});
+    ASSERT_TRUE(push().success);
+    ASSERT_EQ(cloud.requests().size(), 1);
+    EXPECT_EQ(changesOf(0).value("units").toArray().size(), 2);
+
+    cloud.script({pullPage(3, 3, false)});
+    EXPECT_TRUE(pull().success);
+    ASSERT_EQ(cloud.requests().size(), 1);
+    EXPECT_EQ(cloud.requests().first().method, "GET"); // no push first once the copy went
+    EXPECT_EQ(push().message.toStdString(), "No local records found to push.");
+}
+
+// A pull asked from an earlier cursor than the file's merges its pages, but what the file merged stays
+// merged: its cursor does not move back.
+TEST_F(SyncServiceTest, APullFromAnEarlierCursorLeavesTheFileCursorWhereItWas) {
+    SyncMetaRepository::instance().setLastPullCursor(10);
+    cloud.script({pullPage(0, 2, true, 1), pullPage(2, 4, false, 1)});
+    const SyncResult result = pull(0, 1);
+    ASSERT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_EQ(db->queryValue("SELECT COUNT(*) FROM units WHERE id LIKE 'U%'").integer(), 2);
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), 10);
+    EXPECT_EQ(preferences.getInt(SyncService::lastCursorKey), 10);
+    cloud.script({pullPage(10, 12, false, 1)});
+    ASSERT_TRUE(pull().success);
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), 12);
 }
 
 TEST_F(SyncServiceTest, AnEmptyFileOfABusinessThatSynchronisedBeforePullsFromTheFirstOfJanuary) {

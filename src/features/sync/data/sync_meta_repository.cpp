@@ -55,3 +55,13 @@ qint64 SyncMetaRepository::getLastPullCursor() {
 void SyncMetaRepository::setLastPullCursor(qint64 cursor, SqlConnection* executor) {
     setInt(kLastPullCursor, cursor, executor);
 }
+
+void SyncMetaRepository::advancePullCursor(qint64 cursor, SqlConnection* executor) {
+    SqlConnection& db = executor ? *executor : *AppDatabase::instance().database();
+    // A stored text that is no integer reads as 0, as getInt reads it.
+    db.execute(QStringLiteral("INSERT INTO sync_meta (key, value, updated_at) VALUES (?, ?, ?) "
+                              "ON CONFLICT(key) DO UPDATE SET value = excluded.value, "
+                              "updated_at = excluded.updated_at "
+                              "WHERE CAST(sync_meta.value AS INTEGER) < CAST(excluded.value AS INTEGER)"),
+               {kLastPullCursor, QString::number(cursor), Platform::clock().nowSeconds()});
+}

@@ -22,6 +22,9 @@ public:
     // False until a pull has stored a cursor in this file, 0 included (a pull from an empty cloud).
     bool hasPullCursor();
     void setLastPullCursor(qint64 cursor, SqlConnection* executor = nullptr);
+    // Stores `cursor` unless the file's cursor is already at or past it: what a pull merged stays
+    // merged, so the cursor never moves back.
+    void advancePullCursor(qint64 cursor, SqlConnection* executor = nullptr);
 
 private:
     SyncMetaRepository() = default;

@@ -376,7 +376,7 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
     }
     _recalculateBatchStocks(tx, touched.ids());
     if (toCursor > 0)
-        SyncMetaRepository::instance().setLastPullCursor(toCursor, &tx);
+        SyncMetaRepository::instance().advancePullCursor(toCursor, &tx);
     transaction.commit();
     return summary;
 }

@@ -20,7 +20,6 @@
 #include "features/sync/services/first_sync.h"
 #include "features/sync/services/sync_merge_engine.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -30,18 +29,6 @@
 
 namespace {
 const QString kPushPath = QStringLiteral("/sync/push");
-
-// Gives the push turn up however the push ends.
-class PushTurnRelease {
-public:
-    explicit PushTurnRelease(std::function<void()> release) : _release(std::move(release)) {}
-    ~PushTurnRelease() { _release(); }
-    PushTurnRelease(const PushTurnRelease&) = delete;
-    PushTurnRelease& operator=(const PushTurnRelease&) = delete;
-
-private:
-    std::function<void()> _release;
-};
 
 QString errorText(const std::exception& error) {
     if (const auto* api = dynamic_cast<const ApiError*>(&error))
@@ -197,12 +184,19 @@ qint64 SyncService::getLastServerCursor() const {
 }
 
 void SyncService::setLastServerCursor(qint64 cursor) {
-    SyncMetaRepository::instance().setLastPullCursor(cursor);
-    Platform::preferences().setInt(_scopedKey(lastCursorKey), cursor);
+    SyncMetaRepository::instance().advancePullCursor(cursor);
+    Platform::preferences().setInt(_scopedKey(lastCursorKey), getLastServerCursor());
 }
 
 bool SyncService::isNeverSynchronised() const {
     return !SyncMetaRepository::instance().hasPullCursor();
+}
+
+bool SyncService::_fullCopyDue(SqlConnection& db) const {
+    SyncMetaRepository& meta = SyncMetaRepository::instance();
+    if (meta.getString(fullCopyKey))
+        return meta.getInt(fullCopyKey) == 0;
+    return !meta.hasPullCursor() && _hasPreExistingLocalData(db);
 }
 
 bool SyncService::_hasPreExistingLocalData(SqlConnection& db) const {
@@ -259,33 +253,10 @@ SyncPushBatch SyncService::_batchOfPending(const QList<RowMap>& pending) const {
     return batch;
 }
 
-bool SyncService::PushTurn::await_ready() noexcept {
-    if (service._pushing)
-        return false;
-    service._pushing = true;
-    return true;
-}
-
-void SyncService::PushTurn::await_suspend(std::coroutine_handle<> waiter) {
-    service._waitingPushes.append(waiter);
-}
-
-void SyncService::_endPushTurn() {
-    if (_waitingPushes.isEmpty()) {
-        _pushing = false;
-        return;
-    }
-    // The turn passes straight on, so no newcomer slips in between; the waiter goes on from the event
-    // loop rather than inside the push that is just ending.
-    const std::coroutine_handle<> next = _waitingPushes.takeFirst();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [next] { next.resume(); }, Qt::QueuedConnection);
-}
-
 QCoro::Task<SyncResult> SyncService::pushToCloud() {
     const quint64 file = AppDatabase::instance().generation();
-    co_await PushTurn{*this};
-    const PushTurnRelease release([this] { _endPushTurn(); });
+    co_await _pushTurn.take(file);
+    const SyncTurn::Hold hold(_pushTurn, file);
     // Checked once the turn has come: the sign-in may have ended, or moved to another business, while
     // this push waited.
     if (!AuthService::instance().isAuthenticated())
@@ -306,13 +277,16 @@ QCoro::Task<SyncResult> SyncService::_push(quint64 file) {
 
         const QList<RowMap> pending = outbox.getPendingMutations();
         SyncPushBatch batch;
-        bool fullCopy = false;
-        if (!pending.isEmpty()) {
-            batch = _batchOfPending(pending);
-        } else if (_hasPreExistingLocalData(*db) && getLastServerCursor() == 0 &&
-                   SyncMetaRepository::instance().getInt(fullCopyKey) == 0) {
+        // The copy goes before anything else leaves the file: sent after its outbox, it would put rows
+        // over what other devices made of them meanwhile. It holds every row as it stands, so it also
+        // carries what the pending rows would send, and settles them.
+        const bool fullCopy = _fullCopyDue(*db);
+        if (fullCopy) {
             batch = _gatherLocalChanges(*db);
-            fullCopy = true;
+            for (const RowMap& row : pending)
+                batch.addOutboxId(row.value(QStringLiteral("id")).toText());
+        } else {
+            batch = _batchOfPending(pending);
         }
         ids = batch.outboxIds();
         const int count = batch.rowCount();
@@ -367,8 +341,10 @@ QCoro::Task<SyncResult> SyncService::_push(quint64 file) {
         outbox.markCommitted(ids);
         // Once the cloud holds the whole file, later pushes before the first pull send only the outbox:
         // another copy would put this file's older rows over what other devices pushed since.
+        // The time is never 0, which would read as still owed.
         if (fullCopy)
-            SyncMetaRepository::instance().setInt(fullCopyKey, serverTime);
+            SyncMetaRepository::instance().setInt(
+                fullCopyKey, serverTime > 0 ? serverTime : Platform::clock().nowSeconds());
         setLastPushTimestamp(serverTime);
         setLastSyncTimestamp(serverTime);
         // The answer's cursor is the cloud's head, past whatever other devices pushed since this
@@ -396,16 +372,35 @@ QCoro::Task<SyncResult> SyncService::_push(quint64 file) {
 
 QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrideCursor,
                                                    std::optional<qint64> overrideSinceTimestamp) {
+    const quint64 file = AppDatabase::instance().generation();
+    co_await _pullTurn.take(file);
+    const SyncTurn::Hold hold(_pullTurn, file);
+    auto pull = _pull(file, overrideCursor, overrideSinceTimestamp, nullptr);
+    co_return co_await std::move(pull);
+}
+
+QCoro::Task<SyncResult> SyncService::_pull(quint64 file, std::optional<qint64> fromCursor,
+                                           std::optional<qint64> sinceTimestamp, qint64* reached) {
+    // Checked once the turn has come: the sign-in may have ended, or moved to another business, while
+    // this pull waited.
     if (!AuthService::instance().isAuthenticated())
         co_return SyncResult::failure(QStringLiteral("You must be logged in to pull data from cloud."));
-    const quint64 file = AppDatabase::instance().generation();
+    if (fileChanged(file))
+        co_return SyncResult::failure(businessChangedText);
     BillsArrival bills;
     try {
-        qint64 cursor = overrideCursor ? *overrideCursor : getLastServerCursor();
-        const qint64 since = overrideSinceTimestamp ? *overrideSinceTimestamp : getLastSyncTimestamp();
-        if (since == 0 && cursor == 0 && _hasPreExistingLocalData(*AppDatabase::instance().database())) {
+        // Read in the turn, so after the pull ahead of this one: it starts where that one stopped.
+        qint64 cursor = fromCursor ? *fromCursor : getLastServerCursor();
+        const qint64 since = sinceTimestamp ? *sinceTimestamp : getLastSyncTimestamp();
+        if (reached)
+            *reached = cursor;
+        if (_fullCopyDue(*AppDatabase::instance().database())) {
             qDebug().noquote()
                 << "SyncService: Pre-existing local data detected on initial pull. Executing Push-First...";
+            // Owed from now on until a push has sent it, whatever cursor a pull stores meanwhile.
+            SyncMetaRepository& meta = SyncMetaRepository::instance();
+            if (!meta.getString(fullCopyKey))
+                meta.setInt(fullCopyKey, 0);
             const SyncResult pushed = co_await pushToCloud();
             if (fileChanged(file))
                 co_return SyncResult::failure(businessChangedText);
@@ -452,6 +447,8 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
             setLastPullTimestamp(serverTime);
             setLastSyncTimestamp(serverTime);
             setLastServerCursor(toCursor);
+            if (reached)
+                *reached = toCursor;
             if (toCursor <= cursor || !hasMore)
                 break;
             cursor = toCursor;
@@ -472,10 +469,19 @@ QCoro::Task<SyncResult> SyncService::pullFromCloud(std::optional<qint64> overrid
 }
 
 QCoro::Task<SyncResult> SyncService::pullEverything(std::function<void(int)> progress) {
+    const quint64 file = AppDatabase::instance().generation();
+    co_await _pullTurn.take(file);
+    const SyncTurn::Hold hold(_pullTurn, file);
     // An empty file asks with no since time: the business's sync times may be those of a file set
-    // aside or lost. A file holding data keeps its own, so it pushes first only when it never synced.
-    const qint64 since = isDatabaseEmpty(*AppDatabase::instance().database()) ? 0 : getLastSyncTimestamp();
-    auto pull = _pullUntilHead(std::nullopt, since, std::move(progress));
+    // aside or lost. Whether the file sends its full copy first is the file's own matter.
+    qint64 since = 0;
+    try {
+        if (!isDatabaseEmpty(*AppDatabase::instance().database()))
+            since = getLastSyncTimestamp();
+    } catch (const std::exception& error) {
+        co_return SyncResult::failure(QStringLiteral("Pull error: ") + errorText(error));
+    }
+    auto pull = _pullUntilHead(file, std::nullopt, since, std::move(progress));
     SyncResult result = co_await std::move(pull);
     if (result.success)
         result.message = QStringLiteral("Copied %1 changes from the cloud; the shop's data is up to date.")
@@ -483,13 +489,13 @@ QCoro::Task<SyncResult> SyncService::pullEverything(std::function<void(int)> pro
     co_return result;
 }
 
-QCoro::Task<SyncResult> SyncService::_pullUntilHead(std::optional<qint64> firstCursor, qint64 since,
-                                                    std::function<void(int)> progress) {
+QCoro::Task<SyncResult> SyncService::_pullUntilHead(quint64 file, std::optional<qint64> firstCursor,
+                                                    qint64 since, std::function<void(int)> progress) {
     SyncMergeSummary merged;
-    std::optional<qint64> cursor = firstCursor;
+    std::optional<qint64> from = firstCursor;
     for (;;) {
-        const qint64 from = cursor.value_or(getLastServerCursor());
-        auto pull = pullFromCloud(from, since);
+        qint64 reached = 0;
+        auto pull = _pull(file, from, since, &reached);
         SyncResult result = co_await std::move(pull);
         if (!result.success)
             co_return result;
@@ -497,18 +503,22 @@ QCoro::Task<SyncResult> SyncService::_pullUntilHead(std::optional<qint64> firstC
             merged.merge(*result.pulledSummary);
         if (progress)
             progress(merged.total());
-        const qint64 reached = getLastServerCursor();
-        // Done once the file holds the cloud's head, or when a pull moved the cursor no further.
-        if (reached <= from || reached >= result.serverCursor.value_or(reached)) {
+        // Done once the pull reached the cloud's head, or when it moved no further.
+        const bool movedOn = !from || reached > *from;
+        if (!movedOn || reached >= result.serverCursor.value_or(reached)) {
             result.pulledSummary = merged;
             co_return result;
         }
-        cursor.reset();
+        from = reached;
     }
 }
 
 QCoro::Task<std::optional<SyncResult>> SyncService::checkAndTriggerLoginInitialYearPull() {
-    if (!AuthService::instance().isAuthenticated())
+    const quint64 file = AppDatabase::instance().generation();
+    co_await _pullTurn.take(file);
+    const SyncTurn::Hold hold(_pullTurn, file);
+    // Judged in the turn: a pull ahead of this one may have filled the file.
+    if (!AuthService::instance().isAuthenticated() || fileChanged(file))
         co_return std::nullopt;
     const bool empty = isDatabaseEmpty(*AppDatabase::instance().database());
     const qint64 lastPull = getLastPullTimestamp();
@@ -526,9 +536,9 @@ QCoro::Task<std::optional<SyncResult>> SyncService::checkAndTriggerLoginInitialY
     qDebug().noquote() << QStringLiteral("Triggering pull from first day of year: %1 (%2)")
                               .arg(since)
                               .arg(start.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
-    // From cursor 0 with a since time, so the push-first rule cannot apply, and on until the cloud has
-    // no more: the page limit of one pull would leave an emptied file without most of its shop.
-    auto pull = _pullUntilHead(0, since, {});
+    // From cursor 0 with a since time, and on until the cloud has no more: the page limit of one pull
+    // would leave an emptied file without most of its shop. An empty file owes the cloud no copy.
+    auto pull = _pullUntilHead(file, 0, since, {});
     SyncResult result = co_await std::move(pull);
     if (result.success) {
         const qint64 time = result.serverTimestamp.value_or(since);

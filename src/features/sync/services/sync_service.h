@@ -2,13 +2,13 @@
 
 #include "features/sync/services/sync_push_batch.h"
 #include "features/sync/services/sync_result.h"
+#include "features/sync/services/sync_turn.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <coroutine>
 #include <functional>
 #include <optional>
 
@@ -29,7 +29,8 @@ public:
     static inline const QString lastPullKey = QStringLiteral("retailer_last_pull_timestamp");
     static inline const QString lastPushKey = QStringLiteral("retailer_last_push_timestamp");
     static inline const QString lastCursorKey = QStringLiteral("retailer_last_server_cursor");
-    // Kept in the business file: when the full copy of the file reached the cloud.
+    // Kept in the business file: when the full copy of the file reached the cloud, or 0 while it is
+    // owed.
     static inline const QString fullCopyKey = QStringLiteral("full_copy_pushed_at");
     // The result of a push or pull whose business file was closed while it waited for the cloud.
     static inline const QString businessChangedText =
@@ -61,14 +62,21 @@ public:
     // One push at a time: a push asked for while another runs (the scheduler's, the settings page's, the
     // one after a partner transfer) waits for it and then sends what is pending by then.
     QCoro::Task<SyncResult> pushToCloud();
-    bool isPushing() const { return _pushing; }
-    // Pages of the cloud's changes after the cursor, at most maxPullPages of them.
+    bool isPushing() const { return _pushTurn.isTaken(); }
+    // Pages of the cloud's changes after the cursor, at most maxPullPages of them. One pull at a time,
+    // shared with pullEverything and checkAndTriggerLoginInitialYearPull: a pull asked for while another
+    // runs waits for it, then reads the cursor that one reached and answers what it merged itself. A file
+    // that owes the cloud its full copy sends it before the first page.
     QCoro::Task<SyncResult> pullFromCloud(std::optional<qint64> overrideCursor = std::nullopt,
                                           std::optional<qint64> overrideSinceTimestamp = std::nullopt);
     // True while the business file holds no pull cursor of its own: no pull ever succeeded into it (a
     // new file, or one made again after the old one was lost), whatever sync times the preferences
     // still hold for the business.
     bool isNeverSynchronised() const;
+    // Whether the cloud still waits for the full copy of the file: it held rows when it had no pull
+    // cursor yet (its own rows, or a file brought from elsewhere, may be missing from its outbox), and
+    // no push has sent the copy since. Judged by the file alone, never by the preferences' sync times.
+    bool _fullCopyDue(SqlConnection& db) const;
     // Everything the cloud holds for the business after the file's stored cursor, from the start of
     // time: pulls again until the cloud has no more, telling `progress` the changes merged so far after
     // each pull. Stops at the first failed pull, whose result it answers; the pages merged before stay.
@@ -81,23 +89,19 @@ public:
 private:
     SyncService() = default;
 
-    // Pulls from `firstCursor` (else the file's cursor) with `since`, then on from the file's cursor
-    // until the file holds the cloud's head; the result carries the counts of every pull.
-    QCoro::Task<SyncResult> _pullUntilHead(std::optional<qint64> firstCursor, qint64 since,
+    // One pull of up to maxPullPages pages from `fromCursor` (else the file's cursor) with `since` (else
+    // the stored sync time), for the pull that holds the turn on `file`; `reached` is set to the cursor
+    // after the last page merged.
+    QCoro::Task<SyncResult> _pull(quint64 file, std::optional<qint64> fromCursor, std::optional<qint64> since,
+                                  qint64* reached);
+    // Pulls from `firstCursor` (else the file's cursor) with `since`, each pull going on where the one
+    // before stopped, until the file holds the cloud's head; the result carries the counts of every
+    // pull. Runs in the turn of one pull.
+    QCoro::Task<SyncResult> _pullUntilHead(quint64 file, std::optional<qint64> firstCursor, qint64 since,
                                            std::function<void(int)> progress);
     // `file` is the database generation the push started on.
     QCoro::Task<SyncResult> _push(quint64 file);
 
-    // Awaited before a push: goes on at once when no push runs, else when the pushes ahead have ended.
-    struct PushTurn {
-        SyncService& service;
-        bool await_ready() noexcept;
-        void await_suspend(std::coroutine_handle<> waiter);
-        void await_resume() const noexcept {}
-    };
-    // Hands the turn to the next waiting push, or frees it.
-    void _endPushTurn();
-
-    bool _pushing = false;
-    QList<std::coroutine_handle<>> _waitingPushes;
+    SyncTurn _pushTurn;
+    SyncTurn _pullTurn;
 };
