@@ -51,6 +51,16 @@ const DerivedObject kObjects[] = {
     // registered: the rows of the outward supplies and the nil-rated, exempt and non-GST table.
     {"table", "derived_sale_day_kinds",
      "CREATE TABLE derived_sale_day_kinds (sale_date, supply_type, registered, supply_kind, total_taxable)"},
+    // The live sales of each day that have no live line yet (their header came in before them).
+    {"table", "derived_sale_day_output",
+     "CREATE TABLE derived_sale_day_output (sale_date, inter, agreeing, doc, tax, cgst, sgst, igst, cess)"},
+    {"index", "derived_sale_day_output_date",
+     "CREATE INDEX derived_sale_day_output_date ON derived_sale_day_output(sale_date, inter, agreeing, doc, "
+     "tax, cgst, sgst, igst, cess)"},
+    {"table", "derived_sale_day_lineless",
+     "CREATE TABLE derived_sale_day_lineless (sale_date, lineless, sales)"},
+    {"index", "derived_sale_day_lineless_date",
+     "CREATE INDEX derived_sale_day_lineless_date ON derived_sale_day_lineless(sale_date, lineless, sales)"},
     {"index", "derived_sale_day_kinds_date",
      "CREATE INDEX derived_sale_day_kinds_date ON derived_sale_day_kinds(sale_date, supply_type, registered, "
      "supply_kind, total_taxable)"},
@@ -64,7 +74,13 @@ const DerivedObject kObjects[] = {
      "customer_gstin IS NOT NULL AND TRIM(customer_gstin) != ''"},
     {"index", "derived_sale_items_rate",
      "CREATE INDEX derived_sale_items_rate ON sale_items(sale_id, gst_rate, taxable_value, cgst_amount, "
-     "sgst_amount, igst_amount, cess_amount, deleted_at, tax_category) WHERE deleted_at IS NULL"},
+     "sgst_amount, igst_amount, cess_amount, deleted_at, tax_category, tax_amount) WHERE deleted_at IS NULL"},
+    // The B2C large table reads the few live inter-state sales to unregistered buyers above the lower
+    // of the two limits, in date order; a query names these conditions as they stand here.
+    {"index", "derived_sales_b2c_large",
+     "CREATE INDEX derived_sales_b2c_large ON sales(sale_date, invoice_number, id) WHERE deleted_at IS NULL "
+     "AND (customer_gstin IS NULL OR TRIM(customer_gstin) = '') AND "
+     "UPPER(COALESCE(supply_type, 'INTRA_STATE')) = 'INTER_STATE' AND total_amount > 100000"},
     // The sales history lists the newest sales first without sorting a year of them.
     {"index", "derived_sales_created", "CREATE INDEX derived_sales_created ON sales(created_at)"},
     // The ledger and the stock log list the newest first the same way: sorting a busy shop's lines
@@ -176,11 +192,15 @@ struct DaySums {
     // The date as the folding names it: the HSN table is folded in group order from its groups index
     // (the unary plus keeps the date index, which would need a sort of every day's groups, out of it).
     QString foldedDate = QStringLiteral("sale_date");
+    // A second grouping over the first one's rows ("%1"), for a summary of documents' sums.
+    QString regrouped = QString();
 };
 const QList<DaySums>& daySums() {
     static const QString kind = GstSupplyKinds::sql(QStringLiteral("si"));
     // A large invoice's lines are grouped apart: the B2C groups leave them to their own table.
     static const QString large = B2cLargeInvoice::sql(QStringLiteral("s"));
+    static const QString lineless = QStringLiteral(
+        "NOT EXISTS (SELECT 1 FROM sale_items si WHERE si.sale_id = s.id AND si.deleted_at IS NULL)");
     static const QList<DaySums> sums{
         {QStringLiteral("derived_sale_day_b2c"),
          QStringLiteral(
@@ -230,14 +250,38 @@ const QList<DaySums>& daySums() {
              .arg(DerivedTables::registeredBuyerSql(QStringLiteral("s.customer_gstin")), kind),
          QStringLiteral("supply_type, registered, supply_kind"),
          QStringLiteral("SUM(total_taxable) AS total_taxable")},
+        // Each sale's output tax is its lines' sums (see GstLiabilityTotals): the sales whose heads agree
+        // summed together by supply type, each other sale in a row of its own for the set-off's rules.
+        {QStringLiteral("derived_sale_day_output"),
+         QStringLiteral(
+             "SELECT s.sale_date, s.rowid AS doc, UPPER(COALESCE(s.supply_type, 'INTRA_STATE')) = "
+             "'INTER_STATE' AS inter, SUM(si.tax_amount) AS tax, SUM(si.cgst_amount) AS cgst, "
+             "SUM(si.sgst_amount) AS sgst, SUM(si.igst_amount) AS igst, SUM(si.cess_amount) AS cess "
+             "FROM sales s CROSS JOIN sale_items si ON si.sale_id = s.id AND si.deleted_at IS NULL "
+             "WHERE s.deleted_at IS NULL"),
+         QStringLiteral("s.rowid"), QStringLiteral("inter, agreeing, doc"),
+         QStringLiteral(
+             "SUM(tax) AS tax, SUM(cgst) AS cgst, SUM(sgst) AS sgst, SUM(igst) AS igst, SUM(cess) AS "
+             "cess"),
+         QStringLiteral("sale_date"),
+         QStringLiteral(
+             "SELECT sale_date, inter, agreeing, CASE WHEN agreeing THEN NULL ELSE doc END, SUM(tax), "
+             "SUM(cgst), SUM(sgst), SUM(igst), SUM(cess) FROM (SELECT *, CASE WHEN inter THEN igst > 0 "
+             "ELSE cgst > 0 AND sgst > 0 AND ABS(cgst - sgst) < 0.02 END AS agreeing FROM (%1)) "
+             "GROUP BY sale_date, inter, agreeing, 4")},
+        {QStringLiteral("derived_sale_day_lineless"),
+         QStringLiteral("SELECT s.sale_date, %1, COUNT(*) FROM sales s WHERE s.deleted_at IS NULL")
+             .arg(lineless),
+         lineless, QStringLiteral("lineless"), QStringLiteral("SUM(sales) AS sales")},
     };
     return sums;
 }
 
 // The rows of `sums` for the days `dayCondition` (on s.sale_date) picks, as the summary table holds them.
 QString daySumsSql(const DaySums& sums, const QString& dayCondition) {
-    return sums.select + QLatin1String(" AND ") + dayCondition + QLatin1String(" GROUP BY s.sale_date, ") +
-           sums.groups;
+    const QString grouped = sums.select + QLatin1String(" AND ") + dayCondition +
+                            QLatin1String(" GROUP BY s.sale_date, ") + sums.groups;
+    return sums.regrouped.isEmpty() ? grouped : sums.regrouped.arg(grouped);
 }
 
 // Days summed per transaction while filling, so the progress moves and a stop loses little.

@@ -18,10 +18,10 @@ class SqlConnection;
 // Indexes of the numbered documents' series and serials make the next document number cheap.
 //
 // Per-day summaries of the sale lines (B2C groups, HSN groups, rate groups, the value of each kind of
-// supply) are kept by triggers on sales, sale_items and products that mark the sale days a write
-// touched as stale. The writing
-// connection sums a stale day again from its lines (refreshSaleDays); a read, which never writes,
-// sums the stale days of its own moment of the file from their lines as it goes (saleDaySource).
+// supply, the sales still without lines) are kept by triggers on sales, sale_items and products that mark the
+// sale days a write touched as stale. The writing connection sums a stale day again from its lines
+// (refreshSaleDays); a read, which never writes, sums the stale days of its own moment of the file from their
+// lines as it goes (saleDaySource).
 class DerivedTables {
 public:
     // Called while a file's summaries are first filled: days summed so far, days in all.
@@ -34,7 +34,7 @@ public:
     // Sums the stale days again. Cheap when nothing was written since the last call.
     static void refreshSaleDays(SqlConnection& db);
 
-    enum class SaleDaySummary { b2c, hsn, rates, kinds };
+    enum class SaleDaySummary { b2c, hsn, rates, kinds, output, lineless };
     // What a read takes in place of a per-day summary table (in FROM, its values bound before the
     // caller's own): the table itself while no day of the period is stale in the moment of the file
     // the read sees; else the period's up-to-date days, folded into one row per group, beside the stale

@@ -1,4 +1,5 @@
 #include "core/database/app_database.h"
+#include "core/database/derived_tables.h"
 #include "core/database/sql_connection.h"
 #include "core/services/gst_calculation_service.h"
 #include "features/gst/data/gst_report_repository.h"
@@ -331,11 +332,16 @@ TEST_F(GstReportRepositoryTest, OutputTaxIsTakenAsStoredOrReSplitWhenTheHeadsDis
         db->execute(QStringLiteral("UPDATE sale_items SET cgst_amount = 0, sgst_amount = ?, igst_amount = 0, "
                                    "tax_amount = ?, cess_amount = ? WHERE id = ?"),
                     {c.sgst, c.cess, c.cess, *lines[1].id});
-        const GstTaxLiabilitySummary s =
-            repository.getTaxLiabilitySummary(QString(), QStringLiteral("2026-03-31"));
-        EXPECT_NEAR(s.outputCgst, c.outCgst, 1e-9) << c.name;
-        EXPECT_NEAR(s.outputSgst, c.outSgst, 1e-9) << c.name;
-        EXPECT_NEAR(s.outputIgst, c.outIgst, 1e-9) << c.name;
+        // Read while the day is stale (summed from its lines), then from its summary.
+        for (const bool summed : {false, true}) {
+            if (summed)
+                DerivedTables::refreshSaleDays(*db);
+            const GstTaxLiabilitySummary s =
+                repository.getTaxLiabilitySummary(QString(), QStringLiteral("2026-03-31"));
+            EXPECT_NEAR(s.outputCgst, c.outCgst, 1e-9) << c.name << summed;
+            EXPECT_NEAR(s.outputSgst, c.outSgst, 1e-9) << c.name << summed;
+            EXPECT_NEAR(s.outputIgst, c.outIgst, 1e-9) << c.name << summed;
+        }
     }
 }
 

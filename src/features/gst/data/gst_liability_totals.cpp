@@ -41,6 +41,16 @@ void GstLiabilityTotals::Heads::addOutput(const GstOutputDocument& d) {
     }
 }
 
+void GstLiabilityTotals::Heads::addAgreeing(const GstOutputDocument& d) {
+    cess += d.cess;
+    if (d.interState) {
+        igst += d.igst;
+    } else {
+        cgst += d.cgst;
+        sgst += d.sgst;
+    }
+}
+
 void GstLiabilityTotals::Heads::addCredit(const GstCreditLine& line) {
     const double lineCess = line.itcCess > 0 ? line.itcCess : line.cess;
     cess += lineCess;

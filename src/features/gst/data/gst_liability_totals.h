@@ -38,6 +38,10 @@ struct GstCreditLine {
 class GstLiabilityTotals {
 public:
     void addSale(const GstOutputDocument& sale) { _sales.addOutput(sale); }
+    // The summed amounts of sales of one supply type whose heads agree (an inter-state one with IGST
+    // above 0; an intra-state one with CGST and SGST above 0 and within 0.02 of each other): each
+    // would be taken as stored, so their sum is.
+    void addAgreeingSales(const GstOutputDocument& sales) { _sales.addAgreeing(sales); }
     void addReturn(const GstOutputDocument& creditNote) { _returns.addOutput(creditNote); }
     // The value of sale lines of one kind (of credit-note lines, negative) in the outward supplies.
     void addSupplyValue(GstSupplyKind kind, double value) { _supplies[std::size_t(kind)] += value; }
@@ -60,6 +64,7 @@ private:
         double cess = 0;
         void splitIntraState(double total);
         void addOutput(const GstOutputDocument& d);
+        void addAgreeing(const GstOutputDocument& d);
         // The line's credit per head: its stored credit amounts when there are any, else its own tax.
         void addCredit(const GstCreditLine& line);
     };

@@ -114,10 +114,8 @@ const QString kReturnSupplyType = QStringLiteral("COALESCE(sr.supply_type, s.sup
 const QString kReturnListed = QStringLiteral("(%1 OR COALESCE(%2, 0))")
                                   .arg(kReturnRegistered, B2cLargeInvoice::sql(QStringLiteral("s")));
 
-// A live sale or credit note with at least one live line. One without any came in from the cloud
-// ahead of its lines: every view leaves it out, so none shows its tax without its value.
-const QString kSaleHasLines =
-    QStringLiteral("EXISTS (SELECT 1 FROM sale_items si WHERE si.sale_id = s.id AND si.deleted_at IS NULL)");
+// A live credit note with at least one live line. One without any came in from the cloud ahead of its
+// lines: every view leaves it out, so none shows its tax without its value.
 const QString kReturnHasLines = QStringLiteral("EXISTS (SELECT 1 FROM sales_return_items sri WHERE "
                                                "sri.sales_return_id = sr.id AND sri.deleted_at IS NULL)");
 
@@ -244,8 +242,12 @@ QList<B2bSalesReportRow> GstReportRepository::getB2bSalesReport(const QString& s
 
 QList<B2cLargeReportRow> GstReportRepository::getB2cLargeReport(const QString& startDate,
                                                                 const QString& endDate) {
+    // The conditions of the derived_sales_b2c_large index, then the limit of each invoice's date.
     SqlConditions c;
     c.add(QStringLiteral("s.deleted_at IS NULL"))
+        .add(QStringLiteral("(s.customer_gstin IS NULL OR TRIM(s.customer_gstin) = '')"))
+        .add(QStringLiteral("UPPER(COALESCE(s.supply_type, 'INTRA_STATE')) = 'INTER_STATE'"))
+        .add(QStringLiteral("s.total_amount > 100000"))
         .add(B2cLargeInvoice::sql(QStringLiteral("s")))
         .period(QStringLiteral("s.sale_date"), startDate, endDate);
     QList<B2cLargeReportRow> result;
@@ -433,17 +435,18 @@ QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& s
 
 GstLinesAwaited GstReportRepository::getLinesAwaited(const QString& startDate, const QString& endDate) {
     const std::shared_ptr<SqlConnection> db = _db();
-    SqlConditions sales;
-    sales.add(QStringLiteral("s.deleted_at IS NULL"))
-        .add(QStringLiteral("NOT ") + kSaleHasLines)
-        .period(QStringLiteral("s.sale_date"), startDate, endDate);
+    SqlConditions sales = summaryDays(startDate, endDate);
+    sales.add(QStringLiteral("lineless = 1"));
+    const DerivedTables::SaleDaySource linelessDays =
+        DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::lineless, startDate, endDate);
     SqlConditions notes;
     notes.add(QStringLiteral("sr.deleted_at IS NULL"))
         .add(QStringLiteral("NOT ") + kReturnHasLines)
         .period(QStringLiteral("sr.return_date"), startDate, endDate);
-    return {.sales =
-                db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sales s") + sales.where(), sales.values())
-                    .toInteger(),
+    return {.sales = std::llround(
+                db->queryValue(QStringLiteral("SELECT TOTAL(sales) FROM ") + linelessDays.sql + sales.where(),
+                               linelessDays.values + sales.values())
+                    .toDouble()),
             .creditNotes =
                 db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sales_returns sr") + notes.where(),
                                notes.values())
@@ -625,18 +628,25 @@ GstTaxLiabilitySummary GstReportRepository::getTaxLiabilitySummary(const QString
     GstLiabilityTotals totals;
 
     // Each document's tax from its live lines, as every other view takes it: a header whose lines
-    // have not come in yet adds neither tax nor value.
-    SqlConditions salesWhere;
-    salesWhere.add(QStringLiteral("s.deleted_at IS NULL"))
-        .period(QStringLiteral("s.sale_date"), startDate, endDate);
-    forEachDocument(
-        *db,
-        QStringLiteral(
-            "SELECT s.rowid, COALESCE(s.supply_type, 'INTRA_STATE'), si.tax_amount, si.cgst_amount, "
-            "si.sgst_amount, si.igst_amount, si.cess_amount FROM sales s INNER JOIN sale_items si "
-            "ON si.sale_id = s.id AND si.deleted_at IS NULL") +
-            salesWhere.where(),
-        salesWhere.values(), [&](const GstOutputDocument& sale) { totals.addSale(sale); });
+    // have not come in yet adds neither tax nor value. The sales come summed by day (see
+    // DerivedTables): those whose heads agree together, each other one on its own row.
+    const SqlConditions days = summaryDays(startDate, endDate);
+    const DerivedTables::SaleDaySource outputDays =
+        DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::output, startDate, endDate);
+    db->forEachStep(QStringLiteral("SELECT inter, agreeing, tax, cgst, sgst, igst, cess FROM ") +
+                        outputDays.sql + days.where(),
+                    outputDays.values + days.values(), [&](const SqlStatement& row) {
+                        const GstOutputDocument sales{.interState = row.integer(0) != 0,
+                                                      .tax = row.real(2),
+                                                      .cgst = row.real(3),
+                                                      .sgst = row.real(4),
+                                                      .igst = row.real(5),
+                                                      .cess = row.real(6)};
+                        if (row.integer(1) != 0)
+                            totals.addAgreeingSales(sales);
+                        else
+                            totals.addSale(sales);
+                    });
 
     SqlConditions returnsWhere;
     returnsWhere.add(QStringLiteral("sr.deleted_at IS NULL"))
@@ -652,7 +662,6 @@ GstTaxLiabilitySummary GstReportRepository::getTaxLiabilitySummary(const QString
         returnsWhere.values(), [&](const GstOutputDocument& note) { totals.addReturn(note); });
 
     // The outward supplies by kind, from the sale lines and less the credit-note lines.
-    const SqlConditions days = summaryDays(startDate, endDate);
     const DerivedTables::SaleDaySource kindsDays =
         DerivedTables::saleDaySource(*db, DerivedTables::SaleDaySummary::kinds, startDate, endDate);
     db->forEachStep(QStringLiteral("SELECT supply_kind, SUM(total_taxable) FROM ") + kindsDays.sql +
