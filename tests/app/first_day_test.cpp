@@ -228,7 +228,8 @@ TEST_F(FirstDayTest, AStoreRegisteredWithAKarnatakaGstinBillsAsAKarnatakaSeller)
     EXPECT_GT(registration.value("created_at").integer(), 0);
     EXPECT_EQ(registration.value("id").text().size(), 26);
 
-    // A new customer opens in the shop's own state; typed with the keys and saved from the last field.
+    // A new customer opens in the shop's own state; typed with the keys, Enter from the last field to
+    // the save button and Enter there.
     CustomerProvider& customers = app.registry().get<CustomerProvider>();
     PartyFormDialog form(PartyKind::customer(), std::nullopt, [&](const PartyFields& fields) {
         return customers.addCustomer(fields) ? std::nullopt
@@ -243,6 +244,9 @@ TEST_F(FirstDayTest, AStoreRegisteredWithAKarnatakaGstinBillsAsAKarnatakaSeller)
     type(form.gstinField(), kBuyerGstin);
     type(form.addressField(), QStringLiteral("2 Sayyaji Rao Road, Mysuru"));
     QTest::keyClick(form.addressField()->lineEdit(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), form.saveButton());
+    QTest::keyClick(form.saveButton(), Qt::Key_Return);
     settle();
     app.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&app));

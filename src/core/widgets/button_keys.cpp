@@ -1,5 +1,7 @@
 #include "core/widgets/button_keys.h"
 
+#include "core/widgets/enter_walk.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -25,7 +27,7 @@ bool ButtonKeys::eventFilter(QObject* watched, QEvent* event) {
         return false;
     auto* button = qobject_cast<QAbstractButton*>(watched);
     if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) ||
-        !button->isEnabled() || !button->isVisible())
+        !button->isEnabled() || !button->isVisible() || EnterWalk::movesOnFrom(button))
         return false;
     button->click();
     return true;

@@ -35,7 +35,7 @@ DateField::DateField(const QString& label, QWidget* parent) : QWidget(parent), _
     row->addWidget(_edit, 1);
     column->addLayout(row);
 
-    _error = new FieldNote(theme.color(AppTheme::ColorRole::error), this);
+    _error = new FieldNote(FieldNote::Kind::error, this);
     column->addWidget(_error);
     setFocusProxy(_edit);
 }

@@ -5,28 +5,40 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QWidget;
 
-// Enter in a form, as its user expects it: in a field it moves to the next field, and from the last
-// one it submits; a box of several lines breaks its line, unless it is the last field (a note, a
-// reason), where Enter submits and Shift+Enter breaks the line; on a focused button it presses it.
-// Buttons are actions ("Full Paid", a quick add, an eye), not fields: Enter passes over them.
+// Enter in a form moves on and never commits by itself. In a field, a box of several lines included,
+// it moves to the next field, and from the last one to the form's main button, which takes the focus
+// and is not pressed; Enter on a focused button presses it. Shift+Enter breaks a line in a box of
+// several lines; Ctrl+Enter submits from any field. A choice is a field like the others: a drop-down,
+// a check box, a toggle (its segments are one stop, entered at the chosen one; Space chooses, Enter
+// moves on). Action buttons ("Full Paid", a quick add, an eye) are no fields: Enter passes over them.
 // Installed on the window the form stands in, it takes the Enter the fields leave to their window.
 class EnterWalk : public QObject {
     Q_OBJECT
 public:
-    EnterWalk(QWidget* window, QWidget* form, std::function<void()> submit);
+    EnterWalk(QWidget* window, QWidget* form, QAbstractButton* mainButton, std::function<void()> submit);
 
-    // The form's fields that take the focus now, in focus order.
+    // The form's stops that take the focus now, in focus order (a toggle by its first segment).
     QList<QWidget*> fields() const;
-    // Watches the boxes of several lines the form holds by now; call it once the form is built.
-    void watchNotes();
+    // Watches the boxes of several lines and the toggles the form holds by now; call it once the form
+    // is built.
+    void watchFields();
+    // True for a button of a walked form that Enter moves on from instead of pressing (a toggle's
+    // segment); the application's own Enter-presses-a-button rule leaves it to the walk.
+    static bool movesOnFrom(const QWidget* button);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    qsizetype stopOf(const QList<QWidget*>& stops, const QWidget* widget) const;
+    void moveOn(QWidget* from);
+    static void enter(QWidget* stop);
+
     QPointer<QWidget> _window;
     QPointer<QWidget> _form;
+    QPointer<QAbstractButton> _main;
     std::function<void()> _submit;
 };

@@ -1,8 +1,9 @@
 #include "core/widgets/focus_road.h"
 
+#include "core/widgets/scrolled_focus.h"
+
 #include <QApplication>
 #include <QKeyEvent>
-#include <QScrollArea>
 #include <QWidget>
 
 FocusRoad::FocusRoad(const QList<QWidget*>& stops, QObject* parent) : QObject(parent) {
@@ -57,11 +58,7 @@ QWidget* FocusRoad::next(int from, bool forward) const {
 void FocusRoad::moveTo(QWidget* target, bool forward) {
     target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     // A stop inside a scrolling area comes into view, as Qt's own Tab does it.
-    for (QWidget* parent = target->parentWidget(); parent; parent = parent->parentWidget()) {
-        if (auto* scroll = qobject_cast<QScrollArea*>(parent);
-            scroll && scroll->widget() && scroll->widget()->isAncestorOf(target))
-            scroll->ensureWidgetVisible(target);
-    }
+    ScrolledFocus::show(target);
 }
 
 bool FocusRoad::eventFilter(QObject* watched, QEvent* event) {

@@ -3,7 +3,11 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/date_field.h"
 #include "core/widgets/enter_walk.h"
+#include "core/widgets/field_note.h"
+#include "core/widgets/form_dropdown_field.h"
+#include "core/widgets/form_text_field.h"
 #include "core/widgets/notice_box.h"
 
 #include <QAbstractButton>
@@ -50,7 +54,7 @@ QList<QWidget*> actionButtons(const QString& saveLabel) {
     save->setObjectName(QStringLiteral("form_save"));
     save->setProgressColor(Qt::white);
     for (QPushButton* button : {cancel, static_cast<QPushButton*>(save)}) {
-        // Enter belongs to the fields (next field, or save from the last), never to a default button.
+        // Enter belongs to the fields and to the focused button, never to a default button.
         button->setAutoDefault(false);
         button->setDefault(false);
     }
@@ -72,7 +76,7 @@ FormDialog::FormDialog(const QString& title, QWidget* form, const QString& saveL
       _save(findChild<BusyButton*>(QStringLiteral("form_save"))) {
     connect(_cancel, &QPushButton::clicked, this, &FormDialog::reject);
     connect(_save, &QPushButton::clicked, this, &FormDialog::save);
-    _enter = new EnterWalk(this, _form, [this] { save(); });
+    _enter = new EnterWalk(this, _form, _save, [this] { save(); });
 }
 
 bool FormDialog::isBusy() const {
@@ -98,16 +102,19 @@ void FormDialog::watchEdits() {
     if (_watching)
         return;
     _watching = true;
-    const auto touched = [this] { _dirty = true; };
+    const auto touched = [this] {
+        _dirty = true;
+        recheck();
+    };
     for (auto* line : _form->findChildren<QLineEdit*>())
         connect(line, &QLineEdit::textEdited, this, touched);
     for (auto* text : _form->findChildren<QPlainTextEdit*>()) {
-        connect(text, &QPlainTextEdit::textChanged, this, [this, text] {
+        connect(text, &QPlainTextEdit::textChanged, this, [text, touched] {
             if (text->hasFocus())
-                _dirty = true;
+                touched();
         });
     }
-    _enter->watchNotes();
+    _enter->watchFields();
     for (auto* combo : _form->findChildren<QComboBox*>())
         connect(combo, qOverload<int>(&QComboBox::activated), this, touched);
     for (auto* button : _form->findChildren<QAbstractButton*>()) {
@@ -121,13 +128,37 @@ void FormDialog::save() {
     if (isBusy() || _saved)
         return;
     showRefusal(QString());
-    if (_check && !_check())
+    if (_check && !_check()) {
+        _refused = true;
+        fitToWindow(); // the sentences under the fields show whole
+        focusFirstRefused();
         return;
+    }
     if (_asyncSubmit) {
         runAsync();
         return;
     }
     finish(_submit ? _submit() : std::nullopt);
+}
+
+void FormDialog::recheck() {
+    if (_refused && _check)
+        FieldNote::recheck(_form, _check);
+}
+
+void FormDialog::focusFirstRefused() {
+    for (QWidget* field : _enter->fields()) {
+        for (QWidget* up = field; up && up != _form; up = up->parentWidget()) {
+            const auto* text = qobject_cast<FormTextField*>(up);
+            const auto* choice = qobject_cast<FormDropdownField*>(up);
+            const auto* date = qobject_cast<DateField*>(up);
+            if ((text && !text->error().isEmpty()) || (choice && !choice->error().isEmpty()) ||
+                (date && !date->error().isEmpty())) {
+                field->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
 }
 
 QCoro::Task<> FormDialog::runAsync() {

@@ -14,11 +14,13 @@ class QPushButton;
 class QVBoxLayout;
 
 // The dialog of every form, on ResponsiveDialog: the caller's fields, a refusal box above them,
-// "Cancel" and a save button that shows progress. Save runs the check, then the submit; a refusal
-// (the submit's text) shows inside the dialog, which stays open with everything typed; success closes
-// it (accepted). Enter walks the fields and saves from the last one (EnterWalk); Escape or Cancel
-// asks first when something was typed, and does nothing while saving. A click outside never closes
-// it. Open it with open() and Qt::WA_DeleteOnClose.
+// "Cancel" and a save button that shows progress. Save runs the check, then the submit; a refused
+// check puts the keyboard in the first field it refused, and each of its sentences goes as soon as
+// its field is mended; a refusal (the submit's text) shows inside the dialog, which stays open with
+// everything typed; success closes it (accepted). Enter walks the fields and from the last one moves
+// to the save button without pressing it; Ctrl+Enter saves from any field (EnterWalk). Escape or
+// Cancel asks first when something was typed, and does nothing while saving. A click outside never
+// closes it. Open it with open() and Qt::WA_DeleteOnClose.
 class FormDialog : public ResponsiveDialog {
     Q_OBJECT
 public:
@@ -61,6 +63,9 @@ protected:
 
 private:
     void watchEdits();
+    // After a refused check, while the user mends the fields.
+    void recheck();
+    void focusFirstRefused();
     void finish(const std::optional<QString>& refusal);
     void showRefusal(const QString& refusal);
     QCoro::Task<> runAsync();
@@ -78,4 +83,5 @@ private:
     bool _saved = false;
     bool _asking = false;
     bool _watching = false;
+    bool _refused = false;
 };

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 FormDropdownField::FormDropdownField(const QString& label, QWidget* parent) : QWidget(parent) {
-    const AppTheme theme = AppTheme::of(parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -31,7 +30,7 @@ FormDropdownField::FormDropdownField(const QString& label, QWidget* parent) : QW
     connect(_combo, &QComboBox::activated, this,
             [this](int index) { emit valueChosen(_combo->itemData(index)); });
 
-    _error = new FieldNote(theme.color(AppTheme::ColorRole::error), this);
+    _error = new FieldNote(FieldNote::Kind::error, this);
     column->addWidget(_error);
     _caption->setBuddy(_combo);
 }

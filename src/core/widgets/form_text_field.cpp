@@ -66,14 +66,21 @@ void FormTextField::build(const QString& label, const QString& iconLigature, Kin
     }
     column->addLayout(row);
 
-    _error = new FieldNote(theme.color(AppTheme::ColorRole::error), this);
+    _error = new FieldNote(FieldNote::Kind::error, this);
+    _error->installEventFilter(this);
     column->addWidget(_error);
-    _helper = new FieldNote(theme.color(AppTheme::ColorRole::hint), this);
+    _helper = new FieldNote(FieldNote::Kind::helper, this);
     column->addWidget(_helper);
+    // Enter moves on from a box of several lines, as from every field of a form (EnterWalk).
+    if (kind == Kind::multiLine)
+        setHelperText(QStringLiteral("Shift+Enter starts a new line"));
     caption->setBuddy(editor());
 }
 
 bool FormTextField::eventFilter(QObject* watched, QEvent* event) {
+    // An error taken back by a recheck gives the helper line its place again.
+    if (watched == _error && event->type() == QEvent::HideToParent)
+        updateNotes();
     // A box narrower than its text shows where the cursor last was: after Tab (which selects all)
     // that is the end, so a long number would read from its middle once the focus moves on. Leaving
     // the field shows the text from its start again; a popup or another window keeps the place.

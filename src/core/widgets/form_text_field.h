@@ -10,6 +10,7 @@ class QToolButton;
 
 // A labelled input of a form: a leading icon, the text box (one line, several lines, or a password
 // with an eye button that shows and hides it) and a red message under it once a check has failed.
+// A box of several lines says under it that Shift+Enter starts a new line (Enter moves on).
 // A one-line box can also be one the caller made (a NumberField with its currency symbol or "%"),
 // and carry trailing action buttons (a refresh that suggests a value), a grey helper line, and a lock
 // that makes it read-only.

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_focus.h"
 #include "core/widgets/responsive_breakpoints.h"
+#include "core/widgets/scrolled_focus.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,6 +58,8 @@ ResponsiveDialog::ResponsiveDialog(QWidget* title, QWidget* content, const QList
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
+    body->installEventFilter(this); // the content's new heights
+    ScrolledFocus::follow(_scroll);
 
     _actions->setSpacing(8);
     _actions->addStretch();
@@ -78,20 +82,39 @@ ResponsiveDialog::Spacing ResponsiveDialog::spacingFor(bool phone) {
 }
 
 void ResponsiveDialog::showEvent(QShowEvent* event) {
-    fitToWindow();
     // The size was taken before the form finished filling itself in (a subclass sets its parts up
-    // after this frame is built): the dialog takes its content's height now, about the same centre.
-    if (layout()) {
-        layout()->activate();
-        const int height = qBound(minimumHeight(), sizeHint().height(), maximumHeight());
-        if (height != this->height()) {
-            const QPoint centre = geometry().center();
-            resize(width(), height);
-            move(centre - rect().center());
-        }
-    }
+    // after this frame is built): the dialog takes its content's height now.
+    fitToWindow();
+    takeContentHeight();
     QDialog::showEvent(event);
     DialogFocus::takeKeyboard(this);
+}
+
+void ResponsiveDialog::takeContentHeight() {
+    if (!layout())
+        return;
+    layout()->activate();
+    const int height = qBound(minimumHeight(), sizeHint().height(), maximumHeight());
+    if (height != this->height()) {
+        const QPoint centre = geometry().center();
+        resize(width(), height);
+        move(centre - rect().center());
+    }
+}
+
+bool ResponsiveDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The content's height changed (a sentence under a field, a section shown): once its layouts
+    // have run, the dialog grows or shrinks with it, so nothing is cut behind an inner scroll bar.
+    if (watched == _scroll->widget() && event->type() == QEvent::LayoutRequest && isVisible() &&
+        !_refitting) {
+        _refitting = true;
+        QTimer::singleShot(0, this, [this] {
+            _refitting = false;
+            if (isVisible())
+                fitToWindow();
+        });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ResponsiveDialog::fitToWindow() {
@@ -125,4 +148,6 @@ void ResponsiveDialog::fitToWindow() {
     const int room = maximum - _title->sizeHint().height() - _actions->sizeHint().height();
     _scroll->setMinimumHeight(qMax(0, qMin(contentHeight + 24, room)));
     setMaximumHeight(maximum);
+    if (isVisible())
+        takeContentHeight();
 }

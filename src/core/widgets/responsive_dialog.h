@@ -9,8 +9,9 @@ class QScrollArea;
 
 // The frame of every form dialog: a heading, the content and the action buttons under it. The content
 // takes the width the window leaves, at most `maxWidth`; the window edges and inner paddings are
-// narrower on a phone-sized window. The dialog is as tall as its content while the window has room;
-// content taller than that scrolls.
+// narrower on a phone-sized window. The dialog is as tall as its content while the window has room,
+// and follows it as it grows or shrinks (a refused check's sentence, a section shown); content taller
+// than that scrolls, and the focused field stays in view.
 class ResponsiveDialog : public QDialog {
     Q_OBJECT
 public:
@@ -35,8 +36,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The height the content asks for, about the same centre.
+    void takeContentHeight();
+
     qreal _maxWidth;
     QWidget* _content;
     QScrollArea* _scroll;
@@ -44,4 +49,5 @@ private:
     QVBoxLayout* _layout;
     QHBoxLayout* _actions;
     QWidget* _title;
+    bool _refitting = false;
 };

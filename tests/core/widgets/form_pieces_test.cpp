@@ -2,8 +2,10 @@
 #include "core/widgets/amount_rows.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/button_keys.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/form_dialog.h"
+#include "core/widgets/form_text_field.h"
 #include "core/widgets/notice_box.h"
 #include "core/widgets/picker_field.h"
 #include "core/widgets/segmented_toggle.h"
@@ -16,7 +18,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -96,18 +97,26 @@ TEST_F(FormPiecesTest, ARefusalShowsInsideAndTheDialogKeepsWhatWasTyped) {
     });
     QSignalSpy accepted(dialog.data(), &QDialog::accepted);
 
-    // Enter on an empty form: the check refuses, nothing is submitted.
+    // Enter on an empty form walks to the save button and presses nothing; Enter on the focused
+    // button saves: the check refuses, nothing is submitted.
     press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), phone);
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->saveButton());
+    EXPECT_EQ(checks, 0);
     press(Qt::Key_Return);
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(submits, 0);
 
-    // Typed, Enter moves to the phone, Enter there saves: refused, still open with the input.
+    // Typed, Enter moves to the phone and from there to the button; Enter on it saves: refused,
+    // still open with the input.
     name->setFocus();
     QTest::keyClicks(name, "Asha <b>Traders</b>");
     press(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), phone);
     QTest::keyClicks(phone, "9876543210");
+    press(Qt::Key_Return);
+    EXPECT_EQ(submits, 0);
     press(Qt::Key_Return);
     ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
@@ -351,34 +360,57 @@ TEST_F(FormPiecesTest, ScreenshotsOfAFormDialogInBothThemes) {
     }
 }
 
-// Enter saves from the form's last field whatever it is: a box followed by an action button (which
-// Enter passes over), or a note of several lines, where Shift+Enter still breaks the line; a note in
-// the middle of the form takes Enter as a line break.
-TEST_F(FormPiecesTest, EnterSavesFromTheLastFieldWhateverFollowsIt) {
-    enum class Last { boxThenButton, note, noteInTheMiddle };
+// Enter never saves from a field, whatever the form's last one is: a box followed by an action button
+// (which Enter passes over), a note of several lines last or in the middle (Enter moves on, writing no
+// line break; Shift+Enter breaks the line), a toggle in the middle. From the last field Enter moves
+// to the save button without pressing it, and Enter on the focused button saves. Ctrl+Enter saves
+// from any field, a note included.
+TEST_F(FormPiecesTest, EnterMovesOnToTheSaveButtonAndOnlyTheButtonOrCtrlEnterSaves) {
+    ButtonKeys::install(); // as the program runs: Enter presses a focused button
+    enum class Shape { boxThenButton, noteLast, noteInTheMiddle, toggleInTheMiddle };
     const struct {
         const char* form;
-        Last last;
-        int savesAfterEnter;
-    } cases[] = {{"box, then an action button", Last::boxThenButton, 1},
-                 {"a note last", Last::note, 1},
-                 {"a note, then a box", Last::noteInTheMiddle, 0}};
+        Shape shape;
+        Qt::KeyboardModifiers submitFrom; // Ctrl+Enter in the last field, or Enter on the button
+    } cases[] = {{"box, then an action button", Shape::boxThenButton, Qt::NoModifier},
+                 {"a note last", Shape::noteLast, Qt::NoModifier},
+                 {"a note last, Ctrl+Enter in it", Shape::noteLast, Qt::ControlModifier},
+                 {"a note, then a box", Shape::noteInTheMiddle, Qt::NoModifier},
+                 {"a toggle, then a box", Shape::toggleInTheMiddle, Qt::ControlModifier}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
         auto* form = new QWidget;
         auto* column = new QVBoxLayout(form);
+        auto* first = new QLineEdit;
         auto* amount = new QLineEdit;
-        auto* note = new QPlainTextEdit;
+        auto* note = new FormTextField("Remarks", "notes", FormTextField::Kind::multiLine);
+        auto* toggle = new SegmentedToggle({"Inward", "Outward"});
+        toggle->setCurrentIndex(1);
         auto* action = new QPushButton("Full Paid");
-        column->addWidget(new QLineEdit);
-        if (c.last == Last::boxThenButton) {
+        int fullPaid = 0;
+        QObject::connect(action, &QPushButton::clicked, [&] { ++fullPaid; });
+        column->addWidget(first);
+        QList<QWidget*> road{first};
+        switch (c.shape) {
+        case Shape::boxThenButton:
             column->addWidget(amount);
             column->addWidget(action);
-        } else if (c.last == Last::note) {
+            road << amount;
+            break;
+        case Shape::noteLast:
             column->addWidget(note);
-        } else {
+            road << note->editor();
+            break;
+        case Shape::noteInTheMiddle:
             column->addWidget(note);
             column->addWidget(amount);
+            road << note->editor() << amount;
+            break;
+        case Shape::toggleInTheMiddle:
+            column->addWidget(toggle);
+            column->addWidget(amount);
+            road << toggle->button(1) << amount; // entered at the chosen segment
+            break;
         }
         QPointer<FormDialog> dialog = new FormDialog("Form", form, "Save", 480, host.get());
         int saves = 0;
@@ -388,20 +420,37 @@ TEST_F(FormPiecesTest, EnterSavesFromTheLastFieldWhateverFollowsIt) {
         });
         dialog->open();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        QWidget* typed = c.last == Last::boxThenButton ? static_cast<QWidget*>(amount) : note;
-        typed->setFocus();
+        first->setFocus();
         settle();
-        if (c.last != Last::boxThenButton) {
-            QTest::keyClicks(note, "first");
-            QTest::keyClick(note, Qt::Key_Return, Qt::ShiftModifier);
-            QTest::keyClicks(note, "second");
+        for (QWidget* stop : road) {
+            ASSERT_EQ(QApplication::focusWidget(), stop);
+            if (stop == note->editor()) {
+                EXPECT_EQ(note->helperText(), "Shift+Enter starts a new line");
+                QTest::keyClicks(stop, "Cheque 104422");
+                QTest::keyClick(stop, Qt::Key_Return, Qt::ShiftModifier);
+                QTest::keyClicks(stop, "second line");
+            }
+            if (c.submitFrom == Qt::ControlModifier && stop == road.last()) {
+                QTest::keyClick(stop, Qt::Key_Return, Qt::ControlModifier);
+                settle();
+                break;
+            }
+            press(Qt::Key_Return);
+            EXPECT_EQ(saves, 0) << "Enter in a field saved";
         }
-        press(Qt::Key_Return);
-        EXPECT_EQ(saves, c.savesAfterEnter);
-        if (c.last != Last::boxThenButton) {
-            const QString expected = c.savesAfterEnter ? "first\nsecond" : "first\nsecond\n";
-            EXPECT_EQ(note->toPlainText(), expected);
+        if (c.submitFrom == Qt::NoModifier) {
+            EXPECT_EQ(QApplication::focusWidget(), dialog->saveButton());
+            EXPECT_EQ(saves, 0);
+            press(Qt::Key_Return); // on the focused button
         }
+        EXPECT_EQ(saves, 1);
+        EXPECT_EQ(fullPaid, 0) << "Enter passed over the action button";
+        EXPECT_EQ(toggle->currentIndex(), 1) << "Enter on the toggle moved on, choosing nothing";
+        if (road.contains(note->editor())) {
+            EXPECT_EQ(note->text(), "Cheque 104422\nsecond line") << "Enter wrote no line break";
+        }
+        ASSERT_FALSE(dialog.isNull());
+        EXPECT_TRUE(dialog->isVisible());
         delete dialog;
         settle();
     }

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -266,38 +267,92 @@ TEST_F(AuthPagesTest, PagesOpenWithTheCursorInTheirFirstField) {
     EXPECT_EQ(leftRegistration.count(), 0);
 }
 
-// The whole registration by keyboard: Enter moves from each one-line field to the next (the address
-// takes line breaks and is left with Tab), and Enter in "Confirm Password" sends the form.
-TEST_F(AuthPagesTest, RegistrationByKeyboardAloneEndsWithEnterInTheLastField) {
+// The whole registration by keyboard: Enter moves from each field to the next, the address included
+// (which takes no line break from it, only from Shift+Enter), and from "Confirm Password" to "Create
+// Store & Account", which it does not press; Enter on the focused button sends the form. The page
+// scrolls each field into view as the keyboard reaches it.
+TEST_F(AuthPagesTest, RegistrationByKeyboardAloneWalksPastTheAddressToTheButton) {
     RegisterPage page(*auth);
     QSignalSpy registered(&page, &RegisterPage::registered);
+    page.resize(900, 600); // shorter than the form: it scrolls
     page.show();
     page.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto* area = page.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
     const QString email = uniqueEmail();
     const struct {
         FormTextField* field;
         QString text;
-        Qt::Key leave;
     } steps[] = {
-        {page.businessNameField(), QStringLiteral("Lakshmi Kirana"), Qt::Key_Return},
-        {page.registrationNoField(), QString(), Qt::Key_Return},
-        {page.addressField(), QStringLiteral("12 Market Road"), Qt::Key_Tab},
-        {page.nameField(), QStringLiteral("Lakshmi"), Qt::Key_Return},
-        {page.emailField(), email, Qt::Key_Return},
-        {page.phoneField(), QStringLiteral("9876543210"), Qt::Key_Return},
-        {page.passwordField(), QStringLiteral("secret-pass-1"), Qt::Key_Return},
-        {page.confirmField(), QStringLiteral("secret-pass-1"), Qt::Key_Return},
+        {page.businessNameField(), QStringLiteral("Lakshmi Kirana")},
+        {page.registrationNoField(), QString()},
+        {page.addressField(), QStringLiteral("12 Market Road")},
+        {page.nameField(), QStringLiteral("Lakshmi")},
+        {page.emailField(), email},
+        {page.phoneField(), QStringLiteral("9876543210")},
+        {page.passwordField(), QStringLiteral("secret-pass-1")},
+        {page.confirmField(), QStringLiteral("secret-pass-1")},
     };
     ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == page.businessNameField()->editor(); }));
     for (const auto& step : steps) {
         ASSERT_EQ(QApplication::focusWidget(), step.field->editor()) << step.text.toStdString();
+        ASSERT_TRUE(waitFor([&] {
+            const QRect shown(step.field->editor()->mapTo(area->viewport(), QPoint(0, 0)),
+                              step.field->editor()->size());
+            return area->viewport()->rect().contains(shown);
+        })) << "out of view: "
+            << step.text.toStdString();
         QTest::keyClicks(QApplication::focusWidget(), step.text);
-        QTest::keyClick(QApplication::focusWidget(), step.leave);
+        if (step.field == page.addressField()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Pune"));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
+    EXPECT_EQ(page.addressField()->text(), QStringLiteral("12 Market Road\nPune"));
+    EXPECT_EQ(page.nameField()->text(), QStringLiteral("Lakshmi")) << "the name went into the address";
+    ASSERT_EQ(QApplication::focusWidget(), page.submitButton());
+    QTest::qWait(50);
+    EXPECT_EQ(registered.count(), 0) << "Enter in the last field sent the form";
+    QTest::keyClick(page.submitButton(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return registered.count() == 1; }))
         << auth->errorMessage().value_or("").toStdString();
     EXPECT_EQ(auth->businessName(), QStringLiteral("Lakshmi Kirana"));
+}
+
+// A refused GSTIN's sentence goes as soon as the number is mended, and a field emptied while typing
+// gets no sentence before the form is sent again.
+TEST_F(AuthPagesTest, ARegistrationSentenceGoesOnceItsFieldIsMended) {
+    RegisterPage page(*auth);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.businessNameField()->setText(QStringLiteral("Lakshmi Kirana"));
+    page.nameField()->setText(QStringLiteral("Lakshmi"));
+    page.emailField()->setText(uniqueEmail());
+    page.passwordField()->setText(QStringLiteral("secret-pass-1"));
+    page.confirmField()->setText(QStringLiteral("secret-pass-1"));
+    QLineEdit* gstin = page.registrationNoField()->lineEdit();
+    gstin->setFocus();
+    QTest::keyClicks(gstin, QStringLiteral("27AAAPL1234C1ZA")); // a wrong check character
+    QTest::mouseClick(page.submitButton(), Qt::LeftButton);
+    ASSERT_FALSE(page.registrationNoField()->error().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), gstin) << "the keyboard is on the field to mend";
+
+    QTest::keyClick(gstin, Qt::Key_End);
+    QTest::keyClick(gstin, Qt::Key_Backspace);
+    QTest::keyClicks(gstin, QStringLiteral("E"));
+    EXPECT_EQ(gstin->text(), QStringLiteral("27AAAPL1234C1ZE"));
+    EXPECT_TRUE(page.registrationNoField()->error().isEmpty()) << "the mended GSTIN keeps its sentence";
+    QLineEdit* name = page.nameField()->lineEdit();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Backspace);
+    EXPECT_TRUE(page.nameField()->error().isEmpty()) << "a sentence came while typing";
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    QTest::mouseClick(page.submitButton(), Qt::LeftButton);
+    EXPECT_EQ(page.nameField()->error(), QStringLiteral("Your name is required"));
 }
 
 // Enter on a focused button presses it, as Space does; a refused check puts the cursor in the first

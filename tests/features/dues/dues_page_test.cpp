@@ -6,6 +6,7 @@
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_loading_state.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/button_keys.h"
 #include "core/widgets/card_delegate.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/data_table.h"
@@ -386,4 +387,80 @@ TEST(SettleDueAmountTest, TheAmountCheckReadsOnlyPlainNumbersUpToTheDueAndACent)
     for (const auto& c : cases)
         EXPECT_EQ(SettleDueDialog::amountError(QString::fromUtf8(c.text), 100), QString::fromUtf8(c.message))
             << c.text;
+}
+
+// "Cheque 104422" and Enter in the remark, meant as a new line, records nothing: Enter moves to the
+// confirm button, which it does not press, and the dialog stays open; Shift+Enter breaks the line. The
+// payment is recorded by Enter on the focused button or Ctrl+Enter in the remark, on both tabs.
+TEST_F(DuesPageTest, EnterInTheRemarkRecordsNoPaymentOnlyTheButtonOrCtrlEnterDo) {
+    ButtonKeys::install(); // as the program runs: Enter presses a focused button
+    tillSale(0);
+    PurchaseFixture::Bill bill;
+    bill.supplierId = gupta;
+    bill.lines = {PurchaseFixture::intoBatch(rice, rice.batches.first(), 2, 125)};
+    bill.paidAmount = 0;
+    bill.invoiceNumber = QStringLiteral("GT-8");
+    PurchaseFixture::make(bill);
+    showPage(1400);
+    const struct {
+        const char* dialog;
+        int tab;
+        const char* type;
+        bool ctrlEnter;
+    } cases[] = {{"Collect Payment, Enter on the button", 0, "customer_payment", false},
+                 {"Collect Payment, Ctrl+Enter in the remark", 0, "customer_payment", true},
+                 {"Pay Supplier, Enter on the button", 1, "supplier_payment", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        if (page->tabBar()->currentIndex() != c.tab) {
+            QTest::mouseClick(page->tabBar(), Qt::LeftButton, {}, page->tabBar()->tabRect(c.tab).center());
+            settle();
+        }
+        // Working down the list: the due's row is reached with Tab, its action clicked.
+        QWidget* opener = page->table(c.tab);
+        opener->setFocus(Qt::TabFocusReason);
+        SettleDueDialog* dialog = clickSettle(c.tab, 0);
+        ASSERT_NE(dialog, nullptr);
+        const qsizetype before = ledgerLines(c.type).size();
+        if (c.tab == 0)
+            typeAmount(dialog, "40");
+        QWidget* remark = dialog->remarksField()->editor();
+        remark->setFocus();
+        EXPECT_EQ(dialog->remarksField()->helperText(), "Shift+Enter starts a new line");
+        QTest::keyClicks(remark, "Cheque 104422");
+        QTest::keyClick(remark, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), dialog->saveButton());
+        EXPECT_EQ(dialog->remarksField()->text(), "Cheque 104422");
+        ASSERT_EQ(page->findChild<SettleDueDialog*>(), dialog) << "Enter in the remark closed the dialog";
+        EXPECT_EQ(ledgerLines(c.type).size(), before) << "Enter in the remark recorded the payment";
+
+        remark->setFocus();
+        QTest::keyClick(remark, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(remark, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(remark, "dated 12 May");
+        EXPECT_EQ(dialog->remarksField()->text(), "Cheque 104422\ndated 12 May");
+        if (c.ctrlEnter) {
+            QTest::keyClick(remark, Qt::Key_Return, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(remark, Qt::Key_Return);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), dialog->saveButton());
+            EXPECT_EQ(ledgerLines(c.type).size(), before);
+            QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
+        }
+        settle();
+        EXPECT_EQ(page->findChild<SettleDueDialog*>(), nullptr);
+        const QList<RowMap> lines = ledgerLines(c.type);
+        ASSERT_EQ(lines.size(), before + 2);
+        EXPECT_TRUE(lines.at(before)["description"].text().endsWith(": Cheque 104422\ndated 12 May"))
+            << lines.at(before)["description"].text().toStdString();
+        // The keyboard is back on the list, or, while the list reloads behind its loading face, on the
+        // page's search: never nowhere.
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        settle();
+        EXPECT_TRUE(QApplication::focusWidget() == opener ||
+                    QApplication::focusWidget() == page->searchField());
+    }
 }

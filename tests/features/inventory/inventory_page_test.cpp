@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/button_keys.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/chip.h"
 #include "core/widgets/chip_row.h"
@@ -140,6 +141,59 @@ protected:
 };
 } // namespace
 
+// The road a new user takes with Enter alone: the product typed and its first match taken, then Enter
+// from the batch, the direction toggle (a stop of its own, entered at the chosen segment, which Enter
+// leaves as it is), the quantity and the reason. Nothing is written before the button is pressed;
+// Ctrl+Enter from a field and Enter on the focused button each record one adjustment.
+TEST_F(InventoryPageTest, AdjustStocksEnterRoadWritesNothingBeforeItsButton) {
+    ButtonKeys::install(); // as the program runs: Enter presses a focused button
+    showPage(1200);
+    const struct {
+        const char* commit;
+        bool ctrlEnter;
+        double stockAfter;
+    } cases[] = {{"Enter on the focused button", false, 4}, {"Ctrl+Enter in the quantity", true, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commit);
+        StockAdjustmentDialog* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        const double before = stock();
+        const qsizetype written = adjustments().size();
+        pickProduct(dialog, "RICE");
+        ASSERT_EQ(QApplication::focusWidget(), dialog->productPicker());
+        const auto enter = [] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            settle();
+        };
+        enter();
+        ASSERT_EQ(QApplication::focusWidget(), dialog->batchField()->comboBox());
+        enter();
+        ASSERT_EQ(QApplication::focusWidget(), dialog->directionToggle()->button(0))
+            << "the walk passed over the toggle";
+        enter();
+        EXPECT_EQ(dialog->directionToggle()->currentIndex(), 0);
+        ASSERT_EQ(QApplication::focusWidget(), dialog->quantityField());
+        if (c.ctrlEnter) {
+            QTest::keyClick(dialog->quantityField(), Qt::Key_Backspace);
+            QTest::keyClicks(dialog->quantityField(), "2");
+            QTest::keyClick(dialog->quantityField(), Qt::Key_Return, Qt::ControlModifier);
+            settle();
+        } else {
+            enter();
+            ASSERT_EQ(QApplication::focusWidget(), dialog->remarksField()->lineEdit());
+            enter();
+            ASSERT_EQ(QApplication::focusWidget(), dialog->saveButton());
+            EXPECT_EQ(stock(), before) << "an Enter in a field wrote the adjustment";
+            EXPECT_EQ(adjustments().size(), written);
+            ASSERT_EQ(page->findChild<StockAdjustmentDialog*>(), dialog);
+            enter();
+        }
+        EXPECT_EQ(page->findChild<StockAdjustmentDialog*>(), nullptr);
+        EXPECT_EQ(stock(), c.stockAfter);
+        EXPECT_EQ(adjustments().size(), written + 1);
+    }
+}
+
 TEST_F(InventoryPageTest, StockGoesInAndOutThroughTheDialogAndAStaleStockIsRefusedInsideIt) {
     showPage(1200);
     EXPECT_EQ(page->frame()->state(), ListPageFrame::State::empty);
@@ -156,7 +210,12 @@ TEST_F(InventoryPageTest, StockGoesInAndOutThroughTheDialogAndAStaleStockIsRefus
     EXPECT_EQ(dialog->batchField()->comboBox()->currentText(), "B-RICE-5 (Current Stock: 3.0)");
     typeInto(dialog->quantityField(), "2");
     typeInto(dialog->remarksField()->lineEdit(), "  Audit count  ");
+    // Enter in the last field moves to the button and writes nothing; Enter on the button writes.
     QTest::keyClick(dialog->remarksField()->lineEdit(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), dialog->saveButton());
+    EXPECT_EQ(stock(), 3);
+    QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
     settle();
     EXPECT_EQ(stock(), 5);
     QList<RowMap> rows = adjustments();

@@ -140,8 +140,13 @@ TEST_F(LedgerPageTest, ABalancedVoucherIsPostedWithTheKeyboardAndShowsBothLinesA
     QTest::keyClick(narration, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), dialog->amountField());
     QTest::keyClicks(dialog->amountField(), "2500.50");
-    // Enter in the amount posts, once.
+    // Enter in the amount moves to "Post Voucher" and posts nothing; Enter on the button posts, once.
     QTest::keyClick(dialog->amountField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), dialog->saveButton());
+    ASSERT_TRUE(page->findChild<JournalEntryDialog*>());
+    EXPECT_TRUE(db->query(QStringLiteral("SELECT * FROM ledger_entries")).isEmpty());
+    QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
     settle();
     EXPECT_FALSE(page->findChild<JournalEntryDialog*>());
 

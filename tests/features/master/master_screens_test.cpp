@@ -182,7 +182,12 @@ TEST_F(MasterScreensTest, CreatesAUnitAndItsDeactivationNamesTheAbbreviation) {
     QTest::keyClick(dialog->nameField()->lineEdit(), Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), dialog->abbreviationField()->lineEdit());
     QTest::keyClicks(dialog->abbreviationField()->lineEdit(), QStringLiteral("kg"));
+    // From the last field Enter moves to "Create" and presses nothing; Enter there saves.
     QTest::keyClick(dialog->abbreviationField()->lineEdit(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), dialog->saveButton());
+    EXPECT_TRUE(row(QStringLiteral("units"), QStringLiteral("Kilogram")).isEmpty());
+    QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
     settle();
     EXPECT_EQ(openDialog<UnitFormDialog>(page), nullptr);
     EXPECT_EQ(row(QStringLiteral("units"), QStringLiteral("Kilogram")).value("abbreviation").text(),

@@ -10,6 +10,7 @@
 #include "core/widgets/amount_rows.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/button_keys.h"
 #include "core/widgets/button_text.h"
 #include "core/widgets/card_delegate.h"
 #include "core/widgets/card_list_view.h"
@@ -50,6 +51,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -658,20 +660,127 @@ TEST_F(PartnershipScreensTest, ARefusedSendKeepsTheSheetOpenWithItsEntriesAndThe
     EXPECT_TRUE(open.isNull());
 }
 
-// Enter in the note, the sheet's last entry, sends as the button does (here refused for want of a
-// partner) and breaks no line; Enter in an entry before it moves on.
-TEST_F(PartnershipScreensTest, EnterInTheSheetsLastEntrySends) {
+// Enter in the note, the sheet's last entry, sends nothing and breaks no line: it moves to the send
+// button, scrolled into view, which it does not press; Shift+Enter breaks the line. Enter on the focused
+// button and Ctrl+Enter in the note each send (here refused for want of a partner, which says so).
+TEST_F(PartnershipScreensTest, EnterInTheSheetsNoteMovesOnAndOnlyTheButtonOrCtrlEnterSend) {
     showPage();
     QTest::mouseClick(page->transferButton(), Qt::LeftButton);
     settle();
     auto* sheet = page->findChild<TransferStockSheet*>();
     ASSERT_NE(sheet, nullptr);
+    auto* area = sheet->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
     QWidget* note = sheet->notesField()->editor();
-    note->setFocus();
+    sheet->sellingField()->setFocus();
+    QTest::keyClick(sheet->sellingField(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), note);
+    const auto inView = [area](const QWidget* widget) {
+        const QRect shown(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+        return area->viewport()->rect().contains(shown);
+    };
+    EXPECT_TRUE(inView(sheet->notesField())) << "the note is out of view";
     QTest::keyClicks(note, "weekly");
     QTest::keyClick(note, Qt::Key_Return);
     settle();
     EXPECT_EQ(sheet->notesField()->text(), QStringLiteral("weekly"));
-    ASSERT_NE(SnackBar::current(sheet), nullptr);
-    EXPECT_EQ(SnackBar::current(sheet)->message(), "Please select a partner business.");
+    EXPECT_EQ(SnackBar::current(sheet), nullptr) << "Enter in the note sent the transfer";
+    ASSERT_EQ(QApplication::focusWidget(), sheet->sendButton());
+    EXPECT_TRUE(inView(sheet->sendButton()));
+    note->setFocus();
+    QTest::keyClick(note, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(note, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(note, "restock");
+    EXPECT_EQ(sheet->notesField()->text(), QStringLiteral("weekly\nrestock"));
+    EXPECT_EQ(SnackBar::current(sheet), nullptr);
+
+    const struct {
+        const char* send;
+        std::function<void()> press;
+    } sends[] = {{"Enter on the focused button",
+                  [&] {
+                      sheet->sendButton()->setFocus();
+                      QTest::keyClick(sheet->sendButton(), Qt::Key_Return);
+                  }},
+                 {"Ctrl+Enter in the note", [&] {
+                      note->setFocus();
+                      QTest::keyClick(note, Qt::Key_Return, Qt::ControlModifier);
+                  }}};
+    for (const auto& s : sends) {
+        SCOPED_TRACE(s.send);
+        if (SnackBar* shown = SnackBar::current(sheet))
+            delete shown;
+        settle();
+        ASSERT_EQ(SnackBar::current(sheet), nullptr);
+        s.press();
+        settle();
+        ASSERT_NE(SnackBar::current(sheet), nullptr);
+        EXPECT_EQ(SnackBar::current(sheet)->message(), "Please select a partner business.");
+        EXPECT_EQ(sheet->notesField()->text(), QStringLiteral("weekly\nrestock"));
+    }
+}
+
+// "Wrong grade" and Enter in the reason, meant as a new line, rejects nothing: Enter moves to the
+// reject button, which it does not press, and the dialog stays open; Shift+Enter breaks the line. The
+// transfer is rejected by Enter on the focused button, or by Ctrl+Enter in the reason.
+TEST_F(PartnershipScreensTest, EnterInTheRejectionReasonRejectsNothing) {
+    ButtonKeys::install(); // as the program runs: Enter presses a focused button
+    received("t-1", "pending", clock.nowMs());
+    received("t-2", "pending", clock.nowMs() + 1);
+    showPage();
+    const auto pendingCount = [&] {
+        int pending = 0;
+        for (const PartnerTransfer& transfer : partners().incomingTransfers())
+            pending += transfer.status == QStringLiteral("pending") ? 1 : 0;
+        return pending;
+    };
+    for (const bool ctrlEnter : {false, true}) {
+        SCOPED_TRACE(ctrlEnter ? "Ctrl+Enter in the reason" : "Enter on the focused button");
+        const int before = pendingCount();
+        // The reject action of the first card that still offers one.
+        CardListView* cards = page->cards(0);
+        bool clicked = false;
+        for (int row = 0; row < cards->model()->rowCount() && !clicked; ++row) {
+            const QModelIndex card = cards->model()->index(row, 0);
+            const QList<RowAction> actions = cards->cardDelegate()->actionsOf(card);
+            const QList<QRect> rects = cards->cardDelegate()->actionRects(cards->visualRect(card), card);
+            for (int i = 0; i < actions.size() && !clicked; ++i) {
+                if (actions.at(i).key == QStringLiteral("reject")) {
+                    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, rects.at(i).center());
+                    clicked = true;
+                }
+            }
+        }
+        ASSERT_TRUE(clicked);
+        settle();
+        auto* dialog = page->findChild<RejectTransferDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        QWidget* reason = dialog->reasonField()->editor();
+        reason->setFocus();
+        QTest::keyClicks(reason, "Wrong grade");
+        QTest::keyClick(reason, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(page->findChild<RejectTransferDialog*>(), dialog)
+            << "Enter in the reason closed the dialog";
+        EXPECT_EQ(QApplication::focusWidget(), dialog->saveButton());
+        EXPECT_EQ(pendingCount(), before) << "Enter in the reason rejected the transfer";
+        reason->setFocus();
+        QTest::keyClick(reason, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(reason, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(reason, "ask for Grade A");
+        EXPECT_EQ(dialog->reasonField()->text(), "Wrong grade\nask for Grade A");
+        if (ctrlEnter) {
+            QTest::keyClick(reason, Qt::Key_Return, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(reason, Qt::Key_Return);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), dialog->saveButton());
+            EXPECT_EQ(pendingCount(), before);
+            QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
+        }
+        settle();
+        EXPECT_EQ(page->findChild<RejectTransferDialog*>(), nullptr);
+        EXPECT_EQ(pendingCount(), before - 1);
+    }
 }

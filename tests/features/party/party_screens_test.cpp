@@ -100,7 +100,8 @@ TEST_F(PartyScreensTest, AddsASupplierWithAGstinThatChoosesItsStateWithEnterThro
     EXPECT_EQ(dialog->stateField()->currentValue().toString(), QStringLiteral("10"));
     EXPECT_EQ(dialog->stateField()->comboBox()->currentText(), QStringLiteral("10 - Bihar"));
 
-    // Enter moves from each box to the next one; in the address it submits.
+    // Enter moves from each field to the next one, the two drop-downs included, and from the address
+    // to the save button, which it does not press; Enter on the button saves.
     dialog->nameField()->lineEdit()->setFocus();
     ASSERT_EQ(focused(), dialog->nameField()->lineEdit());
     QTest::keyClicks(focused(), QStringLiteral("  Sharma Traders "));
@@ -113,15 +114,24 @@ TEST_F(PartyScreensTest, AddsASupplierWithAGstinThatChoosesItsStateWithEnterThro
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(focused(), dialog->emailField()->lineEdit());
     QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(focused(), dialog->registrationField()->comboBox());
+    QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(focused(), dialog->gstinField()->lineEdit());
     QTest::keyClicks(focused(), QStringLiteral("27aaapl1234c1ze"));
     EXPECT_EQ(dialog->stateField()->currentValue().toString(), QStringLiteral("27"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(focused(), dialog->stateField()->comboBox());
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(focused(), dialog->pincodeField()->lineEdit());
     QTest::keyClicks(focused(), QStringLiteral(" 400001 "));
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(focused(), dialog->addressField()->lineEdit());
     QTest::keyClicks(focused(), QStringLiteral("Plot 4, MIDC"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(focused(), dialog->saveButton());
+    ASSERT_EQ(openDialog(page), dialog);
+    EXPECT_TRUE(supplierRow(QStringLiteral("Sharma Traders")).isEmpty());
     QTest::keyClick(focused(), Qt::Key_Return);
     settle();
     EXPECT_EQ(openDialog(page), nullptr);

@@ -1187,3 +1187,85 @@ TEST_F(PosPageTest, CustomerKeyMovesToTheCustomerChoiceAndFollowsItsBinding) {
     EXPECT_EQ(page->tabs()->currentIndex(), 1);
     EXPECT_TRUE(waitFor([customer] { return customer->hasFocus(); }));
 }
+
+// After every dialog of the screen the keyboard is back in the catalogue search, whatever opened the
+// dialog and however it ended, so the next bill is typed at once: the receipt (opened by the checkout
+// button, which the sale disables, or by Ctrl+Enter in the paid field), the batch chooser, the held
+// bills (opened by their button) and the question before clearing the cart (answered or not).
+TEST_F(PosPageTest, EveryDialogGivesTheKeyboardBackToTheSearch) {
+    open(1280);
+    const struct {
+        const char* dialog;
+        std::function<void()> openIt;
+        int endKey;
+    } cases[] = {
+        {"receipt, from the focused checkout button",
+         [&] {
+             pos().addToCart(rice, rice.batches.first());
+             settle();
+             cart().checkoutButton()->setFocus(Qt::TabFocusReason);
+             press(Qt::Key_Space);
+         },
+         Qt::Key_Escape},
+        {"receipt, Ctrl+Enter in the paid field",
+         [&] {
+             pos().addToCart(rice, rice.batches.first());
+             settle();
+             cart().paidField()->setFocus(Qt::TabFocusReason);
+             press(Qt::Key_Return, Qt::ControlModifier);
+         },
+         Qt::Key_Escape},
+        {"batch chooser, from the search",
+         [&] {
+             QTest::keyClicks(&search(), QStringLiteral("milk"));
+             press(Qt::Key_Return);
+         },
+         Qt::Key_Return},
+        {"held bills, from their button",
+         [&] {
+             pos().addToCart(oil, oil.batches.first());
+             ASSERT_TRUE(pos().holdCurrentSale());
+             settle();
+             cart().heldButton()->setFocus(Qt::TabFocusReason);
+             press(Qt::Key_Space);
+         },
+         Qt::Key_Return},
+        {"clear the cart, answered",
+         [&] {
+             pos().addToCart(rice, rice.batches.first());
+             settle();
+             cart().clearButton()->setFocus(Qt::TabFocusReason);
+             press(Qt::Key_Space);
+         },
+         Qt::Key_Return},
+        {"clear the cart, not answered",
+         [&] {
+             pos().addToCart(rice, rice.batches.first());
+             settle();
+             cart().clearButton()->setFocus(Qt::TabFocusReason);
+             press(Qt::Key_Space);
+         },
+         Qt::Key_Escape},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        c.openIt();
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(waitFor([dialog] {
+            return QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget());
+        }));
+        press(c.endKey);
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        // The offscreen platform does not give the window back its activation as a desktop does.
+        page->activateWindow();
+        EXPECT_TRUE(waitFor([this] { return search().hasFocus(); }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "none");
+        search().clear();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("toor"));
+        EXPECT_EQ(search().text(), QStringLiteral("toor")) << "the next bill's typing went elsewhere";
+        search().clear();
+        settle();
+    }
+}

@@ -176,6 +176,12 @@ TEST_F(ProductFormsTest, AddsAProductWithItsFirstBatchWithEnterThroughTheFields)
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(focused(), dialog->expiryField()->lineEdit());
     QTest::keyClicks(focused(), QStringLiteral("2027-03-31"));
+    // From the last field Enter moves to the save button and presses nothing; Enter there saves.
+    QTest::keyClick(focused(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(focused(), dialog->saveButton());
+    ASSERT_EQ(shown<ProductFormDialog>(), dialog);
+    EXPECT_TRUE(productRow(QStringLiteral("RICE-5")).isEmpty());
     QTest::keyClick(focused(), Qt::Key_Return);
     settle();
     EXPECT_EQ(shown<ProductFormDialog>(), nullptr);
@@ -323,8 +329,13 @@ TEST_F(ProductFormsTest, QuickAddsChooseTheNewCategoryAndUnitAndARefusalStaysInT
     QTest::mouseClick(unit->saveButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(unit->abbreviationField()->error(), QStringLiteral("Please enter abbreviation"));
+    EXPECT_EQ(focused(), unit->abbreviationField()->lineEdit()) << "the keyboard is on the refused field";
     type(unit->abbreviationField(), QStringLiteral("box"));
+    EXPECT_TRUE(unit->abbreviationField()->error().isEmpty()) << "the mended field's sentence stays";
     QTest::keyClick(unit->abbreviationField()->lineEdit(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(focused(), unit->saveButton());
+    QTest::keyClick(focused(), Qt::Key_Return);
     settle();
     EXPECT_EQ(dialog->findChild<UnitFormDialog*>(), nullptr);
     EXPECT_EQ(dialog->unitField()->comboBox()->currentText(), QStringLiteral("Box (box)"));
@@ -456,8 +467,12 @@ TEST_F(ProductFormsTest, ABatchStartsFromThePrimaryBatchAndATakenNumberIsRefused
     EXPECT_EQ(dialog->batchNumberField()->text(), QStringLiteral("BATCH-003"));
 
     type(dialog->batchNumberField(), QStringLiteral("BATCH-004"));
-    // Enter in the last field, Cess, saves as the button does.
+    // Enter in the last field, Cess, moves to the save button; Enter there saves.
     dialog->cessRateField()->lineEdit()->setFocus();
+    QTest::keyClick(focused(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(focused(), dialog->saveButton());
+    ASSERT_EQ(shown<BatchFormDialog>(), dialog);
     QTest::keyClick(focused(), Qt::Key_Return);
     settle();
     EXPECT_EQ(shown<BatchFormDialog>(), nullptr);

@@ -720,7 +720,12 @@ TEST_F(PurchaseScreensTest, TheFormAndTheBillsDetailNameTheTaxHeadsAndShowFigure
         QLineEdit* paid = dialog->paidField()->lineEdit();
         paid->setFocus();
         ASSERT_TRUE(waitFor([paid] { return paid->hasFocus(); }));
+        // Enter in the last field moves to "Save Purchase" without pressing it; Enter there saves.
         QTest::keyClick(paid, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), dialog->saveButton());
+        ASSERT_NE(page.findChild<PurchaseFormDialog*>(), nullptr) << "saved by Enter in a field";
+        QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
         settle();
         ASSERT_EQ(page.findChild<PurchaseFormDialog*>(), nullptr) << dialog->refusal().toStdString();
 

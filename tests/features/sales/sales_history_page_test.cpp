@@ -8,6 +8,7 @@
 #include "core/widgets/amount_rows.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/button_keys.h"
 #include "core/widgets/card_delegate.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/chip.h"
@@ -641,5 +642,57 @@ TEST_F(SalesHistoryPageTest, Screenshots) {
         settle();
         shoot(page.get(), "sales_narrow_" + theme);
         page.reset();
+    }
+}
+
+// "Seal broken" and Enter in the reason, meant as a new line, issues no credit note: Enter moves to the
+// return button, which it does not press, and the dialog stays open; Shift+Enter breaks the line. The
+// credit note is issued by Enter on the focused button, or by Ctrl+Enter in the reason.
+TEST_F(SalesHistoryPageTest, EnterInTheReturnReasonIssuesNoCreditNote) {
+    ButtonKeys::install(); // as the program runs: Enter presses a focused button
+    const Sale sale = sell({{tea, tea.batches.first(), 4}});
+    showPage(1280);
+    const auto notes = [] {
+        return AppDatabase::instance()
+            .database()
+            ->query(QStringLiteral("SELECT * FROM sales_returns"))
+            .size();
+    };
+    for (const bool ctrlEnter : {false, true}) {
+        SCOPED_TRACE(ctrlEnter ? "Ctrl+Enter in the reason" : "Enter on the focused button");
+        const qsizetype before = notes();
+        SalesReturnDialog* dialog = page->showReturnDialog(*sale.id);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::mouseClick(dialog->stepper(0)->increaseButton(), Qt::LeftButton);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QWidget* reason = dialog->remarksField()->editor();
+        reason->setFocus();
+        EXPECT_EQ(dialog->remarksField()->helperText(), "Shift+Enter starts a new line");
+        QTest::keyClicks(reason, "Seal broken");
+        QTest::keyClick(reason, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(openedReturnDialog(), dialog) << "Enter in the reason closed the dialog";
+        EXPECT_EQ(QApplication::focusWidget(), dialog->saveButton());
+        EXPECT_EQ(notes(), before) << "Enter in the reason issued a credit note";
+        EXPECT_EQ(dialog->remarksField()->text(), "Seal broken");
+        reason->setFocus();
+        QTest::keyClick(reason, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(reason, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(reason, "box dented");
+        EXPECT_EQ(dialog->remarksField()->text(), "Seal broken\nbox dented");
+        if (ctrlEnter) {
+            QTest::keyClick(reason, Qt::Key_Return, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(reason, Qt::Key_Return);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), dialog->saveButton());
+            EXPECT_EQ(notes(), before);
+            QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
+        }
+        settle();
+        EXPECT_EQ(openedReturnDialog(), nullptr);
+        EXPECT_EQ(notes(), before + 1);
     }
 }

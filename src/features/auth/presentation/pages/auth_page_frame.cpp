@@ -1,5 +1,7 @@
 #include "features/auth/presentation/pages/auth_page_frame.h"
 
+#include "core/widgets/scrolled_focus.h"
+
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@ AuthPageFrame::AuthPageFrame(int maxContentWidth, QWidget* parent) : QScrollArea
     outer->addWidget(content, 100);
     outer->addStretch();
     setWidget(canvas);
+    ScrolledFocus::follow(this);
 }
 
 void AuthPageFrame::showEvent(QShowEvent* event) {

@@ -4,6 +4,8 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/enter_walk.h"
+#include "core/widgets/field_note.h"
 #include "core/widgets/form_text_field.h"
 #include "features/auth/presentation/pages/auth_page_frame.h"
 #include "features/auth/presentation/providers/auth_provider.h"
@@ -105,18 +107,17 @@ RegisterPage::RegisterPage(AuthProvider& auth, QWidget* parent) : QWidget(parent
     column->addWidget(new PoweredByFooter(this));
     column->addStretch();
 
-    // Enter in a one-line field moves on (the address takes its line breaks), and from the last one it
-    // sends the form.
+    // Enter walks the fields, the address among them, to "Create Store & Account", which it presses
+    // only once focused; Ctrl+Enter sends the form from any field.
     frame->setFirstField(_businessName->editor());
-    const QList<FormTextField*> order{_businessName, _registrationNo, _address,  _name,
-                                      _email,        _phone,          _password, _confirm};
-    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
-        if (QLineEdit* line = order.at(i)->lineEdit()) {
-            QWidget* next = order.at(i + 1)->editor();
-            connect(line, &QLineEdit::returnPressed, next, [next] { next->setFocus(Qt::TabFocusReason); });
-        }
-    }
-    connect(_confirm->lineEdit(), &QLineEdit::returnPressed, _submit, &QPushButton::click);
+    (new EnterWalk(this, card, _submit, [this] { _submit->click(); }))->watchFields();
+    // Once the form was refused, each sentence goes as soon as its field is mended.
+    const auto mended = [this, card] {
+        if (_refused)
+            FieldNote::recheck(card, [this] { validate(); });
+    };
+    for (FormTextField* field : {_businessName, _registrationNo, _name, _email, _phone, _password, _confirm})
+        connect(field->lineEdit(), &QLineEdit::textEdited, this, mended);
     connect(_submit, &QPushButton::clicked, this, [this] { [[maybe_unused]] auto run = _handleRegister(); });
     connect(signInRow, &AuthLinkRow::activated, this, &RegisterPage::closeRequested);
     connect(back, &QToolButton::clicked, this, &RegisterPage::closeRequested);
@@ -172,8 +173,12 @@ bool RegisterPage::validate() {
 }
 
 QCoro::Task<> RegisterPage::_handleRegister() {
-    if (_submit->isBusy() || !validate())
+    if (_submit->isBusy())
         co_return;
+    if (!validate()) {
+        _refused = true;
+        co_return;
+    }
     RegistrationRequest request{_address->text().trimmed(),
                                 _businessName->text().trimmed(),
                                 _email->text().trimmed(),

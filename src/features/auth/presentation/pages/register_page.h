@@ -46,4 +46,5 @@ private:
     FormTextField* _password;
     FormTextField* _confirm;
     BusyButton* _submit;
+    bool _refused = false;
 };

@@ -15,6 +15,7 @@
 #include "core/widgets/notice_box.h"
 #include "core/widgets/number_field.h"
 #include "core/widgets/picker_field.h"
+#include "core/widgets/scrolled_focus.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 #include "features/partnership/presentation/providers/partner_provider.h"
@@ -221,8 +222,10 @@ TransferStockSheet::TransferStockSheet(PartnerProvider& partners, QWidget* paren
     page->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     contentLayout()->addWidget(scroll, 1);
-    // Enter walks the entries and sends the transfer from the last one, as every form does.
-    (new EnterWalk(this, page, [this] { send(); }))->watchNotes();
+    ScrolledFocus::follow(scroll);
+    // Enter walks the entries to the send button, which it presses only once focused; Ctrl+Enter
+    // sends from any entry, as in every form.
+    (new EnterWalk(this, page, _send, [this] { send(); }))->watchFields();
     _search->setFocus();
 }
 

@@ -30,8 +30,8 @@ class CircularProgress;
 // a note. The search waits for a pause in typing and shows only the reply to the latest text. The
 // product is looked up among all live products, whatever the catalogue screen is filtered by. A
 // refused transfer keeps the sheet open with everything as entered and the reason shown in it; closing
-// it (Escape or its close button) asks first once something was entered. Enter walks the entries and
-// sends from the last one, the note.
+// it (Escape or its close button) asks first once something was entered. Enter walks the entries to
+// the send button, which it presses only once focused; Ctrl+Enter sends from any entry.
 class TransferStockSheet : public Sheet {
     Q_OBJECT
 public:

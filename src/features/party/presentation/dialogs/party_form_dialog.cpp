@@ -12,7 +12,6 @@
 
 #include <QDebug>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -72,8 +71,6 @@ struct PartyFormDialog::Form {
     FormTextField* address = nullptr;
     FormDropdownField* registration = nullptr;
     FormDropdownField* state = nullptr;
-    // The text boxes in the order Enter moves through them.
-    QList<QLineEdit*> order;
 
     explicit Form(const PartyKind& kind) {
         auto* layout = new QVBoxLayout(content);
@@ -122,12 +119,6 @@ struct PartyFormDialog::Form {
 
         address = textField(kind.addressLabel, QStringLiteral("location_on"), kind.addressHint);
         layout->addWidget(address);
-
-        order << name->lineEdit();
-        if (contact)
-            order << contact->lineEdit();
-        order << phone->lineEdit() << email->lineEdit() << gstin->lineEdit() << pincode->lineEdit()
-              << address->lineEdit();
     }
 };
 
@@ -158,8 +149,6 @@ PartyFormDialog::PartyFormDialog(const PartyKind& kind, const std::optional<Part
                                           : kind.newRegistrationType.value());
     f.state->setCurrentValue(openingStateCode(party));
 
-    for (QLineEdit* line : f.order)
-        line->installEventFilter(this);
     connect(f.gstin->lineEdit(), &QLineEdit::textEdited, this, &PartyFormDialog::onGstinChanged);
     setCheck([this] { return checkFields(); });
     setSubmit([this, onSubmit = std::move(onSubmit)] { return onSubmit(values()); });
@@ -194,23 +183,6 @@ FormDropdownField* PartyFormDialog::registrationField() const {
 }
 FormDropdownField* PartyFormDialog::stateField() const {
     return _form->state;
-}
-
-bool PartyFormDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const int at = static_cast<int>(_form->order.indexOf(static_cast<QLineEdit*>(watched)));
-            if (at >= 0) {
-                if (at + 1 < _form->order.size())
-                    _form->order.at(at + 1)->setFocus(Qt::TabFocusReason);
-                else
-                    save();
-                return true;
-            }
-        }
-    }
-    return FormDialog::eventFilter(watched, event);
 }
 
 void PartyFormDialog::onGstinChanged(const QString& text) {

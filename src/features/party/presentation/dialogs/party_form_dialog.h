@@ -38,9 +38,6 @@ public:
     FormDropdownField* registrationField() const;
     FormDropdownField* stateField() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct Form;
     PartyFormDialog(const PartyKind& kind, const std::optional<PartyRow>& party, Submit onSubmit,

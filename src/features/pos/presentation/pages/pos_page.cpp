@@ -11,6 +11,7 @@
 #include "core/widgets/busy_button.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/data_table.h"
+#include "core/widgets/dialog_focus.h"
 #include "core/widgets/focus_road.h"
 #include "core/widgets/number_field.h"
 #include "core/widgets/picker_field.h"
@@ -148,6 +149,9 @@ PosPage::PosPage(QWidget* parent)
     _keyHandlerId =
         GlobalKeyHandlers::instance().add([this](QKeyEvent* event) { return handlePosKeyEvent(event); });
     setFocusProxy(_table->searchField());
+    // After a receipt, a batch choice, the held bills or any other dialog the next bill is typed at
+    // once.
+    DialogFocus::returnToFocusProxy(this);
     applyTheme(theme);
     applyLayout();
     refresh();
@@ -205,6 +209,7 @@ void PosPage::applyLayout() {
         _narrowStack->setCurrentIndex(_tabs->currentIndex());
         _layouts->setCurrentWidget(_narrowView);
     }
+    setFocusProxy(wide ? _table->searchField() : _grid->searchField());
     if (!typed.isEmpty()) {
         SearchField* other = wide ? _table->searchField() : _grid->searchField();
         other->setText(typed);
