@@ -71,6 +71,14 @@ protected:
                         {QStringLiteral("R%1").arg(r), QStringLiteral("S%1").arg(r),
                          QStringLiteral("RET-%1").arg(r), day(3 * r), r == 1 ? "INTER_STATE" : "INTRA_STATE",
                          r == 1 ? 0.0 : 1.82, r == 1 ? 0.0 : 1.82, r == 1 ? 3.64 : 0.0});
+        for (int r = 0; r < 3; ++r)
+            db->execute(
+                QStringLiteral("INSERT INTO sales_return_items (id, sales_return_id, sale_item_id, "
+                               "product_id, quantity, unit_price, subtotal, taxable_value, gst_rate, "
+                               "cgst_amount, sgst_amount, igst_amount, tax_amount, total_amount) "
+                               "VALUES (?, ?, ?, 'P2', 1, 20.2, 20.2, 20.2, 18, ?, ?, ?, 3.64, 23.84)"),
+                {QStringLiteral("R%1-0").arg(r), QStringLiteral("R%1").arg(r), QStringLiteral("S%1-0").arg(r),
+                 r == 1 ? 0.0 : 1.82, r == 1 ? 0.0 : 1.82, r == 1 ? 3.64 : 0.0});
     }
 
     // Registered buyers, blank and missing GSTINs, both supply types, a missing place of supply,
@@ -131,6 +139,7 @@ protected:
                 SCOPED_TRACE((start + QStringLiteral(" to ") + end).toStdString());
                 expectSameB2b(start, end);
                 expectSameB2c(start, end);
+                expectSameB2cLarge(start, end);
                 expectSameHsn(start, end);
                 expectSameRates(start, end);
                 expectSameLiability(start, end);
@@ -153,6 +162,20 @@ protected:
                                a.igstAmount, a.cessAmount),
                       std::tie(e.invoiceValue, e.taxableAmount, e.gstRate, e.cgstAmount, e.sgstAmount,
                                e.igstAmount, e.cessAmount));
+        }
+    }
+
+    void expectSameB2cLarge(const QString& start, const QString& end) {
+        const auto actual = repository.getB2cLargeReport(start, end);
+        const auto expected = GstReportReference::b2cLarge(*db, start, end);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (int i = 0; i < actual.size(); ++i) {
+            const auto& a = actual[i];
+            const auto& e = expected[i];
+            EXPECT_EQ(std::tie(a.invoiceNumber, a.saleDate, a.placeOfSupplyStateName),
+                      std::tie(e.invoiceNumber, e.saleDate, e.placeOfSupplyStateName));
+            EXPECT_EQ(std::tie(a.invoiceValue, a.gstRate, a.taxableValue, a.igstAmount, a.cessAmount),
+                      std::tie(e.invoiceValue, e.gstRate, e.taxableValue, e.igstAmount, e.cessAmount));
         }
     }
 
@@ -279,6 +302,17 @@ TEST_F(GstReportSummariesTest, EverySectionMatchesTheStraightQueriesThroughEvery
         QStringLiteral("UPDATE sales SET place_of_supply_state_name = NULL WHERE id IN ('S11', 'S12')"));
     expectSameAsStraightQueries("place of supply removed");
 
+    // Inter-state sales to unregistered buyers whose value goes above the large-invoice limit, and one
+    // that comes back under it.
+    db->execute(QStringLiteral("UPDATE sales SET total_amount = 150000 WHERE id IN ('S16', 'S20')"));
+    expectSameAsStraightQueries("invoice values above the limit");
+    QSet<QString> largeInvoices;
+    for (const B2cLargeReportRow& r : repository.getB2cLargeReport(QString(), QString()))
+        largeInvoices << r.invoiceNumber;
+    ASSERT_EQ(largeInvoices, (QSet<QString>{QStringLiteral("INV-S16"), QStringLiteral("INV-S20")}));
+    db->execute(QStringLiteral("UPDATE sales SET total_amount = 99999 WHERE id = 'S16'"));
+    expectSameAsStraightQueries("an invoice value back under the limit");
+
     QJsonArray sales;
     QJsonArray lines;
     for (int s = 0; s < 6; ++s) {
@@ -309,9 +343,13 @@ TEST_F(GstReportSummariesTest, EverySectionMatchesTheStraightQueriesThroughEvery
                                  {"tax_amount", 18.01},
                                  {"total_amount", 118.11}});
     }
-    SyncMergeEngine::instance().applyPullPayload(QJsonObject{{"sales", sales}, {"sale_items", lines}}, *db,
-                                                 0);
+    // A pull whose page ends after the sales and before their lines, then the next page.
+    SyncMergeEngine::instance().applyPullPayload(QJsonObject{{"sales", sales}}, *db, 0);
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sales WHERE id LIKE 'PULLED%'")), 6);
+    EXPECT_EQ(repository.getLinesAwaited(QString(), QString()).sales, 6);
+    expectSameAsStraightQueries("sales pulled from another device ahead of their lines");
+    SyncMergeEngine::instance().applyPullPayload(QJsonObject{{"sale_items", lines}}, *db, 0);
+    EXPECT_FALSE(repository.getLinesAwaited(QString(), QString()).any());
     expectSameAsStraightQueries("sales pulled from another device");
 
     db->execute(QStringLiteral("DELETE FROM sale_items WHERE sale_id = 'S13'"));

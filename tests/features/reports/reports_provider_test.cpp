@@ -421,6 +421,10 @@ TEST_F(ReportsProviderTest, EachGstr1TableIsExportedUnderItsOwnNameAndReadsBackC
     const Sale sale = SaleFixture::creditSale({{tea, tea.batches.first(), 3}}, *buyer.id);
     ReturnFixture::returnLine(sale, 0, 1);
     sellOn(QDate(2025, 5, 10), 2);
+    // A large invoice to an unregistered buyer in another state.
+    const Product press = CatalogueFixture::product(QStringLiteral("PRESS"), 2, 150000, 18);
+    const Customer traveller = PurchaseFixture::customer(QStringLiteral("रवि कुमार"), QStringLiteral("29"));
+    SaleFixture::creditSale({{press, press.batches.first(), 1}}, *traveller.id);
     ReportsProvider provider;
     provider.selectReport(QStringLiteral("gstr1"));
     ASSERT_TRUE(waitForDatabaseReads());
@@ -431,6 +435,7 @@ TEST_F(ReportsProviderTest, EachGstr1TableIsExportedUnderItsOwnNameAndReadsBackC
         const char* fileStem;
     } cases[] = {
         {ReportsProvider::b2bTab, "GSTR-1 B2B Invoices", "GSTR-1_B2B_Invoices_"},
+        {ReportsProvider::b2cLargeTab, "GSTR-1 B2C Large Invoices", "GSTR-1_B2C_Large_Invoices_"},
         {ReportsProvider::b2cTab, "GSTR-1 B2C Summary", "GSTR-1_B2C_Summary_"},
         {ReportsProvider::hsnTab, "GSTR-1 HSN Summary", "GSTR-1_HSN_Summary_"},
         {ReportsProvider::rateWiseTab, "GSTR-1 Rate-Wise Summary", "GSTR-1_Rate-Wise_Summary_"},
