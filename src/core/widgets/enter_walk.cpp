@@ -114,6 +114,12 @@ void EnterWalk::moveOn(QWidget* from) {
         _main->setFocus(Qt::TabFocusReason); // the user presses it when the form is done
 }
 
+void EnterWalk::submit() {
+    // Only what the button would do: nothing while it is disabled (a form with nothing to send).
+    if (!_main || _main->isEnabled())
+        _submit();
+}
+
 bool EnterWalk::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !_form || !_window)
         return QObject::eventFilter(watched, event);
@@ -124,7 +130,7 @@ bool EnterWalk::eventFilter(QObject* watched, QEvent* event) {
     // the widget takes it as a line break or a press.
     if (watched != _window) {
         if (isSubmit(key))
-            _submit();
+            submit();
         else
             moveOn(static_cast<QWidget*>(watched));
         return true;
@@ -133,7 +139,7 @@ bool EnterWalk::eventFilter(QObject* watched, QEvent* event) {
     if (!focus || !_window->isAncestorOf(focus))
         return false;
     if (isSubmit(key)) {
-        _submit();
+        submit();
         return true;
     }
     if (auto* button = qobject_cast<QAbstractButton*>(focus); button && isAction(button)) {

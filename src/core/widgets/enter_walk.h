@@ -11,10 +11,11 @@ class QWidget;
 // Enter in a form moves on and never commits by itself. In a field, a box of several lines included,
 // it moves to the next field, and from the last one to the form's main button, which takes the focus
 // and is not pressed; Enter on a focused button presses it. Shift+Enter breaks a line in a box of
-// several lines; Ctrl+Enter submits from any field. A choice is a field like the others: a drop-down,
-// a check box, a toggle (its segments are one stop, entered at the chosen one; Space chooses, Enter
-// moves on). Action buttons ("Full Paid", a quick add, an eye) are no fields: Enter passes over them.
-// Installed on the window the form stands in, it takes the Enter the fields leave to their window.
+// several lines; Ctrl+Enter submits from any field, as the main button does (not while disabled).
+// A choice is a field like the others: a drop-down, a check box, a toggle (its segments are one stop,
+// entered at the chosen one; Space chooses, Enter moves on). Action buttons ("Full Paid", a quick add,
+// an eye) are no fields: Enter passes over them. Installed on the window the form stands in, it takes
+// the Enter the fields leave to their window.
 class EnterWalk : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +36,7 @@ protected:
 private:
     qsizetype stopOf(const QList<QWidget*>& stops, const QWidget* widget) const;
     void moveOn(QWidget* from);
+    void submit();
     static void enter(QWidget* stop);
 
     QPointer<QWidget> _window;

@@ -154,7 +154,7 @@ void FormDialog::focusFirstRefused() {
             const auto* date = qobject_cast<DateField*>(up);
             if ((text && !text->error().isEmpty()) || (choice && !choice->error().isEmpty()) ||
                 (date && !date->error().isEmpty())) {
-                field->setFocus(Qt::OtherFocusReason);
+                field->setFocus(Qt::TabFocusReason); // as Tab does: what is typed replaces the refused text
                 return;
             }
         }

@@ -451,6 +451,12 @@ TEST_F(FormPiecesTest, EnterMovesOnToTheSaveButtonAndOnlyTheButtonOrCtrlEnterSav
         }
         ASSERT_FALSE(dialog.isNull());
         EXPECT_TRUE(dialog->isVisible());
+        // With the button disabled (nothing to send), Ctrl+Enter sends nothing either.
+        dialog->saveButton()->setEnabled(false);
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Return, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(saves, 1);
         delete dialog;
         settle();
     }

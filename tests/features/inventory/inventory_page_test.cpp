@@ -38,6 +38,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -429,4 +431,46 @@ TEST_F(InventoryPageTest, Screenshots) {
         shoot(page.get(), "inventory_narrow_" + theme);
         page.reset();
     }
+}
+
+// Taking out more than the batch holds is refused with a sentence the dialog grows to show whole, on
+// the quantity, which takes the keyboard; the sentence goes once the quantity is mended.
+TEST_F(InventoryPageTest, TooMuchOutwardIsSaidWholeUnderTheQuantityAndGoesOnceMended) {
+    showPage(1366);
+    page->resize(1366, 768);
+    StockAdjustmentDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    pickProduct(dialog, "RICE");
+    QTest::mouseClick(dialog->directionToggle()->button(1), Qt::LeftButton);
+    ASSERT_EQ(dialog->direction(), "out");
+    typeInto(dialog->quantityField(), "50");
+    settle();
+    const int before = dialog->height();
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dialog->quantityBox()->error(), "Cannot remove more than current stock (3.0)");
+    EXPECT_EQ(QApplication::focusWidget(), dialog->quantityField());
+    EXPECT_GT(dialog->height(), before);
+    auto* area = dialog->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "the sentence hides behind a scroll bar";
+    const QRect box(dialog->quantityBox()->mapTo(area->viewport(), QPoint(0, 0)),
+                    dialog->quantityBox()->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(box)) << "the quantity and its sentence are cut";
+    shoot(dialog, "stock_adjustment_refused_light");
+    EXPECT_EQ(stock(), 3);
+
+    // The refused quantity is selected: what is typed replaces it.
+    QTest::keyClicks(dialog->quantityField(), "5");
+    settle();
+    EXPECT_EQ(dialog->quantityField()->text(), "5");
+    EXPECT_EQ(dialog->quantityBox()->error(), "Cannot remove more than current stock (3.0)")
+        << "5 is still too many";
+    QTest::keyClick(dialog->quantityField(), Qt::Key_Backspace);
+    QTest::keyClicks(dialog->quantityField(), "2");
+    settle();
+    EXPECT_TRUE(dialog->quantityBox()->error().isEmpty());
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(stock(), 1);
 }
