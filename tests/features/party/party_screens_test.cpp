@@ -157,17 +157,20 @@ TEST_F(PartyScreensTest, AddsASupplierWithAGstinThatChoosesItsStateWithEnterThro
     EXPECT_EQ(model.index(0, model.columnOf(Field::status)).data().toString(), QStringLiteral("Active"));
 }
 
-TEST_F(PartyScreensTest, CustomerGstinChoosesTheStateAndRegistersOnlyWhenTheStateChanges) {
+TEST_F(PartyScreensTest, CustomerGstinChoosesTheStateAndRegistersWhenValidOrOfAnotherState) {
     struct Case {
         const char* typed;
         const char* state;
         const char* registration;
     };
     const Case cases[] = {
-        {"07", "07", "REGULAR"},      // Delhi, and UNREGISTERED turns REGULAR
-        {"10", "10", "UNREGISTERED"}, // already Bihar: nothing changes
-        {"7", "10", "UNREGISTERED"},  // one character
-        {"99", "10", "UNREGISTERED"}, // no state has that code
+        {"07", "07", "REGULAR"},                   // Delhi, and UNREGISTERED turns REGULAR
+        {"10", "10", "UNREGISTERED"},              // already Bihar: nothing changes yet
+        {"10ABCDE1234F1ZF", "10", "REGULAR"},      // a whole valid GSTIN of the chosen state
+        {"10abcde1234f1zf", "10", "REGULAR"},      // the same, typed in lower case
+        {"10ABCDE1234F1ZA", "10", "UNREGISTERED"}, // its check character is wrong
+        {"7", "10", "UNREGISTERED"},               // one character
+        {"99", "10", "UNREGISTERED"},              // no state has that code
     };
     CustomerListPage page;
     showActive(page, 1200);
@@ -185,6 +188,44 @@ TEST_F(PartyScreensTest, CustomerGstinChoosesTheStateAndRegistersOnlyWhenTheStat
         settle();
         discardTyped();
         EXPECT_EQ(openDialog(page), nullptr);
+    }
+}
+
+// In a shop of the GSTIN's own state the customer is saved REGULAR with its GSTIN; a registration type
+// chosen by hand other than UNREGISTERED is kept.
+TEST_F(PartyScreensTest, ALocalGstinSavesANewCustomerAsRegistered) {
+    PurchaseFixture::registration(QStringLiteral("24"), QStringLiteral("24AAACG1234A1Z5"));
+    struct Case {
+        const char* name;
+        const char* chosen;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"Gopal Kirana", "UNREGISTERED", "REGULAR"},
+        {"Hari Provisions", "COMPOSITION", "COMPOSITION"},
+    };
+    CustomerListPage page;
+    showActive(page, 1200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(page.addButton(), Qt::LeftButton);
+        PartyFormDialog* dialog = openDialog(page);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->stateField()->currentValue().toString(), QStringLiteral("24"));
+        dialog->registrationField()->setCurrentValue(QString::fromUtf8(c.chosen));
+        type(dialog->nameField(), QString::fromUtf8(c.name));
+        type(dialog->phoneField(), QStringLiteral("9876543210"));
+        type(dialog->gstinField(), QStringLiteral("24AAFCG5678Q1ZU"));
+        EXPECT_EQ(dialog->registrationField()->currentValue().toString(), QString::fromUtf8(c.saved));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(openDialog(page), nullptr);
+        const RowMap row =
+            db->query(QStringLiteral("SELECT * FROM customers WHERE name = ?"), {QString::fromUtf8(c.name)})
+                .value(0);
+        EXPECT_EQ(row.value("gstin").text(), QStringLiteral("24AAFCG5678Q1ZU"));
+        EXPECT_EQ(row.value("gst_registration_type").text(), QString::fromUtf8(c.saved));
+        EXPECT_EQ(row.value("state_code").text(), QStringLiteral("24"));
     }
 }
 

@@ -190,11 +190,16 @@ void PartyFormDialog::onGstinChanged(const QString& text) {
     if (gstin.size() < 2)
         return;
     const auto state = IndianState::fromCode(gstin.left(2));
-    if (!state || state->code() == _form->state->currentValue().toString())
+    if (!state)
         return;
-    _form->state->setCurrentValue(state->code());
-    if (_kind.gstinRegisters && _form->registration->currentValue().toString() ==
-                                    GstRegistrationType(GstRegistrationType::unregistered).value())
+    const bool stateChanged = state->code() != _form->state->currentValue().toString();
+    if (stateChanged)
+        _form->state->setCurrentValue(state->code());
+    // A customer with a GSTIN is registered: a whole valid GSTIN registers it whatever state is chosen,
+    // and so does a GSTIN that chooses another state.
+    if (_kind.gstinRegisters && (stateChanged || GstValidationService::isValidGstin(gstin)) &&
+        _form->registration->currentValue().toString() ==
+            GstRegistrationType(GstRegistrationType::unregistered).value())
         _form->registration->setCurrentValue(GstRegistrationType(GstRegistrationType::regular).value());
 }
 

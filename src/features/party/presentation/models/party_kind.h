@@ -37,7 +37,7 @@ struct PartyKind {
     QString createButton;
     QString updateButton;
     GstRegistrationType newRegistrationType;
-    // A GSTIN that chooses another state also turns "UNREGISTERED" into "REGULAR".
+    // A valid GSTIN, or one that chooses another state, also turns "UNREGISTERED" into "REGULAR".
     bool gstinRegisters = false;
 
     static const PartyKind& supplier();
