@@ -15,3 +15,19 @@ constexpr std::array<StoredTextEntry<TaxCategoryMember>, 5> kEntries{{
 std::span<const StoredTextEntry<TaxCategoryMember>> TaxCategory::entries() {
     return kEntries;
 }
+
+QString TaxCategory::kindLabel() const {
+    switch (*this) {
+    case taxable:
+        return QStringLiteral("Taxable");
+    case nilRated:
+        return QStringLiteral("Nil-rated");
+    case exempt:
+        return QStringLiteral("Exempt");
+    case nonGst:
+        return QStringLiteral("Non-GST");
+    case zeroRated:
+        return QStringLiteral("Zero-rated");
+    }
+    return QString();
+}

@@ -50,6 +50,7 @@
 #include "navigation/app_shell.h"
 #include "pos_test_data.h"
 #include "support/catalogue_fixture.h"
+#include "support/cut_cells.h"
 #include "support/database_reads.h"
 #include "support/platform_fixture.h"
 
@@ -57,6 +58,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,6 +339,33 @@ TEST_F(PosPageTest, ASaleLeavesHiddenScreensStaleAndEachShowsTheSaleWhenOpened) 
     settle();
     ASSERT_TRUE(reports.gstSummaryData());
     EXPECT_DOUBLE_EQ(reports.gstSummaryData()->outwardTaxableValue, 400.0);
+}
+
+// Beside the price the catalogue shows what the till bills: a taxable product's rate, else its kind.
+TEST_F(PosPageTest, TheCatalogueShowsTheRateOrTheKindOfEachProductBesideItsPrice) {
+    clock.advanceMs(1);
+    const Product greens = PosTestData::addProduct({"Fresh Spinach", 0, 0, "NIL_RATED", "0709", 20, 15, 8});
+    clock.advanceMs(1);
+    const Product stamps = PosTestData::addProduct({"Court Fee Stamp", 0, 0, "NON_GST", "", 10, 10, 50});
+    open(1366, 768);
+    DataTable* table = page->catalogTable()->table();
+    ASSERT_FALSE(table->isColumnHidden(ProductTableModel::GstRateColumn));
+    const QHeaderView* header = table->horizontalHeader();
+    EXPECT_EQ(header->visualIndex(ProductTableModel::GstRateColumn) + 1,
+              header->visualIndex(ProductTableModel::SalePriceColumn));
+    const struct {
+        const Product* product;
+        const char* shown;
+    } cases[] = {{&rice, "5%"}, {&milk, "0%"}, {&greens, "Nil-rated"}, {&stamps, "Non-GST"}};
+    const auto* model = static_cast<const ProductTableModel*>(table->model());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const int row = model->rowOfId(*c.product->id);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(model->index(row, ProductTableModel::GstRateColumn).data().toString(),
+                  QString::fromUtf8(c.shown));
+    }
+    EXPECT_EQ(cutCells(*table, ProductTableModel::GstRateColumn), QStringList());
 }
 
 TEST_F(PosPageTest, CheckoutKeysFollowTheirRules) {

@@ -296,6 +296,86 @@ TEST_F(ProductFormsTest, TaxCategoryAndGstChipsSetTheRates) {
     dialog->reject();
 }
 
+// The till bills a product that is not TAXABLE at no tax, so a rate typed for it would be shown and never
+// charged: both forms refuse it under the field, and the product saves once the rate is 0.
+TEST_F(ProductFormsTest, ARateAboveZeroIsRefusedUnlessTheProductIsTaxable) {
+    struct Case {
+        const char* category;
+        const char* gst;
+        const char* cess;
+        const char* gstMessage; // empty: passes
+        const char* cessMessage;
+    };
+    const Case cases[] = {
+        {"NILRATED", "5", "0", "Nil-rated products carry no GST: enter 0, or make the product TAXABLE.", ""},
+        {"EXEMPT", "0", "1.5", "", "Exempt products carry no cess: enter 0, or make the product TAXABLE."},
+        {"NONGST", "12", "2", "Non-GST products carry no GST: enter 0, or make the product TAXABLE.",
+         "Non-GST products carry no cess: enter 0, or make the product TAXABLE."},
+        {"ZERORATED", "0.25", "", "Zero-rated products carry no GST: enter 0, or make the product TAXABLE.",
+         ""},
+        {"ZERORATED", "0", "", "", ""},
+        {"TAXABLE", "5", "1", "", ""},
+    };
+    int saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.category) + " " + c.gst + " / " + c.cess);
+        ProductFormDialog* dialog = openProductForm(std::nullopt);
+        const QString sku = dialog->skuField()->text();
+        type(dialog->nameField(), QStringLiteral("Rice ") + QString::number(saved));
+        choose(dialog->taxCategoryField(), QString::fromUtf8(c.category));
+        type(dialog->gstRateField(), QString::fromUtf8(c.gst));
+        type(dialog->cessRateField(), QString::fromUtf8(c.cess));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        settle();
+        const bool passes = !*c.gstMessage && !*c.cessMessage;
+        if (!passes) {
+            ASSERT_EQ(shown<ProductFormDialog>(), dialog);
+            EXPECT_EQ(dialog->gstRateField()->error(), QString::fromUtf8(c.gstMessage));
+            EXPECT_EQ(dialog->cessRateField()->error(), QString::fromUtf8(c.cessMessage));
+            EXPECT_TRUE(productRow(sku).isEmpty());
+            dialog->markClean();
+            dialog->reject();
+            settle();
+            continue;
+        }
+        ASSERT_EQ(shown<ProductFormDialog>(), nullptr);
+        ++saved;
+        const RowMap row = productRow(sku);
+        ASSERT_FALSE(row.isEmpty());
+        const QString stored = QString::fromUtf8(c.category) == QStringLiteral("ZERORATED")
+                                   ? QStringLiteral("ZERO_RATED")
+                                   : QString::fromUtf8(c.category);
+        EXPECT_EQ(row.value("tax_category").text(), stored);
+        EXPECT_DOUBLE_EQ(row.value("gst_rate").real(), QString::fromUtf8(c.gst).toDouble());
+    }
+    EXPECT_EQ(count(QStringLiteral("products")), saved);
+
+    // A batch bills under its product's category: a nil-rated product's batch takes no rate either.
+    NewProduct draft = CatalogueFixture::draft(QStringLiteral("SALT-1"));
+    draft.taxCategory = TaxCategory::nilRated;
+    draft.gstRate = 0;
+    const Product salt = CatalogueFixture::create(draft);
+    BatchFormDialog* batch = openBatchForm(salt);
+    EXPECT_EQ(batch->gstRateField()->text(), QStringLiteral("0.0"));
+    type(batch->stockField(), QStringLiteral("5"));
+    type(batch->gstRateField(), QStringLiteral("5"));
+    type(batch->cessRateField(), QStringLiteral("1"));
+    QTest::mouseClick(batch->saveButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(shown<BatchFormDialog>(), batch);
+    EXPECT_EQ(batch->gstRateField()->error(),
+              QStringLiteral("Nil-rated products carry no GST: enter 0, or make the product TAXABLE."));
+    EXPECT_EQ(batch->cessRateField()->error(),
+              QStringLiteral("Nil-rated products carry no cess: enter 0, or make the product TAXABLE."));
+    EXPECT_EQ(batchRows(*salt.id).size(), 1);
+    type(batch->gstRateField(), QStringLiteral("0"));
+    type(batch->cessRateField(), QString());
+    QTest::mouseClick(batch->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(shown<BatchFormDialog>(), nullptr);
+    EXPECT_EQ(batchRows(*salt.id).size(), 2);
+}
+
 TEST_F(ProductFormsTest, QuickAddsChooseTheNewCategoryAndUnitAndARefusalStaysInTheirForm) {
     registry->get<CategoryProvider>().addCategory(QStringLiteral("Grains"), std::nullopt);
     ProductFormDialog* dialog = openProductForm(std::nullopt);

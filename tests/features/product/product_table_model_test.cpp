@@ -118,6 +118,50 @@ TEST_F(ProductTableModelTest, CellsShowTheSaleBatchStockAndPricesWithTheirRoles)
     EXPECT_EQ(cell(model, 1, 0, ProductTableModel::IdRole), *twoBatches.id);
 }
 
+// A product that carries no GST is named by its kind where a taxable one shows its rate, in the list's
+// column and on its card, so nil-rated, exempt and non-GST goods are told apart.
+TEST_F(ProductTableModelTest, TheRateCellsNameTheKindOfAProductThatCarriesNoGst) {
+    struct Case {
+        const char* sku;
+        TaxCategory category;
+        double rate;
+        const char* cell;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {"T18", TaxCategory::taxable, 18, "18%", "GST 18%"},
+        {"T025", TaxCategory::taxable, 0.25, "0.25%", "GST 0.25%"},
+        {"T0", TaxCategory::taxable, 0, "0%", "GST 0%"},
+        {"NIL", TaxCategory::nilRated, 0, "Nil-rated", "Nil-rated"},
+        // Stored before the forms refused it: the till bills it at no tax, and so the list says.
+        {"NIL5", TaxCategory::nilRated, 5, "Nil-rated", "Nil-rated"},
+        {"EXE", TaxCategory::exempt, 0, "Exempt", "Exempt"},
+        {"NON", TaxCategory::nonGst, 0, "Non-GST", "Non-GST"},
+        {"ZER", TaxCategory::zeroRated, 0, "Zero-rated", "Zero-rated"},
+    };
+    for (const Case& c : cases) {
+        NewProduct input = CatalogueFixture::draft(QString::fromUtf8(c.sku));
+        input.taxCategory = c.category;
+        input.gstRate = c.rate;
+        clock.advanceMs(1);
+        CatalogueFixture::create(input);
+    }
+    ProductProvider provider;
+    ASSERT_TRUE(waitForDatabaseReads());
+    ProductTableModel* model = provider.tableModel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sku);
+        int row = -1;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->productAt(r).sku == QString::fromUtf8(c.sku))
+                row = r;
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(cell(model, row, ProductTableModel::GstRateColumn), QString::fromUtf8(c.cell));
+        EXPECT_TRUE(cell(model, row, ProductTableModel::CardTagsColumn).endsWith(QString::fromUtf8(c.tag)))
+            << cell(model, row, ProductTableModel::CardTagsColumn).toStdString();
+    }
+}
+
 // A sale's refresh changes rows in place: no reset, so the view keeps its current row.
 TEST_F(ProductTableModelTest, RefreshUpdatesTheSoldRowsInPlaceAndDropsGoneProducts) {
     const Product rice = add(QStringLiteral("RICE"), QStringLiteral("Rice"), std::nullopt, std::nullopt, 10);

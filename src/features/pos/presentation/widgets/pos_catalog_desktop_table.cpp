@@ -71,17 +71,18 @@ PosCatalogDesktopTable::PosCatalogDesktopTable(ProductProvider& products, PosPro
     for (int c = 0; c < ProductTableModel::ColumnCount; ++c)
         _table->setColumnHidden(c, true);
     for (const int c : {ProductTableModel::ProductSkuColumn, ProductTableModel::SaleBatchColumn,
-                        ProductTableModel::StockColumn, ProductTableModel::SalePriceColumn,
-                        ProductTableModel::SaleActionColumn})
+                        ProductTableModel::StockColumn, ProductTableModel::GstRateColumn,
+                        ProductTableModel::SalePriceColumn, ProductTableModel::SaleActionColumn})
         _table->setColumnHidden(c, false);
     QList<int> weights(ProductTableModel::ColumnCount, 0);
     weights[ProductTableModel::ProductSkuColumn] = 4;
     weights[ProductTableModel::SaleBatchColumn] = 2;
     weights[ProductTableModel::StockColumn] = 2;
+    weights[ProductTableModel::GstRateColumn] = 2;
     weights[ProductTableModel::SalePriceColumn] = 2;
     _table->setColumnWeights(weights);
     _table->setWholeColumns({ProductTableModel::SaleBatchColumn, ProductTableModel::StockColumn,
-                             ProductTableModel::SalePriceColumn});
+                             ProductTableModel::GstRateColumn, ProductTableModel::SalePriceColumn});
     _table->verticalHeader()->setDefaultSectionSize(kRowHeight);
     auto* names = new PosCatalogRowDelegate(
         PosCatalogRowDelegate::Part::name, [this] { return _pos.isSubmitting(); }, _table);
@@ -90,9 +91,12 @@ PosCatalogDesktopTable::PosCatalogDesktopTable(ProductProvider& products, PosPro
     _table->setItemDelegateForColumn(ProductTableModel::ProductSkuColumn, names);
     _table->setItemDelegateForColumn(ProductTableModel::SaleActionColumn, actions);
     _table->weightedHeader()->setFixedColumnWidth(ProductTableModel::SaleActionColumn, kActionWidth);
-    // Product first, the action last, whatever the model's column order.
+    // Product first, the tax just before the price it is charged on, the action last, whatever the
+    // model's column order.
     QHeaderView* header = _table->horizontalHeader();
     header->moveSection(header->visualIndex(ProductTableModel::ProductSkuColumn), 0);
+    header->moveSection(header->visualIndex(ProductTableModel::GstRateColumn),
+                        header->visualIndex(ProductTableModel::SalePriceColumn) - 1);
     header->moveSection(header->visualIndex(ProductTableModel::SaleActionColumn), header->count() - 1);
     // "+ Add" adds without moving the highlight; a click anywhere else highlights the row and adds.
     connect(actions, &PosCatalogRowDelegate::actionClicked, this,

@@ -129,8 +129,15 @@ void PosProductCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                           (batch ? NumberFormat::money(batch->sellingPrice) : QStringLiteral("0")));
     y += priceMetrics.height() + 2;
     painter->setFont(small);
+    // The tax it is billed at on the stock's line, at its right.
+    const QString tax = ProductTableModel::taxTag(*product);
+    const int taxWidth = qMin(smallMetrics.horizontalAdvance(tax), content.width() / 2);
+    painter->setPen(theme.color(AppTheme::ColorRole::hint));
+    painter->drawText(QRect(content.right() - taxWidth + 1, y, taxWidth, smallMetrics.height()),
+                      Qt::AlignRight | Qt::AlignVCenter,
+                      smallMetrics.elidedText(tax, Qt::ElideRight, taxWidth));
     painter->setPen(stock > 0 ? PosColors::success() : theme.color(AppTheme::ColorRole::error));
-    painter->drawText(QRect(content.left(), y, content.width(), smallMetrics.height()),
+    painter->drawText(QRect(content.left(), y, content.width() - taxWidth - 8, smallMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter,
                       QStringLiteral("Stock: ") + NumberFormat::fixed(stock, 0));
 

@@ -99,8 +99,16 @@ bool BatchFormDialog::check() {
     ok = _stock->check(numberOf(_stock).has_value(), QStringLiteral("Required >= 0")) && ok;
     const QString expiry = ProductFormDialog::expiryError(_expiry->text());
     ok = _expiry->check(expiry.isEmpty(), expiry) && ok;
-    ok = _gst->check(emptyOrNumber(_gst), QStringLiteral("Enter 0 - 100%")) && ok;
-    ok = _cess->check(emptyOrNumber(_cess), QStringLiteral("Enter 0 - 100%")) && ok;
+    // The batch bills under its product's tax category.
+    const auto rateError = [&](const FormTextField* box, const QString& tax) {
+        if (!emptyOrNumber(box))
+            return QStringLiteral("Enter 0 - 100%");
+        return ProductFormDialog::untaxedRateError(_product.taxCategory, numberOf(box).value_or(0), tax);
+    };
+    const QString gstError = rateError(_gst, QStringLiteral("GST"));
+    ok = _gst->check(gstError.isEmpty(), gstError) && ok;
+    const QString cessError = rateError(_cess, QStringLiteral("cess"));
+    ok = _cess->check(cessError.isEmpty(), cessError) && ok;
     return ok;
 }
 

@@ -300,17 +300,34 @@ QString ProductFormDialog::expiryError(const QString& text) {
     return date.isValid() ? QString() : QStringLiteral("Enter a real date as YYYY-MM-DD");
 }
 
+QString ProductFormDialog::untaxedRateError(const TaxCategory& category, double rate, const QString& tax) {
+    if (category == TaxCategory::taxable || rate <= 0)
+        return {};
+    return category.kindLabel() + QStringLiteral(" products carry no ") + tax +
+           QStringLiteral(": enter 0, or make the product TAXABLE.");
+}
+
 bool ProductFormDialog::check() {
     bool ok = _name->require(QStringLiteral("Please enter product name"));
     ok = _sku->require(QStringLiteral("SKU is required")) && ok;
-    ok = _gst.box->check(_gst.value().has_value(), QStringLiteral("Enter 0 - 100%")) && ok;
+    const TaxCategory category = TaxCategory::fromString(_taxCategory->currentValue().toString());
+    const auto rateError = [&](const NumberEntry& entry, const QString& tax, bool required) {
+        const std::optional<double> rate = entry.value();
+        if (!rate)
+            return required || !entry.field->text().trimmed().isEmpty() ? QStringLiteral("Enter 0 - 100%")
+                                                                        : QString();
+        return untaxedRateError(category, *rate, tax);
+    };
+    const QString gstError = rateError(_gst, QStringLiteral("GST"), true);
+    ok = _gst.box->check(gstError.isEmpty(), gstError) && ok;
     ok = _selling.box->check(_selling.value().has_value(), QStringLiteral("Price >= 0")) && ok;
     const auto emptyOrNumber = [](const NumberEntry& entry) {
         return entry.field->text().trimmed().isEmpty() || entry.value().has_value();
     };
     ok = _cost.box->check(emptyOrNumber(_cost), QStringLiteral("Cost >= 0")) && ok;
     ok = _mrp.box->check(emptyOrNumber(_mrp), QStringLiteral("MRP >= 0")) && ok;
-    ok = _cess.box->check(emptyOrNumber(_cess), QStringLiteral("Enter 0 - 100%")) && ok;
+    const QString cessError = rateError(_cess, QStringLiteral("cess"), false);
+    ok = _cess.box->check(cessError.isEmpty(), cessError) && ok;
     if (!_product) {
         ok = _stock.box->check(emptyOrNumber(_stock), QStringLiteral("Stock >= 0")) && ok;
         const QString expiry = expiryError(_expiry->text());

@@ -44,6 +44,9 @@ public:
 
     // The message of the expiry check; empty when `text` is blank or a real yyyy-MM-dd date.
     static QString expiryError(const QString& text);
+    // The message of a GST or cess rate (`tax`: "GST", "cess") above 0 on a product of `category`
+    // other than TAXABLE, which the till bills at no tax; empty when the rate may stand.
+    static QString untaxedRateError(const TaxCategory& category, double rate, const QString& tax);
 
     FormTextField* nameField() const { return _name; }
     FormTextField* skuField() const { return _sku; }

@@ -41,6 +41,19 @@ void ProductTableModel::setCurrencySymbol(const QString& symbol) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::DisplayRole});
 }
 
+QString ProductTableModel::taxText(const Product& product) {
+    if (product.taxCategory != TaxCategory::taxable)
+        return product.taxCategory.kindLabel();
+    const bool whole = product.gstRate == std::floor(product.gstRate);
+    return (whole ? NumberFormat::fixed(product.gstRate, 0) : NumberFormat::decimal(product.gstRate)) +
+           QLatin1Char('%');
+}
+
+QString ProductTableModel::taxTag(const Product& product) {
+    const QString text = taxText(product);
+    return product.taxCategory == TaxCategory::taxable ? QStringLiteral("GST ") + text : text;
+}
+
 QString ProductTableModel::price(double value) const {
     return _currencySymbol + QLatin1Char(' ') + NumberFormat::money(value);
 }
@@ -57,7 +70,7 @@ QVariant ProductTableModel::display(const Product& product, int column) const {
     case HsnColumn:
         return product.hsnCode && !product.hsnCode->isEmpty() ? *product.hsnCode : QStringLiteral("-");
     case GstRateColumn:
-        return NumberFormat::fixed(product.gstRate, 0) + QLatin1Char('%');
+        return taxText(product);
     case SaleBatchColumn: {
         const auto batch = product.saleBatch();
         return batch ? batch->batchNumber : QStringLiteral("-");
@@ -80,9 +93,7 @@ QVariant ProductTableModel::display(const Product& product, int column) const {
             tags << *product.category;
         if (product.hsnCode && !product.hsnCode->isEmpty())
             tags << QStringLiteral("HSN: ") + *product.hsnCode;
-        const bool whole = product.gstRate == std::floor(product.gstRate);
-        tags << QStringLiteral("GST ") + NumberFormat::fixed(product.gstRate, whole ? 0 : 1) +
-                    QLatin1Char('%');
+        tags << taxTag(product);
         return tags.join(QStringLiteral("  ·  "));
     }
     case CardInitialColumn: {

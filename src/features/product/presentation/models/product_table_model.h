@@ -63,6 +63,12 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+    // A taxable product's GST rate ("5%", "0.25%"); a product that carries no GST is named by its kind
+    // ("Nil-rated", "Exempt"), so the list shows what the till bills.
+    static QString taxText(const Product& product);
+    // The same with "GST " before a rate: for a card, where no column heading says what it is.
+    static QString taxTag(const Product& product);
+
 protected:
     QVariant display(const Product& product, int column) const override;
     QVariant sortValue(const Product& product, int column) const override;
