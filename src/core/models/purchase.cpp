@@ -23,5 +23,9 @@ Purchase Purchase::fromMap(const RowMap& row) {
         .cessAmount = r.numberOr("cess_amount", 0),
         .status = r.textOr("status", QStringLiteral("pending")),
         .paymentMethod = r.textOr("payment_method", QStringLiteral("cash")),
+        .supplierGstin = r.text("supplier_gstin"),
+        .paidAmount =
+            r.number("paid_amount").value_or(r.numberOr("total_amount", 0) - r.numberOr("due_amount", 0)),
+        .dueAmount = r.numberOr("due_amount", 0),
     };
 }

@@ -23,6 +23,12 @@ struct Purchase {
     double cessAmount = 0;
     QString status = QStringLiteral("pending");
     QString paymentMethod = QStringLiteral("cash");
+    // The supplier's GSTIN as the bill was written with it.
+    std::optional<QString> supplierGstin{};
+    // What was paid on the bill; a row without it paid all but its due.
+    double paidAmount = 0;
+    // What is still owed to the supplier.
+    double dueAmount = 0;
 
     // Throws RowTypeError when a column holds the wrong storage class.
     static Purchase fromMap(const RowMap& row);

@@ -20,6 +20,8 @@ PurchaseItem PurchaseItem::fromMap(const RowMap& row) {
         .quantity = r.numberOr("quantity", 0),
         .unitPrice = r.numberOr("unit_price", 0),
         .subtotal = r.numberOr("subtotal", 0),
+        .discountAmount = r.numberOr("discount_amount", 0),
+        .taxAmount = tax,
         .totalAmount = r.number("total_amount").value_or(taxableValue + tax),
     };
 }

@@ -13,6 +13,9 @@ struct PurchaseItem {
     double quantity = 0;
     double unitPrice = 0;
     double subtotal = 0;
+    double discountAmount = 0;
+    // CGST, SGST, IGST and cess when the row holds no tax_amount.
+    double taxAmount = 0;
     // When the row has none: taxable value plus tax.
     double totalAmount = 0;
 

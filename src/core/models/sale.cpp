@@ -26,10 +26,13 @@ Sale Sale::fromMap(const RowMap& row) {
         .igstAmount = r.numberOr("igst_amount", 0),
         .cessAmount = r.numberOr("cess_amount", 0),
         .roundOff = r.numberOr("round_off", 0),
+        .discountAmount = r.numberOr("discount_amount", 0),
         .totalAmount = r.numberOr("total_amount", 0),
         .currencySymbol = r.text("currency_symbol"),
         .taxAmount = r.numberOr("tax_amount", 0),
         .paymentMethod = r.textOr("payment_method", QStringLiteral("cash")),
+        .paidAmount =
+            r.number("paid_amount").value_or(r.numberOr("total_amount", 0) - r.numberOr("due_amount", 0)),
         .dueAmount = r.numberOr("due_amount", 0),
     };
 }

@@ -30,10 +30,14 @@ struct Sale {
     double igstAmount = 0;
     double cessAmount = 0;
     double roundOff = 0;
+    // The bill's discount, the sum of its lines' shares.
+    double discountAmount = 0;
     double totalAmount = 0;
     std::optional<QString> currencySymbol{};
     double taxAmount = 0;
     QString paymentMethod = QStringLiteral("cash");
+    // What was paid at the till; a row without it paid all but its due.
+    double paidAmount = 0;
     // What the bill left to be paid later (a part-payment's rest).
     double dueAmount = 0;
 

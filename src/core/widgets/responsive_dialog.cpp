@@ -84,8 +84,10 @@ ResponsiveDialog::Spacing ResponsiveDialog::spacingFor(bool phone) {
 void ResponsiveDialog::showEvent(QShowEvent* event) {
     // The size was taken before the form finished filling itself in (a subclass sets its parts up
     // after this frame is built): the dialog takes its content's height now.
+    _opening = true;
     fitToWindow();
     takeContentHeight();
+    _opening = false;
     QDialog::showEvent(event);
     DialogFocus::takeKeyboard(this);
 }
@@ -96,9 +98,13 @@ void ResponsiveDialog::takeContentHeight() {
     layout()->activate();
     const int height = qBound(minimumHeight(), sizeHint().height(), maximumHeight());
     if (height != this->height()) {
+        // Opening and not placed, the dialog is centred over its window as it shows; a move now would
+        // count as placed and keep it where it was made, at the screen's corner.
+        const bool placed = !_opening || testAttribute(Qt::WA_Moved);
         const QPoint centre = geometry().center();
         resize(width(), height);
-        move(centre - rect().center());
+        if (placed)
+            move(centre - rect().center());
     }
 }
 
@@ -115,6 +121,12 @@ bool ResponsiveDialog::eventFilter(QObject* watched, QEvent* event) {
         });
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void ResponsiveDialog::setMaxWidth(qreal maxWidth) {
+    _maxWidth = maxWidth;
+    if (isVisible())
+        fitToWindow();
 }
 
 void ResponsiveDialog::fitToWindow() {

@@ -33,13 +33,15 @@ public:
 
     // Sizes the dialog for the window it is shown over; called when shown.
     void fitToWindow();
+    // The widest the content may be, for a dialog that learns what its content needs once built.
+    void setMaxWidth(qreal maxWidth);
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The height the content asks for, about the same centre.
+    // The height the content asks for, about the same centre (once the dialog is placed).
     void takeContentHeight();
 
     qreal _maxWidth;
@@ -50,4 +52,6 @@ private:
     QHBoxLayout* _actions;
     QWidget* _title;
     bool _refitting = false;
+    // Inside the show event, before the dialog is placed over its window.
+    bool _opening = false;
 };

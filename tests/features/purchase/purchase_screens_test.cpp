@@ -261,7 +261,8 @@ TEST_F(PurchaseScreensTest, AThreeLineBillEnteredFromTheKeyboardWritesItsStockLe
     const QStandardItemModel& named = *items->linesModel();
     ASSERT_EQ(named.rowCount(), 3);
     EXPECT_EQ(named.index(0, 0).data().toString(), QStringLiteral("• Product RICE (Batch: B-RICE)"));
-    EXPECT_EQ(named.index(0, 1).data().toString(), QStringLiteral("5.0 × ₹ 40.00 = ₹ 210.00"));
+    EXPECT_EQ(named.index(0, 1).data().toString(),
+              QStringLiteral("5.0 × ₹ 40.00 = ₹ 200.00 + ₹ 10.00 tax = ₹ 210.00"));
     EXPECT_EQ(named.index(1, 0).data().toString(), QStringLiteral("• Product OIL (Batch: BATCH-002)"));
 }
 
@@ -552,6 +553,79 @@ TEST_F(PurchaseScreensTest, ThePurchasesScreenCountsFiltersAndShowsBillsAsTableO
     EXPECT_GT(page.cards()->visualRect(card).height(), collapsed);
     EXPECT_EQ(model.index(gt1, Column::cardItems).data().toStringList(),
               QStringList{QStringLiteral("• Product RICE (Batch: R-2)\t10.0 × ₹ 100.00 = ₹ 1000.00")});
+}
+
+// A part-paid bill's detail opens over the middle of the window, as wide as its longest line needs,
+// with the supplier's GSTIN, each line's value and tax to its total, and what was paid and is due.
+TEST_F(PurchaseScreensTest, APartPaidBillsDetailOpensCentredWithItsLinesWholeAndWhatIsDue) {
+    NewProduct draft = CatalogueFixture::draft(QStringLiteral("BASMATI-25"));
+    draft.name = QStringLiteral("Premium Basmati Rice Extra Long Grain 25 kg Bag");
+    const Product basmati = CatalogueFixture::create(draft);
+    PurchaseFixture::Bill bill;
+    bill.supplierId = *gupta.id;
+    bill.lines = {PurchaseFixture::newBatch(basmati, QStringLiteral("MPT-501-BASMATI"), 10, 380),
+                  PurchaseFixture::newBatch(rice, QStringLiteral("R-9"), 2, 50)};
+    bill.paidAmount = 1000;
+    bill.invoiceNumber = QStringLiteral("MPT/501");
+    const Purchase purchase = PurchaseFixture::make(bill);
+    const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Over a window the screen holds whole, the detail stands in its middle, its amounts whole.
+    {
+        PurchaseListPage page;
+        showActive(page, 800, 600);
+        PurchaseItemsDialog* items = page.showItemsDialog(*purchase.id);
+        ASSERT_NE(items, nullptr);
+        settle();
+        const QPoint offset = items->geometry().center() - page.window()->geometry().center();
+        EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << ", " << offset.y();
+        EXPECT_GT(items->width(), 600);
+        EXPECT_EQ(cutCells(*items->linesTable(), 1), QStringList());
+        items->accept();
+        settle();
+    }
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        PurchaseListPage page;
+        page.setAutoFillBackground(true);
+        showActive(page, 1366, 768);
+        settle();
+        PurchaseItemsDialog* items = page.showItemsDialog(*purchase.id);
+        ASSERT_NE(items, nullptr);
+        settle();
+        EXPECT_GT(items->width(), 800);
+        EXPECT_LT(items->width(), 1366);
+
+        const QStandardItemModel& lines = *items->linesModel();
+        ASSERT_EQ(lines.rowCount(), 2);
+        // 10 at 380 and 2 at 50, at 18 % within the state.
+        EXPECT_EQ(lines.index(0, 1).data().toString(),
+                  QStringLiteral("10.0 × ₹ 380.00 = ₹ 3800.00 + ₹ 684.00 tax = ₹ 4484.00"));
+        EXPECT_EQ(lines.index(1, 1).data().toString(),
+                  QStringLiteral("2.0 × ₹ 50.00 = ₹ 100.00 + ₹ 18.00 tax = ₹ 118.00"));
+        for (const int column : {0, 1})
+            EXPECT_EQ(cutCells(*items->linesTable(), column), QStringList()) << column;
+
+        const auto* gstin = items->findChild<QLabel*>(QStringLiteral("purchase_items_gstin"));
+        ASSERT_NE(gstin, nullptr);
+        EXPECT_EQ(gstin->text(), QStringLiteral("Supplier GSTIN: 10AAAPL1234C1ZT"));
+        AmountRows* totals = items->totals();
+        const struct {
+            const char* key;
+            const char* amount;
+        } foot[] = {{"taxable", "₹ 3900.00"},
+                    {"tax", "₹ 702.00"},
+                    {"total", "₹ 4602.00"},
+                    {"paid", "₹ 1000.00"},
+                    {"due", "₹ 3602.00"}};
+        for (const auto& row : foot)
+            EXPECT_EQ(totals->amountText(QString::fromUtf8(row.key)), QString::fromUtf8(row.amount))
+                << row.key;
+        EXPECT_TRUE(items->grab().save(folder + "/purchase_items_part_paid_" +
+                                       (mode == ThemeMode::dark ? "dark" : "light") + ".png"));
+        items->accept();
+        settle();
+    }
 }
 
 TEST_F(PurchaseScreensTest, WritesScreenshotsOfTheScreenAndTheFormInLightDarkAndNarrow) {

@@ -397,6 +397,60 @@ TEST_F(SalesHistoryPageTest, TheDetailShowsTheSalesTaxesAndAReturnOpensOverIt) {
     EXPECT_EQ(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sales_returns")).integer(), 1);
 }
 
+// A discounted, part-paid bill: each line reads quantity × price = its value, then its share of the
+// discount and its tax to its total; the foot takes the items' value through the discount, the taxes
+// and the round-off to the total, and says what was paid and what is due.
+TEST_F(SalesHistoryPageTest, TheDetailOfADiscountedPartPaidBillAddsUpLineByLineAndAtItsFoot) {
+    PurchaseFixture::registration(QStringLiteral("10"));
+    clock.advanceSeconds(60);
+    SaleFixture::Bill bill;
+    bill.lines = {{tea, tea.batches.first(), 3}, {rice, rice.batches.first(), 3}};
+    bill.customerId = *PurchaseFixture::customer(QStringLiteral("Ravi"), QStringLiteral("10")).id;
+    bill.discount = 20;
+    bill.paidAmount = 200;
+    const Sale sale = SaleFixture::make(bill);
+    BusinessDataHub::instance().announceBillWritten();
+    showPage(1200);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        SaleDetailDialog* detail = page->showSaleDetails(*sale.id);
+        ASSERT_NE(detail, nullptr);
+        settle();
+        // 300 and 120 share the 20 off as 14.29 and 5.71; 285.71 at 18 % and 114.29 at 5 %, in halves.
+        for (const char* text : {"3.0 × ₹ 100.00 = ₹ 300.00", "− ₹ 14.29 discount + ₹ 51.42 tax = ₹ 337.13",
+                                 "3.0 × ₹ 40.00 = ₹ 120.00", "− ₹ 5.71 discount + ₹ 5.72 tax = ₹ 120.01"})
+            EXPECT_TRUE(hasLabel(detail, QString::fromUtf8(text))) << text;
+        AmountRows* rows = detail->amountRows();
+        const struct {
+            const char* key;
+            const char* amount;
+        } foot[] = {{"items", "₹ 420.00"}, {"discount", "₹ -20.00"}, {"taxable", "₹ 400.00"},
+                    {"cgst", "₹ 28.57"},   {"sgst", "₹ 28.57"},      {"roundOff", "₹ -0.14"},
+                    {"total", "₹ 457.00"}, {"paid", "₹ 200.00"},     {"due", "₹ 257.00"}};
+        for (const auto& row : foot) {
+            EXPECT_TRUE(rows->isRowShown(QString::fromUtf8(row.key))) << row.key;
+            EXPECT_EQ(rows->amountText(QString::fromUtf8(row.key)), QString::fromUtf8(row.amount)) << row.key;
+        }
+        EXPECT_FALSE(rows->isRowShown(QStringLiteral("igst")));
+        shoot(detail, QStringLiteral("sales_detail_discounted_part_paid_") +
+                          (mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        detail->done(QDialog::Accepted);
+        settle();
+    }
+
+    // A bill without discount keeps its foot short: its value is its taxable amount.
+    const Sale plain = sell({{rice, rice.batches.first(), 1}});
+    settle();
+    SaleDetailDialog* detail = page->showSaleDetails(*plain.id);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(hasLabel(detail, "1.0 × ₹ 40.00 = ₹ 40.00"));
+    EXPECT_TRUE(hasLabel(detail, "+ ₹ 2.00 tax = ₹ 42.00"));
+    EXPECT_FALSE(detail->amountRows()->isRowShown(QStringLiteral("discount")));
+    EXPECT_EQ(detail->amountRows()->amountText(QStringLiteral("paid")), "₹ 42.00");
+    EXPECT_EQ(detail->amountRows()->amountText(QStringLiteral("due")), "₹ 0.00");
+    detail->done(QDialog::Accepted);
+}
+
 TEST_F(SalesHistoryPageTest, AFractionalLineIsReturnedWholeAndAFailedReadOfEarlierReturnsIsShown) {
     const Sale sale = sell({{tea, tea.batches.first(), 2}});
     db->execute(QStringLiteral("UPDATE sale_items SET quantity = 1.5 WHERE sale_id = ?"), {*sale.id});

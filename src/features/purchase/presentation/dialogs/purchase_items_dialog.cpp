@@ -10,13 +10,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 constexpr int kVisibleLines = 8;
+constexpr int kNarrowest = 500;
 
 QWidget* contentFor(const PurchaseWithDetails& bill, DataTable* table, PurchaseTaxSummary* totals) {
     auto* content = new QWidget;
@@ -28,6 +31,12 @@ QWidget* contentFor(const PurchaseWithDetails& bill, DataTable* table, PurchaseT
     about->setTextFormat(Qt::PlainText);
     about->setWordWrap(true);
     column->addWidget(about);
+    if (const QString gstin = bill.purchase.supplierGstin.value_or(QString()).trimmed(); !gstin.isEmpty()) {
+        auto* registration = new QLabel(QStringLiteral("Supplier GSTIN: ") + gstin);
+        registration->setObjectName(QStringLiteral("purchase_items_gstin"));
+        registration->setTextFormat(Qt::PlainText);
+        column->addWidget(registration);
+    }
     auto* heading = new QLabel(QStringLiteral("Items Breakdown:"));
     heading->setTextFormat(Qt::PlainText);
     heading->setFont(AppTheme::current().textStyle(AppTheme::TextRole::titleSmall).font());
@@ -48,10 +57,13 @@ QPushButton* closeButton() {
 PurchaseItemsDialog::PurchaseItemsDialog(const PurchaseWithDetails& bill, const PurchaseTableModel& format,
                                          QWidget* parent)
     : ResponsiveDialog(QStringLiteral("Purchase Bill ") + bill.purchase.invoiceNumber,
-                       contentFor(bill, new DataTable, new PurchaseTaxSummary), {closeButton()}, 500, parent),
+                       contentFor(bill, new DataTable, new PurchaseTaxSummary), {closeButton()}, kNarrowest,
+                       parent),
       _table(findChild<DataTable*>()), _model(new QStandardItemModel(0, 2, this)),
       _totals(findChild<PurchaseTaxSummary*>()) {
     setObjectName(QStringLiteral("purchase_items_dialog"));
+    // Titled: a hidden header is never told of the table's width, and would leave the columns cut.
+    _model->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Amount")});
     for (const QString& entry : format.lineEntries(bill, true)) {
         auto* name = new QStandardItem(entry.section(QLatin1Char('\t'), 0, 0));
         auto* amount = new QStandardItem(entry.section(QLatin1Char('\t'), 1));
@@ -66,8 +78,22 @@ PurchaseItemsDialog::PurchaseItemsDialog(const PurchaseWithDetails& bill, const 
     _table->setModel(_model);
     _table->setColumnWeights({1, 1});
     _table->setWholeColumns({1});
-    _table->horizontalHeader()->hide();
-    _table->setFixedHeight(std::min(_model->rowCount(), kVisibleLines) * DataTable::standardRowHeight + 4);
+    _table->setFixedHeight(std::min(_model->rowCount(), kVisibleLines) * DataTable::standardRowHeight +
+                           _table->horizontalHeader()->height() + 4);
+    // As wide as the longest name and figures need, so neither is cut, within the window.
+    QStyleOptionViewItem option;
+    option.initFrom(_table);
+    option.font = _table->font();
+    int widest[2] = {0, 0};
+    for (int row = 0; row < _model->rowCount(); ++row)
+        for (int c = 0; c < 2; ++c) {
+            const QModelIndex index = _model->index(row, c);
+            widest[c] =
+                std::max(widest[c], _table->itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+    const int scrollBar =
+        _model->rowCount() > kVisibleLines ? _table->verticalScrollBar()->sizeHint().width() : 0;
+    setMaxWidth(std::max(kNarrowest, widest[0] + widest[1] + 2 * _table->frameWidth() + scrollBar));
     // The amounts take their width and the names the rest: nothing to scroll sideways, and the lines
     // scroll only when there are more than the table shows.
     _table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -84,6 +110,12 @@ PurchaseItemsDialog::PurchaseItemsDialog(const PurchaseWithDetails& bill, const 
     figures.taxAmount = bill.purchase.taxAmount;
     figures.grandTotal = bill.purchase.totalAmount;
     _totals->setFigures(figures);
+    _totals->addRow(QStringLiteral("paid"), QStringLiteral("Paid:"));
+    _totals->addRow(QStringLiteral("due"), QStringLiteral("Due:"));
+    _totals->setAmount(QStringLiteral("paid"), bill.purchase.paidAmount);
+    _totals->setAmount(QStringLiteral("due"), bill.purchase.dueAmount);
+    if (bill.purchase.dueAmount > 0)
+        _totals->setTone(QStringLiteral("due"), CellTone::error);
     connect(findChild<QPushButton*>(QStringLiteral("purchase_items_close")), &QPushButton::clicked, this,
             &QDialog::accept);
 }

@@ -9,9 +9,10 @@ class PurchaseTaxSummary;
 class PurchaseTableModel;
 class QStandardItemModel;
 
-// The lines of one listed bill, opened from its row of the bills table: each line's product and
-// batch, and its quantity, unit cost and total with tax, then the bill's figures with its tax heads
-// (CGST and SGST, or IGST). "Close" closes it.
+// The lines of one listed bill, opened from its row of the bills table, centred over the window and as
+// wide as its lines need: the supplier with its GSTIN, each line's product and batch, its quantity ×
+// unit cost = value and the tax to its total, then the bill's figures with its tax heads (CGST and
+// SGST, or IGST), what was paid and what is due. "Close" closes it.
 class PurchaseItemsDialog : public ResponsiveDialog {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "features/purchase/presentation/models/purchase_table_model.h"
 
 #include "core/utils/count_text.h"
+#include "core/utils/line_figures.h"
 #include "core/utils/number_format.h"
 
 PurchaseTableModel::PurchaseTableModel(QObject* parent)
@@ -38,10 +39,15 @@ QStringList PurchaseTableModel::lineEntries(const PurchaseWithDetails& bill, boo
     QStringList entries;
     for (const PurchaseItemWithProduct& line : bill.items) {
         const PurchaseItem& item = line.item;
+        QString figures = LineFigures::value(_symbol, item.quantity, item.unitPrice, item.subtotal);
+        if (withTax) {
+            const QString toTotal =
+                LineFigures::toTotal(_symbol, item.discountAmount, item.taxAmount, item.totalAmount);
+            if (!toTotal.isEmpty())
+                figures += QLatin1Char(' ') + toTotal;
+        }
         entries.append(QStringLiteral("• ") + line.productName + QStringLiteral(" (Batch: ") +
-                       line.batchNumber + QStringLiteral(")\t") + NumberFormat::decimal(item.quantity) +
-                       QStringLiteral(" × ") + money(item.unitPrice) + QStringLiteral(" = ") +
-                       money(withTax ? item.totalAmount : item.subtotal));
+                       line.batchNumber + QStringLiteral(")\t") + figures);
     }
     return entries;
 }

@@ -38,7 +38,8 @@ public:
     QString money(double amount) const;
 
     // Per line: "• " + product + " (Batch: " + batch + ")", a tab, quantity + " × " + unit price +
-    // " = " + the amount `withTax` chooses (the line's total, else its subtotal before tax).
+    // " = " + its subtotal before tax; `withTax` adds what the discount takes off and the tax puts on,
+    // to the line's total.
     QStringList lineEntries(const PurchaseWithDetails& bill, bool withTax) const;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

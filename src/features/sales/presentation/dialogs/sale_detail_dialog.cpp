@@ -1,5 +1,6 @@
 #include "features/sales/presentation/dialogs/sale_detail_dialog.h"
 
+#include "core/utils/line_figures.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/amount_rows.h"
 #include "core/widgets/app_icons.h"
@@ -75,11 +76,20 @@ SaleDetailDialog::Parts SaleDetailDialog::makeParts(const SaleWithDetails& detai
                                  NumberFormat::decimal(item.gstRate) + QLatin1Char('%'),
                              content, 400, 11),
                        1, 0);
-        row->addWidget(plain(NumberFormat::decimal(item.quantity) + QStringLiteral(" × ") +
-                                 NumberFormat::currency(symbol, item.unitPrice) + QStringLiteral(" = ") +
-                                 NumberFormat::currency(symbol, item.totalAmount),
-                             content, 700),
-                       0, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+        // The line's value before discount, then what its share of the discount takes off and its tax
+        // puts on, so each line adds up on its face.
+        QLabel* figures =
+            plain(LineFigures::value(symbol, item.quantity, item.unitPrice, item.subtotal), content, 700);
+        figures->setObjectName(QStringLiteral("sale_detail_line_value"));
+        row->addWidget(figures, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+        const QString toTotal = LineFigures::toTotal(
+            symbol, item.discountAmount,
+            item.cgstAmount + item.sgstAmount + item.igstAmount + item.cessAmount, item.totalAmount);
+        if (!toTotal.isEmpty()) {
+            QLabel* breakdown = plain(toTotal, content, 400, 11);
+            breakdown->setObjectName(QStringLiteral("sale_detail_line_total"));
+            row->addWidget(breakdown, 1, 1, Qt::AlignRight | Qt::AlignVCenter);
+        }
         row->setColumnStretch(0, 1);
         column->addLayout(row);
         column->addWidget(divider(content));
@@ -88,6 +98,11 @@ SaleDetailDialog::Parts SaleDetailDialog::makeParts(const SaleWithDetails& detai
     parts.amounts = new AmountRows(content);
     AmountRows* amounts = parts.amounts;
     amounts->setCurrencySymbol(symbol);
+    double itemsValue = 0;
+    for (const SaleItemWithProduct& line : details.items)
+        itemsValue += line.item.subtotal;
+    amounts->addRow(QStringLiteral("items"), QStringLiteral("Items Value:"));
+    amounts->addRow(QStringLiteral("discount"), QStringLiteral("Discount:"));
     amounts->addRow(QStringLiteral("taxable"), QStringLiteral("Taxable Amount:"));
     amounts->addRow(QStringLiteral("cgst"), QStringLiteral("CGST:"));
     amounts->addRow(QStringLiteral("sgst"), QStringLiteral("SGST:"));
@@ -97,6 +112,11 @@ SaleDetailDialog::Parts SaleDetailDialog::makeParts(const SaleWithDetails& detai
                     true);
     amounts->addDivider();
     amounts->addRow(QStringLiteral("total"), QStringLiteral("NET TOTAL:"), AmountRows::Style::total);
+    amounts->addRow(QStringLiteral("paid"), QStringLiteral("Paid:"));
+    amounts->addRow(QStringLiteral("due"), QStringLiteral("Due:"));
+    amounts->setAmount(QStringLiteral("items"), itemsValue);
+    // Taken off, so shown with its minus.
+    amounts->setAmount(QStringLiteral("discount"), -sale.discountAmount);
     amounts->setAmount(QStringLiteral("taxable"), sale.taxableAmount);
     amounts->setAmount(QStringLiteral("cgst"), sale.cgstAmount);
     amounts->setAmount(QStringLiteral("sgst"), sale.sgstAmount);
@@ -105,6 +125,12 @@ SaleDetailDialog::Parts SaleDetailDialog::makeParts(const SaleWithDetails& detai
     amounts->setAmount(QStringLiteral("roundOff"), sale.roundOff);
     amounts->setAmount(QStringLiteral("total"), sale.totalAmount);
     amounts->setTone(QStringLiteral("total"), CellTone::success);
+    amounts->setAmount(QStringLiteral("paid"), sale.paidAmount);
+    amounts->setAmount(QStringLiteral("due"), sale.dueAmount);
+    if (sale.dueAmount > 0)
+        amounts->setTone(QStringLiteral("due"), CellTone::error);
+    amounts->setRowVisible(QStringLiteral("items"), sale.discountAmount != 0);
+    amounts->setRowVisible(QStringLiteral("discount"), sale.discountAmount != 0);
     const bool halves = sale.cgstAmount > 0 || sale.sgstAmount > 0;
     amounts->setRowVisible(QStringLiteral("cgst"), halves);
     amounts->setRowVisible(QStringLiteral("sgst"), halves);

@@ -9,9 +9,11 @@ struct SaleBilling;
 
 // The detail of one invoice, titled as its receipt is headed ("Tax Invoice: …" or, billed without the
 // shop's GST registration, "Cash Memo: …"): customer, GSTIN, the place of supply the receipt names
-// (none where it names none) and mode, the items with their HSN, GST rate and amounts with tax, and the
-// amount rows (the taxes the sale carries, the round-off and the net total), in the sale's own
-// currency. "Process Return / Credit Note" asks for the return dialog, which opens over this one.
+// (none where it names none) and mode, the items with their HSN and GST rate, each as quantity × price
+// = its value, under it the line's discount share and tax and its total, and the amount rows (the items'
+// value and the discount when there is one, the taxes the sale carries, the round-off, the net total,
+// what was paid and what is due), in the sale's own currency. "Process Return / Credit Note" asks for the
+// return dialog, which opens over this one.
 class SaleDetailDialog : public ResponsiveDialog {
     Q_OBJECT
 public:
