@@ -13,10 +13,12 @@ void UpdateFixture::SetUp() {
     Platform::setProcessExit(&processExit);
     Platform::setTimers(&timers);
     AppUpdateService::instance().setLastNotifiedVersionCode(std::nullopt);
+    AppUpdateService::instance().clearCheckRecord();
 }
 
 void UpdateFixture::TearDown() {
     AppUpdateService::instance().setLastNotifiedVersionCode(std::nullopt);
+    AppUpdateService::instance().clearCheckRecord();
     AppUpdateService::instance().setPresenter(nullptr);
     Platform::setAppVersion(nullptr);
     Platform::setFileLauncher(nullptr);

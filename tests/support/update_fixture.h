@@ -11,7 +11,7 @@
 
 // The seams of the program's own updates: version 1.0.3 (build 103), a launcher that only records,
 // an exit that only records, and timers that run on the fake clock. The update service's run state
-// (last offered release, presenter) is cleared around each test.
+// (last offered release, the record of its checks, presenter) is cleared around each test.
 class UpdateFixture : public PlatformFixture {
 protected:
     void SetUp() override;

@@ -131,6 +131,7 @@ AppUpdateModel AppUpdateModel::fromJson(const QJsonObject& answer) {
 AppUpdateModel AppUpdateModel::empty(const QString& message) {
     AppUpdateModel model;
     model._message = message;
+    model._checkFailed = true;
     return model;
 }
 

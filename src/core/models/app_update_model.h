@@ -27,6 +27,8 @@ public:
     bool isCompatibleWithPlatform() const;
 
     bool updateAvailable() const { return _updateAvailable; }
+    // Made by empty(): the check got no answer it could read, so it says nothing of newer releases.
+    bool checkFailed() const { return _checkFailed; }
     bool isMandatory() const { return _isMandatory; }
     const QString& message() const { return _message; }
     const QString& releaseId() const { return _releaseId; }
@@ -46,6 +48,7 @@ public:
 
 private:
     bool _updateAvailable = false;
+    bool _checkFailed = false;
     bool _isMandatory = false;
     QString _message;
     QString _releaseId;

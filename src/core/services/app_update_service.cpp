@@ -534,6 +534,11 @@ QCoro::Task<AppUpdateModel> AppUpdateService::checkAndNotifyIfAvailable(QObject*
     const QPointer<QObject> screen(context);
     QCoro::Task<AppUpdateModel> check = checkForUpdate();
     const AppUpdateModel release = co_await check;
+    _checkRecord.lastCheckMs = Platform::clock().nowMs();
+    _checkRecord.lastFailed = release.checkFailed();
+    _checkRecord.lastFailure = release.checkFailed() ? release.message() : QString();
+    if (!release.checkFailed())
+        _checkRecord.lastGoodCheckMs = _checkRecord.lastCheckMs;
     if (!screen)
         co_return release;
     const QString currentName = getCurrentVersionInfo().versionName;

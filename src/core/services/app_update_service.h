@@ -72,6 +72,20 @@ public:
         _lastNotifiedVersionCode = versionCode;
     }
 
+    // What the checks of this run came to, so a screen says "up to date" only after a check that
+    // answered and found no newer release.
+    struct CheckRecord {
+        // When the last check ended, in milliseconds since the epoch; 0 before any has.
+        qint64 lastCheckMs = 0;
+        bool lastFailed = false;
+        // The failed check's message.
+        QString lastFailure;
+        // When a check last got an answer; 0 when none has.
+        qint64 lastGoodCheckMs = 0;
+    };
+    const CheckRecord& checkRecord() const { return _checkRecord; }
+    void clearCheckRecord() { _checkRecord = {}; }
+
     // The screens install the presenter at start-up; without one nothing is shown.
     void setPresenter(AppUpdatePresenter* presenter) { _presenter = presenter; }
 
@@ -84,5 +98,6 @@ private:
     AppUpdateResult verifyAndStart(const AppUpdateModel& release, const QString& filePath);
 
     std::optional<qint64> _lastNotifiedVersionCode;
+    CheckRecord _checkRecord;
     AppUpdatePresenter* _presenter = nullptr;
 };

@@ -23,6 +23,7 @@
 #include "features/settings/presentation/widgets/settings_system_info_section.h"
 #include "features/sync/data/sync_meta_repository.h"
 #include "settings_screen_fixture.h"
+#include "support/purchase_fixture.h"
 #include "support/trickle_http_server.h"
 
 #include <QComboBox>
@@ -52,7 +53,10 @@ TEST_F(SettingsPageTest, From768TheListStandsBesideTheSectionAndNarrowerSections
     auto* page = showInStack(new SettingsPage, 768);
     // The running version shows from the start, never the placeholder.
     EXPECT_EQ(page->footer()->text(), QStringLiteral("Razado RUR • Version 1.0.3 (Build 103)"));
-    EXPECT_EQ(page->entry(SettingsTabId::updates)->subtitle(), QStringLiteral("v1.0.3 (103) • Up to date"));
+    // The update server is a closed port: whatever its opening check has come to, it is not "up to date".
+    EXPECT_TRUE(
+        page->entry(SettingsTabId::updates)->subtitle().startsWith(QStringLiteral("v1.0.3 (103) • ")));
+    EXPECT_NE(page->entry(SettingsTabId::updates)->subtitle(), QStringLiteral("v1.0.3 (103) • Up to date"));
     EXPECT_TRUE(page->isWide());
     EXPECT_NE(sectionOf<SettingsAppearanceSection>(page->detailPage()), nullptr);
     EXPECT_FALSE(page->detailPage()->showsAppBar());
@@ -278,6 +282,71 @@ TEST_F(SettingsPageTest, UpdateChecksMarkTheFoundReleaseAndDropItWhenAShorterChe
     ASSERT_TRUE(waitFor([&] { return !page->isCheckingForUpdate(); }));
 }
 
+// The card says the program is up to date only after a check that answered and found nothing newer:
+// before any check it says none has run, after a refused one that it failed and when one last answered.
+TEST_F(SettingsPageTest, AFailedUpdateCheckIsShownAsFailedWithTheLastCheckThatAnswered) {
+    {
+        SettingsAppUpdateSection fresh;
+        EXPECT_EQ(fresh.statusLabel()->text(), QStringLiteral("No update check has run yet."));
+    }
+    const auto at = [this] { return DateText::dateTime(QDateTime::fromMSecsSinceEpoch(clock.nowMs())); };
+    const QString refused = QStringLiteral("Could not connect to update server: Connection refused");
+    auto* page = showInStack(new SettingsPage, 1200, 820);
+    // The opening check goes to the fixture's closed port.
+    ASSERT_TRUE(waitFor([&] { return !page->isCheckingForUpdate(); }));
+    settle();
+    const QString firstFailure = at();
+    click(page->entry(SettingsTabId::updates));
+    auto* section = sectionOf<SettingsAppUpdateSection>(page->detailPage());
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->statusLabel()->text(), QStringLiteral("The update check of ") + firstFailure +
+                                                  QStringLiteral(" failed: ") + refused +
+                                                  QStringLiteral("\nNo update check has succeeded yet."));
+    EXPECT_EQ(page->entry(SettingsTabId::updates)->subtitle(),
+              QStringLiteral("v1.0.3 (103) • Update check failed"));
+    EXPECT_TRUE(section->checkButton()->isVisible());
+    const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        settle();
+        EXPECT_TRUE(stack->grab().save(folder + "/settings_update_failed_" +
+                                       (mode == ThemeMode::dark ? "dark" : "light") + ".png"));
+    }
+    AppTheme::apply(*qApp, ThemeMode::light);
+
+    // A server that answers with nothing newer: up to date, as of that check.
+    clock.advanceSeconds(600);
+    const QString answered = at();
+    {
+        TrickleHttpServer none;
+        useUpdateServer(none.baseUrl() + QStringLiteral("/api/v1"));
+        click(section->checkButton());
+        ASSERT_TRUE(none.waitForRequest());
+        none.answer(200, R"({"updateAvailable": false})");
+        ASSERT_TRUE(waitFor([&] { return !page->isCheckingForUpdate(); }));
+        settle();
+    }
+    EXPECT_EQ(section->statusLabel()->text(),
+              QStringLiteral("Your app is running the latest production build.\nLast checked: ") + answered);
+    EXPECT_EQ(page->entry(SettingsTabId::updates)->subtitle(), QStringLiteral("v1.0.3 (103) • Up to date"));
+    // The snack bar of that manual check said so; it goes before the next.
+    if (SnackBar* bar = SnackBar::current(page))
+        bar->dismiss();
+
+    // Refused again: failed, and the answered check is the last good one.
+    clock.advanceSeconds(600);
+    useUpdateServer(closedPortUrl());
+    click(section->checkButton());
+    ASSERT_TRUE(waitFor([&] { return !page->isCheckingForUpdate(); }));
+    settle();
+    EXPECT_EQ(section->statusLabel()->text(), QStringLiteral("The update check of ") + at() +
+                                                  QStringLiteral(" failed: ") + refused +
+                                                  QStringLiteral("\nLast successful check: ") + answered);
+    EXPECT_EQ(page->entry(SettingsTabId::updates)->subtitle(),
+              QStringLiteral("v1.0.3 (103) • Update check failed"));
+}
+
 TEST_F(SettingsPageTest, SystemInformationShowsThisDevicesDocumentSeries) {
     signUp();
     auto* page = showInStack(new SettingsPage, 1200);
@@ -313,14 +382,27 @@ TEST_F(SettingsPageTest, ASectionOpenedAgainIsTheSamePageShowingTheRecordAsItIsN
 }
 
 TEST_F(SettingsPageTest, SignOutAsksFirstAndThenLeavesTheRouteOnTheDashboard) {
+    // Styled before the question opens, so it is sized as it is painted.
+    AppTheme::apply(*qApp, ThemeMode::light);
     signUp();
     navigation().navigateTo(QStringLiteral("/settings"));
     auto* page = showInStack(new SettingsPage, 767);
     EXPECT_EQ(page->profileCard()->title(), QStringLiteral("Asha Stores"));
     EXPECT_EQ(page->profileCard()->subtitle(), QStringLiteral("Asha Rao • ") + auth().userRole());
+    const auto hasLabel = [](QWidget* dialog, const QString& text) {
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->text() == text)
+                return true;
+        return false;
+    };
+    const QString question = QStringLiteral(
+        "Are you sure you want to end your active session and return to the login screen?\n\n");
     for (const bool confirm : {false, true}) {
         SCOPED_TRACE(confirm);
         if (confirm) {
+            // Two customers written since the last push: the question says they are not sent yet.
+            PurchaseFixture::customer(QStringLiteral("Ravi"));
+            PurchaseFixture::customer(QStringLiteral("Meena"));
             // From the session section pushed over the screen: the same confirmation.
             click(page->entry(SettingsTabId::session));
             auto* session = sectionOf<SettingsSessionSection>(page->pushedPage());
@@ -333,6 +415,24 @@ TEST_F(SettingsPageTest, SignOutAsksFirstAndThenLeavesTheRouteOnTheDashboard) {
         AppConfirmDialog* dialog = nullptr;
         ASSERT_TRUE(waitFor([&] { return (dialog = shownDialog<AppConfirmDialog>()) != nullptr; }));
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Confirm Logout"));
+        EXPECT_TRUE(hasLabel(
+            dialog,
+            question + (confirm
+                            ? QStringLiteral("2 changes on this device are not yet sent to the cloud: "
+                                             "kept here, to be sent after you sign in to this "
+                                             "business again.")
+                            : QStringLiteral("Every change on this device has been sent to the cloud."))));
+        if (confirm) {
+            const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+            ASSERT_TRUE(QDir().mkpath(folder));
+            for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+                AppTheme::apply(*qApp, mode);
+                settle();
+                EXPECT_TRUE(dialog->grab().save(folder + "/settings_logout_unsent_" +
+                                                (mode == ThemeMode::dark ? "dark" : "light") + ".png"));
+            }
+            AppTheme::apply(*qApp, ThemeMode::light);
+        }
         const QString label = confirm ? QStringLiteral("Logout") : QStringLiteral("Cancel");
         QPushButton* button = nullptr;
         for (QPushButton* candidate : dialog->findChildren<QPushButton*>())

@@ -37,11 +37,7 @@ protected:
     void SetUp() override {
         UpdateFixture::SetUp();
         preferences.setString(ApiClient::baseUrlKey, devcloud->baseUrl());
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        const quint16 closedPort = probe.serverPort();
-        probe.close();
-        useUpdateServer(QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+        useUpdateServer(closedPortUrl());
         registry = std::make_unique<StateHolderRegistry>();
         registry->add<AuthProvider>();
         registry->add<NavigationProvider>();
@@ -55,6 +51,15 @@ protected:
         registry.reset();
         SyncScheduler::instance().dispose();
         UpdateFixture::TearDown();
+    }
+
+    // A loopback address nothing listens on: every request to it is refused.
+    static QString closedPortUrl() {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        const quint16 closedPort = probe.serverPort();
+        probe.close();
+        return QStringLiteral("http://127.0.0.1:%1").arg(closedPort);
     }
 
     // Registers a new business in devcloud and signs in to it.

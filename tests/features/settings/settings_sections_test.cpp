@@ -4,6 +4,7 @@
 #include "features/settings/presentation/widgets/settings_database_section.h"
 #include "features/settings/presentation/widgets/settings_profile_section.h"
 #include "settings_screen_fixture.h"
+#include "support/purchase_fixture.h"
 #include "support/recording_process_launcher.h"
 
 #include <QClipboard>
@@ -45,6 +46,26 @@ protected:
     RecordingProcessLauncher processes;
 };
 } // namespace
+
+// The business's own file as SQLite writes it: its recent writes wait in the -wal file, and the size
+// shown is the three files' together.
+TEST_F(SettingsSectionsTest, TheSizeOnDiskCountsTheWriteAheadLogOfTheOpenFile) {
+    signUp();
+    for (int i = 0; i < 40; ++i)
+        PurchaseFixture::customer(QStringLiteral("Customer %1").arg(i));
+    const QString file = DatabaseConnection::getDatabaseFilePath();
+    const QFileInfo wal(file + QStringLiteral("-wal"));
+    ASSERT_TRUE(wal.exists()) << file.toStdString();
+    ASSERT_GT(wal.size(), 0);
+    auto* section = showInStack(new SettingsDatabaseSection, 900);
+    qint64 total = 0;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        total += QFileInfo(file + suffix).size();
+    EXPECT_EQ(section->sizeLabel()->text(),
+              QStringLiteral("Size on Disk: ") + SettingsDatabaseSection::formatBytes(total));
+    EXPECT_NE(section->sizeLabel()->text(), QStringLiteral("Size on Disk: ") +
+                                                SettingsDatabaseSection::formatBytes(QFileInfo(file).size()));
+}
 
 TEST_F(SettingsSectionsTest, InitialsComeFromTheFirstTwoWords) {
     const struct {
@@ -184,6 +205,16 @@ TEST_F(SettingsSectionsTest, DatabaseSectionShowsTheFileCopiesItsPathsAndOpensTh
     click(section->refreshButton());
     EXPECT_EQ(section->statusTag()->text(), QStringLiteral("Active"));
     EXPECT_EQ(section->sizeLabel()->text(), QStringLiteral("Size on Disk: 1.5 KB"));
+    // The write-ahead log and its index beside the file count with it: 1536 + 1.5 MB + 32 KB.
+    for (const auto& [suffix, bytes] : {std::pair{"-wal", 1572864}, std::pair{"-shm", 32768}}) {
+        QFile part(file + QString::fromUtf8(suffix));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(QByteArray(bytes, 'x'));
+    }
+    click(section->refreshButton());
+    EXPECT_EQ(section->sizeLabel()->text(), QStringLiteral("Size on Disk: 1.53 MB"));
+    ASSERT_TRUE(QFile::remove(file + QStringLiteral("-wal")));
+    ASSERT_TRUE(QFile::remove(file + QStringLiteral("-shm")));
 
     click(section->copyDirectoryButton());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), folder);

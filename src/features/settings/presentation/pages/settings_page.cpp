@@ -8,6 +8,7 @@
 #include "core/providers/state_holder_registry.h"
 #include "core/services/app_update_service.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/count_text.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/avatar.h"
@@ -26,6 +27,7 @@
 #include "features/settings/presentation/widgets/settings_session_section.h"
 #include "features/settings/presentation/widgets/settings_sync_section.h"
 #include "features/settings/presentation/widgets/settings_system_info_section.h"
+#include "features/sync/data/sync_outbox_repository.h"
 #include "features/sync/presentation/providers/sync_provider.h"
 #include "navigation/route_stack.h"
 
@@ -361,7 +363,11 @@ QString SettingsPage::syncSubtitle() const {
 QString SettingsPage::updateSubtitle() const {
     if (_found)
         return QStringLiteral("v") + _found->versionName() + QStringLiteral(" ready to install");
-    return QStringLiteral("v%1 (%2) • Up to date").arg(_versionName, _buildNumber);
+    const AppUpdateService::CheckRecord& record = AppUpdateService::instance().checkRecord();
+    const QString outcome = record.lastCheckMs == 0 ? QStringLiteral("Not checked yet")
+                            : record.lastFailed     ? QStringLiteral("Update check failed")
+                                                    : QStringLiteral("Up to date");
+    return QStringLiteral("v%1 (%2) • %3").arg(_versionName, _buildNumber, outcome);
 }
 
 void SettingsPage::render() {
@@ -395,6 +401,7 @@ void SettingsPage::render() {
         section->setVersion(_versionName, _buildNumber);
         section->setBusy(_busy);
         section->setFoundUpdate(_found);
+        section->setCheckRecord(AppUpdateService::instance().checkRecord());
     }
     for (const auto& section : std::as_const(_systemSections)) {
         if (section)
@@ -588,13 +595,31 @@ QCoro::Task<> SettingsPage::checkUpdate(bool silent) {
     }
 }
 
+QString SettingsPage::unsentChangesText() {
+    // Read afresh: the changes written since the last push stay in this business's file when the
+    // session ends, and go to the cloud only after a sign-in to it again.
+    try {
+        const int unsent = SyncOutboxRepository::instance().pendingCount();
+        if (unsent == 0)
+            return QStringLiteral("Every change on this device has been sent to the cloud.");
+        return CountText::of(unsent, QStringLiteral("change")) +
+               (unsent == 1 ? QStringLiteral(" on this device is") : QStringLiteral(" on this device are")) +
+               QStringLiteral(" not yet sent to the cloud: kept here, to be sent after you sign in to this "
+                              "business again.");
+    } catch (const std::exception& e) {
+        return QStringLiteral("How many changes are not yet sent could not be read: ") +
+               QString::fromUtf8(e.what());
+    }
+}
+
 QCoro::Task<> SettingsPage::confirmLogout() {
     QPointer<AuthProvider> auth(_auth);
     QPointer<NavigationProvider> navigation(StateHolderRegistry::find<NavigationProvider>());
     QPointer<SettingsSectionPage> pushed(_pushed);
     auto dialog = AppConfirmDialog::show(
         this, QStringLiteral("Confirm Logout"),
-        QStringLiteral("Are you sure you want to end your active session and return to the login screen?"),
+        QStringLiteral("Are you sure you want to end your active session and return to the login screen?") +
+            QStringLiteral("\n\n") + unsentChangesText(),
         QStringLiteral("Logout"), kRed, [auth, navigation, pushed]() -> QCoro::Task<void> {
             if (pushed) {
                 if (RouteStack* stack = RouteStack::of(pushed))

@@ -80,6 +80,8 @@ private:
     void initAppVersionAndCheckUpdate();
     QCoro::Task<> checkUpdate(bool silent);
     QCoro::Task<> confirmLogout();
+    // The logout question's last sentence: how many changes the cloud has not received yet.
+    static QString unsentChangesText();
     QString themeSubtitle() const;
     QString currencySubtitle() const;
     QString syncSubtitle() const;

@@ -1,10 +1,12 @@
 #include "features/settings/presentation/widgets/settings_app_update_section.h"
 
+#include "core/utils/date_text.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/busy_button.h"
 #include "features/settings/presentation/dialogs/app_update_dialog.h"
 #include "features/settings/presentation/widgets/settings_card.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -13,6 +15,7 @@
 namespace {
 const QColor kBlue(0xFF2563EB);
 const QColor kGreen(0xFF16A34A);
+const QColor kRed(0xFFDC2626);
 } // namespace
 
 SettingsAppUpdateSection::SettingsAppUpdateSection(QWidget* parent) : QWidget(parent) {
@@ -74,6 +77,11 @@ void SettingsAppUpdateSection::setFoundUpdate(const std::optional<AppUpdateModel
     render();
 }
 
+void SettingsAppUpdateSection::setCheckRecord(const AppUpdateService::CheckRecord& record) {
+    _record = record;
+    render();
+}
+
 void SettingsAppUpdateSection::render() {
     const bool found = _found.has_value();
     const QColor accent = found ? kGreen : kBlue;
@@ -91,8 +99,20 @@ void SettingsAppUpdateSection::render() {
         _status->setText(QStringLiteral("New release v") + _found->versionName() +
                          QStringLiteral(" is ready to download"));
         _status->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(kGreen.name()));
+    } else if (_record.lastCheckMs == 0) {
+        _status->setText(QStringLiteral("No update check has run yet."));
+        _status->setStyleSheet(QStringLiteral("color: %1;").arg(SettingsCard::mutedColor().name()));
+    } else if (_record.lastFailed) {
+        const auto at = [](qint64 ms) { return DateText::dateTime(QDateTime::fromMSecsSinceEpoch(ms)); };
+        _status->setText(QStringLiteral("The update check of ") + at(_record.lastCheckMs) +
+                         QStringLiteral(" failed: ") + _record.lastFailure + QLatin1Char('\n') +
+                         (_record.lastGoodCheckMs > 0
+                              ? QStringLiteral("Last successful check: ") + at(_record.lastGoodCheckMs)
+                              : QStringLiteral("No update check has succeeded yet.")));
+        _status->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
     } else {
-        _status->setText(QStringLiteral("Your app is running the latest production build."));
+        _status->setText(QStringLiteral("Your app is running the latest production build.\nLast checked: ") +
+                         DateText::dateTime(QDateTime::fromMSecsSinceEpoch(_record.lastCheckMs)));
         _status->setStyleSheet(QStringLiteral("color: %1;").arg(SettingsCard::mutedColor().name()));
     }
     _check->setVisible(!found);

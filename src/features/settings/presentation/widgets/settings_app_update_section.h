@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/app_update_model.h"
+#include "core/services/app_update_service.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -21,6 +22,9 @@ public:
     void setVersion(const QString& versionName, const QString& buildNumber);
     void setBusy(bool busy);
     void setFoundUpdate(const std::optional<AppUpdateModel>& update);
+    // Without a found update the card says what the checks came to: none has run, the last one failed
+    // (and when one last answered), or the program is up to date.
+    void setCheckRecord(const AppUpdateService::CheckRecord& record);
 
     QLabel* versionLabel() const { return _version; }
     QLabel* buildLabel() const { return _build; }
@@ -41,6 +45,7 @@ private:
     QString _buildNumber;
     bool _busy = false;
     std::optional<AppUpdateModel> _found;
+    AppUpdateService::CheckRecord _record;
     QLabel* _tile;
     QLabel* _version;
     QLabel* _build;

@@ -176,7 +176,16 @@ void SettingsDatabaseSection::loadDatabaseStorageInfo() {
         _fileNameText =
             info.fileName().isEmpty() ? DatabaseConnection::resolveDatabaseName() : info.fileName();
         _fileExists = info.exists();
-        _fileSizeBytes = _fileExists ? info.size() : 0;
+        // SQLite keeps recent writes in the -wal file beside the database until a checkpoint, and its
+        // index in -shm: the three together are what the data takes on disk.
+        _fileSizeBytes = 0;
+        if (_fileExists) {
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+                const QFileInfo part(file + suffix);
+                if (part.exists())
+                    _fileSizeBytes += part.size();
+            }
+        }
     } catch (const std::exception& e) {
         _error = QString::fromUtf8(e.what());
     }
