@@ -253,6 +253,12 @@ TEST_F(ProductListPageTest, WritesScreenshotsOfTheProductsScreenAndTheFormInLigh
     CatalogueFixture::create(soap);
     clock.advanceMs(1);
     CatalogueFixture::product(QStringLiteral("TEA-250"));
+    clock.advanceMs(1);
+    NewProduct spinach = CatalogueFixture::draft(QStringLiteral("SPINACH"));
+    spinach.name = QStringLiteral("Fresh Spinach");
+    spinach.taxCategory = TaxCategory::nilRated;
+    spinach.gstRate = 0;
+    CatalogueFixture::create(spinach);
     registry->get<CategoryProvider>().addCategory(QStringLiteral("Grains"), std::nullopt);
     const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -276,6 +282,18 @@ TEST_F(ProductListPageTest, WritesScreenshotsOfTheProductsScreenAndTheFormInLigh
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         settle();
         EXPECT_TRUE(dialog->grab().save(folder + "/product_form_end_" + theme + ".png"));
+        dialog->reject();
+        settle();
+        // A rate typed for a nil-rated product is refused under its field.
+        page.showProductForm(page.model()->idAt(rowOfSku(page, "SPINACH")));
+        dialog = openDialog<ProductFormDialog>(page);
+        ASSERT_NE(dialog, nullptr);
+        dialog->gstRateField()->setText(QStringLiteral("5"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(dialog->gstRateField()->error().isEmpty());
+        EXPECT_TRUE(dialog->grab().save(folder + "/product_form_refused_rate_" + theme + ".png"));
+        dialog->markClean();
         dialog->reject();
         page.resize(480, 900);
         settle();
