@@ -107,8 +107,8 @@ RegisterPage::RegisterPage(AuthProvider& auth, QWidget* parent) : QWidget(parent
     column->addWidget(new PoweredByFooter(this));
     column->addStretch();
 
-    // Enter walks the fields, the address among them, to "Create Store & Account", which it presses
-    // only once focused; Ctrl+Enter sends the form from any field.
+    // Enter walks the fields, the address among them, and from the last one moves to "Create Store &
+    // Account" without pressing it; Ctrl+Enter sends the form from any field.
     frame->setFirstField(_businessName->editor());
     (new EnterWalk(this, card, _submit, [this] { _submit->click(); }))->watchFields();
     // Once the form was refused, each sentence goes as soon as its field is mended.
