@@ -6,7 +6,11 @@
 #include "core/widgets/weighted_header_view.h"
 #include "navigation/app_shell.h"
 #include "navigation/shell_fixture.h"
+#include "support/catalogue_fixture.h"
 #include "support/cut_cells.h"
+#include "support/purchase_fixture.h"
+#include "support/return_fixture.h"
+#include "support/sale_fixture.h"
 
 #include <QDir>
 #include <QHelpEvent>
@@ -216,4 +220,134 @@ TEST_F(TableCellsFitTest, ACutNameShowsWholeInItsTooltip) {
             EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })) << name.toStdString();
     }
     EXPECT_GT(cutRows, 0) << "the fixture's long names are cut at this width";
+}
+
+// What a shop owner reads after a day of buying, selling, a return and a transfer that came back:
+// the movements' types and the remarks the program writes, and a supplier's name where the columns
+// beside it have room, read whole at both screen sizes with the sidebar open, in both themes.
+TEST_F(TableCellsFitTest, MovementsAndSupplierNamesReadWholeAtBothScreenSizes) {
+    PurchaseFixture::registration(QStringLiteral("33"), QStringLiteral("33AAFCM1234B1ZK"));
+    const Supplier madurai =
+        PurchaseFixture::supplier(QStringLiteral("Madurai Pulses Traders"), QStringLiteral("33"));
+    NewProduct toorDal = CatalogueFixture::draft(QStringLiteral("TOOR-DAL-1KG"));
+    toorDal.name = QStringLiteral("Toor Dal 1kg");
+    toorDal.gstRate = 5;
+    toorDal.sellingPrice = 140;
+    toorDal.openingStock = 40;
+    const Product dal = CatalogueFixture::create(toorDal);
+    PurchaseFixture::cashBill(*madurai.id,
+                              {PurchaseFixture::newBatch(dal, QStringLiteral("LOT-2026-12-001"), 10, 380)},
+                              QStringLiteral("MPT/501"));
+    const Sale sale = SaleFixture::cashSale({{dal, dal.batches.first(), 3}});
+    ReturnFixture::returnLine(sale, 0, 1, QStringLiteral("damaged"));
+    // A transfer the partner turned down puts its stock back; it arrives by a pull.
+    AppDatabase::instance().database()->insert(
+        QStringLiteral("inventory_movements"),
+        RowMap{{"id", "M-RESTORED"},
+               {"product_id", *dal.id},
+               {"batch_id", *dal.batches.first().id},
+               {"type", "transfer_restored"},
+               {"reference_type", "partner_transfer"},
+               {"reference_id", "T-1"},
+               {"adjustment_direction", "in"},
+               {"approval_status", "approved"},
+               {"quantity", 2.0},
+               {"remarks", "Stock restored: Transfer rejected by partner. Reason: Wrong grade"},
+               {"date", "2026-12-25T11:00:00"}});
+    // The suppliers beside Madurai's have short contacts and no e-mail: their columns have room.
+    AppDatabase::instance().database()->execute(
+        QStringLiteral("UPDATE suppliers SET deleted_at = 1 WHERE id = 'V1'"));
+
+    struct View {
+        const char* name;
+        const char* route;
+        // Columns whose every cell reads whole, by title.
+        QStringList wholeColumns;
+        // Cells that read whole wherever they stand, by text: what the program writes itself (a
+        // partner's typed reason may be cut, with its tooltip).
+        QStringList wholeCells;
+    };
+    const QList<View> views = {
+        {"inventory",
+         "/inventory",
+         {"DATE", "MOVEMENT TYPE", "BATCH", "QTY CHANGE"},
+         {"Purchase MPT/501", "Sales return"}},
+        {"suppliers_named", "/suppliers", {"PHONE", "STATE", "GSTIN / REG TYPE"}, {"Madurai Pulses Traders"}},
+    };
+    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, theme);
+        settings().setThemeMode(theme);
+        settings().setSidebarMode(SidebarMode::pages);
+        settings().setSidebarOpen(true);
+        for (const QSize& size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            for (const View& view : views) {
+                const QString name = QStringLiteral("table_%1_%2x%3_%4")
+                                         .arg(QLatin1String(view.name))
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(theme == ThemeMode::dark ? "dark" : "light");
+                SCOPED_TRACE(name.toStdString());
+                navigation().navigateTo(QString::fromLatin1(view.route));
+                AppShell shell;
+                showActive(shell, size.width(), size.height());
+                settle();
+                DataTable* table = shownTable(shell);
+                ASSERT_NE(table, nullptr);
+                save(shell, name);
+                for (const QString& title : view.wholeColumns) {
+                    const int column = columnTitled(*table, title);
+                    ASSERT_GE(column, 0) << title.toStdString();
+                    EXPECT_EQ(cutCells(*table, column).join(" | ").toStdString(), "") << title.toStdString();
+                }
+                for (const QString& text : view.wholeCells) {
+                    for (int column = 0; column < table->model()->columnCount(); ++column) {
+                        if (!table->isColumnHidden(column)) {
+                            EXPECT_TRUE(cutCells(*table, column).filter(text).isEmpty())
+                                << text.toStdString();
+                        }
+                    }
+                }
+                for (int column = 0; column < table->model()->columnCount(); ++column) {
+                    if (table->isColumnHidden(column))
+                        continue;
+                    const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+                    EXPECT_EQ(table->weightedHeader()->titleLines(column).join(QLatin1Char(' ')), title)
+                        << "the title reads whole";
+                }
+                EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
+            }
+        }
+    }
+}
+
+// A movement's remarks cut at a narrow width show whole, with its reference, in the tooltip.
+TEST_F(TableCellsFitTest, ACutRemarkShowsWholeInItsTooltip) {
+    const Product dal = CatalogueFixture::product(QStringLiteral("TOOR-DAL-1KG"), 40, 140, 5);
+    const Supplier madurai =
+        PurchaseFixture::supplier(QStringLiteral("Madurai Pulses Traders"), QStringLiteral("33"));
+    PurchaseFixture::cashBill(*madurai.id,
+                              {PurchaseFixture::newBatch(dal, QStringLiteral("LOT-2026-12-001"), 10, 380)},
+                              QStringLiteral("MPT/501"));
+    settings().setSidebarMode(SidebarMode::pages);
+    settings().setSidebarOpen(true);
+    navigation().navigateTo(QStringLiteral("/inventory"));
+    AppShell shell;
+    showActive(shell, 1366, 768);
+    DataTable* table = shownTable(shell);
+    ASSERT_NE(table, nullptr);
+    const int column = columnTitled(*table, QStringLiteral("REMARKS / REFERENCE"));
+    ASSERT_GE(column, 0);
+    table->setColumnWidth(column, 120);
+    int row = -1;
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        if (table->model()->index(r, column).data().toString().contains(QStringLiteral("MPT/501")))
+            row = r;
+    ASSERT_GE(row, 0);
+    const QModelIndex index = table->model()->index(row, column);
+    const QPoint at = table->visualRect(index).center();
+    QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(table->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(),
+              QStringLiteral("<qt>Ref: Purchase MPT/501<br/>Purchase Invoice MPT/501 (Batch: "
+                             "LOT-2026-12-001)</qt>"));
 }

@@ -36,7 +36,7 @@ public:
     // The font the cell's text is painted in (bold, fixed pitch), for measuring it.
     QFont cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // Whether the cell's text, laid out at the width its column gives it, is cut or wraps.
-    bool cutsOrWraps(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    virtual bool cutsOrWraps(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

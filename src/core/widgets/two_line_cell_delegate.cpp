@@ -3,7 +3,10 @@
 #include "core/models/table_model_base.h"
 #include "core/theme/app_theme.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 TwoLineCellDelegate::TwoLineCellDelegate(int secondLineRole, Style style, QObject* parent)
     : CellDelegate(parent), _secondLineRole(secondLineRole), _style(style) {}
@@ -16,11 +19,8 @@ void TwoLineCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
     const AppTheme theme = AppTheme::current();
     const QRect area = opt.rect.adjusted(padding, 2, -padding, -2);
-    QFont firstFont = opt.font;
-    if (_style.boldFirstLine)
-        firstFont.setWeight(QFont::DemiBold);
-    QFont secondFont = theme.textStyle(AppTheme::TextRole::bodySmall).font();
-    secondFont.setItalic(_style.italicSecondLine);
+    const QFont firstFont = this->firstFont(option, index);
+    const QFont secondFont = this->secondFont();
     const QString second = index.data(_secondLineRole).toString();
     const QFontMetrics firstMetrics(firstFont);
     const QFontMetrics secondMetrics(secondFont);
@@ -44,4 +44,46 @@ void TwoLineCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             elide(secondMetrics, second, area.width()));
     }
     painter->restore();
+}
+
+QFont TwoLineCellDelegate::firstFont(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QFont font = cellFont(option, index);
+    if (_style.boldFirstLine)
+        font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QFont TwoLineCellDelegate::secondFont() const {
+    QFont font = AppTheme::current().textStyle(AppTheme::TextRole::bodySmall).font();
+    font.setItalic(_style.italicSecondLine);
+    return font;
+}
+
+QSize TwoLineCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const int first = QFontMetrics(firstFont(option, index)).horizontalAdvance(index.data().toString());
+    const int second = QFontMetrics(secondFont()).horizontalAdvance(index.data(_secondLineRole).toString());
+    return {qMax(first, second) + 2 * padding + roundingSlack,
+            CellDelegate::sizeHint(option, index).height()};
+}
+
+bool TwoLineCellDelegate::cutsOrWraps(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const int width = option.rect.width() - 2 * padding;
+    return QFontMetrics(firstFont(option, index)).horizontalAdvance(index.data().toString()) > width ||
+           QFontMetrics(secondFont()).horizontalAdvance(index.data(_secondLineRole).toString()) > width;
+}
+
+bool TwoLineCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip)
+        return CellDelegate::helpEvent(event, view, option, index);
+    if (!cutsOrWraps(option, index)) {
+        QToolTip::hideText();
+        return true;
+    }
+    QString text = index.data().toString().toHtmlEscaped();
+    if (const QString second = index.data(_secondLineRole).toString(); !second.isEmpty())
+        text += QStringLiteral("<br/>") + second.toHtmlEscaped();
+    QToolTip::showText(event->globalPos(), QStringLiteral("<qt>") + text + QStringLiteral("</qt>"),
+                       view->viewport(), option.rect);
+    return true;
 }

@@ -4,7 +4,8 @@
 
 // A DataTable cell of two lines: the display text (semi-bold when asked) and under it, when the
 // model gives one in `secondLineRole`, a smaller grey line (in italics when asked). Both are cut
-// with an ellipsis; text is plain.
+// with an ellipsis, and a cell with a cut line shows both whole in its tooltip; text is plain. The
+// cell is as wide as its wider line.
 class TwoLineCellDelegate : public CellDelegate {
     Q_OBJECT
 public:
@@ -17,8 +18,15 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool cutsOrWraps(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 private:
+    QFont firstFont(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    QFont secondFont() const;
+
     int _secondLineRole;
     Style _style;
 };

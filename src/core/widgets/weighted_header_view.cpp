@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Rows measured up front, those in view first; the table widens a column for the rows scrolled to.
@@ -170,7 +171,10 @@ int WeightedHeaderView::contentWidth(int column) {
     if (known != _measured.cend())
         return *known;
     const auto* view = qobject_cast<const QAbstractItemView*>(parentWidget());
-    const int width = view ? qMax(0, view->sizeHintForColumn(column)) : 0;
+    // The header is given the model before its view is: nothing to measure yet, and nothing kept.
+    if (!view || view->model() != model())
+        return 0;
+    const int width = qMax(0, view->sizeHintForColumn(column));
     _measured.insert(column, width);
     return width;
 }
@@ -230,6 +234,27 @@ void WeightedHeaderView::fitSections() {
     std::sort(savings.begin(), savings.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (qsizetype next = 0; measure() > viewport()->width() && next < savings.size(); ++next)
         wrapped.insert(savings.at(next).second);
+    // Then, while a name or a remark would still be cut, titles take two lines where that gives the
+    // most room, so it is a title that wraps rather than the text under it.
+    const auto wanted = [&] {
+        int want = measure();
+        for (const int column : sharing)
+            want += qMax(0, contentWidth(column) - titleOf(column));
+        return want;
+    };
+    QList<QPair<int, int>> roomy; // (saving, column)
+    for (const int column : shown) {
+        if (wrapped.contains(column) || (_fixed.contains(column) && !_natural))
+            continue;
+        const int saving = qMax(contentWidth(column), oneLineTitleWidth(column)) -
+                           qMax(contentWidth(column), titleWidth(column));
+        if (saving > 0)
+            roomy.append({saving, column});
+    }
+    std::sort(roomy.begin(), roomy.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (qsizetype next = 0; next < roomy.size() && wanted() > viewport()->width(); ++next)
+        wrapped.insert(roomy.at(next).second);
+    measure();
     int spare = qMax(0, viewport()->width() - taken);
     if (sharing.isEmpty()) {
         // Only whole columns: what is left widens them, so the rows still span the table.
@@ -253,8 +278,11 @@ void WeightedHeaderView::fitSections() {
         }
     } else {
         // Shares by weight; a column whose share is narrower than its title takes the title's width
-        // and leaves the share to the others.
+        // and leaves the share to the others, and so does one whose share is wider than its widest
+        // cell on one line: a short name column gives its room to a long one beside it rather than
+        // have it wrap.
         QList<int> open = sharing;
+        QList<int> satisfied;
         bool settled = false;
         while (!settled && !open.isEmpty()) {
             settled = true;
@@ -262,16 +290,25 @@ void WeightedHeaderView::fitSections() {
             for (const int column : open)
                 weightSum += _weights.value(column, 1);
             for (qsizetype i = 0; i < open.size(); ++i) {
-                const int least = titleOf(open.at(i));
-                if (spare * _weights.value(open.at(i), 1) / weightSum < least) {
-                    widths.insert(open.at(i), least);
-                    spare = qMax(0, spare - least);
+                const int column = open.at(i);
+                const int share = spare * _weights.value(column, 1) / weightSum;
+                const int least = titleOf(column);
+                const int most = qMax(least, contentWidth(column));
+                if (share < least || share > most) {
+                    const int width = share < least ? least : most;
+                    widths.insert(column, width);
+                    spare = qMax(0, spare - width);
+                    if (share > most)
+                        satisfied.append(column);
                     open.removeAt(i);
                     settled = false;
                     break;
                 }
             }
         }
+        // Every name reads whole with room to spare: the room widens them, so the rows span the table.
+        if (open.isEmpty())
+            open = std::exchange(satisfied, {});
         int weightSum = 0;
         for (const int column : open)
             weightSum += _weights.value(column, 1);
@@ -281,7 +318,7 @@ void WeightedHeaderView::fitSections() {
             const int width =
                 i == open.size() - 1 ? spare - given : spare * _weights.value(column, 1) / weightSum;
             given += width;
-            widths.insert(column, width);
+            widths[column] += width;
         }
     }
     for (const int column : shown)

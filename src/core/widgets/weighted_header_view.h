@@ -8,8 +8,10 @@
 // width, widened for their title; whole columns (dates, document numbers, references, amounts,
 // badges) are as wide as their widest cell and their title, so they never wrap or cut; the other
 // columns (names, descriptions) share what is left in proportion to their weights (1 unless set),
-// each at least as wide as its title (which may take two lines), and cut their text with a tooltip. When even
-// that does not fit, the table scrolls sideways. The widths follow every resize of the table and every change
+// each at least as wide as its title (which may take two lines) and at most as wide as its widest cell
+// on one line (the rest goes to the others; when all read whole, the room left widens them by weight),
+// and cut their text with a tooltip. While a name would still be cut, titles take two lines where
+// that gives it room. When even the titles do not fit, the table scrolls sideways. The widths follow every resize of the table and every change
 // of its rows. In the natural-width mode every column is a whole column, widened to fill the table when they
 // all fit.
 class WeightedHeaderView : public QHeaderView {

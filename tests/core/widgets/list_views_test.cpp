@@ -137,6 +137,21 @@ protected:
 };
 } // namespace
 
+bool anyCellCut(const DataTable& view, int column);
+
+// The width the widest cell of `column` needs on one line.
+int widestCell(const DataTable& view, int column) {
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    int widest = 0;
+    for (int row = 0; row < view.model()->rowCount(); ++row) {
+        const QModelIndex index = view.model()->index(row, column);
+        widest = qMax(widest, view.itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    return widest;
+}
+
 TEST_F(ListViewsTest, DataTableSharesTheWidthByWeightAroundAFixedActionsColumn) {
     auto view = table();
     showActive(*view, 1002, 500);
@@ -147,16 +162,69 @@ TEST_F(ListViewsTest, DataTableSharesTheWidthByWeightAroundAFixedActionsColumn) 
     for (int column = name; column <= status; ++column)
         total += view->horizontalHeader()->sectionSize(column);
     EXPECT_EQ(total, spare) << "the weighted columns fill the rest exactly";
-    EXPECT_NEAR(view->horizontalHeader()->sectionSize(name), spare * 3 / 8, 1);
-    EXPECT_NEAR(view->horizontalHeader()->sectionSize(sku), spare * 2 / 8, 1);
     EXPECT_EQ(view->horizontalHeader()->height(), WeightedHeaderView::height);
     EXPECT_EQ(view->rowHeight(0), DataTable::standardRowHeight);
+}
 
-    view->resize(800, 500);
-    QApplication::processEvents();
-    EXPECT_EQ(view->horizontalHeader()->sectionSize(actions), actionsWidth);
-    EXPECT_NEAR(view->horizontalHeader()->sectionSize(name),
-                (view->viewport()->width() - actionsWidth) * 3 / 8, 1);
+// Two name columns share by their weights while both need more than their share; one whose longest
+// cell needs less gives the rest to the other rather than have it wrap; when both read whole, the
+// room left widens both by their weights.
+TEST_F(ListViewsTest, ANameColumnWithRoomToSpareGivesItToTheOneBesideIt) {
+    const QString longSku = QStringLiteral("SKU-WHOLESALE-GRAINS-AND-PULSES-DISTRIBUTORS-000123");
+    struct Case {
+        const char* name;
+        QString productName;
+        QString sku;
+        enum { byWeight, skuAsNeeded, bothWiderByWeight } expect;
+    };
+    const Case cases[] = {
+        {"both long", QStringLiteral("Whole Wheat Atta 10kg Family Pack with a very long descriptive name"),
+         longSku, Case::byWeight},
+        {"short code",
+         QStringLiteral("Madurai Pulses Traders Premium Toor Dal Unpolished 25kg Bag, Wholesale Pack of Ten "
+                        "Bags for Retail Shops and Kirana Stores"),
+         QStringLiteral("SKU-1000"), Case::skuAsNeeded},
+        {"both short", QStringLiteral("Tea"), QStringLiteral("SKU-1"), Case::bothWiderByWeight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<Stocked> rows = catalogue(4);
+        for (Stocked& row : rows) {
+            row.name = c.productName;
+            row.sku = c.sku;
+        }
+        model.setRows(rows);
+        auto view = table();
+        for (const int column : {stock, price, status})
+            view->setColumnHidden(column, true);
+        for (const int width : {1002, 800}) {
+            SCOPED_TRACE(width);
+            showActive(*view, width, 500);
+            const int spare = view->viewport()->width() - RowActionStrip::widthFor(3);
+            EXPECT_EQ(view->columnWidth(name) + view->columnWidth(sku), spare);
+            const int skuNeeds = widestCell(*view, sku);
+            const int nameNeeds = widestCell(*view, name);
+            switch (c.expect) {
+            case Case::byWeight:
+                EXPECT_NEAR(view->columnWidth(name), spare * 3 / 5, 1);
+                EXPECT_NEAR(view->columnWidth(sku), spare * 2 / 5, 1);
+                break;
+            case Case::skuAsNeeded:
+                EXPECT_NEAR(view->columnWidth(sku), skuNeeds, 2);
+                EXPECT_FALSE(anyCellCut(*view, sku));
+                EXPECT_GT(view->columnWidth(name), spare * 3 / 5);
+                break;
+            case Case::bothWiderByWeight:
+                EXPECT_FALSE(anyCellCut(*view, name));
+                EXPECT_FALSE(anyCellCut(*view, sku));
+                EXPECT_GT(view->columnWidth(sku), skuNeeds);
+                EXPECT_GT(view->columnWidth(name), nameNeeds);
+                EXPECT_GT(view->columnWidth(name) - nameNeeds, view->columnWidth(sku) - skuNeeds)
+                    << "the heavier column takes more of the room left";
+                break;
+            }
+        }
+    }
 }
 
 // Whether any shown cell of `column` is cut or wraps, measured in the cell's own font and width.

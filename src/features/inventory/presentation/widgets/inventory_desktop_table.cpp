@@ -12,8 +12,9 @@ InventoryDesktopTable::InventoryDesktopTable(InventoryMovementTableModel* moveme
     : DataTable(parent) {
     setObjectName(QStringLiteral("inventory_table"));
     setModel(movements);
-    setColumnWeights({2, 2, 4, 2, 2, 3, 0, 0});
-    setWholeColumns({Model::DateColumn, Model::BatchColumn, Model::QuantityColumn});
+    // The remarks read whole before the product's name, which shows whole in its tooltip.
+    setColumnWeights({2, 2, 3, 2, 2, 4, 0, 0});
+    setWholeColumns({Model::DateColumn, Model::TypeColumn, Model::BatchColumn, Model::QuantityColumn});
     hideColumn(Model::DirectionIconColumn);
     hideColumn(Model::SkuColumn);
     setSelectionMode(QAbstractItemView::NoSelection);

@@ -22,14 +22,14 @@ void MovementTypeCellDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     const QFont font = theme.textStyle(AppTheme::TextRole::labelMedium).font();
     const QFont small = theme.textStyle(AppTheme::TextRole::labelSmall).font();
     const auto tone = index.data(TableModelBase::StateRole).value<CellTone>();
-    const int typeWidth = QFontMetrics(font).horizontalAdvance(type) + 20;
+    const int typeWidth = QFontMetrics(font).horizontalAdvance(type) + BadgeDelegate::pillPadding;
     if (condition.isEmpty()) {
         BadgeDelegate::paintBadge(painter, area, Qt::AlignLeft, type, theme.toneColor(tone), font);
         return;
     }
     const bool scrapped = index.data(Model::ScrappedRole).toBool();
     const QColor conditionColor = theme.toneColor(scrapped ? CellTone::error : CellTone::success);
-    const int conditionWidth = QFontMetrics(small).horizontalAdvance(condition) + 20;
+    const int conditionWidth = QFontMetrics(small).horizontalAdvance(condition) + BadgeDelegate::pillPadding;
     if (typeWidth + 6 + conditionWidth <= area.width()) {
         BadgeDelegate::paintBadge(painter, area, Qt::AlignLeft, type, theme.toneColor(tone), font);
         BadgeDelegate::paintBadge(painter, area.adjusted(typeWidth + 6, 0, 0, 0), Qt::AlignLeft, condition,
@@ -43,4 +43,25 @@ void MovementTypeCellDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     BadgeDelegate::paintBadge(painter,
                               QRect(area.left(), area.top() + half, area.width(), area.height() - half),
                               Qt::AlignLeft, condition, conditionColor, small);
+}
+
+int MovementTypeCellDelegate::pillsWidth(const QModelIndex& index) {
+    const AppTheme theme = AppTheme::current();
+    const QString type = index.data(Qt::DisplayRole).toString();
+    const QString condition = index.data(Model::SecondLineRole).toString();
+    if (condition.isEmpty())
+        return QFontMetrics(theme.textStyle(AppTheme::TextRole::labelMedium).font()).horizontalAdvance(type) +
+               BadgeDelegate::pillPadding;
+    const QFontMetrics small(theme.textStyle(AppTheme::TextRole::labelSmall).font());
+    return qMax(small.horizontalAdvance(type), small.horizontalAdvance(condition)) +
+           BadgeDelegate::pillPadding;
+}
+
+QSize MovementTypeCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    return {pillsWidth(index) + 2 * padding + roundingSlack, CellDelegate::sizeHint(option, index).height()};
+}
+
+bool MovementTypeCellDelegate::cutsOrWraps(const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const {
+    return pillsWidth(index) > option.rect.width() - 2 * padding;
 }
