@@ -71,6 +71,8 @@ void PickerField::pick(int row) {
 
 void PickerField::showChoice() {
     setText(_choice ? _choice->label : QString());
+    // A name longer than the box shows its start, not its end.
+    setCursorPosition(0);
 }
 
 void PickerField::keyPressEvent(QKeyEvent* event) {

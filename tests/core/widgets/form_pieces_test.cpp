@@ -198,6 +198,36 @@ TEST_F(FormPiecesTest, AWaitingSaveIsBusyAndCannotBeCancelled) {
     EXPECT_TRUE(dialog.isNull());
 }
 
+// A supplier's name longer than its box reads from its start once chosen, whether picked from the
+// list (the focus then moves on) or set from outside.
+TEST_F(FormPiecesTest, APickedNameLongerThanItsBoxShowsItsStart) {
+    const QString name = QStringLiteral("Kaveri Agro Wholesale (Gujarat)");
+    auto* picker = new PickerField([&](const QString&, int) {
+        return QList<PickerField::Choice>{{QStringLiteral("s-1"), name, {}}};
+    });
+    picker->setFixedWidth(120);
+    auto* layout = new QVBoxLayout(host.get());
+    layout->addWidget(picker);
+    auto* other = new QLineEdit;
+    layout->addWidget(other);
+    settle();
+    picker->setFocus();
+    settle();
+    QTest::keyClicks(picker, "kav");
+    ASSERT_TRUE(picker->popup()->isVisible());
+    QTest::keyClick(picker->popup(), Qt::Key_Return);
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    other->setFocus();
+    settle();
+    EXPECT_EQ(picker->text(), name);
+    EXPECT_EQ(picker->cursorPosition(), 0);
+
+    picker->setChoice(std::nullopt);
+    picker->setChoice(PickerField::Choice{QStringLiteral("s-1"), name, {}});
+    EXPECT_EQ(picker->cursorPosition(), 0);
+}
+
 TEST_F(FormPiecesTest, PickerFieldListsAtMostItsLimitAndChoosesByKey) {
     QStringList asked;
     auto* picker = new PickerField([&](const QString& text, int limit) {
