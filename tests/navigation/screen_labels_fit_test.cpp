@@ -1,6 +1,16 @@
+#include "core/database/app_database.h"
+#include "core/database/sql_connection.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/kpi_card.h"
+#include "core/widgets/kpi_grid.h"
+#include "core/widgets/list_page_frame.h"
+#include "core/widgets/search_field.h"
+#include "features/gst/data/document_series.h"
 #include "features/reports/presentation/providers/reports_provider.h"
+#include "features/settings/presentation/pages/settings_page.h"
 #include "features/settings/presentation/widgets/settings_nav_entry.h"
+#include "features/settings/presentation/widgets/settings_system_info_section.h"
 #include "navigation/app_shell.h"
 #include "navigation/app_sidebar.h"
 #include "navigation/shell_fixture.h"
@@ -12,6 +22,9 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -52,13 +65,25 @@ protected:
         QDir().mkpath(folder);
         shell.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
-    // The labels under `scope` whose text is wider than the label, as their texts.
+    // The labels under `scope` whose text is wider than the label (a word-wrapped one: a word wider
+    // than it, or lines taller than it), as their texts.
     static QStringList cutLabels(const QWidget& scope) {
         QStringList cut;
         for (QLabel* label : scope.findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty() || label->textFormat() == Qt::RichText)
                 continue;
-            if (QFontMetrics(label->font()).horizontalAdvance(label->text()) > label->contentsRect().width())
+            const QFontMetrics metrics(label->font());
+            const int width = label->contentsRect().width();
+            bool wide = false;
+            if (label->wordWrap()) {
+                for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+                    wide = wide || metrics.horizontalAdvance(word) > width;
+                wide = wide || label->height() < label->heightForWidth(label->width());
+            } else {
+                for (const QString& line : label->text().split(QLatin1Char('\n')))
+                    wide = wide || metrics.horizontalAdvance(line) > width;
+            }
+            if (wide)
                 cut.append(label->text());
         }
         return cut;
@@ -167,5 +192,112 @@ TEST_F(ScreenLabelsFitTest, TheHeldBillsButtonReadsClearly) {
         EXPECT_GE(contrast(text, background), 3.0)
             << text.name().toStdString() << " on " << background.name().toStdString();
         pos.clearCart();
+    }
+}
+
+// The System Diagnostics card in the settings' detail pane: every line reads whole (a long one
+// wraps) and every picture stays inside the pane, at both sizes with the sidebar open, in both
+// themes; the pane does not scroll sideways.
+TEST_F(ScreenLabelsFitTest, SystemDiagnosticsReadsWholeInsideItsPane) {
+    // A device before its first document has no series yet, and says so at length.
+    AppDatabase::instance().database()->execute(QStringLiteral("DELETE FROM sync_meta WHERE key = ?"),
+                                                {DocumentSeries::codeKey});
+    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(name("system_info", size, theme).toStdString());
+            useTheme(theme);
+            navigation().navigateTo(QStringLiteral("/settings"));
+            AppShell shell;
+            showActive(shell, size.width(), size.height());
+            auto* page = shell.findChild<SettingsPage*>();
+            ASSERT_NE(page, nullptr);
+            page->selectTab(SettingsTabId::systemInfo);
+            settle();
+            save(shell, name("system_info", size, theme));
+            SettingsSystemInfoSection* section = nullptr;
+            for (SettingsSystemInfoSection* candidate : shell.findChildren<SettingsSystemInfoSection*>())
+                if (candidate->isVisible())
+                    section = candidate;
+            ASSERT_NE(section, nullptr);
+            const auto* series = section->findChild<QLabel*>(QStringLiteral("system_document_series"));
+            ASSERT_NE(series, nullptr);
+            EXPECT_EQ(series->text(),
+                      QStringLiteral("Not assigned yet (given with this device's first document)"));
+            EXPECT_EQ(cutLabels(*section).join(" | ").toStdString(), "");
+            QWidget* pane = section;
+            while (pane && !qobject_cast<QScrollArea*>(
+                               pane->parentWidget() ? pane->parentWidget()->parentWidget() : nullptr))
+                pane = pane->parentWidget();
+            ASSERT_NE(pane, nullptr);
+            const QWidget* viewport = pane->parentWidget();
+            const QRect inView = viewport->rect();
+            for (const QWidget* child : section->findChildren<QWidget*>()) {
+                if (!child->isVisible())
+                    continue;
+                const QRect area(child->mapTo(viewport, QPoint(0, 0)), child->size());
+                EXPECT_GE(area.left(), inView.left()) << child->metaObject()->className();
+                EXPECT_LE(area.right(), inView.right()) << child->metaObject()->className();
+            }
+            auto* area = qobject_cast<QScrollArea*>(viewport->parentWidget());
+            ASSERT_NE(area, nullptr);
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+        }
+    }
+}
+
+// On a small screen the dues' and the ledger's three figure cards stack; their area takes the height
+// the stack needs, so each card shows whole and none lies under the search field below it.
+TEST_F(ScreenLabelsFitTest, StackedFigureCardsShowWholeAt800x600) {
+    struct Screen {
+        const char* name;
+        const char* route;
+        QStringList titles;
+    };
+    const Screen screens[] = {
+        {"dues", "/dues", {"Customer Receivables", "Supplier Payables", "Net Receivable / (Payable)"}},
+        {"ledger", "/ledger", {"Total Debits (+)", "Total Credits (-)", "Net Balance"}},
+    };
+    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(name(screen.name, QSize(800, 600), theme).toStdString());
+            useTheme(theme);
+            navigation().navigateTo(QString::fromLatin1(screen.route));
+            AppShell shell;
+            showActive(shell, 800, 600);
+            settle();
+            save(shell, name(screen.name, QSize(800, 600), theme));
+            KpiGrid* grid = nullptr;
+            for (KpiGrid* candidate : shell.findChildren<KpiGrid*>())
+                if (candidate->isVisible())
+                    grid = candidate;
+            ASSERT_NE(grid, nullptr);
+            EXPECT_GE(grid->height(), grid->heightForWidth(grid->width())) << "the stack has its height";
+            QStringList shown;
+            for (const KpiCard* card : grid->findChildren<KpiCard*>()) {
+                if (!card->isVisible())
+                    continue;
+                const QRect inGrid(card->mapTo(grid, QPoint(0, 0)), card->size());
+                EXPECT_TRUE(grid->rect().contains(inGrid)) << card->titleLabel()->fullText().toStdString();
+                // Whole on screen, scrolled to when the window is too short for all.
+                auto* frame = qobject_cast<ListPageFrame*>(shell.findChild<ListPageFrame*>());
+                ASSERT_NE(frame, nullptr);
+                frame->scrollArea()->ensureWidgetVisible(const_cast<KpiCard*>(card), 0, 0);
+                settle();
+                const QWidget* viewport = frame->scrollArea()->viewport();
+                EXPECT_TRUE(
+                    viewport->rect().contains(QRect(card->mapTo(viewport, QPoint(0, 0)), card->size())))
+                    << card->titleLabel()->fullText().toStdString();
+                shown << card->titleLabel()->fullText();
+                for (const SearchField* search : shell.findChildren<SearchField*>()) {
+                    if (!search->isVisible())
+                        continue;
+                    const QRect cardArea(card->mapTo(&shell, QPoint(0, 0)), card->size());
+                    const QRect searchArea(search->mapTo(&shell, QPoint(0, 0)), search->size());
+                    EXPECT_FALSE(cardArea.intersects(searchArea))
+                        << card->titleLabel()->fullText().toStdString();
+                }
+            }
+            EXPECT_EQ(shown, screen.titles);
+        }
     }
 }

@@ -94,6 +94,9 @@ bool KpiGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KpiGrid::place() {
+    // Never squeezed below the height its cards take at this width (stacked cards on a short
+    // window): what stands around it gives way, or scrolls.
+    setMinimumHeight(heightForWidth(width()));
     const Step step = stepForWidth(ruleWidth(width()));
     const qreal cardWidth = qreal(width() - step.spacing * (step.columns - 1)) / step.columns;
     const int height = cardHeight(width(), step);

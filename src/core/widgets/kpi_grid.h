@@ -12,6 +12,7 @@
 // - compact: the dashboard's columns and gaps, each card as high as the tallest card asks;
 // - threeInARow: the cards stacked 8 pixels apart below 700, three side by side 12 apart from 700;
 //   each card as high as the tallest card asks.
+// The grid's least height is the height its cards take at its width.
 class KpiGrid : public SelfArrangingWidget {
     Q_OBJECT
 public:

@@ -10,20 +10,31 @@
 #include <QListView>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 ListPageFrame::ListPageFrame(QWidget* parent)
-    : QWidget(parent), _layout(new QVBoxLayout(this)), _states(new QStackedWidget(this)),
-      _views(new QStackedWidget(_states)),
+    : QWidget(parent), _scroll(new QScrollArea(this)), _body(new QWidget), _layout(new QVBoxLayout(_body)),
+      _states(new QStackedWidget(_body)), _views(new QStackedWidget(_states)),
       _empty(
           new AppEmptyState(QStringLiteral("inbox"), QStringLiteral("Nothing here yet"), QString(), _states)),
       _error(new QWidget(_states)), _errorText(new QLabel(_error)),
       _retry(new QPushButton(QStringLiteral("Retry"), _error)),
       _loading(new AppLoadingState(QStringLiteral("Loading..."), _states)) {
     setObjectName(QStringLiteral("list_page_frame"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(_scroll);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Not a stop of its own on the Tab road: the fields and lists inside it are.
+    _scroll->setFocusPolicy(Qt::NoFocus);
+    _scroll->setWidget(_body);
     _layout->setContentsMargins(24, 24, 24, 24);
     _layout->setSpacing(16);
+    _states->setMinimumHeight(listMinimumHeight);
     _layout->addWidget(_states, 1);
 
     auto* errorColumn = new QVBoxLayout(_error);

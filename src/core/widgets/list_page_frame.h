@@ -9,6 +9,7 @@ class AppLoadingState;
 class QAbstractItemView;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -16,11 +17,15 @@ class QVBoxLayout;
 // and under them one of four states in a stack: the content, the empty state, the error (its text
 // and "Retry") or the loading state. The content is a wide view and, optionally, a narrow one on the
 // same model (a DataTable and a CardListView): below 900 pixels of the frame's width the narrow one
-// shows, with the same current row. Switching states or layouts never rebuilds a view.
+// shows, with the same current row. Switching states or layouts never rebuilds a view. A window too
+// short for the header, the figures and a list of useful height scrolls the frame as a whole, so
+// stacked figure cards show whole instead of being squeezed under the search.
 class ListPageFrame : public QWidget {
     Q_OBJECT
 public:
     static constexpr int narrowWidth = 900;
+    // The least height the list (or its empty, error or loading state) is given.
+    static constexpr int listMinimumHeight = 240;
     enum class State { content, empty, error, loading };
 
     explicit ListPageFrame(QWidget* parent = nullptr);
@@ -44,6 +49,7 @@ public:
     QString errorText() const;
 
     bool isNarrow() const { return _narrow; }
+    QScrollArea* scrollArea() const { return _scroll; }
     // The view shown for the current width.
     QWidget* currentView() const;
     QWidget* wideView() const { return _wide; }
@@ -63,6 +69,8 @@ private:
     void applyWidth(int width);
     void showView();
 
+    QScrollArea* _scroll;
+    QWidget* _body;
     QVBoxLayout* _layout;
     QWidget* _header = nullptr;
     QWidget* _kpis = nullptr;

@@ -65,12 +65,15 @@ SettingsSystemInfoSection::SettingsSystemInfoSection(QWidget* parent) : QWidget(
     card->body()->addLayout(row);
 
     auto* seriesRow = new QHBoxLayout;
-    seriesRow->addWidget(SettingsCard::mutedLabel(QStringLiteral("Document series of this device:"), card));
+    seriesRow->addWidget(SettingsCard::mutedLabel(QStringLiteral("Document series of this device:"), card), 0,
+                         Qt::AlignTop);
     _series = SettingsCard::label(QString(), 14, 700, card);
     _series->setObjectName(QStringLiteral("system_document_series"));
+    // "Not assigned yet (…)" is longer than a narrow pane: it wraps rather than run off it.
+    _series->setWordWrap(true);
+    _series->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _series->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    seriesRow->addWidget(_series);
-    seriesRow->addStretch();
+    seriesRow->addWidget(_series, 1);
     card->body()->addLayout(seriesRow);
 
     auto* registrationRow = new QHBoxLayout;
