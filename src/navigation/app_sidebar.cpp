@@ -173,7 +173,9 @@ QWidget* AppSidebar::buildBrandHeader(QWidget* parent) {
     brand->setFlat(true);
     brand->setCursor(Qt::PointingHandCursor);
     brand->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; border: none; padding: 0; }"));
+        QStringLiteral("QPushButton { background: transparent; border: 2px solid transparent;"
+                       " border-radius: 8px; padding: 0; }") +
+        theme.focusRingRule(QStringLiteral("QPushButton")));
     auto* inner = new QVBoxLayout(brand);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setSpacing(4);
@@ -220,9 +222,11 @@ QWidget* AppSidebar::buildModeControl(QWidget* parent) {
     toggle->setStyleSheet(
         QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
                        " border-radius: 8px; padding: 6px 8px; font-weight: 600; }"
-                       "QPushButton:hover { background: %3; }")
+                       "QPushButton:hover { background: %3; }"
+                       "QPushButton:focus { padding: 5px 7px; }")
             .arg(AppTheme::css(muted), AppTheme::css(theme.color(Role::outline)),
-                 AppTheme::css(theme.color(Role::surfaceContainer))));
+                 AppTheme::css(theme.color(Role::surfaceContainer))) +
+        theme.focusRingRule(QStringLiteral("QPushButton")));
     toggle->setIconSize(QSize(18, 18));
     if (_mode == SidebarMode::icons) {
         toggle->setIcon(AppIcons::icon(QStringLiteral("view_list"), muted, 18));
@@ -246,6 +250,8 @@ QWidget* AppSidebar::buildNavigation(QWidget* parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its entries take the focus; the list itself is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     // The icon column is too narrow for a bar; it still scrolls with the wheel.
     if (_mode == SidebarMode::icons)
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -306,15 +312,17 @@ QPushButton* AppSidebar::buildNavItem(const DrawerItem& item, QWidget* parent) {
         button->setText(ButtonText::literal(item.label));
     button->setFixedHeight(40);
     button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
-                       " padding: 0 10px; text-align: %3; font-size: %4pt; font-weight: %5; }"
+        QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid transparent;"
+                       " border-radius: 10px; padding: 0 8px; text-align: %3; font-size: %4pt;"
+                       " font-weight: %5; }"
                        "QPushButton:hover { background: %6; }")
             .arg(active ? AppTheme::css(theme.color(Role::primary)) : QStringLiteral("transparent"),
                  AppTheme::css(foreground), labelled ? QStringLiteral("left") : QStringLiteral("center"))
             .arg(AppTheme::pointsFromPixels(13.5))
             .arg(active ? 600 : 500)
             .arg(active ? AppTheme::css(theme.color(Role::primary).lighter(110))
-                        : AppTheme::css(theme.color(Role::surfaceContainer))));
+                        : AppTheme::css(theme.color(Role::surfaceContainer))) +
+        theme.focusRingRule(QStringLiteral("QPushButton")));
     if (item.key == QLatin1String("partnerships"))
         addPartnerBadge(button, active);
     connect(button, &QPushButton::clicked, this,
@@ -377,11 +385,13 @@ QPushButton* AppSidebar::buildReportsNavItem(const DrawerItem& item, QWidget* pa
     }
     button->setIcon(AppIcons::icon(item.icon, active ? foreground : theme.color(Role::secondary), 20));
     button->setText(QString());
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 10px; }"
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 2px solid transparent;"
+                                         " border-radius: 10px; }"
                                          "QPushButton:hover { background: %2; }")
                               .arg(background, active && !_reportsExpanded
                                                    ? AppTheme::css(primary.lighter(110))
-                                                   : AppTheme::css(theme.color(Role::surfaceContainer))));
+                                                   : AppTheme::css(theme.color(Role::surfaceContainer))) +
+                          theme.focusRingRule(QStringLiteral("QPushButton")));
     // Icon, label and the arrow at the far right.
     button->setIcon(QIcon());
     auto* row = new QHBoxLayout(button);
@@ -445,9 +455,11 @@ QPushButton* AppSidebar::buildReportGroupHeader(const ReportGroup& group, QWidge
     header->setCursor(Qt::PointingHandCursor);
     header->setFixedHeight(30);
     header->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 8px; }"
+        QStringLiteral("QPushButton { background: transparent; border: 2px solid transparent;"
+                       " border-radius: 8px; }"
                        "QPushButton:hover { background: %1; }")
-            .arg(AppTheme::css(theme.color(Role::surfaceContainer))));
+            .arg(AppTheme::css(theme.color(Role::surfaceContainer))) +
+        theme.focusRingRule(QStringLiteral("QPushButton")));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(6, 0, 4, 0);
     row->setSpacing(6);
@@ -480,11 +492,13 @@ QPushButton* AppSidebar::buildReportSubItem(const ReportItem& item, QWidget* par
     entry->setCursor(Qt::PointingHandCursor);
     entry->setToolTip(item.title + QStringLiteral(" — ") + item.description);
     entry->setFixedHeight(32);
-    entry->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 8px; }"
+    entry->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 2px solid transparent;"
+                                        " border-radius: 8px; }"
                                         "QPushButton:hover { background: %2; }")
                              .arg(selected ? AppTheme::css(primary) : QStringLiteral("transparent"),
                                   selected ? AppTheme::css(primary.lighter(110))
-                                           : AppTheme::css(theme.color(Role::surfaceContainer))));
+                                           : AppTheme::css(theme.color(Role::surfaceContainer))) +
+                         theme.focusRingRule(QStringLiteral("QPushButton")));
     auto* row = new QHBoxLayout(entry);
     row->setContentsMargins(kEntryLeft, 0, kEntryRight, 0);
     row->setSpacing(kEntryGap);

@@ -290,10 +290,13 @@ QMenu::item:selected { background: %8; }
            focusRingStyleSheet() + kitStyleSheet();
 }
 
-// A button with the keyboard focus wears a 2-pixel ring in the text colour: it stands out from the
-// page and from a filled button's primary (at least 3 to 1 either way, in both themes). The padding
-// gives the ring's width back, so the label does not move; the style's own faint focus frame inside the
-// button is not drawn.
+QString AppTheme::focusRingRule(const QString& selector) const {
+    return QStringLiteral("%1:focus { border: 2px solid %2; outline: none; }")
+        .arg(selector, css(focusRingColor()));
+}
+
+// A button with the keyboard focus wears the focus ring. The padding gives the ring's width back, so
+// the label does not move; the style's own faint focus frame inside the button is not drawn.
 QString AppTheme::focusRingStyleSheet() const {
     return QStringLiteral(R"(
 QPushButton:focus { border: 2px solid %1; padding: 10px 16px; outline: none; }
@@ -301,7 +304,7 @@ QPushButton[variant="outlined"]:focus { border: 2px solid %1; padding: 11px 15px
 QPushButton[variant="text"]:focus { border: 2px solid %1; padding: 6px 10px; outline: none; }
 QToolButton:focus { border: 2px solid %1; border-radius: 8px; outline: none; }
 )")
-        .arg(css(color(Role::onSurface)));
+        .arg(css(focusRingColor()));
 }
 
 // The shared list and form pieces of core/widgets.
@@ -317,10 +320,13 @@ CardListView::item, CardListView::item:selected, CardListView::item:hover { back
 NumberField[invalid="true"], NumberField[invalid="true"]:focus { border-color: %5; }
 NumberField[compact="true"] { padding: 6px 4px; }
 NumberField[compact="true"]:focus { padding: 5px 3px; }
+QToolButton#row_action_button { background: transparent; border: 2px solid transparent; border-radius: 19px; padding: 0; }
+QToolButton#row_action_button[labelled="true"] { border-radius: 11px; }
+QToolButton#row_action_button:focus { border-color: %6; }
 )")
                .arg(css(color(Role::surface)), css(color(Role::outline)),
                     css(color(Role::surfaceContainerLow)), css(color(Role::primaryContainer)),
-                    css(color(Role::error))) +
+                    css(color(Role::error)), css(focusRingColor())) +
            QStringLiteral(R"(
 QLabel#tab_badge { background: %3; color: white; border-radius: 8px; padding: 1px 7px; font-size: %4; font-weight: 700; }
 QLabel#amount_label, QLabel#amount_value { color: %1; background: transparent; }

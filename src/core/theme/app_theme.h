@@ -95,6 +95,12 @@ public:
     TextStyle textStyle(TextRole role) const { return _textStyles.value(role); }
     QPalette palette() const;
     QString styleSheet() const;
+    // The keyboard focus ring, 2 pixels wide in the text colour: it stands out from the page and from
+    // a primary fill (at least 3 to 1 either way) in both themes.
+    QColor focusRingColor() const { return color(ColorRole::onSurface); }
+    // The rule that rings `selector` while it has the focus, for a control whose own style sheet draws
+    // its border: give it a 2-pixel border (transparent until focused) so its label does not move.
+    QString focusRingRule(const QString& selector) const;
 
     // Qt style sheets take point sizes; the theme speaks in logical pixels (96 per inch).
     static qreal pointsFromPixels(qreal pixels) { return pixels * 0.75; }

@@ -21,8 +21,12 @@ bool ActionStripDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     if (!key || mouse->button() != Qt::LeftButton)
         return false;
     if (type == QEvent::MouseButtonRelease)
-        emit triggered(*key, index.data(_idRole).toString());
+        trigger(*key, index);
     return true;
+}
+
+void ActionStripDelegate::trigger(const QString& key, const QModelIndex& index) {
+    emit triggered(key, index.data(_idRole).toString());
 }
 
 bool ActionStripDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

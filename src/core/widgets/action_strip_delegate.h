@@ -28,6 +28,9 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
+    // Triggers the action `key` of the row of `index`, as a click on it does (the keyboard's way).
+    void trigger(const QString& key, const QModelIndex& index);
+
 signals:
     void triggered(const QString& key, const QString& rowId);
 

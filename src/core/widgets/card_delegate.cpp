@@ -121,12 +121,12 @@ QList<int> CardDelegate::shownLines(const QModelIndex& index) const {
 }
 
 QList<QRect> CardDelegate::actionRects(const QRect& rect, const QModelIndex& index) const {
-    const qsizetype count = actionsOf(index).size();
-    if (_view->isTileMode() || count == 0)
+    const QList<RowAction> actions = actionsOf(index);
+    if (_view->isTileMode() || actions.isEmpty())
         return {};
     const QRect foot(rect.left() + padding - 8, rect.bottom() - footHeight - 4,
                      rect.width() - 2 * padding + 16, footHeight);
-    return RowActionStrip::rects(foot, static_cast<int>(count), Qt::AlignRight);
+    return RowActionStrip::rects(foot, actions, Qt::AlignRight);
 }
 
 QSize CardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -3,6 +3,7 @@
 #include "core/models/table_model_base.h"
 #include "core/widgets/card_delegate.h"
 #include "core/widgets/current_row_keeper.h"
+#include "core/widgets/row_action_buttons.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -27,6 +28,12 @@ CardListView::CardListView(const CardLayout& layout, QWidget* parent)
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         emit rowActivated(index.data(TableModelBase::IdRole).toString());
     });
+    _actionButtons = new RowActionButtons(
+        this, 0, [this](const QModelIndex& index) { return _delegate->actionsOf(index); },
+        [this](const QRect& card, const QModelIndex& index) { return _delegate->actionRects(card, index); },
+        [this](const QString& key, const QModelIndex& index) {
+            emit actionTriggered(key, index.data(TableModelBase::IdRole).toString());
+        });
 }
 
 void CardListView::setModel(QAbstractItemModel* model) {

@@ -7,6 +7,7 @@
 
 class CardDelegate;
 class CurrentRowKeeper;
+class RowActionButtons;
 struct CardLayout;
 
 // The narrow layout of a list screen and the tile grids: a QListView of cards painted by
@@ -24,8 +25,10 @@ public:
     CardDelegate* cardDelegate() const { return _delegate; }
     // Paints the cards with `delegate` (a CardDelegate made for this view) instead; the view owns it.
     void setCardDelegate(CardDelegate* delegate);
-    // The actions drawn at the foot of every card.
+    // The actions drawn at the foot of every card; the current card's take Tab after the view
+    // (RowActionButtons).
     void setActions(QList<RowAction> actions);
+    RowActionButtons* actionButtons() const { return _actionButtons; }
 
     void setExpandable(bool expandable) { _expandable = expandable; }
     bool isExpandable() const { return _expandable; }
@@ -63,6 +66,7 @@ private:
 
     CardDelegate* _delegate;
     CurrentRowKeeper* _keeper;
+    RowActionButtons* _actionButtons;
     QSet<QString> _expanded;
     bool _expandable = false;
     int _maxTileWidth = 0;

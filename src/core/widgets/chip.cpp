@@ -42,10 +42,12 @@ void Chip::applyTheme(const AppTheme& theme) {
         QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
                        " padding: 6px 12px; font-weight: 500; }"
                        "QPushButton:hover { background: %4; }"
-                       "QPushButton:checked { background: %5; color: %6; border-color: %5; }")
+                       "QPushButton:checked { background: %5; color: %6; border-color: %5; }"
+                       "QPushButton:focus { padding: 5px 11px; }")
             .arg(AppTheme::css(theme.color(Role::surface)), AppTheme::css(theme.color(Role::onSurface)),
                  AppTheme::css(theme.color(Role::outline)),
                  AppTheme::css(theme.color(Role::surfaceContainer)),
                  AppTheme::css(theme.color(Role::primaryContainer)),
-                 AppTheme::css(theme.color(Role::onPrimaryContainer))));
+                 AppTheme::css(theme.color(Role::onPrimaryContainer))) +
+        theme.focusRingRule(QStringLiteral("QPushButton")));
 }

@@ -11,6 +11,8 @@ ChipRow::ChipRow(const QList<Choice>& choices, QWidget* parent) : QScrollArea(pa
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Its chips take the focus; the row itself is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     auto* strip = new QWidget;
     viewport()->setAutoFillBackground(false);
     _layout = new QHBoxLayout(strip);

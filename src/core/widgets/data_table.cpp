@@ -3,6 +3,7 @@
 #include "core/models/table_model_base.h"
 #include "core/widgets/cell_delegate.h"
 #include "core/widgets/current_row_keeper.h"
+#include "core/widgets/row_action_buttons.h"
 #include "core/widgets/row_actions_delegate.h"
 #include "core/widgets/weighted_header_view.h"
 
@@ -78,6 +79,13 @@ void DataTable::setActionsColumn(int column, RowActionsDelegate* delegate) {
     delegate->setParent(this);
     setItemDelegateForColumn(column, delegate);
     _header->setFixedColumnWidth(column, delegate->columnWidth());
+    delete _actionButtons;
+    _actionButtons = new RowActionButtons(
+        this, column, [delegate](const QModelIndex& index) { return delegate->actionsOf(index); },
+        [delegate](const QRect& cell, const QModelIndex& index) {
+            return delegate->actionRects(cell, index);
+        },
+        [delegate](const QString& key, const QModelIndex& index) { delegate->trigger(key, index); });
 }
 
 QString DataTable::currentId() const {

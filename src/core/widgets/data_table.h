@@ -3,6 +3,7 @@
 #include <QTableView>
 
 class CurrentRowKeeper;
+class RowActionButtons;
 class RowActionsDelegate;
 class WeightedHeaderView;
 
@@ -26,8 +27,10 @@ public:
     // Columns as wide as their contents instead of by weight, scrolling sideways when they do not
     // fit (report tables).
     void setNaturalWidth(bool natural);
-    // Puts the row actions in `column` at the width they need; the delegate becomes the column's.
+    // Puts the row actions in `column` at the width they need; the delegate becomes the column's. The
+    // current row's actions take Tab after the table (RowActionButtons).
     void setActionsColumn(int column, RowActionsDelegate* delegate);
+    RowActionButtons* actionButtons() const { return _actionButtons; }
 
     QString currentId() const;
     bool setCurrentId(const QString& id);
@@ -44,4 +47,5 @@ private:
 
     WeightedHeaderView* _header;
     CurrentRowKeeper* _keeper;
+    RowActionButtons* _actionButtons = nullptr;
 };

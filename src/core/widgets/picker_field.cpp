@@ -1,10 +1,12 @@
 #include "core/widgets/picker_field.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QStandardItemModel>
+#include <QTimer>
 
 PickerField::PickerField(Lookup lookup, QWidget* parent)
     : QLineEdit(parent), _lookup(std::move(lookup)), _matches(new QStandardItemModel(this)),
@@ -75,13 +77,84 @@ void PickerField::showChoice() {
     setCursorPosition(0);
 }
 
+int PickerField::markedRow() const {
+    const QAbstractItemView* list = _completer->popup();
+    return list->isVisible() && list->currentIndex().isValid() ? list->currentIndex().row() : -1;
+}
+
+bool PickerField::event(QEvent* event) {
+    // Tab or Shift+Tab on a marked match chooses it before the focus moves on, as Enter does: leaving
+    // the field would otherwise drop what was marked.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && markedRow() >= 0) {
+            pick(markedRow());
+            const bool done = QLineEdit::event(event);
+            keepMovedFocus();
+            return done;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void PickerField::keyPressEvent(QKeyEvent* event) {
     // Down opens the list of everything (up to the limit) when it is not open.
     if (event->key() == Qt::Key_Down && !_completer->popup()->isVisible()) {
         search(_choice && text() == _choice->label ? QString() : text());
         return;
     }
+    // Enter on a marked match chooses it, and the focus goes on to the next field as Tab takes it
+    // (the fields the choice showed included), so the form goes on being typed.
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       !(event->modifiers() & ~Qt::KeypadModifier);
+    if (const int row = markedRow(); enter && row >= 0) {
+        pick(row);
+        event->accept();
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &tab);
+        keepMovedFocus();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+void PickerField::keepMovedFocus() {
+    if (_movedTo)
+        _movedTo->removeEventFilter(this);
+    QWidget* now = QApplication::focusWidget();
+    _movedTo = now != this ? now : nullptr;
+    if (_movedTo)
+        _movedTo->installEventFilter(this);
+}
+
+bool PickerField::eventFilter(QObject* watched, QEvent* event) {
+    // A key or a click where the focus went: from now on the user moves it.
+    if (watched == _movedTo &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
+        watched->removeEventFilter(this);
+        _movedTo = nullptr;
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void PickerField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (!_movedTo)
+        return;
+    // The window hands the keyboard back to the field it left for the list (a window manager does so
+    // once the list has gone): the focus goes on to where the choice moved it. Tab or a click back
+    // into the field is the user's own move.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        _movedTo->removeEventFilter(this);
+        _movedTo = nullptr;
+        return;
+    }
+    QTimer::singleShot(0, this, [target = _movedTo] {
+        if (target && target->isVisible() && target->isEnabled())
+            target->setFocus(Qt::TabFocusReason);
+    });
 }
 
 void PickerField::focusOutEvent(QFocusEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -10,7 +11,8 @@ class QStandardItemModel;
 class QAbstractItemView;
 
 // A searchable choice of one record among many (a customer, a supplier, a product): typing lists
-// the matches the lookup gives, at most `limit` of them, in a popup; Enter or a click chooses. The
+// the matches the lookup gives, at most `limit` of them, in a popup, the first one marked (Down and Up
+// move the mark); Enter, Tab or a click chooses, and after Enter the focus goes on to the next field. The
 // lookup is the caller's own query (a repository's search with a LIMIT), never a screen's filtered
 // list, so another screen's search cannot narrow it. Leaving the field without choosing shows the
 // chosen record again.
@@ -40,11 +42,18 @@ signals:
     void chosen(const QString& id);
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void search(const QString& text);
+    // The row of the match marked in the open list, else -1.
+    int markedRow() const;
+    // Remembers where a choice by key moved the focus, until the user acts there.
+    void keepMovedFocus();
     void pick(int row);
     void showChoice();
 
@@ -54,4 +63,5 @@ private:
     QCompleter* _completer;
     QList<Choice> _listed;
     std::optional<Choice> _choice;
+    QPointer<QWidget> _movedTo;
 };

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
 
@@ -23,7 +24,21 @@ int RowActionStrip::widthFor(int count) {
 }
 
 QList<QRect> RowActionStrip::rects(const QRect& area, int count, Qt::Alignment alignment) {
-    const int width = count * buttonSize + qMax(0, count - 1) * gap;
+    return rects(area, QList<RowAction>(qMax(0, count)), alignment);
+}
+
+int RowActionStrip::widthOf(const RowAction& action) {
+    if (action.face == RowAction::Face::icon)
+        return buttonSize;
+    return labelPadding + glyphSize + labelGap + QFontMetrics(labelFont()).horizontalAdvance(action.tip) +
+           labelPadding + 2;
+}
+
+QList<QRect> RowActionStrip::rects(const QRect& area, const QList<RowAction>& actions,
+                                   Qt::Alignment alignment) {
+    int width = qMax(0, int(actions.size()) - 1) * gap;
+    for (const RowAction& action : actions)
+        width += widthOf(action);
     int left = area.left() + 8;
     if (alignment & Qt::AlignRight)
         left = area.right() - 8 - width + 1;
@@ -31,8 +46,10 @@ QList<QRect> RowActionStrip::rects(const QRect& area, int count, Qt::Alignment a
         left = area.left() + (area.width() - width) / 2;
     const int top = area.top() + (area.height() - buttonSize) / 2;
     QList<QRect> result;
-    for (int i = 0; i < count; ++i)
-        result.append(QRect(left + i * (buttonSize + gap), top, buttonSize, buttonSize));
+    for (const RowAction& action : actions) {
+        result.append(QRect(left, top, widthOf(action), buttonSize));
+        left += widthOf(action) + gap;
+    }
     return result;
 }
 
@@ -42,6 +59,10 @@ void RowActionStrip::paint(QPainter* painter, const QList<RowAction>& actions, c
     painter->setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < actions.size() && i < rects.size(); ++i) {
         const QColor color = theme.toneColor(actions.at(i).tone);
+        if (actions.at(i).face != RowAction::Face::icon) {
+            paintLabelled(painter, actions.at(i), rects.at(i), rects.at(i).contains(hover), theme);
+            continue;
+        }
         if (rects.at(i).contains(hover)) {
             QColor backdrop = color;
             backdrop.setAlphaF(0.12f);
@@ -53,6 +74,37 @@ void RowActionStrip::paint(QPainter* painter, const QList<RowAction>& actions, c
         cachedIcon(actions.at(i).icon, color, glyph.width()).paint(painter, glyph);
     }
     painter->restore();
+}
+
+QFont RowActionStrip::labelFont() {
+    return AppTheme::current().textStyle(AppTheme::TextRole::labelLarge).font();
+}
+
+void RowActionStrip::paintLabelled(QPainter* painter, const RowAction& action, const QRect& rect,
+                                   bool hovered, const AppTheme& theme) {
+    const QColor color = theme.toneColor(action.tone);
+    const bool filled = action.face == RowAction::Face::filled;
+    QColor fill = filled ? color : Qt::transparent;
+    if (hovered) {
+        if (filled)
+            fill = color.lighter(112);
+        else
+            fill.setRgbF(color.redF(), color.greenF(), color.blueF(), 0.12f);
+    }
+    // The dark theme's tones are light: a filled face takes the dark surface's colour for its label.
+    const QColor ink = !filled          ? color
+                       : theme.isDark() ? theme.color(AppTheme::ColorRole::surface)
+                                        : theme.color(AppTheme::ColorRole::onPrimary);
+    painter->setPen(filled ? Qt::NoPen : QPen(color, 1));
+    painter->setBrush(fill);
+    painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const QRect glyph(rect.left() + labelPadding, rect.top() + (rect.height() - glyphSize) / 2, glyphSize,
+                      glyphSize);
+    cachedIcon(action.icon, ink, glyphSize).paint(painter, glyph);
+    painter->setPen(ink);
+    painter->setFont(labelFont());
+    painter->drawText(rect.adjusted(labelPadding + glyphSize + labelGap, 0, -labelPadding, 0),
+                      Qt::AlignLeft | Qt::AlignVCenter, action.tip);
 }
 
 int RowActionStrip::hit(const QList<QRect>& rects, const QPoint& point) {

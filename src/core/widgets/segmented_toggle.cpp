@@ -84,14 +84,17 @@ void SegmentedToggle::elideLabels() {
 void SegmentedToggle::applyTheme(const AppTheme& theme) {
     _dark = theme.isDark();
     using Role = AppTheme::ColorRole;
+    // The border and padding add up to 8 pixels in every state, so a label never moves.
     setStyleSheet(QStringLiteral("#segmented_toggle { background: %1; border-radius: 10px; }"
-                                 "QPushButton { background: transparent; border: none; border-radius: 8px;"
-                                 " color: %2; font-weight: 500; padding: 0 8px; }"
+                                 "QPushButton { background: transparent; border: 2px solid transparent;"
+                                 " border-radius: 8px; color: %2; font-weight: 500; padding: 0 6px; }"
                                  "QPushButton:checked { background: %3; color: %4; font-weight: 700;"
-                                 " border: 1px solid %5; }")
+                                 " border: 1px solid %5; padding: 0 7px; }"
+                                 "QPushButton:focus { padding: 0 6px; }")
                       .arg(AppTheme::css(theme.color(Role::surfaceContainerHigh)),
                            AppTheme::css(theme.color(Role::onSurface), 0.7),
                            AppTheme::css(theme.color(Role::surface)),
                            AppTheme::css(theme.color(Role::primary)),
-                           AppTheme::css(theme.color(Role::outlineVariant))));
+                           AppTheme::css(theme.color(Role::outlineVariant))) +
+                  theme.focusRingRule(QStringLiteral("QPushButton")));
 }

@@ -99,7 +99,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
 
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(theme.color(Role::primary), 2));
+        painter.setPen(QPen(theme.focusRingColor(), 2));
         painter.drawRoundedRect(QRectF(track).adjusted(-3, -3, 3, 3), trackHeight / 2.0 + 3,
                                 trackHeight / 2.0 + 3);
     }

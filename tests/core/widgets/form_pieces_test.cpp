@@ -280,6 +280,70 @@ TEST_F(FormPiecesTest, PickerFieldListsAtMostItsLimitAndChoosesByKey) {
     EXPECT_EQ(chosen.last().at(0).toString(), QString());
 }
 
+// Choosing from the keyboard ends on the next field, ready for its text: Enter or Tab on the marked
+// match (the first, or the one Down marked) chooses it, Shift+Tab chooses it and goes back; Escape
+// chooses nothing. A field the choice shows is the next one.
+TEST_F(FormPiecesTest, APickersChoiceByKeyGoesOnToTheNextFieldInOrder) {
+    const struct {
+        const char* road;
+        QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        const char* chosen; // empty: nothing chosen
+        const char* focus;  // object name
+    } cases[] = {
+        {"Enter", {{Qt::Key_Return, {}}}, "c-0", "shown_by_choice"},
+        {"Down, Enter", {{Qt::Key_Down, {}}, {Qt::Key_Return, {}}}, "c-1", "shown_by_choice"},
+        {"Down, keypad Enter",
+         {{Qt::Key_Down, {}}, {Qt::Key_Enter, Qt::KeypadModifier}},
+         "c-1",
+         "shown_by_choice"},
+        {"Down, Tab", {{Qt::Key_Down, {}}, {Qt::Key_Tab, {}}}, "c-1", "shown_by_choice"},
+        {"Shift+Tab", {{Qt::Key_Backtab, Qt::ShiftModifier}}, "c-0", "before"},
+        {"Escape", {{Qt::Key_Escape, {}}}, "", "picker"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        QWidget form;
+        auto* column = new QVBoxLayout(&form);
+        auto* before = new QLineEdit(&form);
+        before->setObjectName("before");
+        auto* picker = new PickerField(
+            [](const QString&, int) {
+                return QList<PickerField::Choice>{{"c-0", "Asha Stores", "98765"},
+                                                  {"c-1", "Bala Traders", ""}};
+            },
+            &form);
+        picker->setObjectName("picker");
+        auto* shown = new QLineEdit(&form);
+        shown->setObjectName("shown_by_choice");
+        shown->hide();
+        auto* after = new QLineEdit(&form);
+        after->setObjectName("after");
+        for (QWidget* field : {static_cast<QWidget*>(before), static_cast<QWidget*>(picker),
+                               static_cast<QWidget*>(shown), static_cast<QWidget*>(after)})
+            column->addWidget(field);
+        QObject::connect(picker, &PickerField::chosen, shown,
+                         [shown](const QString& id) { shown->setVisible(!id.isEmpty()); });
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        picker->setFocus();
+        QTest::keyClicks(picker, "a");
+        ASSERT_TRUE(picker->popup()->isVisible());
+        for (const auto& [key, modifiers] : c.keys)
+            QTest::keyClick(picker->popup(), key, modifiers);
+        settle();
+        // The offscreen platform leaves the window inactive after a popup, and activating it again
+        // hands the focus back to the picker, as a window manager may do: it goes on where it was.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        settle();
+        EXPECT_FALSE(picker->popup()->isVisible());
+        EXPECT_EQ(picker->choice() ? picker->choice()->id : QString(), QString::fromUtf8(c.chosen));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focus);
+    }
+}
+
 TEST_F(FormPiecesTest, AmountRowsAndTabCountsAreSetInPlace) {
     AmountRows rows;
     rows.addRow("subtotal", "Subtotal");

@@ -28,6 +28,7 @@
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "support/catalogue_fixture.h"
 #include "support/database_reads.h"
+#include "support/focus_ring.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 
@@ -38,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -363,6 +365,48 @@ TEST_F(DuesPageTest, NarrowWindowsShowCardsAndTheScreenshotsAreTaken) {
         shoot(page.get(), "dues_page_narrow_" + theme);
         page.reset();
     }
+}
+
+// The row's action icon is a stop of its own right after the list, in the table and on a card, in both
+// themes: Tab reaches it with a ring, it is named "Collect", and Space on it opens that due's dialog;
+// Shift+Tab goes back to the list.
+TEST_F(DuesPageTest, TheRowsActionTakesTabAfterTheListWithARingAndSpaceOpensItsDialog) {
+    const QString saleId = tillSale(40);
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*qApp, dark ? ThemeMode::dark : ThemeMode::light);
+        for (const int width : {1400, 720}) {
+            const QString shot = QStringLiteral("dues_action_%1_%2")
+                                     .arg(width > 900 ? "table" : "card", dark ? "dark" : "light");
+            SCOPED_TRACE(shot.toStdString());
+            showPage(width);
+            page->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+            QAbstractItemView* list =
+                width > 900 ? static_cast<QAbstractItemView*>(page->table(0)) : page->cards(0);
+            ASSERT_TRUE(list->isVisible());
+            list->setFocus(Qt::TabFocusReason);
+            list->setCurrentIndex(list->model()->index(0, 0));
+            settle();
+            auto* action = list->viewport()->findChild<QToolButton*>(QStringLiteral("row_action_button"));
+            ASSERT_NE(action, nullptr);
+            EXPECT_EQ(action->accessibleName(), "Collect");
+            expectTabRings(action, shot);
+            QTest::keyClick(action, Qt::Key_Space);
+            settle();
+            auto* dialog = page->findChild<SettleDueDialog*>();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->amountField()->text(), "60.00") << "the dialog of the row's own due";
+            dialog->reject();
+            settle();
+            page->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+            action->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(action, Qt::Key_Backtab);
+            EXPECT_EQ(QApplication::focusWidget(), list);
+            page.reset();
+        }
+    }
+    EXPECT_FALSE(saleId.isEmpty());
 }
 
 TEST(SettleDueAmountTest, TheAmountCheckReadsOnlyPlainNumbersUpToTheDueAndACent) {

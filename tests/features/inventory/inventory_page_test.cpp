@@ -143,10 +143,10 @@ protected:
 };
 } // namespace
 
-// The road a new user takes with Enter alone: the product typed and its first match taken, then Enter
-// from the batch, the direction toggle (a stop of its own, entered at the chosen segment, which Enter
-// leaves as it is), the quantity and the reason. Nothing is written before the button is pressed;
-// Ctrl+Enter from a field and Enter on the focused button each record one adjustment.
+// The road a new user takes with Enter alone: the product typed and its first match taken by Enter,
+// which goes on to the batch, then Enter from the batch, the direction toggle (a stop of its own, entered at
+// the chosen segment, which Enter leaves as it is), the quantity and the reason. Nothing is written before
+// the button is pressed; Ctrl+Enter from a field and Enter on the focused button each record one adjustment.
 TEST_F(InventoryPageTest, AdjustStocksEnterRoadWritesNothingBeforeItsButton) {
     ButtonKeys::install(); // as the program runs: Enter presses a focused button
     showPage(1200);
@@ -161,13 +161,12 @@ TEST_F(InventoryPageTest, AdjustStocksEnterRoadWritesNothingBeforeItsButton) {
         ASSERT_NE(dialog, nullptr);
         const double before = stock();
         const qsizetype written = adjustments().size();
+        // Enter on the product's match chooses it and goes on to its batch.
         pickProduct(dialog, "RICE");
-        ASSERT_EQ(QApplication::focusWidget(), dialog->productPicker());
         const auto enter = [] {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             settle();
         };
-        enter();
         ASSERT_EQ(QApplication::focusWidget(), dialog->batchField()->comboBox());
         enter();
         ASSERT_EQ(QApplication::focusWidget(), dialog->directionToggle()->button(0))

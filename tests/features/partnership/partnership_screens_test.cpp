@@ -37,6 +37,7 @@
 #include "features/sync/services/sync_service.h"
 #include "support/catalogue_fixture.h"
 #include "support/database_reads.h"
+#include "support/focus_ring.h"
 #include "support/platform_fixture.h"
 #include "support/trickle_http_server.h"
 
@@ -54,6 +55,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -454,6 +456,65 @@ TEST_F(PartnershipScreensTest, TheStatusChipsFilterBothTabsWhileTheBadgeCountsEv
     EXPECT_EQ(page->tabBar()->tabText(1), "Outgoing Stock (Tracking) (0)");
 }
 
+// The keyboard answers a pending transfer as the mouse does, in both themes: the status chips and
+// the card's "Reject" and "Accept Stock" (buttons that say so, not bare marks) each take Tab in
+// reading order with a ring, carry their names, and Space or Enter on them does what a click does.
+TEST_F(PartnershipScreensTest, TheChipsAndAPendingCardsAnswersAreReachedNamedAndPressedByKeys) {
+    ButtonKeys::install(); // Enter presses a focused button, as in the program
+    received("t-1", "pending", clock.nowMs());
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*qApp, dark ? ThemeMode::dark : ThemeMode::light);
+        const QString theme = dark ? "dark" : "light";
+        SCOPED_TRACE(theme.toStdString());
+        showPage();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        page->statusChips()->chip("all")->setFocus(Qt::TabFocusReason);
+        expectTabRings(page->statusChips()->chip("pending"), "partner_chip_" + theme);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        settle();
+        EXPECT_EQ(partners().statusFilter(), "pending");
+
+        CardListView* cards = page->cards(0);
+        ASSERT_EQ(cards->model()->rowCount(), 1);
+        const QModelIndex card = cards->model()->index(0, 0);
+        const QList<QRect> painted = cards->cardDelegate()->actionRects(cards->visualRect(card), card);
+        ASSERT_EQ(painted.size(), 2);
+        const QFontMetrics label(AppTheme::current().textStyle(AppTheme::TextRole::labelLarge).font());
+        EXPECT_GT(painted.at(0).width(), label.horizontalAdvance("Reject")) << "the label is drawn whole";
+        EXPECT_GT(painted.at(1).width(), label.horizontalAdvance("Accept Stock"));
+        cards->setFocus(Qt::TabFocusReason);
+        cards->setCurrentIndex(card);
+        settle();
+        const QList<QToolButton*> answers =
+            cards->viewport()->findChildren<QToolButton*>(QStringLiteral("row_action_button"));
+        ASSERT_EQ(answers.size(), 2);
+        EXPECT_EQ(answers.at(0)->accessibleName(), "Reject");
+        EXPECT_EQ(answers.at(1)->accessibleName(), "Accept Stock");
+        expectTabRings(answers.at(0), "partner_reject_" + theme);
+        expectTabRings(answers.at(1), "partner_accept_" + theme);
+
+        QTest::keyClick(answers.at(1), Qt::Key_Return);
+        settle();
+        auto* accept = page->findChild<AcceptTransferDialog*>();
+        ASSERT_NE(accept, nullptr);
+        EXPECT_TRUE(accept->isVisible());
+        accept->reject();
+        settle();
+        QTest::keyClick(answers.at(0), Qt::Key_Space);
+        settle();
+        auto* reject = page->findChild<RejectTransferDialog*>();
+        ASSERT_NE(reject, nullptr);
+        EXPECT_TRUE(reject->isVisible());
+        reject->reject();
+        settle();
+        EXPECT_EQ(partners().incomingTransfers().first().status, "pending") << "nothing answered by a key";
+        partners().setStatusFilter("all");
+        page.reset();
+    }
+    AppTheme::apply(*qApp, ThemeMode::light);
+}
+
 // A transfer pulled while the page was hidden is listed when it is shown again; showing the page never
 // reads the whole catalogue, whose picker looks products up itself.
 TEST_F(PartnershipScreensTest, EveryShowReadsTheTransfersAgainButNotTheProducts) {
@@ -658,6 +719,47 @@ TEST_F(PartnershipScreensTest, ARefusedSendKeepsTheSheetOpenWithItsEntriesAndThe
             settle();
     }
     EXPECT_TRUE(open.isNull());
+}
+
+// The sheet's two lists are chosen from the keyboard like any other: Down from the search goes into
+// the partners found, Enter chooses one and the focus lands on "Select Product" (it used to take
+// Space, and the Enter then walked on past the product); Enter on the product's match goes on to its
+// batch.
+TEST_F(PartnershipScreensTest, ThePartnerAndTheProductAreChosenWithDownAndEnterAndTheFocusGoesOnInOrder) {
+    showPage();
+    QTest::mouseClick(page->transferButton(), Qt::LeftButton);
+    settle();
+    auto* sheet = page->findChild<TransferStockSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_EQ(QApplication::focusWidget(), sheet->searchField());
+    QTest::keyClicks(sheet->searchField(), "Bala");
+    ASSERT_TRUE(cloud.waitForRequest());
+    cloud.answer(200, R"({"data":[{"id":42,"name":"Bala Traders","phone":"9822222222","email":null},)"
+                      R"({"id":43,"name":"Bala Stores","phone":null,"email":null}]})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->results()->count() == 2; }, 5000));
+    QTest::keyClick(sheet->searchField(), Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), sheet->results());
+    EXPECT_EQ(sheet->results()->currentRow(), 0);
+    QTest::keyClick(sheet->results(), Qt::Key_Down);
+    QTest::keyClick(sheet->results(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(sheet->partner().has_value());
+    EXPECT_EQ(sheet->partner()->id, 43);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->productField());
+
+    QTest::keyClicks(sheet->productField(), "RICE");
+    ASSERT_TRUE(sheet->productField()->popup()->isVisible());
+    QTest::keyClick(sheet->productField()->popup(), Qt::Key_Return);
+    settle();
+    sheet->activateWindow(); // the offscreen platform leaves the window inactive after a popup
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    settle();
+    EXPECT_EQ(sheet->productField()->text(), "Product RICE (RICE)");
+    ASSERT_TRUE(sheet->batchField()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), sheet->batchField()->comboBox());
+    sheet->close();
 }
 
 // Enter in the note, the sheet's last entry, sends nothing and breaks no line: it moves to the send

@@ -1187,6 +1187,12 @@ TEST_F(PosPageTest, CustomerKeyMovesToTheCustomerChoiceAndFollowsItsBinding) {
     press(Qt::Key_Return);
     ASSERT_TRUE(pos().selectedCustomer().has_value());
     EXPECT_EQ(pos().selectedCustomer()->id, asha.id);
+    // The offscreen platform leaves the window inactive after a popup; active again, the focus is on
+    // the road's next stop (no lines yet: the payment mode), not back in the customer.
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), cart().paymentChoice());
 
     // From the cart lines too, and the customer's name is replaced by what is typed next.
     pos().addToCart(rice, rice.batches.first());

@@ -738,6 +738,72 @@ TEST_F(PurchaseScreensTest, TheSuppliersBillNumberTypedAfterAKeyboardChoiceIsThe
     }
 }
 
+// Tab is a road through the form as good as Enter: Tab (or Down then Tab) on the supplier's match
+// chooses it and reaches "Supplier Inv #" (Tab used to drop the marked supplier), the number typed
+// there is the one the bill is recorded under, and Tab goes on from the product through its batch and
+// ITC choice before the quick adds.
+TEST_F(PurchaseScreensTest, TabAfterTheSupplierReachesItsBillNumberAndTheTypedNumberIsRecorded) {
+    const Supplier guptaSons = PurchaseFixture::supplier(QStringLiteral("Gupta & Sons"));
+    PurchaseListPage page;
+    showActive(page, 1366, 768);
+    const struct {
+        const char* road;
+        QList<Qt::Key> keys;
+        Supplier chosen;
+        QString number;
+    } cases[] = {
+        {"Tab on the first match", {Qt::Key_Tab}, guptaSons, QStringLiteral("GS-801")},
+        {"Down, then Tab", {Qt::Key_Down, Qt::Key_Tab}, gupta, QStringLiteral("GT-802")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        PurchaseFormDialog* dialog = openForm(page);
+        ASSERT_NE(dialog, nullptr);
+        PickerField* picker = dialog->supplierPicker();
+        ASSERT_EQ(focused(), picker);
+        QTest::keyClicks(picker, QStringLiteral("gup"));
+        ASSERT_TRUE(picker->popup()->isVisible());
+        ASSERT_EQ(picker->matchCount(), 2);
+        for (const Qt::Key key : c.keys)
+            QTest::keyClick(picker->popup(), key);
+        settle();
+        activate(dialog);
+        ASSERT_TRUE(dialog->chosenSupplier());
+        EXPECT_EQ(dialog->chosenSupplier()->id, c.chosen.id);
+        ASSERT_EQ(focused(), dialog->invoiceField()->lineEdit())
+            << (focused() ? focused()->metaObject()->className() : "none");
+        QTest::keyClicks(focused(), c.number);
+        EXPECT_EQ(dialog->invoiceField()->text(), c.number);
+
+        // The line, by Tab from the product: its batch, its ITC choice, then "Add New Product".
+        PickerField* product = dialog->productPicker();
+        product->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(product, QStringLiteral("rice"));
+        ASSERT_TRUE(product->popup()->isVisible());
+        QTest::keyClick(product->popup(), Qt::Key_Tab);
+        settle();
+        activate(dialog);
+        ASSERT_TRUE(dialog->chosenProduct());
+        EXPECT_EQ(focused(), dialog->batchField()->comboBox());
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), dialog->itcField()->comboBox());
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), dialog->addProductButton());
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        ASSERT_EQ(focused(), dialog->quantityField()->lineEdit());
+        type(focused(), QStringLiteral("2"));
+        dialog->gstField()->lineEdit()->setFocus();
+        QTest::keyClick(dialog->gstField()->lineEdit(), Qt::Key_Return); // adds the line
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(page.findChild<PurchaseFormDialog*>(), nullptr) << "posted";
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM purchases WHERE invoice_number = ? AND "
+                                       "supplier_id = ?"),
+                        {c.number, *c.chosen.id}),
+                  1);
+    }
+}
+
 // The form's totals and the bill's detail name the tax heads with their amounts: CGST and SGST for a
 // supplier in the shop's state, IGST for one in another. Enter in the paid amount, the form's last
 // field, posts the bill, and its quantity and amounts read whole in the form's lines and the detail.

@@ -38,6 +38,8 @@ GodownFormDialog::GodownFormDialog(const std::optional<Godown>& godown, SuggestC
     connect(refresh, &QAction::triggered, this, [this, suggestCode] { codeField()->setText(suggestCode()); });
     _active->setChecked(!godown || godown->isActive == 1);
     column()->addWidget(_active);
+    // Added after the dialog's buttons were made: put it back in reading order, after the notes.
+    QWidget::setTabOrder(entry(3)->editor(), _active);
     connect(_active, &QAbstractButton::toggled, this, &GodownFormDialog::showActiveState);
     showActiveState();
 }

@@ -127,9 +127,11 @@ PartnershipsPage::PartnershipsPage(QWidget* parent)
         cards->setObjectName(incoming ? QStringLiteral("incoming_cards") : QStringLiteral("outgoing_cards"));
         cards->setModel(model);
         if (incoming) {
-            cards->setActions({{kReject, QStringLiteral("close"), QStringLiteral("Reject"), CellTone::error},
+            // Buttons that say what they do, not bare marks: an answer cannot be taken back.
+            cards->setActions({{kReject, QStringLiteral("close"), QStringLiteral("Reject"), CellTone::error,
+                                RowAction::Face::outlined},
                                {kAccept, QStringLiteral("check_circle"), QStringLiteral("Accept Stock"),
-                                CellTone::success}});
+                                CellTone::success, RowAction::Face::filled}});
             // Only a transfer still waiting for its answer can be answered.
             cards->cardDelegate()->setShownIf([](const QModelIndex& index, const QString&) {
                 return index.data(PartnerTransferModel::AnswerableRole).toBool();

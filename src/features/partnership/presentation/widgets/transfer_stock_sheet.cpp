@@ -24,6 +24,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -141,6 +142,10 @@ TransferStockSheet::TransferStockSheet(PartnerProvider& partners, QWidget* paren
             [this](QListWidgetItem* item) { choosePartner(_results->row(item)); });
     connect(_results, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { choosePartner(_results->row(item)); });
+    // Down leaves the search for its list, whose Enter chooses; the Enter goes no further, so the
+    // focus stays on the product the choice moved it to.
+    _search->installEventFilter(this);
+    _results->installEventFilter(this);
     connect(_change, &QPushButton::clicked, this, [this] {
         _partner.reset();
         showPartner();
@@ -227,6 +232,24 @@ TransferStockSheet::TransferStockSheet(PartnerProvider& partners, QWidget* paren
     // sends from any entry, as in every form.
     (new EnterWalk(this, page, _send, [this] { send(); }))->watchFields();
     _search->setFocus();
+}
+
+bool TransferStockSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || (watched != _search && watched != _results))
+        return Sheet::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == _search && key->key() == Qt::Key_Down && _results->isVisible() && _results->count() > 0) {
+        _results->setCurrentRow(0);
+        _results->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                       !(key->modifiers() & ~Qt::KeypadModifier);
+    if (watched == _results && enter && _results->currentRow() >= 0) {
+        choosePartner(_results->currentRow());
+        return true;
+    }
+    return Sheet::eventFilter(watched, event);
 }
 
 void TransferStockSheet::searchChanged(const QString& text) {

@@ -66,6 +66,9 @@ public slots:
     static QString entryError(const std::optional<PartnerBusiness>& partner,
                               const std::optional<ProductBatch>& batch, const QString& quantityText);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void searchChanged(const QString& text);
     QCoro::Task<> runSearch(QString text);

@@ -351,6 +351,10 @@ void PurchaseFormDialog::buildForm(QWidget* form) {
     QWidget::setTabOrder(_supplierPicker, _invoice->lineEdit());
     QWidget::setTabOrder(_invoice->lineEdit(), _payment->comboBox());
     QWidget::setTabOrder(_payment->comboBox(), _addSupplier);
+    // The same for the line: the product, its batch and ITC choice, then the product's quick add.
+    QWidget::setTabOrder(_productPicker, _batch->comboBox());
+    QWidget::setTabOrder(_batch->comboBox(), _itc->comboBox());
+    QWidget::setTabOrder(_itc->comboBox(), _addProduct);
     _batch->comboBox()->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepMovedFocus(now); });
 }
