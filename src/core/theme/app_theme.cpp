@@ -303,6 +303,8 @@ QPushButton:focus { border: 2px solid %1; padding: 10px 16px; outline: none; }
 QPushButton[variant="outlined"]:focus { border: 2px solid %1; padding: 11px 15px; outline: none; }
 QPushButton[variant="text"]:focus { border: 2px solid %1; padding: 6px 10px; outline: none; }
 QToolButton:focus { border: 2px solid %1; border-radius: 8px; outline: none; }
+QTabBar { outline: none; }
+QTabBar::tab:selected:focus { border: 2px solid %1; border-radius: 8px; padding: 8px 14px 10px 14px; }
 )")
         .arg(css(focusRingColor()));
 }

@@ -45,6 +45,8 @@ QToolButton* RowActionButtons::button(int at) {
         auto* button = new QToolButton(_view->viewport());
         button->setObjectName(QStringLiteral("row_action_button"));
         button->setFocusPolicy(Qt::TabFocus);
+        // Nothing but the ring is drawn over the painted action, with or without the theme's rules.
+        button->setAutoRaise(true);
         button->setAttribute(Qt::WA_TransparentForMouseEvents);
         const int index = int(_pool.size());
         connect(button, &QToolButton::clicked, this, [this, index] {

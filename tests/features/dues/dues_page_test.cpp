@@ -381,6 +381,9 @@ TEST_F(DuesPageTest, TheRowsActionTakesTabAfterTheListWithARingAndSpaceOpensItsD
             showPage(width);
             page->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+            // The tabs above the list wear the ring too.
+            page->searchField()->setFocus(Qt::TabFocusReason);
+            expectTabRings(page->tabBar(), shot + QStringLiteral("_tabs"));
             QAbstractItemView* list =
                 width > 900 ? static_cast<QAbstractItemView*>(page->table(0)) : page->cards(0);
             ASSERT_TRUE(list->isVisible());

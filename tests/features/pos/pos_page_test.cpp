@@ -935,6 +935,15 @@ TEST_F(PosPageTest, HoldRecallAndClearByKeysWithTheirHintsShown) {
     auto* held = qobject_cast<PosHeldSalesDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(held, nullptr);
     ASSERT_TRUE(waitFor([held] { return held->list()->hasFocus(); }));
+    // The current bill's Resume and Discard are stops of their own after the list, named.
+    press(Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("Resume"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("Discard"));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(held->list()->hasFocus());
     press(Qt::Key_Delete);
     EXPECT_EQ(pos().heldSales().size(), 1);
     EXPECT_EQ(QApplication::activeModalWidget(), held);

@@ -14,12 +14,14 @@
 #include "features/settings/presentation/widgets/shortcut_row_delegate.h"
 #include "navigation/global_key_handlers.h"
 #include "settings_screen_fixture.h"
+#include "support/focus_ring.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 class ShortcutScreensTest : public SettingsScreenFixture {
@@ -157,6 +159,52 @@ TEST_F(ShortcutScreensTest, RecordingTakesModifiersThenAKeyAndSavingMarksTheComm
     settle();
     EXPECT_FALSE(command(QStringLiteral("nav_inventory")).isCustomized());
     EXPECT_EQ(shownDialog<ShortcutEditDialog>(), nullptr);
+}
+
+// A row's edit and reset icons are stops after the list for the keyboard, as they are buttons for the
+// mouse: Tab reaches each with a ring, each is named, Space on reset puts the default back and on edit
+// opens the command's dialog. An uncustomised row offers edit alone.
+TEST_F(ShortcutScreensTest, ARowsEditAndResetAreReachedByTabAndPressedBySpace) {
+    AppTheme::apply(*qApp, ThemeMode::light); // the ring is the theme's
+    shortcuts().updateShortcut(QStringLiteral("nav_inventory"), QStringLiteral("k"), {QStringLiteral("Alt")});
+    auto* page = showInStack(new ShortcutsSettingsPage, 900);
+    QListView* list = page->navigationList();
+    const QModelIndex row = page->navigationModel()->index(3, 0);
+    ASSERT_EQ(row.data(ShortcutListModel::IdRole).toString(), QStringLiteral("nav_inventory"));
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(row);
+    settle();
+    QList<QToolButton*> actions =
+        list->viewport()->findChildren<QToolButton*>(QStringLiteral("row_action_button"));
+    ASSERT_EQ(actions.size(), 2);
+    expectTabRings(actions.at(0), QStringLiteral("shortcut_edit_light"));
+    expectTabRings(actions.at(1), QStringLiteral("shortcut_reset_light"));
+    EXPECT_FALSE(actions.at(0)->accessibleName().isEmpty());
+    EXPECT_FALSE(actions.at(1)->accessibleName().isEmpty());
+    EXPECT_NE(actions.at(0)->accessibleName(), actions.at(1)->accessibleName());
+    QTest::keyClick(actions.at(1), Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(command(QStringLiteral("nav_inventory")).isCustomized());
+
+    // Now plain: only edit follows the list, and Space on it opens the dialog.
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(page->navigationModel()->index(3, 0));
+    settle();
+    QTest::keyClick(list, Qt::Key_Tab);
+    settle();
+    auto* edit = qobject_cast<QToolButton*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->objectName(), QStringLiteral("row_action_button"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget()->objectName(), QStringLiteral("row_action_button"))
+        << "a hidden reset is no stop";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_Space);
+    ShortcutEditDialog* dialog = openedDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    settle();
 }
 
 TEST_F(ShortcutScreensTest, TakingAnotherCommandsCombinationReassignsItAndSurvivesARestart) {

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/row_action.h"
+#include "core/widgets/row_action_buttons.h"
 #include "features/pos/presentation/models/pos_held_sales_model.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 
@@ -106,6 +107,16 @@ PosHeldSalesDialog::PosHeldSalesDialog(PosProvider& pos, const QString& currency
     _list->setMouseTracking(true);
     _list->setFrameShape(QFrame::NoFrame);
     _list->setMinimumHeight(3 * 60);
+    // The current bill's Resume and Discard take Tab after the list.
+    new RowActionButtons(
+        _list, 0, [](const QModelIndex&) { return heldActions(); },
+        [](const QRect& row, const QModelIndex&) { return HeldSaleDelegate::actionRects(row); },
+        [this](const QString& key, const QModelIndex& index) {
+            if (key == heldActions().at(0).key)
+                resume(index.row());
+            else
+                discard(index.row());
+        });
     auto* none = new QLabel(QStringLiteral("No held sales"), _stack);
     none->setTextFormat(Qt::PlainText);
     none->setAlignment(Qt::AlignCenter);

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/row_action_buttons.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 #include "features/settings/presentation/dialogs/shortcut_edit_dialog.h"
@@ -121,6 +122,11 @@ QWidget* ShortcutsSettingsPage::buildGroup(const QString& label, ShortcutListMod
     connect(list, &QListView::activated, this, [this](const QModelIndex& index) {
         openEditDialog(index.data(ShortcutListModel::IdRole).toString());
     });
+    // The current row's edit and reset take Tab after the list.
+    new RowActionButtons(
+        list, 0, [this](const QModelIndex& index) { return _delegate->actionsOf(index); },
+        [this](const QRect& row, const QModelIndex& index) { return _delegate->actionRects(row, index); },
+        [this](const QString& key, const QModelIndex& index) { _delegate->trigger(key, index); });
     cardLayout->addWidget(list);
     column->addWidget(card);
     return group;
