@@ -1,17 +1,22 @@
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_dropdown_field.h"
 #include "core/widgets/form_text_field.h"
 #include "core/widgets/picker_field.h"
 #include "core/widgets/segmented_toggle.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/godown/presentation/dialogs/godown_form_dialog.h"
 #include "features/inventory/presentation/dialogs/stock_adjustment_dialog.h"
+#include "features/product/presentation/dialogs/product_form_dialog.h"
 #include "navigation/app_sidebar.h"
 #include "navigation/shell_fixture.h"
 #include "support/focus_ring.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -33,10 +38,11 @@ protected:
 };
 } // namespace
 
-// Every control of the sidebar, of Adjust Stock's direction and of the godown form takes Tab in the
-// order it is read and then shows a ring, in both themes: the sidebar's entries (the current one,
-// filled in the primary colour, too) and its collapse and expand control, the toggle's two halves and
-// the godown's Active switch (made after the form's buttons, it came after "Create").
+// Every control of the sidebar, of Adjust Stock's direction and of the forms takes Tab in the order it
+// is read and then shows a ring, in both themes: the sidebar's entries (the current one, filled in the
+// primary colour, too) and its collapse and expand control, a password's eye, the toggle's two halves,
+// the product form's quick adds of a category and a unit, and the godown's Active switch (made after
+// the form's buttons, it came after "Create").
 TEST_F(KeyboardReachTest, TabReachesEachControlInReadingOrderAndShowsItsRing) {
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         AppTheme::apply(*qApp, mode);
@@ -66,6 +72,23 @@ TEST_F(KeyboardReachTest, TabReachesEachControlInReadingOrderAndShowsItsRing) {
                            name + QStringLiteral("entry_") + theme);
         }
 
+        // A password's eye, after its box.
+        QWidget signIn;
+        auto* column = new QVBoxLayout(&signIn);
+        auto* password = new FormTextField(QStringLiteral("Password"), QStringLiteral("lock"),
+                                           FormTextField::Kind::password, &signIn);
+        column->addWidget(password);
+        column->addWidget(new QLineEdit(&signIn));
+        showActive(signIn, 400, 200);
+        password->lineEdit()->setFocus(Qt::TabFocusReason);
+        auto* eye = password->findChild<QToolButton*>();
+        ASSERT_NE(eye, nullptr);
+        EXPECT_EQ(eye->accessibleName(), QStringLiteral("Show password"));
+        expectTabRings(eye, QStringLiteral("password_eye_") + theme);
+        QTest::keyClick(eye, Qt::Key_Space);
+        EXPECT_FALSE(password->isTextHidden());
+        EXPECT_EQ(eye->accessibleName(), QStringLiteral("Hide password"));
+
         QWidget page;
         showActive(page, 1366, 768);
         auto* adjust = new StockAdjustmentDialog([](const QString&, int) { return QList<Product>(); },
@@ -76,6 +99,22 @@ TEST_F(KeyboardReachTest, TabReachesEachControlInReadingOrderAndShowsItsRing) {
         expectTabRings(adjust->directionToggle()->button(1), QStringLiteral("adjust_outward_") + theme);
         adjust->markClean();
         adjust->reject();
+        settle();
+
+        // The product form's quick adds beside its category and unit choices.
+        auto* product = new ProductFormDialog(std::nullopt, &page);
+        openOver(product);
+        for (FormDropdownField* choice : {product->categoryField(), product->unitField()}) {
+            choice->comboBox()->setFocus(Qt::TabFocusReason);
+            ASSERT_NE(choice->addButton(), nullptr);
+            EXPECT_FALSE(choice->addButton()->accessibleName().isEmpty() &&
+                         choice->addButton()->toolTip().isEmpty());
+            const QString name =
+                choice == product->categoryField() ? QStringLiteral("category_") : QStringLiteral("unit_");
+            expectTabRings(choice->addButton(), QStringLiteral("product_add_") + name + theme);
+        }
+        product->markClean();
+        product->reject();
         settle();
 
         auto* godown = new GodownFormDialog(

@@ -56,7 +56,6 @@ void FormTextField::build(const QString& label, const QString& iconLigature, Kin
         _line->setEchoMode(QLineEdit::Password);
         _eye = new QToolButton(this);
         _eye->setAutoRaise(true);
-        _eye->setFocusPolicy(Qt::NoFocus);
         connect(_eye, &QToolButton::clicked, this, [this] {
             _line->setEchoMode(isTextHidden() ? QLineEdit::Normal : QLineEdit::Password);
             updateEye();
@@ -147,6 +146,7 @@ void FormTextField::updateEye() {
     _eye->setIcon(AppIcons::icon(
         isTextHidden() ? QStringLiteral("visibility") : QStringLiteral("visibility_off"), color, 20));
     _eye->setToolTip(isTextHidden() ? tr("Show password") : tr("Hide password"));
+    _eye->setAccessibleName(_eye->toolTip());
 }
 
 QAction* FormTextField::addTrailingAction(const QString& iconLigature, const QString& toolTip) {

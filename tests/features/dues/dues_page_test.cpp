@@ -399,6 +399,15 @@ TEST_F(DuesPageTest, TheRowsActionTakesTabAfterTheListWithARingAndSpaceOpensItsD
             auto* dialog = page->findChild<SettleDueDialog*>();
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->amountField()->text(), "60.00") << "the dialog of the row's own due";
+            // "Full Due" beside the amount is a stop of its own, and Space fills the amount.
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            dialog->amountField()->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(dialog->amountField(), "0");
+            expectTabRings(dialog->fullDueButton(), shot + QStringLiteral("_full_due"));
+            QTest::keyClick(dialog->fullDueButton(), Qt::Key_Space);
+            EXPECT_EQ(dialog->amountField()->text(), "60.00");
+            dialog->markClean();
             dialog->reject();
             settle();
             page->activateWindow();

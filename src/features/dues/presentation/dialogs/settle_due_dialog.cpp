@@ -93,8 +93,6 @@ SettleDueDialog::Parts SettleDueDialog::makeParts(bool customer, const DueRow& d
     parts.amountBox->setHelperText(QStringLiteral("Partial or full payment"));
     parts.fullDue = new QPushButton(QStringLiteral("Full Due"), form);
     parts.fullDue->setProperty("variant", "outlined");
-    // A click, not a stop of Enter on the way through the fields.
-    parts.fullDue->setFocusPolicy(Qt::NoFocus);
     auto* amountRow = new QHBoxLayout;
     amountRow->setSpacing(8);
     amountRow->addWidget(parts.amountBox, 1);

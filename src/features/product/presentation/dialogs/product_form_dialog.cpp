@@ -142,7 +142,6 @@ ProductFormDialog::Parts ProductFormDialog::build(bool editing) {
         chips.append({QString::number(rate) + QStringLiteral("% GST"), QString::number(rate)});
     p.chips = new ChipRow(chips);
     // Presses of the mouse: Enter goes from field to field past them.
-    p.chips->setFocusPolicy(Qt::NoFocus);
     for (const int rate : chipRates)
         p.chips->chip(QString::number(rate))->setFocusPolicy(Qt::NoFocus);
     column->addWidget(p.chips);
@@ -165,8 +164,6 @@ ProductFormDialog::Parts ProductFormDialog::build(bool editing) {
     if (!editing)
         batchRow.prepend(p.stock.box);
     column->addWidget(new ResponsiveRowColumn(batchRow));
-    for (FormDropdownField* choice : {p.category, p.unit})
-        choice->addButton()->setFocusPolicy(Qt::NoFocus);
     return p;
 }
 
