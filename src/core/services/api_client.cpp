@@ -8,28 +8,23 @@
 #include "core/services/auth_service.h"
 #include "core/services/http_exchange.h"
 #include "core/services/secure_storage_service.h"
+#include "core/services/transport_security.h"
 
 #include <QCoroSignal>
-#include <QHostAddress>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 const QString kDefaultApiPath = QStringLiteral("/voderovevir/public/api/v1");
-
-bool isLoopbackHost(const QString& host) {
-    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
-           QHostAddress(host).isLoopback();
-}
 
 // The bearer token must never cross the network in clear text.
 void requireSafeTarget(const QUrl& url, const QString& baseUrl) {
     if (!url.isValid() || url.host().isEmpty())
         throw ApiError(ApiError::Kind::Transport,
                        QStringLiteral("The cloud address \"%1\" is not a valid URL.").arg(baseUrl));
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QStringLiteral("https") || (scheme == QStringLiteral("http") && isLoopbackHost(url.host())))
+    if (TransportSecurity::allows(url))
         return;
     throw ApiError(
         ApiError::Kind::Transport,
@@ -69,6 +64,11 @@ std::optional<QString> ApiClient::getToken() const {
 
 bool ApiClient::saveToken(const QString& token) {
     return SecureStorageService::instance().setSecureString(tokenKey, token);
+}
+
+bool ApiClient::isUsableToken(const QString& token) {
+    return !token.isEmpty() && std::all_of(token.begin(), token.end(),
+                                           [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; });
 }
 
 void ApiClient::clearToken() {

@@ -13,8 +13,8 @@
 // to anything but sign-in or registration. It keeps no state between requests.
 //
 // Raises ApiError for a time-out or a failed transfer; an HTTP error status is an answer, not an error.
-// The bearer token only travels over https, or over plain http to this computer: any other base URL
-// fails the call before anything is sent.
+// The bearer token only travels over https, or over plain http to a loopback address (127.0.0.1, ::1;
+// not the name localhost): any other base URL fails the call before anything is sent.
 class ApiClient {
 public:
     static ApiClient& instance();
@@ -28,6 +28,9 @@ public:
     std::optional<QString> getToken() const;
     // False when the sealed store could not keep it.
     bool saveToken(const QString& token);
+    // A token the Authorization header can carry as it stands: visible ASCII only, no blank, no line
+    // break, not empty.
+    static bool isUsableToken(const QString& token);
     void clearToken();
 
     // The path begins with "/" and carries its query, if any.

@@ -7,17 +7,20 @@
 #include "core/platform/folders.h"
 #include "core/platform/platform.h"
 #include "core/platform/preferences_store.h"
+#include "core/platform/private_files.h"
 #include "core/platform/timer_service.h"
 #include "core/services/api_response.h"
 #include "core/services/app_update_presenter.h"
 #include "core/services/download_cancellation.h"
+#include "core/services/http_exchange.h"
+#include "core/services/transport_security.h"
 
 #include <QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -37,6 +40,8 @@ const QByteArray kStubMarker = QByteArrayLiteral("QIRA-RELEASE-MANIFEST");
 constexpr qint64 kStubSizeLimit = 4096;
 constexpr double kMebibyte = 1048576.0;
 constexpr int kMaxRedirects = 5;
+constexpr qint64 kDownloadReadAhead = 4 * 1024 * 1024;
+constexpr qint64 kCheckReadAhead = 1024 * 1024;
 
 // A reply may end inside one of its own event handlers (a queued abort), so neither it nor its manager
 // may be deleted while this task goes on from there.
@@ -44,20 +49,6 @@ struct DeleteLater {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 using NetworkManager = std::unique_ptr<QNetworkAccessManager, DeleteLater>;
-
-bool isLoopbackHost(const QString& host) {
-    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
-           QHostAddress(host).isLoopback();
-}
-
-// An installer is only fetched over https, or over plain http from this computer (development and tests).
-bool isSafeSource(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    return scheme == QStringLiteral("https") ||
-           (scheme == QStringLiteral("http") && isLoopbackHost(url.host()));
-}
 
 QString unsafeSourceMessage(const QString& url) {
     return QStringLiteral(
@@ -243,18 +234,40 @@ QCoro::Task<AppUpdateModel> AppUpdateService::checkForUpdate() {
                 timedOut = true;
                 QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
             });
+        // The answer is held whole, so it has the cloud's limit: it is taken as it arrives, with little
+        // read ahead, and a larger one ends as it passes the limit.
+        reply->setReadBufferSize(kCheckReadAhead);
+        QByteArray body;
+        bool tooLarge = false;
+        const QMetaObject::Connection sizeWatch =
+            QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &body, &tooLarge] {
+                if (tooLarge)
+                    return;
+                body += reply->readAll();
+                const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+                if (body.size() <= HttpExchange::maxBodyBytes && announced <= HttpExchange::maxBodyBytes)
+                    return;
+                tooLarge = true;
+                body.clear();
+                QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+            });
         co_await reply;
+        QObject::disconnect(sizeWatch);
 
         if (timedOut)
             throw std::runtime_error(
                 QStringLiteral("no answer within %1 seconds").arg(checkTimeLimitSeconds).toStdString());
+        if (tooLarge)
+            throw std::runtime_error(QStringLiteral("the answer is larger than %1 MB")
+                                         .arg(HttpExchange::maxBodyBytes / (1024 * 1024))
+                                         .toStdString());
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid())
             throw std::runtime_error(reply->errorString().toStdString());
         if (status.toInt() != 200)
             co_return AppUpdateModel::empty(QStringLiteral("Server returned status %1").arg(status.toInt()));
 
-        const ApiResponse response(status.toInt(), reply->rawHeaderPairs(), reply->readAll());
+        const ApiResponse response(status.toInt(), reply->rawHeaderPairs(), body + reply->readAll());
         const std::optional<QJsonObject> answer = response.jsonObject();
         if (!answer)
             throw std::runtime_error("the answer is not a JSON object");
@@ -298,6 +311,18 @@ QString AppUpdateService::downloadUrlFor(const AppUpdateModel& release, const QS
     return url;
 }
 
+std::optional<QString> AppUpdateService::privateInstallerFolder() {
+    const QString support = Platform::folders().applicationSupport();
+    if (support.isEmpty())
+        return std::nullopt;
+    const QString folder = QDir(support).filePath(QStringLiteral("updates"));
+    // The program's own folder: a link there, or a folder others may write to, is not used.
+    if (QFileInfo(folder).isSymLink() || !PrivateFiles::makeFolder(folder) ||
+        !QFile::setPermissions(folder, PrivateFiles::kFolder))
+        return std::nullopt;
+    return folder;
+}
+
 QString AppUpdateService::installerFileName(const AppUpdateModel& release) {
     const QString extension =
         release.fileExtension().isEmpty() ? QStringLiteral("exe") : release.fileExtension();
@@ -319,28 +344,30 @@ AppUpdateService::downloadAndInstall(AppUpdateModel release, ProgressCallback on
             "The release gives no SHA-256 digest, so its installer cannot be verified and was not "
             "downloaded."));
     // The digest is only as trustworthy as the server that described the release.
-    if (!isSafeSource(QUrl(baseUrl)))
+    if (!TransportSecurity::allows(QUrl(baseUrl)))
         co_return AppUpdateResult::failure(unsafeSourceMessage(baseUrl));
-    if (!isSafeSource(QUrl(url)))
+    if (!TransportSecurity::allows(QUrl(url)))
         co_return AppUpdateResult::failure(unsafeSourceMessage(url));
-    const QString folder = Platform::folders().temporary();
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        co_return AppUpdateResult::failure(
-            QStringLiteral("Download failed: no temporary folder is available."));
-    const QString filePath = folder + QLatin1Char('/') + installerFileName(release);
+    const std::optional<QString> folder = privateInstallerFolder();
+    if (!folder)
+        co_return AppUpdateResult::failure(QStringLiteral(
+            "Download failed: the program's own data folder is not available for the installer."));
+    const QString filePath = *folder + QLatin1Char('/') + installerFileName(release);
 
     // The task is made before it is awaited: GCC 12 destroys temporaries of an awaited call twice.
+    QString receivedDigest;
     QCoro::Task<AppUpdateResult> fetch =
-        download(release, url, filePath, std::move(onProgress), cancellation);
+        download(release, url, filePath, std::move(onProgress), cancellation, &receivedDigest);
     const AppUpdateResult downloaded = co_await fetch;
     if (!downloaded.success())
         co_return downloaded;
-    co_return verifyAndStart(release, filePath);
+    co_return verifyAndStart(release, filePath, receivedDigest);
 }
 
 QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, QString url, QString filePath,
                                                         ProgressCallback onProgress,
-                                                        QPointer<DownloadCancellation> cancellation) {
+                                                        QPointer<DownloadCancellation> cancellation,
+                                                        QString* receivedDigest) {
     if (cancellation && cancellation->isCancelled())
         co_return AppUpdateResult::failure(QStringLiteral("Download cancelled."));
 
@@ -352,6 +379,9 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
         bool cancelled = false;
         std::optional<QString> unsafeRedirect;
         std::optional<QString> writeError;
+        std::optional<QString> tooLarge;
+        // The digest of the bytes as they came, before anything else could reach the file.
+        QCryptographicHash hash{QCryptographicHash::Sha256};
     } state;
     state.file.setFileName(filePath);
 
@@ -361,6 +391,8 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     const NetworkManager manager(new QNetworkAccessManager);
     QNetworkReply* reply = manager->get(request);
+    // Read ahead no further than a few chunks: what passes the limit is then never received.
+    reply->setReadBufferSize(kDownloadReadAhead);
     // The handlers below use this task's locals; they are cut off once the reply has ended.
     QList<QMetaObject::Connection> connections;
     // Aborts are queued so that the signal or timer that asks for one has returned before this task goes on.
@@ -388,7 +420,7 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
     }
     connections.append(QObject::connect(reply, &QNetworkReply::redirected, reply,
                                         [&state, reply, abortLater](const QUrl& target) {
-                                            if (isSafeSource(target)) {
+                                            if (TransportSecurity::allows(target)) {
                                                 emit reply->redirectAllowed();
                                                 return;
                                             }
@@ -399,10 +431,12 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         return status == 200 || status == 206;
     };
+    // A file or link already at the path (an earlier download's) is removed, never followed; the new
+    // file is created afresh or not at all.
     const auto openFile = [&state, abortLater] {
-        if (state.file.exists())
-            state.file.remove();
-        if (!state.file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (QFileInfo(state.file.fileName()).isSymLink() || state.file.exists())
+            QFile::remove(state.file.fileName());
+        if (!state.file.open(QIODevice::WriteOnly | QIODevice::NewOnly, PrivateFiles::kFile)) {
             state.writeError = state.file.errorString();
             abortLater();
             return false;
@@ -416,9 +450,30 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
             return;
         if (!state.file.isOpen()) {
             state.total = qMax<qint64>(0, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+            if (state.total > installerSizeLimit) {
+                state.tooLarge =
+                    QStringLiteral("the update server announces an installer of %1 MB, more than "
+                                   "the %2 MB an installer may have.")
+                        .arg(megabytes(double(state.total)), megabytes(double(installerSizeLimit)));
+                abortLater();
+                return;
+            }
             if (!openFile())
                 return;
         }
+        // Never more than the server announced, nor than any installer may have: an endless answer
+        // cannot fill the disk.
+        if (chunk.size() > (state.total > 0 ? state.total : installerSizeLimit) - state.received) {
+            state.tooLarge =
+                state.total > 0
+                    ? QStringLiteral("the update server sent more than the %1 bytes it announced.")
+                          .arg(state.total)
+                    : QStringLiteral("the installer passed %1 MB, more than an installer may have.")
+                          .arg(megabytes(double(installerSizeLimit)));
+            abortLater();
+            return;
+        }
+        state.hash.addData(chunk);
         if (state.file.write(chunk) != chunk.size()) {
             state.writeError = state.file.errorString();
             abortLater();
@@ -453,6 +508,12 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
         state.file.close();
         co_return AppUpdateResult::failure(unsafeSourceMessage(*state.unsafeRedirect));
     }
+    if (state.tooLarge) {
+        // What came so far only takes up the disk.
+        state.file.close();
+        state.file.remove();
+        co_return failed(*state.tooLarge);
+    }
     if (state.stalled)
         co_return failed(QStringLiteral("no data arrived from the update server for %1 seconds.")
                              .arg(downloadStallLimitSeconds));
@@ -474,10 +535,12 @@ QCoro::Task<AppUpdateResult> AppUpdateService::download(AppUpdateModel release, 
         co_return failed(error);
     }
     state.file.close();
+    *receivedDigest = QString::fromLatin1(state.hash.result().toHex());
     co_return AppUpdateResult::succeeded(QString(), filePath);
 }
 
-AppUpdateResult AppUpdateService::verifyAndStart(const AppUpdateModel& release, const QString& filePath) {
+AppUpdateResult AppUpdateService::verifyAndStart(const AppUpdateModel& release, const QString& filePath,
+                                                 const QString& receivedDigest) {
     if (!QFile::exists(filePath))
         return AppUpdateResult::failure(QStringLiteral("Downloaded file not found on local storage."));
     if (isStub(filePath))
@@ -490,10 +553,17 @@ AppUpdateResult AppUpdateService::verifyAndStart(const AppUpdateModel& release, 
     if (!digest)
         return AppUpdateResult::failure(
             QStringLiteral("Download failed: the downloaded file cannot be read."), filePath);
-    if (*digest != release.sha256().value_or(QString()).trimmed().toLower())
+    // Both the bytes as received and the file as it now lies must be the release's.
+    const QString expected = release.sha256().value_or(QString()).trimmed().toLower();
+    if (receivedDigest != expected)
         return AppUpdateResult::failure(QStringLiteral("The downloaded installer does not match the "
                                                        "release's SHA-256 digest, so it was not started."),
                                         filePath);
+    if (*digest != expected)
+        return AppUpdateResult::failure(
+            QStringLiteral(
+                "The downloaded installer was changed after it was received, so it was not started."),
+            filePath);
 
     // Recorded before the installer opens, since the installer may end this program; taken back when the
     // installer could not be started, so that the release is offered again.

@@ -35,6 +35,8 @@ public:
     // A download that receives nothing for this long is given up, so a stalled server cannot hold a
     // required update forever.
     static constexpr int downloadStallLimitSeconds = 30;
+    // No installer is larger; a download past it (or past the size its server announced) is refused.
+    static constexpr qint64 installerSizeLimit = 512LL * 1024 * 1024;
 
     // fraction done (0 to 1, 0 while the size is unknown), downloaded text, total text
     using ProgressCallback = std::function<void(double, const QString&, const QString&)>;
@@ -52,11 +54,15 @@ public:
 
     // Where the release's installer is fetched from (empty when the release names none).
     static QString downloadUrlFor(const AppUpdateModel& release, const QString& baseUrl);
-    // The installer's file name, safe to place directly in the temporary folder.
+    // The installer's file name, safe to place directly in a folder.
     static QString installerFileName(const AppUpdateModel& release);
+    // The folder "updates" of the program's own data, the owner's alone: where installers are
+    // downloaded to and started from. None when it is not available or is a link.
+    static std::optional<QString> privateInstallerFolder();
 
-    // Fetches the installer into the temporary folder, checks it against the release's SHA-256 digest,
-    // starts it and records the release as installed. The installer is never started unverified.
+    // Fetches the installer into the private installer folder, checks it against the release's SHA-256
+    // digest as it arrives and again once written, starts it and records the release as installed.
+    // The installer is never started unverified.
     QCoro::Task<AppUpdateResult> downloadAndInstall(AppUpdateModel release, ProgressCallback onProgress = {},
                                                     QPointer<DownloadCancellation> cancellation = {});
     void recordInstalledVersion(qint64 versionCode, const QString& versionName);
@@ -94,8 +100,10 @@ private:
 
     QCoro::Task<AppUpdateResult> download(AppUpdateModel release, QString url, QString filePath,
                                           ProgressCallback onProgress,
-                                          QPointer<DownloadCancellation> cancellation);
-    AppUpdateResult verifyAndStart(const AppUpdateModel& release, const QString& filePath);
+                                          QPointer<DownloadCancellation> cancellation,
+                                          QString* receivedDigest);
+    AppUpdateResult verifyAndStart(const AppUpdateModel& release, const QString& filePath,
+                                   const QString& receivedDigest);
 
     std::optional<qint64> _lastNotifiedVersionCode;
     CheckRecord _checkRecord;

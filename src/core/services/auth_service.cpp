@@ -143,8 +143,8 @@ QCoro::Task<AuthResult> AuthService::login(QString email, QString password) {
             const QJsonObject data = answer.data();
             const QJsonValue token = data.value(QStringLiteral("access_token"));
             const QJsonValue user = data.value(QStringLiteral("user"));
-            if (!token.isString() || token.toString().isEmpty() || !user.isObject())
-                throw IncompleteAnswer("the sign-in answer lacks the token or the user");
+            if (!token.isString() || !ApiClient::isUsableToken(token.toString()) || !user.isObject())
+                throw IncompleteAnswer("the sign-in answer lacks a usable token or the user");
             if (const auto failure = storeSignIn(token.toString(), user.toObject())) {
                 result.message = failure;
             } else {
@@ -175,8 +175,8 @@ QCoro::Task<AuthResult> AuthService::registerBusiness(RegistrationRequest reques
                 token = JsonText::of(data.value(QStringLiteral("token")));
             const QJsonValue user = data.value(QStringLiteral("user"));
             // Without a token the new account cannot be used from here: the user signs in instead.
-            if (!token || token->isEmpty() || !user.isObject())
-                throw IncompleteAnswer("the registration answer lacks the token or the user");
+            if (!token || !ApiClient::isUsableToken(*token) || !user.isObject())
+                throw IncompleteAnswer("the registration answer lacks a usable token or the user");
             if (const auto failure = storeSignIn(*token, user.toObject())) {
                 result.message = failure;
             } else {

@@ -3,10 +3,56 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace {
 const QString kMalformed = QStringLiteral("The server's answer is not valid HTTP.");
 const QString kCutShort = QStringLiteral("The connection was closed before the whole answer arrived.");
+// A head, a chunk's size line or a trailer longer than this is not the answer of an HTTP server.
+constexpr qsizetype kLineLimit = 64 * 1024;
+constexpr qint64 kReadAhead = 1024 * 1024;
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const char lower = char(c | 0x20);
+    if (lower >= 'a' && lower <= 'f')
+        return lower - 'a' + 10;
+    return -1;
+}
+
+// The size of a chunk's size line ("1a3f" with its ";name=value" extensions), read no further than
+// past `limit` so that no size can overflow; none when the line holds no hexadecimal size.
+std::optional<qint64> chunkSize(const QByteArray& line, qint64 limit) {
+    const qsizetype extensions = line.indexOf(';');
+    const QByteArray digits = (extensions < 0 ? line : line.left(extensions)).trimmed();
+    if (digits.isEmpty())
+        return std::nullopt;
+    qint64 size = 0;
+    for (const char c : digits) {
+        const int digit = hexDigit(c);
+        if (digit < 0)
+            return std::nullopt;
+        size = qMin(size * 16 + digit, limit + 1);
+    }
+    return size;
+}
+
+// Decimal digits only: no sign, no blanks, no second value.
+std::optional<qint64> contentLength(const QByteArray& value) {
+    if (value.isEmpty() ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 length = value.toLongLong(&ok);
+    return ok ? std::optional<qint64>(length) : std::nullopt;
+}
 } // namespace
+
+QString HttpExchange::tooLargeMessage() {
+    return QStringLiteral("The server's answer is larger than %1 MB, more than this program accepts.")
+        .arg(maxBodyBytes / (1024 * 1024));
+}
 
 HttpExchange::HttpExchange(const QByteArray& verb, const QUrl& url, const Headers& headers,
                            const std::optional<QByteArray>& body, QObject* parent)
@@ -52,6 +98,8 @@ void HttpExchange::start() {
         connect(_socket, &QTcpSocket::connected, this, &HttpExchange::send);
         _socket->connectToHost(_url.host(), port);
     }
+    // Little is read ahead of the parsing, so what passes a limit is never held.
+    _socket->setReadBufferSize(kReadAhead);
     connect(_socket, &QTcpSocket::readyRead, this, &HttpExchange::receive);
     connect(_socket, &QTcpSocket::disconnected, this, &HttpExchange::connectionEnded);
     connect(_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
@@ -89,7 +137,6 @@ void HttpExchange::connectionEnded() {
         return;
     // Without a length or chunks the answer ends where the connection does.
     if (_headDone && !_chunked && !_contentLength) {
-        _body += _buffer;
         finish(std::nullopt);
         return;
     }
@@ -104,20 +151,35 @@ bool HttpExchange::parse() {
     if (_chunked)
         return parseChunks();
     if (_contentLength) {
-        if (_buffer.size() < *_contentLength)
+        // The length was checked against the limit with the head; bytes after it are not the answer's.
+        if (!takeBody(qMin<qint64>(*_contentLength - _body.size(), _buffer.size())))
             return false;
-        _body = _buffer.left(*_contentLength);
         _buffer.clear();
-        return true;
+        return _body.size() == *_contentLength;
     }
+    // The body runs to the end of the connection.
+    takeBody(_buffer.size());
     return false;
+}
+
+bool HttpExchange::takeBody(qsizetype count) {
+    if (count > maxBodyBytes - _body.size()) {
+        finish(tooLargeMessage());
+        return false;
+    }
+    _body.append(_buffer.constData(), count);
+    _buffer.remove(0, count);
+    return true;
 }
 
 bool HttpExchange::parseHead() {
     while (!_headDone) {
         const qsizetype end = _buffer.indexOf("\r\n\r\n");
-        if (end < 0)
+        if (end < 0 || end > kLineLimit) {
+            if (end >= 0 || _buffer.size() > kLineLimit)
+                finish(kMalformed);
             return false;
+        }
         const QList<QByteArray> lines = _buffer.left(end).split('\n');
         _buffer.remove(0, end + 4);
         const QList<QByteArray> statusLine = lines.first().trimmed().split(' ');
@@ -142,8 +204,8 @@ bool HttpExchange::parseHead() {
                 value.toLower().contains("chunked"))
                 _chunked = true;
             else if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
-                const qint64 length = value.toLongLong(&ok);
-                if (!ok || length < 0) {
+                const std::optional<qint64> length = contentLength(value);
+                if (!length) {
                     finish(kMalformed);
                     return false;
                 }
@@ -153,30 +215,64 @@ bool HttpExchange::parseHead() {
         _headDone = true;
         if (_verb == "HEAD" || status == 204 || status == 304)
             _complete = true;
+        // Refused before a byte of the body is kept.
+        else if (!_chunked && _contentLength && *_contentLength > maxBodyBytes) {
+            finish(tooLargeMessage());
+            return false;
+        }
     }
     return true;
 }
 
 bool HttpExchange::parseChunks() {
+    // Read from a position and removed once at the end: many small chunks in one read cost no more
+    // than one large one.
+    qsizetype pos = 0;
+    const auto waitForMore = [this, &pos] {
+        _buffer.remove(0, pos);
+        return false;
+    };
     while (true) {
-        const qsizetype lineEnd = _buffer.indexOf("\r\n");
-        if (lineEnd < 0)
-            return false;
-        bool ok = false;
-        const qint64 size = _buffer.left(lineEnd).split(';').first().trimmed().toLongLong(&ok, 16);
-        if (!ok || size < 0) {
+        const qsizetype lineEnd = _buffer.indexOf("\r\n", pos);
+        if (lineEnd < 0) {
+            if (_buffer.size() - pos > kLineLimit) {
+                finish(kMalformed);
+                return false;
+            }
+            return waitForMore();
+        }
+        const qint64 room = maxBodyBytes - _body.size();
+        const std::optional<qint64> size =
+            lineEnd - pos <= kLineLimit ? chunkSize(_buffer.mid(pos, lineEnd - pos), room) : std::nullopt;
+        if (!size) {
             finish(kMalformed);
             return false;
         }
-        if (size == 0) {
-            // The last chunk; the trailers end with an empty line.
-            const QByteArray rest = _buffer.mid(lineEnd + 2);
-            return rest.startsWith("\r\n") || rest.contains("\r\n\r\n");
-        }
-        if (_buffer.size() < lineEnd + 2 + size + 2)
+        if (*size > room) {
+            finish(tooLargeMessage());
             return false;
-        _body += _buffer.mid(lineEnd + 2, size);
-        _buffer.remove(0, lineEnd + 2 + size + 2);
+        }
+        const qsizetype data = lineEnd + 2;
+        if (*size == 0) {
+            // The last chunk; the trailers end with an empty line.
+            const QByteArray rest = _buffer.mid(data, kLineLimit + 4);
+            if (rest.startsWith("\r\n") || rest.contains("\r\n\r\n"))
+                return true;
+            if (rest.size() > kLineLimit) {
+                finish(kMalformed);
+                return false;
+            }
+            _buffer.remove(0, pos);
+            return false;
+        }
+        if (_buffer.size() - data < *size + 2)
+            return waitForMore();
+        if (_buffer.at(data + *size) != '\r' || _buffer.at(data + *size + 1) != '\n') {
+            finish(kMalformed);
+            return false;
+        }
+        _body.append(_buffer.constData() + data, *size);
+        pos = data + *size + 2;
     }
 }
 

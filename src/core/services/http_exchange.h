@@ -15,10 +15,19 @@ class QTcpSocket;
 // ("Connection: close"). Nothing is ever sent twice: when the connection fails or drops before the
 // answer is complete, the exchange ends with an error, whatever the server may already have done with
 // the request. Plain http and https (QSslSocket with the system's certificate checks).
+//
+// The answer is checked as it arrives: a head, a chunk's size line or a body beyond its limit, and
+// anything that is not HTTP, end the exchange with an error at once, so no answer can hold the thread
+// or fill the memory.
 class HttpExchange : public QObject {
     Q_OBJECT
 public:
     using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    // The largest body accepted: far above the largest page the cloud sends.
+    static constexpr qint64 maxBodyBytes = 64LL * 1024 * 1024;
+    // The error of an answer whose body would pass that limit.
+    static QString tooLargeMessage();
 
     // `body`: none sends no body and no Content-Length; an empty one sends "Content-Length: 0".
     HttpExchange(const QByteArray& verb, const QUrl& url, const Headers& headers,
@@ -50,6 +59,8 @@ private:
     bool parse();
     bool parseHead();
     bool parseChunks();
+    // Moves `count` bytes of the buffer to the body; false (with the error set) past the limit.
+    bool takeBody(qsizetype count);
     void finish(const std::optional<QString>& error);
 
     QByteArray _verb;

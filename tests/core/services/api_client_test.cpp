@@ -4,10 +4,14 @@
 #include "core/services/api_client.h"
 #include "core/services/api_error.h"
 #include "core/services/auth_service.h"
+#include "core/services/http_exchange.h"
 #include "core/services/secure_storage_service.h"
 #include "core/services/session_service.h"
+#include "core/services/transport_security.h"
 #include "scripted_http_server.h"
 #include "support/fake_timer_service.h"
+#include "support/peak_memory.h"
+#include "support/streaming_http_server.h"
 #include "support/trickle_http_server.h"
 
 #include <QCoreApplication>
@@ -110,14 +114,18 @@ TEST_F(ApiClientTest, RefusesBaseUrlsThatWouldExposeTheToken) {
     client.saveToken(QStringLiteral("tok-123"));
     for (const QString& base :
          {QStringLiteral("http://shop-cloud.example"), QStringLiteral("http://192.168.1.20:8000/api"),
-          QStringLiteral("ftp://127.0.0.1/x"), QStringLiteral("not a url"), QString()}) {
+          QStringLiteral("ftp://127.0.0.1/x"), QStringLiteral("not a url"), QString(),
+          // A name is never taken for this computer, whatever it resolves to.
+          server.baseUrl().replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost")),
+          server.baseUrl().replace(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1.nip.io"))}) {
         useBaseUrl(base);
         const std::optional<ApiError> failure = awaitFailure(client.post(QStringLiteral("/auth/login")));
         ASSERT_TRUE(failure) << "sent to " << base.toStdString();
         EXPECT_EQ(failure->kind(), ApiError::Kind::Transport);
         EXPECT_TRUE(failure->message().contains(base)) << failure->message().toStdString();
     }
-    // Loopback over plain http is allowed; that is how the tests reach their servers.
+    EXPECT_TRUE(server.requests().isEmpty());
+    // A loopback address over plain http is allowed; that is how the tests reach their servers.
     useBaseUrl(server.baseUrl());
     EXPECT_EQ(await(client.get(QStringLiteral("/ok"))).statusCode(), 200);
     EXPECT_EQ(server.requests().size(), 1);
@@ -277,4 +285,102 @@ TEST_F(ApiClientTest, ARefusedConnectionIsATransportFailure) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), ApiError::Kind::Transport);
     EXPECT_FALSE(failure->message().isEmpty());
+}
+
+// A hostile or broken server cannot hold the window's thread or fill the memory: every answer below
+// ends with its error well within the time limit, and without the body ever being held whole.
+TEST_F(ApiClientTest, OversizedAndMalformedAnswersEndPromptlyWithAnErrorAndBoundedMemory) {
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const QByteArray mebibyte(1024 * 1024, 'x');
+    const QByteArray chunkOfMebibyte = "100000\r\n" + mebibyte + "\r\n";
+    constexpr qint64 hugeMebibytes = 256;
+    const QString tooLarge =
+        QStringLiteral("The server's answer is larger than 64 MB, more than this program accepts.");
+    const QString malformed = QStringLiteral("The server's answer is not valid HTTP.");
+    struct Case {
+        const char* label;
+        QByteArray head;
+        QByteArray piece;
+        qint64 count;
+        QString error;
+    };
+    const Case cases[] = {
+        {"chunk size 7fffffffffffffff and nothing after it",
+         chunked + "7fffffffffffffff\r\n",
+         {},
+         0,
+         tooLarge},
+        {"chunk size 7fffffffffffffff with 64 bytes after it", chunked + "7fffffffffffffff\r\n",
+         QByteArray(64, 'a'), 1, tooLarge},
+        {"chunk size beyond 64 bits", chunked + "ffffffffffffffffffff\r\n", QByteArray(64, 'a'), 1, tooLarge},
+        {"256 MiB by Content-Length",
+         "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(hugeMebibytes << 20) + "\r\n\r\n",
+         mebibyte, hugeMebibytes, tooLarge},
+        {"256 MiB in chunks", chunked, chunkOfMebibyte, hugeMebibytes, tooLarge},
+        {"256 MiB to the end of the connection", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n",
+         mebibyte, hugeMebibytes, tooLarge},
+        {"a chunk size line without end", chunked, QByteArray(4096, 'f'), 1024, malformed},
+        {"a head without end", "HTTP/1.1 200 OK\r\n", "X-Pad: " + QByteArray(4096, 'p') + "\r\n", 1024,
+         malformed},
+        {"chunk data not followed by its line end", chunked, "4\r\nabcdEF\r\n0\r\n\r\n", 1, malformed},
+        {"a chunk size that is no number", chunked, "0x10\r\n", 1, malformed},
+        {"a negative Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", "abc", 1, malformed},
+    };
+    const bool peakKnown = PeakMemory::reset();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StreamingHttpServer hostile(c.head, c.piece, c.count);
+        useBaseUrl(hostile.baseUrl());
+        PeakMemory::reset();
+        const qint64 before = PeakMemory::currentBytes();
+        QElapsedTimer elapsed;
+        elapsed.start();
+
+        const std::optional<ApiError> failure =
+            awaitFailure(client.get(QStringLiteral("/sync/pull?from_cursor=0")));
+
+        EXPECT_LT(elapsed.elapsed(), 5000);
+        // Far less than the 256 MiB of the body: at most what the limit lets in, never the whole of it.
+        if (peakKnown) {
+            EXPECT_LT(PeakMemory::peakBytes() - before, 200LL << 20);
+        }
+        EXPECT_EQ(failure ? failure->message().toStdString() : "an answer", c.error.toStdString());
+        EXPECT_TRUE(failure && failure->kind() == ApiError::Kind::Transport);
+    }
+}
+
+// Just under the limit an answer is still read whole.
+TEST_F(ApiClientTest, AnAnswerJustUnderTheLimitIsReadWhole) {
+    const qint64 size = HttpExchange::maxBodyBytes - 1;
+    const QByteArray piece(1024, 'y');
+    StreamingHttpServer server("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                   QByteArray::number(size) + "\r\n\r\n",
+                               piece, size / piece.size(), QByteArray(size % piece.size(), 'z'));
+    useBaseUrl(server.baseUrl());
+    const ApiResponse response = await(client.get(QStringLiteral("/x")));
+    EXPECT_EQ(response.statusCode(), 200);
+    EXPECT_EQ(response.body().size(), size);
+    EXPECT_TRUE(response.body().endsWith('z'));
+}
+
+TEST(TransportSecurityTest, PlainHttpOnlyToLiteralLoopbackAddresses) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://cloud.example.test/api", true},
+        {"http://127.0.0.1:8000/api", true},
+        {"http://127.20.30.40/", true},
+        {"http://[::1]:9000/", true},
+        {"http://localhost:8000/api", false},
+        {"http://LocalHost/", false},
+        {"http://localhost./", false},
+        {"http://192.168.1.20/", false},
+        {"http://0.0.0.0:8000/", false},
+        {"ftp://127.0.0.1/", false},
+        {"https:///nohost", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TransportSecurity::allows(QUrl(QString::fromUtf8(c.url))), c.allowed) << c.url;
 }

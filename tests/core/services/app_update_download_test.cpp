@@ -1,8 +1,11 @@
 #include "core/models/app_update_model.h"
+#include "core/platform/private_files.h"
 #include "core/services/app_update_presenter.h"
 #include "core/services/app_update_service.h"
 #include "core/services/download_cancellation.h"
 #include "support/devcloud_runner.h"
+#include "support/file_mode.h"
+#include "support/streaming_http_server.h"
 #include "support/trickle_http_server.h"
 #include "support/update_fixture.h"
 
@@ -10,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -71,6 +75,8 @@ protected:
             }));
     }
 
+    QString installerFolder() const { return folders.applicationSupport() + QStringLiteral("/updates"); }
+
     bool nothingRecorded() const {
         return !preferences.contains(AppUpdateService::installedVersionTimestampKey);
     }
@@ -97,8 +103,8 @@ TEST_F(AppUpdateDownloadTest, MatchingDigestRecordsTheReleaseAndOpensTheInstalle
                  QStringLiteral(R"("sha256": " %1 ")").arg(sha256Hex(installer).toUpper()));
     const AppUpdateModel release = offered();
     // A stale file of the same name is replaced, not appended to.
-    const QString expectedPath = folders.temporary() + QStringLiteral("/retailer_erp_v1.0.104_b104.exe");
-    QDir().mkpath(folders.temporary());
+    const QString expectedPath = installerFolder() + QStringLiteral("/retailer_erp_v1.0.104_b104.exe");
+    QDir().mkpath(installerFolder());
     QFile stale(expectedPath);
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write(QByteArray(5 * 1048576, 's'));
@@ -113,6 +119,9 @@ TEST_F(AppUpdateDownloadTest, MatchingDigestRecordsTheReleaseAndOpensTheInstalle
                   "Update v1.0.104 installer launched. Please close this app to complete file replacement."));
     EXPECT_EQ(result.filePath(), std::optional<QString>(expectedPath));
     EXPECT_EQ(readFile(expectedPath), installer);
+    // The owner's alone, in a folder of the owner's alone.
+    EXPECT_EQ(fileMode(expectedPath), PrivateFiles::kFile);
+    EXPECT_EQ(fileMode(installerFolder()), PrivateFiles::kFolder);
     ASSERT_EQ(launcher.opened(), QStringList{expectedPath});
     EXPECT_TRUE(launcher.openedExisting().value(0));
     EXPECT_EQ(preferences.getInt(AppUpdateService::installedVersionCodeKey), 104);
@@ -158,6 +167,76 @@ TEST_F(AppUpdateDownloadTest, UnverifiedInstallerIsNeverRecordedOrOpened) {
         EXPECT_TRUE(launcher.opened().isEmpty());
         EXPECT_TRUE(nothingRecorded());
     }
+}
+
+// The installer is written only into the program's own folder, as a new file: what stands at the shared
+// temporary folder's old name, or a link left at its own path, is neither written through nor followed.
+TEST_F(AppUpdateDownloadTest, PreMadeFilesAndLinksAreNeverWrittenThrough) {
+    struct Case {
+        const char* label;
+        bool atTemporaryPath;
+        bool link;
+    };
+    const Case cases[] = {
+        {"a file at the old temporary path", true, false},
+        {"a link at the old temporary path", true, true},
+        {"a link at the installer's own path", false, true},
+    };
+    QDir().mkpath(folders.temporary());
+    QDir().mkpath(installerFolder());
+    const QString victim = folders.root() + QStringLiteral("/victim.txt");
+    QFile victimFile(victim);
+    ASSERT_TRUE(victimFile.open(QIODevice::WriteOnly));
+    victimFile.write("the user's own file");
+    victimFile.close();
+    int code = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ++code;
+        const QByteArray installer = installerBytes(6000, char('a' + code % 26));
+        placeRelease(devcloud.dataFolder(), QString::number(code), code, installer);
+        const QString name = QStringLiteral("retailer_erp_v1.0.%1_b%1.exe").arg(code);
+        const QString placed = (c.atTemporaryPath ? folders.temporary() : installerFolder()) + u'/' + name;
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(victim, placed));
+        } else {
+            QFile file(placed);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("placed by someone else");
+        }
+
+        const AppUpdateResult result = download(offered());
+
+        ASSERT_TRUE(result.success()) << result.message().toStdString();
+        const QString installed = installerFolder() + u'/' + name;
+        EXPECT_EQ(launcher.opened().last(), installed);
+        EXPECT_FALSE(QFileInfo(installed).isSymLink());
+        EXPECT_EQ(readFile(installed), installer);
+        EXPECT_EQ(readFile(victim), "the user's own file");
+        if (c.atTemporaryPath) {
+            EXPECT_EQ(QFileInfo(placed).isSymLink(), c.link);
+            EXPECT_EQ(readFile(placed),
+                      c.link ? QByteArray("the user's own file") : "placed by someone else");
+        }
+    }
+}
+
+// A link where the program's installer folder should be is not written through.
+TEST_F(AppUpdateDownloadTest, InstallerFolderThatIsALinkIsRefused) {
+    const QString elsewhere = folders.root() + QStringLiteral("/elsewhere");
+    QDir().mkpath(elsewhere);
+    QDir().mkpath(folders.applicationSupport());
+    ASSERT_TRUE(QFile::link(elsewhere, installerFolder()));
+    placeRelease(devcloud.dataFolder(), QStringLiteral("9"), 104, installerBytes(6000));
+
+    const AppUpdateResult result = download(offered());
+
+    EXPECT_FALSE(result.success());
+    EXPECT_EQ(
+        result.message(),
+        QStringLiteral("Download failed: the program's own data folder is not available for the installer."));
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    EXPECT_TRUE(launcher.opened().isEmpty());
 }
 
 TEST_F(AppUpdateDownloadTest, InstallerThatCannotBeStartedIsNotRecorded) {
@@ -228,6 +307,9 @@ TEST_F(AppUpdateDownloadTest, RefusedBeforeAnythingIsFetched) {
         {"update server over plain http", QStringLiteral("http://ota.example.test/api/v1"),
          R"({"id": "1", "sha256": "00"})",
          "Refusing to download the installer from \"http://ota.example.test/api/v1\""},
+        {"update server named localhost over plain http",
+         devcloud.baseUrl().replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost")),
+         R"({"id": "1", "sha256": "00"})", "Refusing to download the installer from \"http://localhost:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -409,4 +491,42 @@ TEST_F(AppUpdateStalledDownloadTest, RedirectToPlainHttpElsewhereIsRefused) {
                              "\"http://downloads.example.test/setup.exe\": updates must come over "
                              "https (plain http only from this computer)."));
     EXPECT_TRUE(reports.isEmpty());
+}
+
+// An installer larger than any may be is refused: one announced so before a byte is written, an endless
+// one as it passes the limit, and what it wrote is removed so the disk is not left full.
+TEST_F(AppUpdateStalledDownloadTest, OversizedOrEndlessInstallerIsRefusedAtTheLimit) {
+    const QByteArray mebibyte(1024 * 1024, 'e');
+    const qint64 limit = AppUpdateService::installerSizeLimit;
+    struct Case {
+        const char* label;
+        QByteArray head;
+        QString message;
+        qint64 mostSent;
+    };
+    const Case cases[] = {
+        {"announced larger than the limit",
+         "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(600LL << 20) + "\r\n\r\n",
+         QStringLiteral(
+             "Download failed: the update server announces an installer of 600.0 MB, more than the "
+             "512.0 MB an installer may have."),
+         64LL << 20},
+        {"endless, without a length", "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n",
+         QStringLiteral("Download failed: the installer passed 512.0 MB, more than an installer may have."),
+         limit + (64LL << 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StreamingHttpServer endless(c.head, mebibyte, std::nullopt);
+        useUpdateServer(endless.baseUrl() + QStringLiteral("/api/v1"));
+
+        const AppUpdateResult result =
+            QCoro::waitFor(start(R"({"id": "7", "version_code": 104, "sha256": "00"})"));
+
+        EXPECT_EQ(result.message(), c.message);
+        EXPECT_LT(endless.bytesSent(), c.mostSent);
+        EXPECT_TRUE(QDir(folders.applicationSupport() + QStringLiteral("/updates")).isEmpty());
+        EXPECT_TRUE(launcher.opened().isEmpty());
+        EXPECT_FALSE(preferences.contains(AppUpdateService::installedVersionCodeKey));
+    }
 }

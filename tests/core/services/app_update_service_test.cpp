@@ -1,5 +1,7 @@
 #include "core/models/app_update_model.h"
 #include "core/services/app_update_service.h"
+#include "support/peak_memory.h"
+#include "support/streaming_http_server.h"
 #include "support/trickle_http_server.h"
 #include "support/update_fixture.h"
 
@@ -288,4 +290,42 @@ TEST_F(AppUpdateServiceTest, CheckWithoutAServerSaysItCouldNotConnect) {
     const AppUpdateModel result = QCoro::waitFor(service.checkForUpdate());
     EXPECT_TRUE(result.message().startsWith(QStringLiteral("Could not connect to update server: ")));
     EXPECT_EQ(result.versionCode(), 0);
+}
+
+// The check holds its answer whole, so an answer past the cloud's limit ends the check as it passes
+// it, whether its length is stated or not, without the time limit and without the body held whole.
+TEST_F(AppUpdateServiceTest, CheckRefusesAnAnswerPastTheLimit) {
+    const QByteArray mebibyte(1024 * 1024, ' ');
+    constexpr qint64 mebibytes = 256;
+    struct Case {
+        const char* label;
+        QByteArray head;
+        QByteArray piece;
+    };
+    const Case cases[] = {
+        {"stated length",
+         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+             QByteArray::number(mebibytes << 20) + "\r\n\r\n",
+         mebibyte},
+        {"chunks", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "100000\r\n" + mebibyte + "\r\n"},
+    };
+    const bool peakKnown = PeakMemory::reset();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StreamingHttpServer server(c.head, c.piece, mebibytes);
+        useUpdateServer(server.baseUrl());
+        PeakMemory::reset();
+        const qint64 before = PeakMemory::currentBytes();
+
+        const AppUpdateModel result = QCoro::waitFor(service.checkForUpdate());
+
+        EXPECT_FALSE(result.updateAvailable());
+        EXPECT_EQ(result.message(),
+                  QStringLiteral("Could not connect to update server: the answer is larger than 64 MB"));
+        // Far less than the 256 MiB of the body: at most what the limit lets in, never the whole of it.
+        if (peakKnown) {
+            EXPECT_LT(PeakMemory::peakBytes() - before, 200LL << 20);
+        }
+    }
 }

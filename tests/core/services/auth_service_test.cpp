@@ -234,6 +234,21 @@ TEST_F(AuthServiceTest, UnexpectedAnswersBecomeTexts) {
          {201, "application/json", "{\"status\":\"success\",\"data\":{" + user + "}}"},
          "Login failed",
          unreachable},
+        // A token goes into every request's head, so one that could break the head out is refused.
+        {"sign-in token with a line break",
+         {200, "application/json",
+          "{\"success\":true,\"data\":{\"access_token\":\"t1\\r\\nX-Injected: 1\"," + user + "}}"},
+         unreachable,
+         "Registration failed"},
+        {"registration token with a blank",
+         {201, "application/json", "{\"status\":\"success\",\"data\":{\"token\":\"t 2\"," + user + "}}"},
+         "Login failed",
+         unreachable},
+        {"sign-in token beyond ASCII",
+         {200, "application/json",
+          "{\"success\":true,\"data\":{\"access_token\":\"t\u00e93\"," + user + "}}"},
+         unreachable,
+         "Registration failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,6 +261,8 @@ TEST_F(AuthServiceTest, UnexpectedAnswersBecomeTexts) {
         EXPECT_EQ(registration.message.value_or(QString()), c.registerMessage);
         if (signIn.success || registration.success) {
             EXPECT_EQ(SessionService::instance().getActiveBusinessId(), QStringLiteral("9"));
+        } else {
+            EXPECT_FALSE(ApiClient::instance().getToken().has_value());
         }
         await(auth.logout());
     }
