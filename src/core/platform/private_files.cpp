@@ -17,3 +17,9 @@ void PrivateFiles::createFile(const QString& path) {
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         file.setPermissions(kFile);
 }
+
+bool PrivateFiles::openForWriting(QFile& file) {
+    if (file.exists() && !file.setPermissions(kFile))
+        return false;
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate, kFile);
+}

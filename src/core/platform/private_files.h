@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFileDevice>
+#include <QFile>
 #include <QString>
 
 // The business files, the preferences (with the sealed sign-in) and their folder are readable by
@@ -17,4 +17,7 @@ public:
     static bool makeFolder(const QString& folder);
     // Creates an empty file the owner alone may read, unless the path exists.
     static void createFile(const QString& path);
+    // Opens the file for writing from its start, for its owner alone: a new one is created so, one that
+    // exists is made so before it is emptied. False when it cannot be opened or made private.
+    static bool openForWriting(QFile& file);
 };

@@ -9,6 +9,7 @@
 #include "core/widgets/cell_delegate.h"
 
 #include <QCursor>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -313,5 +314,14 @@ bool CardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
     }
     if (type == QEvent::MouseButtonRelease)
         emit actionTriggered(actionsOf(index).at(hit).key, index.data(TableModelBase::IdRole).toString());
+    return true;
+}
+
+bool CardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // The row's tip is stored text (a date pulled from the cloud, say): shown as written, never as markup.
+    CellDelegate::showPlainTip(event, view, option.rect, index.data(Qt::ToolTipRole).toString());
     return true;
 }

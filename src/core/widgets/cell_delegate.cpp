@@ -138,12 +138,17 @@ bool CellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
     const QString text = index.data(Qt::DisplayRole).toString();
     bool cut = false;
     textLines(text, cellFont(option, index), option.rect.width() - 2 * padding, &cut);
-    if (!cut) {
+    showPlainTip(event, view, option.rect, cut ? text : QString());
+    return true;
+}
+
+void CellDelegate::showPlainTip(const QHelpEvent* event, QAbstractItemView* view, const QRect& rect,
+                                const QString& text) {
+    if (text.isEmpty()) {
         QToolTip::hideText();
-        return true;
+        return;
     }
     QToolTip::showText(event->globalPos(),
                        QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>"),
-                       view->viewport(), option.rect);
-    return true;
+                       view->viewport(), rect);
 }

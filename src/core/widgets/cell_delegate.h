@@ -24,6 +24,10 @@ public:
                           const QString& text, Qt::Alignment alignment = Qt::AlignLeft);
     // The model's alignment of the cell (left and centred vertically when it gives none).
     static Qt::Alignment alignmentOf(const QModelIndex& index);
+    // Shows `text` as the tip of the cell at `rect`, as plain text (stored text is never read as markup);
+    // hides the tip when the text is empty.
+    static void showPlainTip(const QHelpEvent* event, QAbstractItemView* view, const QRect& rect,
+                             const QString& text);
     // Horizontal padding inside a cell.
     static constexpr int padding = 12;
     // Kept beside a text's measured advance: its pixels are rounded when it is drawn.

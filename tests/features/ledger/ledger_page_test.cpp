@@ -27,10 +27,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -297,4 +299,26 @@ TEST_F(LedgerPageTest, CardsBelowNineHundredAndTheScreenshotsAreTaken) {
         shoot(page.get(), "ledger_page_narrow_" + theme);
         page.reset();
     }
+}
+
+// A line's date may come from another device; the narrow cards' tip shows it as written, never as markup.
+TEST_F(LedgerPageTest, TheCardsTipShowsAPulledDateAsPlainText) {
+    LedgerProvider& ledger = registry->get<LedgerProvider>();
+    ASSERT_TRUE(ledger.postJournalEntry(
+        JournalVoucher{"2026-03-14", "", "Cash Account", "Capital Account", "Opening capital", 50000}, "₹"));
+    const QString pulled = QStringLiteral("2026-03-14T10:30:00<b>Paid</b><img src=\"x\">");
+    db->execute(QStringLiteral("UPDATE ledger_entries SET date = ?"), {pulled});
+    showPage(720);
+    ASSERT_TRUE(page->cards()->isVisible());
+    CardListView* cards = page->cards();
+    const QModelIndex card = cards->model()->index(0, cards->modelColumn());
+    ASSERT_TRUE(card.isValid());
+    const QPoint at = cards->visualRect(card).center();
+
+    QHelpEvent tip(QEvent::ToolTip, at, cards->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(cards->viewport(), &tip);
+
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("<qt>") + pulled.toHtmlEscaped() + QStringLiteral("</qt>"));
+    QToolTip::hideText();
 }

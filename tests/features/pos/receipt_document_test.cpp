@@ -1,4 +1,5 @@
 #include "core/database/sql_connection.h"
+#include "core/platform/private_files.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/segmented_toggle.h"
 #include "core/widgets/snack_bar.h"
@@ -7,12 +8,15 @@
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "features/pos/presentation/widgets/receipt_document.h"
 #include "pos_test_data.h"
+#include "support/file_mode.h"
 #include "support/platform_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -171,15 +175,29 @@ TEST_F(ReceiptDocumentTest, DialogSavesTheInvoiceAsPdfWhereTheCashierSays) {
                       Qt::LeftButton);
     EXPECT_EQ(dialog.paper(), ReceiptDocument::Paper::A4);
 
+    // A file the cashier chooses to replace, readable by everyone so far.
     const QString path = dir.filePath(QStringLiteral("invoice.pdf"));
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    ASSERT_TRUE(
+        QFile::setPermissions(path, PrivateFiles::kFile | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     QTimer::singleShot(0, [&] {
         auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(files, nullptr);
         files->selectFile(path);
+        // The file dialog asks before it replaces the file; the cashier says yes.
+        QTimer::singleShot(0, [] {
+            auto* replace = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(replace, nullptr);
+            replace->button(QMessageBox::Yes)->click();
+        });
         QMetaObject::invokeMethod(files, "accept");
     });
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("receipt_save_pdf")), Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(path));
+    // The customer's name and GSTIN: the owner's alone, as the shop's own files are.
+    EXPECT_EQ(fileMode(path), PrivateFiles::kFile);
     const QString text = pdfText(path);
     EXPECT_TRUE(text.contains(QStringLiteral("GSTIN: 27AAPFU0939F1ZV"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Invoice #: ") + receipt.sale.invoiceNumber))
@@ -252,5 +270,31 @@ TEST_F(ReceiptDocumentTest, AReceiptIsAsManyPagesAsItsContentNeeds) {
             EXPECT_TRUE(text.endsWith(QStringLiteral("Thank you for shopping with us!")))
                 << text.toStdString();
         }
+    }
+}
+
+// The invoice number may arrive from another device; the name proposed for its PDF stays a plain file
+// name in the documents folder, made safe as the report exports' names are.
+TEST_F(ReceiptDocumentTest, TheProposedPdfNameStaysInTheDocumentsFolder) {
+    SaleReceipt receipt = sell(QStringLiteral("cash"), std::nullopt);
+    const QString documents = QDir(folders.documents()).absolutePath();
+    struct Case {
+        const char* invoiceNumber;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        {"../../x", ".._.._x.pdf"},
+        {"..\\..\\Windows\\x", ".._.._Windows_x.pdf"},
+        {"C:/INV 1?*", "C__INV_1__.pdf"},
+        {"INV-20250510-0001", "INV-20250510-0001.pdf"},
+        {"", "receipt.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.invoiceNumber);
+        receipt.sale.invoiceNumber = QString::fromUtf8(c.invoiceNumber);
+        const ReceiptDialog dialog(receipt, QStringLiteral("₹"));
+        const QFileInfo proposed(dialog.suggestedPdfPath());
+        EXPECT_EQ(proposed.absolutePath(), documents);
+        EXPECT_EQ(proposed.fileName(), QString::fromUtf8(c.fileName));
     }
 }

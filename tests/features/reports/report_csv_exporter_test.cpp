@@ -1,5 +1,7 @@
 #include "core/platform/platform.h"
+#include "core/platform/private_files.h"
 #include "features/reports/data/report_csv_exporter.h"
+#include "support/file_mode.h"
 #include "support/platform_fixture.h"
 #include "support/recording_file_launcher.h"
 
@@ -82,6 +84,8 @@ TEST_F(ReportCsvExporterTest, WritesThePreambleAndTheTableToANewFileAndOpensIt) 
     EXPECT_EQ(result.message, QStringLiteral("Report exported and opened successfully."));
     EXPECT_EQ(launcher.opened(), QStringList{expectedPath});
     EXPECT_EQ(launcher.openedExisting(), QList<bool>{true});
+    // Customers' names and GSTINs: the owner's alone, as the shop's own files are.
+    EXPECT_EQ(fileMode(expectedPath), PrivateFiles::kFile);
     // A byte-order mark first, so a spreadsheet reads the file as UTF-8.
     EXPECT_EQ(contents(expectedPath), "\xEF\xBB\xBF" + QStringLiteral("Tembro Razado RUR\n"
                                                                       "A/B Report\n"

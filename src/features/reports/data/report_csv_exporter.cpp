@@ -4,12 +4,13 @@
 #include "core/platform/file_launcher.h"
 #include "core/platform/folders.h"
 #include "core/platform/platform.h"
+#include "core/platform/private_files.h"
+#include "core/utils/file_name_text.h"
 #include "core/utils/number_format.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace {
 // A spreadsheet would run text starting with these as a formula.
@@ -51,9 +52,7 @@ QString ReportCsvExporter::convertToCsv(const QList<Row>& rows) {
 }
 
 QString ReportCsvExporter::fileName(const QString& reportTitle, qint64 nowMs) {
-    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>| ]"));
-    return QString(reportTitle).replace(unsafe, QStringLiteral("_")) + u'_' + QString::number(nowMs) +
-           QStringLiteral(".csv");
+    return FileNameText::safe(reportTitle) + u'_' + QString::number(nowMs) + QStringLiteral(".csv");
 }
 
 ReportCsvExportResult ReportCsvExporter::exportAndOpen(const QString& reportTitle,
@@ -85,7 +84,8 @@ ReportCsvExportResult ReportCsvExporter::exportAndOpen(const QString& reportTitl
     const QString path = folder + u'/' + fileName(reportTitle, clock.nowMs());
     QFile file(path);
     const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + csv.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+    // Customers' names, GSTINs and amounts: readable by the owner only, as the shop's own files are.
+    if (!PrivateFiles::openForWriting(file) || file.write(bytes) != bytes.size() ||
         !file.flush()) {
         qWarning() << "[Reports] CSV export failed:" << file.errorString();
         return {QString(), QStringLiteral("Failed to export report to CSV: ") + file.errorString(), false};

@@ -3,6 +3,7 @@
 #include "core/platform/folders.h"
 #include "core/platform/platform.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/file_name_text.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/segmented_toggle.h"
 #include "core/widgets/snack_bar.h"
@@ -137,8 +138,10 @@ bool ReceiptDialog::printOn(QPrinter& printer) {
 }
 
 QString ReceiptDialog::suggestedPdfPath() const {
-    const QString name =
-        _receipt.sale.invoiceNumber.isEmpty() ? QStringLiteral("receipt") : _receipt.sale.invoiceNumber;
+    // The invoice number may come from another device: made a plain file name, it cannot point elsewhere.
+    const QString name = _receipt.sale.invoiceNumber.isEmpty()
+                             ? QStringLiteral("receipt")
+                             : FileNameText::safe(_receipt.sale.invoiceNumber);
     return QDir(Platform::folders().documents()).filePath(name + QStringLiteral(".pdf"));
 }
 

@@ -1,9 +1,11 @@
 #include "features/pos/presentation/widgets/receipt_document.h"
 
+#include "core/platform/private_files.h"
 #include "core/utils/number_format.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
+#include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -259,8 +261,13 @@ bool ReceiptDocument::print(QPrinter& printer, Paper paper, QString* error) cons
     }
     printer.setFullPage(false);
 
+    // A PDF holds the customer's name and GSTIN: made the owner's alone before the printer writes it,
+    // which keeps the file's rights.
+    QFile pdf(printer.outputFileName());
+    const bool pdfReady = printer.outputFileName().isEmpty() || PrivateFiles::openForWriting(pdf);
+    pdf.close();
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!pdfReady || !painter.begin(&printer)) {
         if (error)
             *error = printer.outputFileName().isEmpty()
                          ? QStringLiteral("The printer could not be started.")
