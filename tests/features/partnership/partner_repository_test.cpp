@@ -241,6 +241,55 @@ TEST_F(PartnerRepositoryTest, AcceptingRefusesAPartnersValueOurOwnProductFormCou
     }
 }
 
+// Only a taxable product bills tax, so a batch that would bill under any other category takes no rate:
+// the category is the partner's for a new product, ours for a product of ours the SKU names.
+TEST_F(PartnerRepositoryTest, AcceptingRefusesARateOnAGoodThatBillsNoTax) {
+    struct Case {
+        const char* name;
+        const char* category; // the partner's
+        double gst, cess;
+        const char* ours; // the category of our product holding the SKU, none for no product
+        QString refusal;  // none when the transfer is accepted
+    };
+    const QList<Case> cases{
+        {"a nil-rated good with GST", "NIL_RATED", 5, 0, nullptr,
+         "The transfer's GST rate must be 0: Nil-rated products carry no GST."},
+        {"a non-GST good with cess", "NON_GST", 0, 12, nullptr,
+         "The transfer's cess rate must be 0: Non-GST products carry no cess."},
+        {"a taxed batch of our exempt product", "TAXABLE", 5, 0, "EXEMPT",
+         "The transfer's GST rate must be 0: Exempt products carry no GST."},
+        {"an untaxed batch of our taxable product", "EXEMPT", 0, 0, "TAXABLE", {}},
+        {"a zero-rated good at no rate", "ZERO_RATED", 0, 0, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        actAs(kReceiver);
+        for (const char* table : {"inventory_movements", "product_batches", "products", "partner_transfers"})
+            db()->execute(QStringLiteral("DELETE FROM ") + table);
+        if (c.ours) {
+            const Product mine = CatalogueFixture::product("RICE", 0, 100, 0);
+            db()->execute("UPDATE products SET tax_category = ? WHERE id = ?", {c.ours, *mine.id});
+        }
+        actAs(kDonor);
+        db()->execute("UPDATE product_batches SET current_stock = 10 WHERE id = ?", {batchId});
+        const PartnerTransfer sent =
+            repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, 4, 80.0, 110.0);
+        RowMap row = transferRow(sent.id);
+        row.set("tax_category", c.category);
+        row.set("gst_rate", c.gst);
+        row.set("cess_rate", c.cess);
+        actAs(kReceiver);
+        pull(row);
+        if (c.refusal.isEmpty()) {
+            repository.acceptTransfer(sent.id, 80, 110);
+            EXPECT_EQ(transferRow(sent.id)["status"].toText(), "accepted");
+        } else {
+            expectRefused<StoreRefusal>([&] { repository.acceptTransfer(sent.id, 80, 110); }, c.refusal);
+            EXPECT_EQ(transferRow(sent.id)["status"].toText(), "pending");
+        }
+    }
+}
+
 TEST_F(PartnerRepositoryTest, AcceptingStoresThePartnersTaxAsOurOwnFormWould) {
     const PartnerTransfer sent =
         repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, 4, 80.0, 110.0);

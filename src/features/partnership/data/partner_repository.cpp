@@ -373,7 +373,7 @@ std::optional<QString> PartnerRepository::deactivatedProductWithSku(const QStrin
 
 RowMap PartnerRepository::productWithSku(SqlConnection& db, const QString& sku) {
     return db
-        .query(QStringLiteral("SELECT id, name, deleted_at FROM products WHERE sku = ? "
+        .query(QStringLiteral("SELECT id, name, tax_category, deleted_at FROM products WHERE sku = ? "
                               "ORDER BY deleted_at IS NOT NULL LIMIT 1"),
                {sku})
         .value(0);
@@ -403,6 +403,16 @@ PartnerTransfer PartnerRepository::acceptTransfer(const QString& transferId, dou
         // deactivated one comes back to life, as the accept dialog says) rather than replacing it and
         // losing its history.
         const RowMap existing = productWithSku(tx, transfer.product_sku);
+        // The new batch bills under the category of the product it joins, as a batch typed into our own
+        // form does.
+        const TaxCategory billedAs =
+            existing.isEmpty()
+                ? taxCategory
+                : TaxCategory::fromString(existing.value(QStringLiteral("tax_category")).toText());
+        CatalogueValues::checkUntaxedRate(QStringLiteral("The transfer's GST rate"), billedAs,
+                                          transfer.gst_rate, QStringLiteral("GST"));
+        CatalogueValues::checkUntaxedRate(QStringLiteral("The transfer's cess rate"), billedAs,
+                                          transfer.cess_rate, QStringLiteral("cess"));
         QString productId;
         if (!existing.isEmpty()) {
             productId = existing.value(QStringLiteral("id")).toText();

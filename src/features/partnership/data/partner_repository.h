@@ -64,7 +64,7 @@ private:
                                      const std::optional<QString>& statusFilter) const;
     // The pending row that the own business, as its receiver, may answer.
     static RowMap answerableTransfer(SqlConnection& transaction, const QString& transferId);
-    // id, name and deleted_at of the product holding `sku` (unique over live and deactivated rows), the
-    // live one first; empty when none does.
+    // id, name, tax_category and deleted_at of the product holding `sku` (unique over live and deactivated
+    // rows), the live one first; empty when none does.
     static RowMap productWithSku(SqlConnection& db, const QString& sku);
 };

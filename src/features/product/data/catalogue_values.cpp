@@ -53,3 +53,14 @@ TaxCategory CatalogueValues::checkTaxCategory(const QString& field, const QStrin
     throw StoreRefusal(field + QStringLiteral(" must be one of ") + known.join(QStringLiteral(", ")) +
                        QLatin1Char('.'));
 }
+
+bool CatalogueValues::untaxedRate(const TaxCategory& category, double rate) {
+    return category != TaxCategory::taxable && rate > 0;
+}
+
+void CatalogueValues::checkUntaxedRate(const QString& field, const TaxCategory& category, double rate,
+                                       const QString& tax) {
+    if (untaxedRate(category, rate))
+        throw StoreRefusal(field + QStringLiteral(" must be 0: ") + category.kindLabel() +
+                           QStringLiteral(" products carry no ") + tax + QLatin1Char('.'));
+}

@@ -29,4 +29,11 @@ public:
     // One of the tax categories the product form offers, read as the stored texts are (blanks and case
     // aside); anything else is refused, naming `field`.
     static TaxCategory checkTaxCategory(const QString& field, const QString& text);
+    // Whether `rate` (GST or cess) is one a product of `category` cannot carry: only a TAXABLE product
+    // is billed with tax, so any other takes 0.
+    static bool untaxedRate(const TaxCategory& category, double rate);
+    // Refuses, naming `field`, a GST or cess rate (`tax`: "GST", "cess") above 0 for a product of
+    // `category` other than TAXABLE.
+    static void checkUntaxedRate(const QString& field, const TaxCategory& category, double rate,
+                                 const QString& tax);
 };

@@ -12,6 +12,7 @@
 #include "core/widgets/responsive_row_column.h"
 #include "features/category/presentation/dialogs/category_form_dialog.h"
 #include "features/category/presentation/providers/category_provider.h"
+#include "features/product/data/catalogue_values.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/unit/presentation/dialogs/unit_form_dialog.h"
 #include "features/unit/presentation/providers/unit_provider.h"
@@ -298,7 +299,7 @@ QString ProductFormDialog::expiryError(const QString& text) {
 }
 
 QString ProductFormDialog::untaxedRateError(const TaxCategory& category, double rate, const QString& tax) {
-    if (category == TaxCategory::taxable || rate <= 0)
+    if (!CatalogueValues::untaxedRate(category, rate))
         return {};
     return category.kindLabel() + QStringLiteral(" products carry no ") + tax +
            QStringLiteral(": enter 0, or make the product TAXABLE.");
