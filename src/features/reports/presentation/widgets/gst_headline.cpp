@@ -1,6 +1,7 @@
 #include "features/reports/presentation/widgets/gst_headline.h"
 
 #include "core/models/gst_lines_awaited.h"
+#include "core/utils/count_text.h"
 #include "core/utils/number_format.h"
 #include "core/widgets/notice_box.h"
 
@@ -55,14 +56,11 @@ void GstHeadline::showLinesAwaited(NoticeBox& box, const GstLinesAwaited& awaite
 }
 
 QString GstHeadline::linesAwaitedText(const GstLinesAwaited& awaited) {
-    const auto count = [](qint64 n, const char* one, const char* many) {
-        return QString::number(n) + QLatin1Char(' ') + QString::fromLatin1(n == 1 ? one : many);
-    };
     QStringList documents;
     if (awaited.sales > 0)
-        documents << count(awaited.sales, "sale", "sales");
+        documents << CountText::of(awaited.sales, QStringLiteral("sale"));
     if (awaited.creditNotes > 0)
-        documents << count(awaited.creditNotes, "credit note", "credit notes");
+        documents << CountText::of(awaited.creditNotes, QStringLiteral("credit note"));
     const bool one = awaited.sales + awaited.creditNotes == 1;
     return documents.join(QStringLiteral(" and ")) + QStringLiteral(" of this period ") +
            (one ? QStringLiteral("has") : QStringLiteral("have")) + QStringLiteral(" come in without ") +
