@@ -317,16 +317,24 @@ TEST_F(PartnerRepositoryTest, ADeactivatedProductHoldingTheSkuIsNamedBeforeAccep
     const QString live = *CatalogueFixture::product("DAL").id;
     const QString gone = *CatalogueFixture::product("RICE").id;
     ProductRepository().deactivateProduct(gone);
-    EXPECT_EQ(repository.deactivatedProductWithSku("RICE"), "Product RICE");
-    EXPECT_EQ(repository.deactivatedProductWithSku("DAL"), std::nullopt);
-    EXPECT_EQ(repository.deactivatedProductWithSku("NONE"), std::nullopt);
-    EXPECT_FALSE(live.isEmpty());
+    const std::optional<Product> deactivated = repository.productHoldingSku("RICE");
+    ASSERT_TRUE(deactivated.has_value());
+    EXPECT_EQ(deactivated->id, gone);
+    EXPECT_EQ(deactivated->name, "Product RICE");
+    EXPECT_TRUE(deactivated->deletedAt.has_value());
+    const std::optional<Product> held = repository.productHoldingSku("DAL");
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->id, live);
+    EXPECT_FALSE(held->deletedAt.has_value());
+    EXPECT_FALSE(repository.productHoldingSku("NONE").has_value());
 
     actAs(kDonor);
     const QString id = sendToReceiver(4);
     repository.acceptTransfer(id, 80, 110);
     EXPECT_EQ(transferRow(id)["target_product_id"].toText(), gone);
-    EXPECT_EQ(repository.deactivatedProductWithSku("RICE"), std::nullopt);
+    const std::optional<Product> back = repository.productHoldingSku("RICE");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_FALSE(back->deletedAt.has_value());
 }
 
 TEST_F(PartnerRepositoryTest, OnlyTheReceiverAnswers) {

@@ -321,10 +321,14 @@ TEST_F(PartnershipScreensTest, TheAcceptDialogShowsTheTaxItBringsAndTheProductIt
     ProductRepository().deactivateProduct(dal);
     received("t-1", "pending", clock.nowMs());
     received("t-2", "pending", clock.nowMs() + 1);
+    received("t-3", "pending", clock.nowMs() - 1);
     auto db = AppDatabase::instance().database();
     db->execute("UPDATE partner_transfers SET gst_rate = 0, cess_rate = 1.5, tax_category = 'EXEMPT', "
                 "mrp = 90 WHERE id = 't-1'");
     db->execute("UPDATE partner_transfers SET gst_rate = 7, product_sku = 'RICE' WHERE id = 't-2'");
+    db->execute(
+        "UPDATE partner_transfers SET gst_rate = 0, tax_category = 'NIL_RATED', product_sku = 'NEW-1' "
+        "WHERE id = 't-3'");
     showPage();
     const auto openAccept = [&](int row) -> AcceptTransferDialog* {
         CardListView* cards = page->cards(0);
@@ -338,13 +342,14 @@ TEST_F(PartnershipScreensTest, TheAcceptDialogShowsTheTaxItBringsAndTheProductIt
         return page->findChild<AcceptTransferDialog*>();
     };
 
-    // Newest first: t-2, then t-1.
+    // Newest first: t-2, t-1, then t-3.
     AcceptTransferDialog* dialog = openAccept(1);
     ASSERT_NE(dialog, nullptr);
     AmountRows* figures = dialog->figures();
     EXPECT_EQ(figures->amountText("gst"), "0.0%");
     EXPECT_EQ(figures->amountText("cess"), "1.5%");
-    EXPECT_EQ(figures->amountText("tax_category"), "EXEMPT");
+    // The stock joins our DAL, so it is billed as our DAL is, whatever the partner calls it.
+    EXPECT_EQ(figures->amountText("tax_category"), "TAXABLE");
     EXPECT_EQ(figures->labelText("tax_category"), "Tax Category");
     EXPECT_EQ(figures->amountText("mrp"), "₹90.00");
     ASSERT_TRUE(dialog->reactivationNotice()->isVisible());
@@ -391,6 +396,14 @@ TEST_F(PartnershipScreensTest, TheAcceptDialogShowsTheTaxItBringsAndTheProductIt
                   {"products", "product_batches", "inventory_movements", "partner_transfers", "sync_outbox"}),
               before);
     EXPECT_TRUE(dialog->grab().save(folder + "/accept_transfer_refused_light.png"));
+
+    // No product of ours holds NEW-1: the new product takes the partner's category.
+    dialog->close();
+    settle();
+    dialog = openAccept(2);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->figures()->amountText("tax_category"), "NIL_RATED");
+    EXPECT_FALSE(dialog->reactivationNotice()->isVisible());
 }
 
 // A sent transfer's record opens once however it is asked for: its "Detailed Record" action, a click

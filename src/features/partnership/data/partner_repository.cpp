@@ -364,16 +364,16 @@ RowMap PartnerRepository::answerableTransfer(SqlConnection& tx, const QString& t
     return rows.first();
 }
 
-std::optional<QString> PartnerRepository::deactivatedProductWithSku(const QString& sku) const {
+std::optional<Product> PartnerRepository::productHoldingSku(const QString& sku) const {
     const RowMap product = productWithSku(*AppDatabase::instance().database(), sku);
-    if (product.isEmpty() || product.value(QStringLiteral("deleted_at")).isNull())
+    if (product.isEmpty())
         return std::nullopt;
-    return product.value(QStringLiteral("name")).toText();
+    return Product::fromMap(product);
 }
 
 RowMap PartnerRepository::productWithSku(SqlConnection& db, const QString& sku) {
     return db
-        .query(QStringLiteral("SELECT id, name, tax_category, deleted_at FROM products WHERE sku = ? "
+        .query(QStringLiteral("SELECT * FROM products WHERE sku = ? "
                               "ORDER BY deleted_at IS NOT NULL LIMIT 1"),
                {sku})
         .value(0);

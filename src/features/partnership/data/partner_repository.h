@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/product.h"
 #include "features/partnership/data/partner_business.h"
 #include "features/partnership/data/partner_transfer.h"
 #include "features/sync/services/sync_merge_engine.h"
@@ -45,9 +46,10 @@ public:
     // Refuses, naming the field, a row whose quantity, rates, MRP, tax category or HSN code our own
     // product form could not write.
     PartnerTransfer acceptTransfer(const QString& transferId, double costPrice, double sellingPrice) const;
-    // The name of the deactivated product that holds `sku`, when no live one does: accepting a transfer
-    // of that SKU makes it active again.
-    std::optional<QString> deactivatedProductWithSku(const QString& sku) const;
+    // The product holding `sku`, the live one first: accepting a transfer of that SKU adds its stock to
+    // it, under its own tax category, and makes it active again when it is deactivated. None when no
+    // product holds the SKU.
+    std::optional<Product> productHoldingSku(const QString& sku) const;
     PartnerTransfer rejectTransfer(const QString& transferId, const std::optional<QString>& reason) const;
 
     // Makes every pull use the donor-checked restore below; the entry point calls it at start-up so a
@@ -64,7 +66,7 @@ private:
                                      const std::optional<QString>& statusFilter) const;
     // The pending row that the own business, as its receiver, may answer.
     static RowMap answerableTransfer(SqlConnection& transaction, const QString& transferId);
-    // id, name, tax_category and deleted_at of the product holding `sku` (unique over live and deactivated
-    // rows), the live one first; empty when none does.
+    // The row of the product holding `sku` (unique over live and deactivated rows), the live one first;
+    // empty when none does.
     static RowMap productWithSku(SqlConnection& db, const QString& sku);
 };

@@ -47,9 +47,9 @@ double AcceptTransferDialog::sellingPrice(const PartnerTransfer& transfer) {
                                                 : transfer.transfer_cost_price;
 }
 
-AcceptTransferDialog::Parts
-AcceptTransferDialog::makeParts(const PartnerTransfer& transfer, const QString& currencySymbol,
-                                const std::optional<QString>& deactivatedProduct) {
+AcceptTransferDialog::Parts AcceptTransferDialog::makeParts(const PartnerTransfer& transfer,
+                                                            const QString& currencySymbol,
+                                                            const std::optional<Product>& heldProduct) {
     Parts parts{};
     parts.form = new QWidget;
     const AppTheme theme = AppTheme::current();
@@ -98,14 +98,16 @@ AcceptTransferDialog::makeParts(const PartnerTransfer& transfer, const QString& 
     parts.figures->setText(QStringLiteral("mrp"),
                            hasMrp ? currencySymbol + NumberFormat::money(*transfer.mrp) : QString());
     parts.figures->setRowVisible(QStringLiteral("mrp"), hasMrp);
-    // What every later sale of a new product is billed with, so a wrong rate is seen before it is taken.
+    // What every later sale of the stock is billed with, so a wrong rate is seen before it is taken: the
+    // batch's rates, under the category of the product it joins (ours when we hold the SKU).
     parts.figures->addDivider();
     parts.figures->addRow(QStringLiteral("gst"), QStringLiteral("GST Rate"));
     parts.figures->addRow(QStringLiteral("cess"), QStringLiteral("Cess Rate"));
     parts.figures->addRow(QStringLiteral("tax_category"), QStringLiteral("Tax Category"));
     parts.figures->setText(QStringLiteral("gst"), percent(transfer.gst_rate));
     parts.figures->setText(QStringLiteral("cess"), percent(transfer.cess_rate));
-    parts.figures->setText(QStringLiteral("tax_category"), transfer.tax_category);
+    parts.figures->setText(QStringLiteral("tax_category"),
+                           heldProduct ? heldProduct->taxCategory.value() : transfer.tax_category);
     lockedColumn->addWidget(parts.figures);
     column->addWidget(locked);
 
@@ -113,12 +115,13 @@ AcceptTransferDialog::makeParts(const PartnerTransfer& transfer, const QString& 
     parts.reactivation->setObjectName(QStringLiteral("accept_reactivation"));
     parts.reactivation->setAccent(kAmber);
     parts.reactivation->setIcon(QStringLiteral("warning"));
-    if (deactivatedProduct)
+    const bool reactivates = heldProduct && heldProduct->deletedAt;
+    if (reactivates)
         parts.reactivation->setText(QStringLiteral("SKU ") + transfer.product_sku +
-                                    QStringLiteral(" belongs to ") + *deactivatedProduct +
+                                    QStringLiteral(" belongs to ") + heldProduct->name +
                                     QStringLiteral(", a product you deactivated. Accepting makes it "
                                                    "active again and adds this stock to it."));
-    parts.reactivation->setVisible(deactivatedProduct.has_value());
+    parts.reactivation->setVisible(reactivates);
     column->addWidget(parts.reactivation);
 
     auto* noteRow = new QHBoxLayout;
@@ -141,8 +144,8 @@ AcceptTransferDialog::makeParts(const PartnerTransfer& transfer, const QString& 
 AcceptTransferDialog::AcceptTransferDialog(PartnerProvider& partners, const PartnerTransfer& transfer,
                                            const QString& currencySymbol, QWidget* parent)
     : AcceptTransferDialog(
-          makeParts(transfer, currencySymbol, partners.deactivatedProductWithSku(transfer.product_sku)),
-          partners, transfer, parent) {}
+          makeParts(transfer, currencySymbol, partners.productHoldingSku(transfer.product_sku)), partners,
+          transfer, parent) {}
 
 AcceptTransferDialog::AcceptTransferDialog(const Parts& parts, PartnerProvider& partners,
                                            const PartnerTransfer& transfer, QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/product.h"
 #include "core/widgets/form_dialog.h"
 #include "features/partnership/data/partner_transfer.h"
 
@@ -8,10 +9,11 @@ class NoticeBox;
 class PartnerProvider;
 
 // Takes a received transfer into the own stock at the quantity and prices the donor fixed; nothing
-// can be changed. It also shows the GST rate, cess and tax category the stock arrives with, and says so
-// when its SKU names a product this shop deactivated, which accepting makes active again. The stock
-// arrives as a new batch; when the store refuses (the transfer was answered meanwhile, or one of its
-// values is one this shop could not write itself), the dialog stays open with the reason.
+// can be changed. It also shows the GST rate and cess the stock arrives with and the tax category it is
+// billed under (that of our product when we hold its SKU), and says so when its SKU names a product this
+// shop deactivated, which accepting makes active again. The stock arrives as a new batch; when the
+// store refuses (the transfer was answered meanwhile, or one of its values is one this shop could not
+// write itself), the dialog stays open with the reason.
 class AcceptTransferDialog : public FormDialog {
     Q_OBJECT
 public:
@@ -32,7 +34,7 @@ private:
         NoticeBox* reactivation;
     };
     static Parts makeParts(const PartnerTransfer& transfer, const QString& currencySymbol,
-                           const std::optional<QString>& deactivatedProduct);
+                           const std::optional<Product>& heldProduct);
     AcceptTransferDialog(const Parts& parts, PartnerProvider& partners, const PartnerTransfer& transfer,
                          QWidget* parent);
     std::optional<QString> answer();

@@ -78,9 +78,9 @@ bool PartnerProvider::acceptTransfer(const QString& transferId, double costPrice
     return accepted;
 }
 
-std::optional<QString> PartnerProvider::deactivatedProductWithSku(const QString& sku) const {
+std::optional<Product> PartnerProvider::productHoldingSku(const QString& sku) const {
     try {
-        return _repository.deactivatedProductWithSku(sku);
+        return _repository.productHoldingSku(sku);
     } catch (const std::exception& error) {
         qWarning().noquote() << "PartnerProvider: cannot look up SKU" << sku << ":" << error.what();
         return std::nullopt;

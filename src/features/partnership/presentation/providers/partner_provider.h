@@ -49,9 +49,9 @@ public:
                       double quantity, std::optional<double> transferCostPrice,
                       std::optional<double> suggestedSellingPrice, const std::optional<QString>& notes);
     bool acceptTransfer(const QString& transferId, double costPrice, double sellingPrice);
-    // The deactivated product that accepting a transfer of `sku` makes active again; none when no
-    // product or a live one holds the SKU, or when the file cannot be read (logged).
-    std::optional<QString> deactivatedProductWithSku(const QString& sku) const;
+    // The product a transfer of `sku` would add its stock to (PartnerRepository::productHoldingSku);
+    // none when no product holds the SKU, or when the file cannot be read (logged).
+    std::optional<Product> productHoldingSku(const QString& sku) const;
     bool rejectTransfer(const QString& transferId, const std::optional<QString>& reason);
 
 private:
