@@ -28,7 +28,7 @@ CardListView::CardListView(const CardLayout& layout, QWidget* parent)
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         emit rowActivated(index.data(TableModelBase::IdRole).toString());
     });
-    _actionButtons = new RowActionButtons(
+    new RowActionButtons(
         this, 0, [this](const QModelIndex& index) { return _delegate->actionsOf(index); },
         [this](const QRect& card, const QModelIndex& index) { return _delegate->actionRects(card, index); },
         [this](const QString& key, const QModelIndex& index) {

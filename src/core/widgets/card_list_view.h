@@ -7,7 +7,6 @@
 
 class CardDelegate;
 class CurrentRowKeeper;
-class RowActionButtons;
 struct CardLayout;
 
 // The narrow layout of a list screen and the tile grids: a QListView of cards painted by
@@ -28,7 +27,6 @@ public:
     // The actions drawn at the foot of every card; the current card's take Tab after the view
     // (RowActionButtons).
     void setActions(QList<RowAction> actions);
-    RowActionButtons* actionButtons() const { return _actionButtons; }
 
     void setExpandable(bool expandable) { _expandable = expandable; }
     bool isExpandable() const { return _expandable; }
@@ -66,7 +64,6 @@ private:
 
     CardDelegate* _delegate;
     CurrentRowKeeper* _keeper;
-    RowActionButtons* _actionButtons;
     QSet<QString> _expanded;
     bool _expandable = false;
     int _maxTileWidth = 0;

@@ -30,7 +30,6 @@ public:
     // Puts the row actions in `column` at the width they need; the delegate becomes the column's. The
     // current row's actions take Tab after the table (RowActionButtons).
     void setActionsColumn(int column, RowActionsDelegate* delegate);
-    RowActionButtons* actionButtons() const { return _actionButtons; }
 
     QString currentId() const;
     bool setCurrentId(const QString& id);

@@ -18,15 +18,6 @@ RowActionButtons::RowActionButtons(QAbstractItemView* view, int column, Actions 
     view->viewport()->installEventFilter(this);
 }
 
-QList<QToolButton*> RowActionButtons::buttons() const {
-    QList<QToolButton*> shown;
-    for (QToolButton* button : _pool) {
-        if (button->isVisibleTo(_view))
-            shown.append(button);
-    }
-    return shown;
-}
-
 bool RowActionButtons::eventFilter(QObject* watched, QEvent* event) {
     // Whatever moves the current row or its actions (a key, a click, a scroll, a reload, a resize)
     // repaints the rows: the buttons follow once the painting is done.
@@ -86,7 +77,7 @@ void RowActionButtons::place() {
         }
         const RowAction& action = actions.at(i);
         QToolButton* ring = button(i);
-        ring->setToolTip(action.tip.toHtmlEscaped());
+        ring->setToolTip(action.tip);
         ring->setAccessibleName(action.tip);
         const bool labelled = action.face != RowAction::Face::icon;
         if (ring->property("labelled").toBool() != labelled) {

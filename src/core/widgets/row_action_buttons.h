@@ -5,7 +5,6 @@
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 
@@ -26,9 +25,6 @@ public:
 
     // The actions stand in `column` of the view's rows.
     RowActionButtons(QAbstractItemView* view, int column, Actions actions, Rects rects, Trigger trigger);
-
-    // The buttons of the current row, in reading order.
-    QList<QToolButton*> buttons() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
