@@ -7,6 +7,7 @@
 #include "support/purchase_fixture.h"
 #include "support/recording_process_launcher.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -167,6 +168,46 @@ TEST_F(SettingsSectionsTest, PasswordFormChecksItsFieldsThenChangesThePasswordIn
          {section->currentPasswordField(), section->newPasswordField(), section->confirmPasswordField()})
         EXPECT_EQ(field->text(), QString());
     EXPECT_FALSE(QCoro::waitFor(auth().login(email, QStringLiteral("secret-pass-1"))));
+    EXPECT_TRUE(QCoro::waitFor(auth().login(email, QStringLiteral("fresh-pass-2"))));
+}
+
+// Enter in the profile's forms moves on, from the last field to the form's button, and sends nothing
+// until the button is pressed; Ctrl+Enter sends from any field.
+TEST_F(SettingsSectionsTest, EnterWalksTheProfileFormsToTheirButtonsAndSendsNothing) {
+    signUp();
+    auto* section = showInStack(new SettingsProfileSection, 900);
+    const auto focused = [] { return QApplication::focusWidget(); };
+
+    retype(section->nameField(), QStringLiteral("Asha Devi Rao"));
+    for (QWidget* next : {static_cast<QWidget*>(section->phoneField()->lineEdit()),
+                          static_cast<QWidget*>(section->emailField()->lineEdit()),
+                          static_cast<QWidget*>(section->savePersonalButton())}) {
+        QTest::keyClick(focused(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(focused(), next);
+        EXPECT_FALSE(section->isSavingPersonal()) << "Enter in a field sent the details";
+    }
+    QTest::keyClick(focused(), Qt::Key_Return); // on the button: pressed
+    EXPECT_TRUE(section->isSavingPersonal());
+    ASSERT_TRUE(waitFor([&] { return !section->isSavingPersonal(); }));
+    EXPECT_EQ(auth().userName(), QStringLiteral("Asha Devi Rao"));
+
+    retype(section->currentPasswordField(), QStringLiteral("secret-pass-1"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(focused(), section->newPasswordField()->lineEdit());
+    QTest::keyClicks(focused(), QStringLiteral("fresh-pass-2"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(focused(), section->confirmPasswordField()->lineEdit());
+    QTest::keyClicks(focused(), QStringLiteral("fresh-pass-2"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(focused(), section->savePasswordButton());
+    EXPECT_FALSE(section->isSavingPassword()) << "Enter in the confirmation changed the password";
+
+    section->currentPasswordField()->lineEdit()->setFocus();
+    QTest::keyClick(focused(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(section->isSavingPassword());
+    ASSERT_TRUE(waitFor([&] { return !section->isSavingPassword(); }));
+    EXPECT_EQ(SnackBar::current(section)->kind(), SnackBar::Kind::success) << snack(section).toStdString();
     EXPECT_TRUE(QCoro::waitFor(auth().login(email, QStringLiteral("fresh-pass-2"))));
 }
 

@@ -3,6 +3,7 @@
 #include "core/providers/state_holder_registry.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/avatar.h"
+#include "core/widgets/enter_walk.h"
 #include "core/widgets/form_text_field.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/wrap_row.h"
@@ -153,9 +154,8 @@ QWidget* SettingsProfileSection::buildPersonalForm() {
     _savePersonal =
         rightButton(QStringLiteral("Save Personal Details"), QStringLiteral("check"), card, card->body());
     connect(_savePersonal, &QPushButton::clicked, this, [this] { savePersonal(); });
-    connect(_name->lineEdit(), &QLineEdit::returnPressed, _phone->lineEdit(),
-            qOverload<>(&QWidget::setFocus));
-    connect(_phone->lineEdit(), &QLineEdit::returnPressed, this, [this] { savePersonal(); });
+    // Enter walks to the button, which sends the details when pressed; Ctrl+Enter sends them at once.
+    (new EnterWalk(card, card, _savePersonal, [this] { savePersonal(); }))->watchFields();
     return card;
 }
 
@@ -178,11 +178,7 @@ QWidget* SettingsProfileSection::buildPasswordForm() {
     }
     _savePassword = rightButton(QStringLiteral("Update Password"), QStringLiteral("key"), card, card->body());
     connect(_savePassword, &QPushButton::clicked, this, [this] { savePassword(); });
-    connect(_current->lineEdit(), &QLineEdit::returnPressed, _new->lineEdit(),
-            qOverload<>(&QWidget::setFocus));
-    connect(_new->lineEdit(), &QLineEdit::returnPressed, _confirm->lineEdit(),
-            qOverload<>(&QWidget::setFocus));
-    connect(_confirm->lineEdit(), &QLineEdit::returnPressed, this, [this] { savePassword(); });
+    (new EnterWalk(card, card, _savePassword, [this] { savePassword(); }))->watchFields();
     return card;
 }
 
