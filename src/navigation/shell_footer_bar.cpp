@@ -73,9 +73,11 @@ void ShellFooterBar::restyle() {
         QToolButton* button = _buttons[i];
         button->setProperty("active", active);
         button->setIcon(AppIcons::icon(destinations()[i].icon, color, 20));
-        button->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none;"
+        button->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent;"
+                                             " border: 2px solid transparent; border-radius: 8px;"
                                              " font-size: 10pt; font-weight: %2; }")
                                   .arg(AppTheme::css(color))
-                                  .arg(active ? 700 : 500));
+                                  .arg(active ? 700 : 500) +
+                              theme.focusRingRule(QStringLiteral("QToolButton")));
     }
 }

@@ -7,8 +7,10 @@
 #include "features/godown/presentation/dialogs/godown_form_dialog.h"
 #include "features/inventory/presentation/dialogs/stock_adjustment_dialog.h"
 #include "features/product/presentation/dialogs/product_form_dialog.h"
+#include "features/settings/presentation/widgets/settings_nav_entry.h"
 #include "navigation/app_sidebar.h"
 #include "navigation/shell_fixture.h"
+#include "navigation/shell_footer_bar.h"
 #include "support/focus_ring.h"
 
 #include <QComboBox>
@@ -40,7 +42,8 @@ protected:
 
 // Every control of the sidebar, of Adjust Stock's direction and of the forms takes Tab in the order it
 // is read and then shows a ring, in both themes: the sidebar's entries (the current one, filled in the
-// primary colour, too) and its collapse and expand control, a password's eye, the toggle's two halves,
+// primary colour, too) and its collapse and expand control, the narrow window's footer, the settings
+// sections, a password's eye, the toggle's two halves,
 // the product form's quick adds of a category and a unit, and the godown's Active switch (made after
 // the form's buttons, it came after "Create").
 TEST_F(KeyboardReachTest, TabReachesEachControlInReadingOrderAndShowsItsRing) {
@@ -71,6 +74,25 @@ TEST_F(KeyboardReachTest, TabReachesEachControlInReadingOrderAndShowsItsRing) {
             expectTabRings(sidebar->entry(QStringLiteral("products")),
                            name + QStringLiteral("entry_") + theme);
         }
+
+        // The narrow window's footer of destinations, and the settings screen's sections.
+        QWidget narrow;
+        auto* rows = new QVBoxLayout(&narrow);
+        auto* first =
+            new SettingsNavEntry(QStringLiteral("palette"), Qt::blue, QStringLiteral("Appearance"), &narrow);
+        auto* second = new SettingsNavEntry(QStringLiteral("keyboard"), Qt::darkGreen,
+                                            QStringLiteral("Keyboard Shortcuts"), &narrow);
+        rows->addWidget(first);
+        rows->addWidget(second);
+        auto* footer = new ShellFooterBar(QStringLiteral("/"), &narrow);
+        rows->addWidget(footer);
+        showActive(narrow, 500, 400);
+        first->setFocus(Qt::TabFocusReason);
+        expectTabRings(second, QStringLiteral("settings_section_") + theme);
+        const QList<QToolButton*> destinations = footer->findChildren<QToolButton*>();
+        ASSERT_GE(destinations.size(), 2);
+        destinations.at(0)->setFocus(Qt::TabFocusReason);
+        expectTabRings(destinations.at(1), QStringLiteral("footer_destination_") + theme);
 
         // A password's eye, after its box.
         QWidget signIn;

@@ -32,8 +32,10 @@ SnackBar::SnackBar(QWidget* window, const Message& message)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
         QStringLiteral("#snackBar { background: %1; border-radius: 10px; } QLabel { color: white; } "
-                       "QPushButton { color: white; background: transparent; border: none; "
-                       "font-weight: 700; padding: 4px 8px; }")
+                       "QPushButton { color: white; background: transparent; border: 2px solid transparent; "
+                       "border-radius: 6px; font-weight: 700; padding: 2px 6px; }"
+                       // The bar is dark in both themes: its action's ring is white, as its text is.
+                       "QPushButton:focus { border-color: white; }")
             .arg(AppTheme::css(background(message.kind))));
     _text->setTextFormat(Qt::PlainText);
     _text->setWordWrap(true);

@@ -172,4 +172,10 @@ void SettingsNavEntry::paintEvent(QPaintEvent*) {
     const QRect subtitleBox(left, area.height() / 2 + 1, width, 18);
     painter.drawText(subtitleBox, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(subtitleFont).elidedText(_subtitle, Qt::ElideRight, width));
+
+    if (hasFocus()) {
+        painter.setPen(QPen(theme.focusRingColor(), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(area).adjusted(1, 1, -1, -1), 8, 8);
+    }
 }
