@@ -1,11 +1,13 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/app_empty_state.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/kpi_card.h"
 #include "core/widgets/kpi_grid.h"
 #include "core/widgets/list_page_frame.h"
 #include "core/widgets/search_field.h"
+#include "core/widgets/segmented_toggle.h"
 #include "features/gst/data/document_series.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "features/settings/presentation/pages/settings_page.h"
@@ -298,6 +300,58 @@ TEST_F(ScreenLabelsFitTest, StackedFigureCardsShowWholeAt800x600) {
                 }
             }
             EXPECT_EQ(shown, screen.titles);
+        }
+    }
+}
+
+// In a window of 800×600 GSTR-1's seven tables leave their strip about 550 pixels: the strip takes the
+// rows it needs, so each table's name and count read whole and B2C Large and B2C Summary are told
+// apart; the banner and the table stand under it, not over it. At the shops' two sizes it is one row.
+TEST_F(ScreenLabelsFitTest, Gstr1TablesStripReadsWholeAtEverySize) {
+    const struct {
+        QSize size;
+        bool oneRow;
+    } cases[] = {{{800, 600}, false}, {{1366, 768}, true}, {{1920, 1080}, true}};
+    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(name("gstr1_tabs", c.size, theme).toStdString());
+            useTheme(theme);
+            registry->get<ReportsProvider>().selectReport(QStringLiteral("gstr1"));
+            registry->get<ReportsProvider>().setGstr1TabIndex(ReportsProvider::b2cLargeTab);
+            navigation().navigateTo(QStringLiteral("/reports"));
+            AppShell shell;
+            showActive(shell, c.size.width(), c.size.height());
+            settle();
+            save(shell, name("gstr1_tabs", c.size, theme));
+            SegmentedToggle* tabs = nullptr;
+            for (SegmentedToggle* candidate : shell.findChildren<SegmentedToggle*>())
+                if (candidate->isVisible())
+                    tabs = candidate;
+            ASSERT_NE(tabs, nullptr);
+            ASSERT_EQ(tabs->count(), 7);
+            EXPECT_EQ(tabs->rowCount() == 1, c.oneRow) << tabs->rowCount();
+            EXPECT_GE(tabs->height(), tabs->heightForWidth(tabs->width()))
+                << "the strip has its rows' height";
+            QStringList texts;
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QPushButton* tab = tabs->button(i);
+                EXPECT_EQ(tab->text(), tabs->label(i)) << "the label reads whole";
+                EXPECT_TRUE(tabs->rect().contains(tab->geometry())) << tab->text().toStdString();
+                texts << tab->text();
+            }
+            EXPECT_EQ(QSet<QString>(texts.cbegin(), texts.cend()).size(), 7) << texts.join('|').toStdString();
+            EXPECT_TRUE(texts.at(ReportsProvider::b2cLargeTab).startsWith(QStringLiteral("B2C Large (")));
+            EXPECT_TRUE(texts.at(ReportsProvider::b2cTab).startsWith(QStringLiteral("B2C Summary (")));
+            // What comes under the strip starts below its last row.
+            const QWidget* below = shell.findChild<QFrame*>(QStringLiteral("gstr1_banner"));
+            if (!below || !below->isVisible())
+                below = nullptr;
+            for (AppEmptyState* empty : shell.findChildren<AppEmptyState*>())
+                if (!below && empty->isVisible())
+                    below = empty;
+            ASSERT_NE(below, nullptr);
+            EXPECT_GT(below->mapTo(&shell, QPoint(0, 0)).y(),
+                      tabs->mapTo(&shell, QPoint(0, tabs->height() - 1)).y());
         }
     }
 }

@@ -5,32 +5,34 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QPushButton>
+
+namespace {
+// The track's inset around the choices, the gap between them and a choice's height.
+constexpr int kInset = 3;
+constexpr int kGap = 3;
+constexpr int kChoiceHeight = 34;
+// A label's border and padding, in every state.
+constexpr int kLabelPadding = 16;
+} // namespace
 
 SegmentedToggle::SegmentedToggle(const QStringList& labels, QWidget* parent)
     : QWidget(parent), _labels(labels) {
     setObjectName(QStringLiteral("segmented_toggle"));
     setAttribute(Qt::WA_StyledBackground);
-    setFixedHeight(40);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(3, 3, 3, 3);
-    row->setSpacing(3);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     for (int i = 0; i < labels.size(); ++i) {
         auto* button = new QPushButton(ButtonText::literal(labels[i]), this);
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         button->setToolTip(labels[i].toHtmlEscaped());
         connect(button, &QPushButton::clicked, this, [this, i] {
             // The owner decides what is current: undo the button's own toggle.
             setCurrentIndex(_current);
             emit indexPressed(i);
         });
-        row->addWidget(button, 1);
         _buttons.append(button);
     }
-    shareWidth();
     applyTheme(AppTheme::of(parent));
 }
 
@@ -39,18 +41,92 @@ void SegmentedToggle::setLabel(int index, const QString& label) {
         return;
     _labels[index] = label;
     _buttons[index]->setToolTip(label.toHtmlEscaped());
-    shareWidth();
-    elideLabels();
+    place();
 }
 
-// Each segment's share of the width follows its label's, so a long label is not cut while a short
+void SegmentedToggle::setWrapping(bool wrapping) {
+    _wrapping = wrapping;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wrapping);
+    setSizePolicy(policy);
+    place();
+}
+
+int SegmentedToggle::labelWidth(int index) const {
+    QFont bold = _buttons[index]->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(_labels[index]) + kLabelPadding;
+}
+
+// The fewest rows that hold every label whole, the choices spread evenly over them in order; one
+// choice a row when even that cannot. A toggle that does not wrap keeps one row.
+QList<int> SegmentedToggle::rowsFor(int width) const {
+    const int count = int(_buttons.size());
+    if (!_wrapping)
+        return {count};
+    const int room = width - 2 * kInset;
+    for (int rows = 1; rows <= count; ++rows) {
+        QList<int> sizes;
+        for (int row = 0; row < rows; ++row)
+            sizes.append(count / rows + (row < count % rows ? 1 : 0));
+        bool fits = true;
+        int first = 0;
+        for (const int size : sizes) {
+            int need = (size - 1) * kGap;
+            for (int i = first; i < first + size; ++i)
+                need += labelWidth(i);
+            fits = fits && need <= room;
+            first += size;
+        }
+        if (fits)
+            return sizes;
+    }
+    return QList<int>(count, 1);
+}
+
+int SegmentedToggle::heightForWidth(int width) const {
+    const int rows = int(qMax<qsizetype>(1, rowsFor(width).size()));
+    return 2 * kInset + rows * kChoiceHeight + (rows - 1) * kGap;
+}
+
+QSize SegmentedToggle::sizeHint() const {
+    int width = 2 * kInset + qMax(0, count() - 1) * kGap;
+    for (int i = 0; i < count(); ++i)
+        width += labelWidth(i);
+    return {width, heightForWidth(width)};
+}
+
+QSize SegmentedToggle::minimumSizeHint() const {
+    return {0, heightForWidth(width())};
+}
+
+// Each choice's share of its row follows its label's width, so a long label is not cut while a short
 // one beside it has room to spare.
-void SegmentedToggle::shareWidth() {
-    auto* row = static_cast<QHBoxLayout*>(layout());
-    for (int i = 0; i < _buttons.size(); ++i) {
-        QFont bold = _buttons[i]->font();
-        bold.setBold(true);
-        row->setStretch(i, QFontMetrics(bold).horizontalAdvance(_labels[i]) + 16);
+void SegmentedToggle::place() {
+    const QList<int> rows = rowsFor(width());
+    const int room = width() - 2 * kInset;
+    int first = 0;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const int size = rows.at(row);
+        int need = 0;
+        for (int i = first; i < first + size; ++i)
+            need += labelWidth(i);
+        const int spread = qMax(0, room - (size - 1) * kGap);
+        int x = kInset;
+        int given = 0;
+        for (int i = first; i < first + size; ++i) {
+            const bool last = i == first + size - 1;
+            const int share = last ? spread - given : (need > 0 ? spread * labelWidth(i) / need : 0);
+            given += share;
+            _buttons[i]->setGeometry(x, kInset + int(row) * (kChoiceHeight + kGap), share, kChoiceHeight);
+            x += share + kGap;
+        }
+        first += size;
+    }
+    elideLabels();
+    if (int(rows.size()) != _rows) {
+        _rows = int(rows.size());
+        updateGeometry();
     }
 }
 
@@ -68,7 +144,7 @@ void SegmentedToggle::changeEvent(QEvent* event) {
 
 void SegmentedToggle::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    elideLabels();
+    place();
 }
 
 void SegmentedToggle::elideLabels() {
@@ -76,8 +152,8 @@ void SegmentedToggle::elideLabels() {
         QPushButton* button = _buttons[i];
         QFont bold = button->font();
         bold.setBold(true);
-        button->setText(ButtonText::literal(
-            QFontMetrics(bold).elidedText(_labels[i], Qt::ElideRight, qMax(0, button->width() - 16))));
+        button->setText(ButtonText::literal(QFontMetrics(bold).elidedText(
+            _labels[i], Qt::ElideRight, qMax(0, button->width() - kLabelPadding))));
     }
 }
 

@@ -222,6 +222,8 @@ Gstr1ReportView::Gstr1ReportView(ReportsProvider& reports, QWidget* parent)
     column->addWidget(_tabs);
     column->addWidget(_body, 1);
     _states->contentArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Seven tables do not fit one row in a small window: each keeps its whole name on a further row.
+    _tabs->setWrapping(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_states);
