@@ -1,9 +1,12 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/cell_delegate.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/tab_bar_with_counts.h"
 #include "core/widgets/weighted_header_view.h"
+#include "features/reports/presentation/models/report_table_model.h"
+#include "features/reports/presentation/providers/reports_provider.h"
 #include "navigation/app_shell.h"
 #include "navigation/shell_fixture.h"
 #include "support/catalogue_fixture.h"
@@ -350,4 +353,77 @@ TEST_F(TableCellsFitTest, ACutRemarkShowsWholeInItsTooltip) {
     EXPECT_EQ(QToolTip::text(),
               QStringLiteral("<qt>Ref: Purchase MPT/501<br/>Purchase Invoice MPT/501 (Batch: "
                              "LOT-2026-12-001)</qt>"));
+}
+
+// GSTR-1's credit notes, a registered buyer's in the shop's state and one's in another, at both screen
+// sizes with the sidebar open, in both themes: every figure, number, date and GSTIN reads whole without
+// scrolling sideways; only the buyer's long name is cut, whole in its tooltip.
+TEST_F(TableCellsFitTest, Gstr1CreditNotesReadWholeAtBothScreenSizes) {
+    registry->add<ReportsProvider>();
+    PurchaseFixture::registration(QStringLiteral("10"));
+    const Product tea = CatalogueFixture::product(QStringLiteral("TEA-ASSAM-1KG"), 500, 11850.5, 18);
+    const QString longName = QStringLiteral("Sri Lakshmi Venkateswara General & Provision Stores");
+    const Customer local =
+        PurchaseFixture::customer(longName, QStringLiteral("10"), QStringLiteral("10AAAPL1234C1ZT"));
+    const Customer away = PurchaseFixture::customer(QStringLiteral("Karnataka Agro Traders"),
+                                                    QStringLiteral("29"), QStringLiteral("29AAGCS1234K1Z7"));
+    ReturnFixture::returnLine(SaleFixture::creditSale({{tea, tea.batches.first(), 40}}, *local.id), 0, 12);
+    ReturnFixture::returnLine(SaleFixture::creditSale({{tea, tea.batches.first(), 30}}, *away.id), 0, 10);
+    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, theme);
+        settings().setThemeMode(theme);
+        settings().setSidebarMode(SidebarMode::pages);
+        settings().setSidebarOpen(true);
+        for (const QSize& size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            const QString name = QStringLiteral("table_gstr1_credit_notes_%1x%2_%3")
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(theme == ThemeMode::dark ? "dark" : "light");
+            SCOPED_TRACE(name.toStdString());
+            registry->get<ReportsProvider>().selectReport(QStringLiteral("gstr1"));
+            registry->get<ReportsProvider>().setGstr1TabIndex(ReportsProvider::creditNotesTab);
+            navigation().navigateTo(QStringLiteral("/reports"));
+            AppShell shell;
+            showActive(shell, size.width(), size.height());
+            settle();
+            DataTable* table = shownTable(shell);
+            ASSERT_NE(table, nullptr);
+            ASSERT_EQ(table->model()->rowCount(), 2);
+            save(shell, name);
+            const int buyer = columnTitled(*table, QStringLiteral("Customer / GSTIN"));
+            ASSERT_GE(buyer, 0);
+            int shown = 0;
+            for (int column = 0; column < table->model()->columnCount(); ++column) {
+                if (table->isColumnHidden(column))
+                    continue;
+                ++shown;
+                const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+                const QStringList lines = table->weightedHeader()->titleLines(column);
+                EXPECT_EQ(lines.join(QLatin1Char(' ')), title) << "the title reads whole";
+                EXPECT_LE(lines.size(), 2) << title.toStdString();
+                if (column != buyer)
+                    EXPECT_EQ(cutCells(*table, column).join(" | ").toStdString(), "") << title.toStdString();
+            }
+            EXPECT_EQ(shown, 9);
+            // The GSTIN under each name reads whole; a cut name shows whole in its tooltip.
+            const QFontMetrics small(AppTheme::current().textStyle(AppTheme::TextRole::bodySmall).font());
+            for (int row = 0; row < 2; ++row) {
+                const QModelIndex index = table->model()->index(row, buyer);
+                const QString gstin = index.data(ReportTableModel::SecondLineRole).toString();
+                EXPECT_EQ(gstin.size(), 15) << gstin.toStdString();
+                EXPECT_LE(small.horizontalAdvance(gstin),
+                          table->columnWidth(buyer) - 2 * CellDelegate::padding)
+                    << gstin.toStdString();
+                if (!cutCells(*table, buyer).filter(index.data().toString()).isEmpty()) {
+                    const QPoint at = table->visualRect(index).center();
+                    QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+                    QApplication::sendEvent(table->viewport(), &help);
+                    EXPECT_EQ(QToolTip::text(),
+                              QStringLiteral("<qt>") + index.data().toString().toHtmlEscaped() +
+                                  QStringLiteral("<br/>") + gstin + QStringLiteral("</qt>"));
+                }
+            }
+            EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
+        }
+    }
 }

@@ -27,21 +27,22 @@ void TwoLineCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const int height = firstMetrics.height() + (second.isEmpty() ? 0 : secondMetrics.height());
     const int top = area.top() + (area.height() - height) / 2;
     const auto tone = index.data(TableModelBase::StateRole).value<CellTone>();
+    // Both lines stand on the side the model puts the cell (a figure on the right).
+    const Qt::Alignment side = alignmentOf(index) & Qt::AlignHorizontal_Mask;
 
     painter->save();
     painter->setFont(firstFont);
     painter->setPen(tone == CellTone::plain ? theme.color(AppTheme::ColorRole::onSurface)
                                             : theme.toneColor(tone));
     painter->drawText(QRect(area.left(), top, area.width(), firstMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      side | Qt::AlignVCenter | Qt::TextSingleLine,
                       elide(firstMetrics, index.data(Qt::DisplayRole).toString(), area.width()));
     if (!second.isEmpty()) {
         painter->setFont(secondFont);
         painter->setPen(theme.color(AppTheme::ColorRole::hint));
         painter->drawText(
             QRect(area.left(), top + firstMetrics.height(), area.width(), secondMetrics.height()),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            elide(secondMetrics, second, area.width()));
+            side | Qt::AlignVCenter | Qt::TextSingleLine, elide(secondMetrics, second, area.width()));
     }
     painter->restore();
 }

@@ -5,7 +5,7 @@
 // A DataTable cell of two lines: the display text (semi-bold when asked) and under it, when the
 // model gives one in `secondLineRole`, a smaller grey line (in italics when asked). Both are cut
 // with an ellipsis, and a cell with a cut line shows both whole in its tooltip; text is plain. The
-// cell is as wide as its wider line.
+// cell is as wide as its wider line; both lines take the model's alignment.
 class TwoLineCellDelegate : public CellDelegate {
     Q_OBJECT
 public:

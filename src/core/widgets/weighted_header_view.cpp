@@ -65,6 +65,11 @@ void WeightedHeaderView::setWholeColumns(const QList<int>& columns) {
     remeasure();
 }
 
+void WeightedHeaderView::setNameColumns(const QList<int>& columns) {
+    _names = QSet<int>(columns.cbegin(), columns.cend());
+    remeasure();
+}
+
 void WeightedHeaderView::setNaturalWidth(bool natural) {
     _natural = natural;
     setResizeContentsPrecision(natural ? kNaturalMeasuredRows : kMeasuredRows);

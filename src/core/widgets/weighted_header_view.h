@@ -11,9 +11,9 @@
 // each at least as wide as its title (which may take two lines) and at most as wide as its widest cell
 // on one line (the rest goes to the others; when all read whole, the room left widens them by weight),
 // and cut their text with a tooltip. While a name would still be cut, titles take two lines where
-// that gives it room. When even the titles do not fit, the table scrolls sideways. The widths follow every resize of the table and every change
-// of its rows. In the natural-width mode every column is a whole column, widened to fill the table when they
-// all fit.
+// that gives it room. When even the titles do not fit, the table scrolls sideways. The widths follow every
+// resize of the table and every change of its rows. In the natural-width mode every column but the name
+// columns set for it is a whole column, widened to fill the table when they all fit.
 class WeightedHeaderView : public QHeaderView {
     Q_OBJECT
 public:
@@ -26,8 +26,12 @@ public:
     void setFixedColumnWidth(int column, int width);
     // Marks `columns` as whole columns.
     void setWholeColumns(const QList<int>& columns);
-    bool isWholeColumn(int column) const { return _natural || _whole.contains(column); }
+    bool isWholeColumn(int column) const {
+        return (_natural && !_names.contains(column)) || _whole.contains(column);
+    }
     void setNaturalWidth(bool natural);
+    // In the natural-width mode, the columns that share what the others leave, as names do.
+    void setNameColumns(const QList<int>& columns);
     bool isNaturalWidth() const { return _natural; }
     // Lays the sections out for the current width (done by itself on resizes and model changes).
     void fitSections();
@@ -57,6 +61,7 @@ private:
     QHash<int, int> _weights;
     QHash<int, int> _fixed;
     QSet<int> _whole;
+    QSet<int> _names;
     QHash<int, int> _measured;
     bool _natural = false;
 };

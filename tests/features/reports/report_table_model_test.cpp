@@ -1,3 +1,4 @@
+#include "core/models/credit_note_report_row.h"
 #include "core/models/gst_document_summary_row.h"
 #include "core/models/gst_summary_data.h"
 #include "features/reports/presentation/models/report_table_model.h"
@@ -125,4 +126,75 @@ TEST(ReportTableModelTest, TheDocumentsTotalRowSumsTheCounts) {
     EXPECT_EQ(model.data(model.index(0, 5), TableModelBase::StateRole).value<CellTone>(), CellTone::error);
     EXPECT_EQ(model.data(model.index(1, 5), TableModelBase::StateRole).value<CellTone>(), CellTone::plain);
     EXPECT_TRUE(model.data(model.index(0, 1), ReportTableModel::MonospaceRole).toBool());
+}
+
+// The credit notes' file keeps its fourteen columns; the screen leaves four off and shows their cells
+// under the note's number and the buyer's name, so nothing the file says is missing on screen.
+TEST(ReportTableModelTest, TheCreditNotesScreenShowsEveryCellOfTheFileInFewerColumns) {
+    CreditNoteReportRow registered;
+    registered.noteNumber = QStringLiteral("CN-WV6-0000001");
+    registered.noteDate = QStringLiteral("2026-12-25");
+    registered.originalInvoiceNumber = QStringLiteral("INV-WV6-0000002");
+    registered.customerGstin = QStringLiteral("10AAAPL1234C1ZT");
+    registered.customerName = QStringLiteral("Asha Stores");
+    registered.placeOfSupplyStateName = QStringLiteral("Bihar");
+    registered.gstRate = 18;
+    registered.noteValue = 118;
+    CreditNoteReportRow unregistered = registered;
+    unregistered.noteNumber = QStringLiteral("CN-WV6-0000002");
+    unregistered.originalInvoiceNumber = QStringLiteral("INV-WV6-0000009");
+    unregistered.customerGstin.reset();
+    unregistered.customerName = QStringLiteral("Ravi Kumar");
+    const ReportTable table = ReportTables::creditNotes({registered, unregistered});
+    EXPECT_EQ(table.csvHeader(),
+              (QStringList{"Buyer", "Note #", "Note Date", "Original Invoice #", "Customer GSTIN",
+                           "Customer Name", "Place of Supply", "Taxable Value", "GST Rate %", "CGST", "SGST",
+                           "IGST", "Cess", "Note Value"}));
+
+    ReportTableModel model;
+    model.setTable(table);
+    ASSERT_EQ(model.columnCount(), 14) << "the screen's model holds the file's cells";
+    QStringList shown;
+    for (int column = 0; column < 14; ++column)
+        if (table.columns.at(column).onScreen)
+            shown << model.headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(shown, (QStringList{"Note # / Date · Invoice", "Customer / GSTIN", "POS", "Taxable (₹) / Rate",
+                                  "CGST (₹)", "SGST (₹)", "IGST (₹)", "Cess (₹)", "Note Value (₹)"}));
+    const struct {
+        int row;
+        const char* under;
+        const char* name;
+        const char* underName;
+    } cases[] = {
+        {0, "2026-12-25 · INV-WV6-0000002", "Asha Stores", "10AAAPL1234C1ZT"},
+        {1, "2026-12-25 · INV-WV6-0000009", "Ravi Kumar", "Unregistered"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(model.data(model.index(c.row, 1), ReportTableModel::SecondLineRole).toString(),
+                  QString::fromUtf8(c.under));
+        EXPECT_EQ(display(model, c.row, 5), QString::fromUtf8(c.name));
+        EXPECT_EQ(model.data(model.index(c.row, 5), ReportTableModel::SecondLineRole).toString(),
+                  QString::fromUtf8(c.underName));
+        EXPECT_EQ(model.data(model.index(c.row, 7), ReportTableModel::SecondLineRole).toString(),
+                  QStringLiteral("18.0%"));
+        EXPECT_EQ(model.data(model.index(c.row, 9), ReportTableModel::SecondLineRole).toString(), QString())
+            << "a column with nothing under it";
+        QStringList underneath;
+        for (int column = 0; column < 14; ++column)
+            if (table.columns.at(column).onScreen)
+                underneath << model.data(model.index(c.row, column), ReportTableModel::SecondLineRole)
+                                  .toString()
+                                  .split(QStringLiteral(" · "));
+        // Each cell left off the screen is read under another.
+        for (int column = 0; column < 14; ++column) {
+            if (table.columns.at(column).onScreen)
+                continue;
+            const QString text = display(model, c.row, column);
+            const bool underAnother = underneath.contains(text);
+            // A registered buyer is told by the GSTIN shown in its place.
+            EXPECT_TRUE(underAnother || text == QStringLiteral("Registered") || text == QStringLiteral("-"))
+                << column << ": " << text.toStdString();
+        }
+    }
 }

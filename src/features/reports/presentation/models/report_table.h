@@ -26,6 +26,14 @@ struct ReportColumn {
     Kind kind = Kind::text;
     bool bold = false;
     Tone tone = Tone::none;
+    // How the screen lays the table out where it has less room than the file: a column left off the
+    // screen has its cells shown under another's; under each cell of a column with `under`, in a
+    // smaller line, stand the cells of those columns, joined by " · " (of each group of columns the
+    // first cell that says something, not "-"); a name takes the room the other columns leave, cut
+    // with its whole text in a tooltip.
+    bool onScreen = true;
+    QList<QList<int>> under;
+    bool name = false;
 
     QString header() const { return csvHeader.isEmpty() ? title : csvHeader; }
     bool isNumeric() const { return kind != Kind::text && kind != Kind::code; }

@@ -88,6 +88,22 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const {
             return *amount;
         return {};
     }
+    case SecondLineRole: {
+        QStringList parts;
+        for (const QList<int>& group : column.under) {
+            for (const int other : group) {
+                const QString text =
+                    other >= 0 && other < columnCount()
+                        ? cellText(_table.columns[other], _table.rows[index.row()].value(other))
+                        : QString();
+                if (!text.isEmpty() && text != QStringLiteral("-")) {
+                    parts.append(text);
+                    break;
+                }
+            }
+        }
+        return parts.join(QStringLiteral(" · "));
+    }
     default:
         return {};
     }

@@ -21,6 +21,8 @@ public:
         MonospaceRole,
         // The cell's raw value: a double, a qint64, a text, or nothing.
         ValueRole,
+        // QString: the line shown under the cell (its column's `under`), or none.
+        SecondLineRole,
     };
 
     explicit ReportTableModel(QObject* parent = nullptr);

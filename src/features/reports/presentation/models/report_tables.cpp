@@ -168,6 +168,21 @@ ReportTable ReportTables::creditNotes(const QList<CreditNoteReportRow>& list) {
                        {bold(amount(QStringLiteral("Note Value (₹)"), QStringLiteral("Note Value")))}),
         {},
         {}};
+    // On screen the note's date and original invoice stand under its number, the buyer's GSTIN (or
+    // "Unregistered") under the name and the rate under the taxable value, so the fourteen columns of
+    // the file read whole on a laptop.
+    enum { buyer, note, noteDate, original, gstin, name, placeOfSupply, taxable, rate };
+    for (const int offScreen : {buyer, noteDate, original, gstin, rate})
+        table.columns[offScreen].onScreen = false;
+    table.columns[note].title = QStringLiteral("Note # / Date · Invoice");
+    table.columns[note].csvHeader = QStringLiteral("Note #");
+    table.columns[note].under = {{noteDate}, {original}};
+    table.columns[name].title = QStringLiteral("Customer / GSTIN");
+    table.columns[name].csvHeader = QStringLiteral("Customer Name");
+    table.columns[name].under = {{gstin, buyer}};
+    table.columns[name].name = true;
+    table.columns[taxable].title = QStringLiteral("Taxable (₹) / Rate");
+    table.columns[taxable].under = {{rate}};
     for (const CreditNoteReportRow& r : list)
         table.rows.append({r.registered() ? QStringLiteral("Registered") : QStringLiteral("Unregistered"),
                            r.noteNumber, r.noteDate, r.originalInvoiceNumber,

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/cell_delegate.h"
+#include "core/widgets/two_line_cell_delegate.h"
 #include "core/widgets/weighted_header_view.h"
 #include "features/reports/presentation/models/report_table_model.h"
 
@@ -38,7 +39,10 @@ protected:
 } // namespace
 
 ReportTableView::ReportTableView(Height height, QWidget* parent)
-    : DataTable(parent), _height(height), _model(new ReportTableModel(this)) {
+    : DataTable(parent), _height(height), _model(new ReportTableModel(this)),
+      _twoLines(new TwoLineCellDelegate(ReportTableModel::SecondLineRole, {}, this)),
+      _twoLinesBold(
+          new TwoLineCellDelegate(ReportTableModel::SecondLineRole, {.boldFirstLine = true}, this)) {
     setItemDelegate(new ReportCellDelegate(this));
     setNaturalWidth(true);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -53,6 +57,17 @@ ReportTableView::ReportTableView(Height height, QWidget* parent)
 
 void ReportTableView::setTable(const ReportTable& table) {
     _model->setTable(table);
+    QList<int> names;
+    for (int column = 0; column < table.columns.size(); ++column) {
+        const ReportColumn& shown = table.columns.at(column);
+        setColumnHidden(column, !shown.onScreen);
+        setItemDelegateForColumn(column, shown.under.isEmpty() ? nullptr
+                                         : shown.bold          ? _twoLinesBold
+                                                               : _twoLines);
+        if (shown.name)
+            names.append(column);
+    }
+    weightedHeader()->setNameColumns(names);
     weightedHeader()->fitSections();
     if (_height == Height::fitRows)
         fitHeight();
