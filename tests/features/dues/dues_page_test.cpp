@@ -29,6 +29,7 @@
 #include "support/catalogue_fixture.h"
 #include "support/database_reads.h"
 #include "support/focus_ring.h"
+#include "support/note_enter_keys.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 
@@ -480,31 +481,9 @@ TEST_F(DuesPageTest, EnterInTheRemarkRecordsNoPaymentOnlyTheButtonOrCtrlEnterDo)
         const qsizetype before = ledgerLines(c.type).size();
         if (c.tab == 0)
             typeAmount(dialog, "40");
-        QWidget* remark = dialog->remarksField()->editor();
-        remark->setFocus();
-        EXPECT_EQ(dialog->remarksField()->helperText(), "Shift+Enter starts a new line");
-        QTest::keyClicks(remark, "Cheque 104422");
-        QTest::keyClick(remark, Qt::Key_Return);
-        settle();
-        EXPECT_EQ(QApplication::focusWidget(), dialog->saveButton());
-        EXPECT_EQ(dialog->remarksField()->text(), "Cheque 104422");
-        ASSERT_EQ(page->findChild<SettleDueDialog*>(), dialog) << "Enter in the remark closed the dialog";
-        EXPECT_EQ(ledgerLines(c.type).size(), before) << "Enter in the remark recorded the payment";
-
-        remark->setFocus();
-        QTest::keyClick(remark, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(remark, Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClicks(remark, "dated 12 May");
-        EXPECT_EQ(dialog->remarksField()->text(), "Cheque 104422\ndated 12 May");
-        if (c.ctrlEnter) {
-            QTest::keyClick(remark, Qt::Key_Return, Qt::ControlModifier);
-        } else {
-            QTest::keyClick(remark, Qt::Key_Return);
-            settle();
-            ASSERT_EQ(QApplication::focusWidget(), dialog->saveButton());
-            EXPECT_EQ(ledgerLines(c.type).size(), before);
-            QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
-        }
+        typeNoteAndSend(
+            dialog, dialog->remarksField(), "Cheque 104422", "dated 12 May",
+            [&] { return ledgerLines(c.type).size(); }, c.ctrlEnter);
         settle();
         EXPECT_EQ(page->findChild<SettleDueDialog*>(), nullptr);
         const QList<RowMap> lines = ledgerLines(c.type);

@@ -38,6 +38,7 @@
 #include "support/catalogue_fixture.h"
 #include "support/database_reads.h"
 #include "support/focus_ring.h"
+#include "support/note_enter_keys.h"
 #include "support/platform_fixture.h"
 #include "support/trickle_http_server.h"
 
@@ -871,29 +872,10 @@ TEST_F(PartnershipScreensTest, EnterInTheRejectionReasonRejectsNothing) {
         settle();
         auto* dialog = page->findChild<RejectTransferDialog*>();
         ASSERT_NE(dialog, nullptr);
-        QWidget* reason = dialog->reasonField()->editor();
-        reason->setFocus();
-        QTest::keyClicks(reason, "Wrong grade");
-        QTest::keyClick(reason, Qt::Key_Return);
-        settle();
-        ASSERT_EQ(page->findChild<RejectTransferDialog*>(), dialog)
-            << "Enter in the reason closed the dialog";
-        EXPECT_EQ(QApplication::focusWidget(), dialog->saveButton());
-        EXPECT_EQ(pendingCount(), before) << "Enter in the reason rejected the transfer";
-        reason->setFocus();
-        QTest::keyClick(reason, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(reason, Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClicks(reason, "ask for Grade A");
-        EXPECT_EQ(dialog->reasonField()->text(), "Wrong grade\nask for Grade A");
-        if (ctrlEnter) {
-            QTest::keyClick(reason, Qt::Key_Return, Qt::ControlModifier);
-        } else {
-            QTest::keyClick(reason, Qt::Key_Return);
-            settle();
-            ASSERT_EQ(QApplication::focusWidget(), dialog->saveButton());
-            EXPECT_EQ(pendingCount(), before);
-            QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
-        }
+        // Counted down: a rejection leaves one pending transfer fewer.
+        typeNoteAndSend(
+            dialog, dialog->reasonField(), "Wrong grade", "ask for Grade A", [&] { return -pendingCount(); },
+            ctrlEnter);
         settle();
         EXPECT_EQ(page->findChild<RejectTransferDialog*>(), nullptr);
         EXPECT_EQ(pendingCount(), before - 1);

@@ -40,6 +40,7 @@
 #include "features/sales/presentation/widgets/sales_returns_view.h"
 #include "support/catalogue_fixture.h"
 #include "support/database_reads.h"
+#include "support/note_enter_keys.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 #include "support/return_fixture.h"
@@ -721,30 +722,7 @@ TEST_F(SalesHistoryPageTest, EnterInTheReturnReasonIssuesNoCreditNote) {
         QTest::mouseClick(dialog->stepper(0)->increaseButton(), Qt::LeftButton);
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        QWidget* reason = dialog->remarksField()->editor();
-        reason->setFocus();
-        EXPECT_EQ(dialog->remarksField()->helperText(), "Shift+Enter starts a new line");
-        QTest::keyClicks(reason, "Seal broken");
-        QTest::keyClick(reason, Qt::Key_Return);
-        settle();
-        ASSERT_EQ(openedReturnDialog(), dialog) << "Enter in the reason closed the dialog";
-        EXPECT_EQ(QApplication::focusWidget(), dialog->saveButton());
-        EXPECT_EQ(notes(), before) << "Enter in the reason issued a credit note";
-        EXPECT_EQ(dialog->remarksField()->text(), "Seal broken");
-        reason->setFocus();
-        QTest::keyClick(reason, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(reason, Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClicks(reason, "box dented");
-        EXPECT_EQ(dialog->remarksField()->text(), "Seal broken\nbox dented");
-        if (ctrlEnter) {
-            QTest::keyClick(reason, Qt::Key_Return, Qt::ControlModifier);
-        } else {
-            QTest::keyClick(reason, Qt::Key_Return);
-            settle();
-            ASSERT_EQ(QApplication::focusWidget(), dialog->saveButton());
-            EXPECT_EQ(notes(), before);
-            QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
-        }
+        typeNoteAndSend(dialog, dialog->remarksField(), "Seal broken", "box dented", notes, ctrlEnter);
         settle();
         EXPECT_EQ(openedReturnDialog(), nullptr);
         EXPECT_EQ(notes(), before + 1);
