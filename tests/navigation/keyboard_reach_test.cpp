@@ -1,4 +1,7 @@
+#include "core/providers/shortcut_provider.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/chip.h"
+#include "core/widgets/chip_row.h"
 #include "core/widgets/form_dropdown_field.h"
 #include "core/widgets/form_text_field.h"
 #include "core/widgets/picker_field.h"
@@ -7,6 +10,7 @@
 #include "features/godown/presentation/dialogs/godown_form_dialog.h"
 #include "features/inventory/presentation/dialogs/stock_adjustment_dialog.h"
 #include "features/product/presentation/dialogs/product_form_dialog.h"
+#include "features/settings/presentation/dialogs/shortcut_edit_dialog.h"
 #include "features/settings/presentation/widgets/settings_nav_entry.h"
 #include "navigation/app_sidebar.h"
 #include "navigation/shell_fixture.h"
@@ -44,8 +48,9 @@ protected:
 // is read and then shows a ring, in both themes: the sidebar's entries (the current one, filled in the
 // primary colour, too) and its collapse and expand control, the narrow window's footer, the settings
 // sections, a password's eye, the toggle's two halves,
-// the product form's quick adds of a category and a unit, and the godown's Active switch (made after
-// the form's buttons, it came after "Create").
+// the product form's quick adds of a category and a unit and its GST chips, the shortcut editor's
+// modifier chips (a chosen one too), and the godown's Active switch (made after the form's buttons, it
+// came after "Create"). Space presses a chip as a click does.
 TEST_F(KeyboardReachTest, TabReachesEachControlInReadingOrderAndShowsItsRing) {
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         AppTheme::apply(*qApp, mode);
@@ -135,8 +140,45 @@ TEST_F(KeyboardReachTest, TabReachesEachControlInReadingOrderAndShowsItsRing) {
                 choice == product->categoryField() ? QStringLiteral("category_") : QStringLiteral("unit_");
             expectTabRings(choice->addButton(), QStringLiteral("product_add_") + name + theme);
         }
+        // The GST chips follow the cess, under the rate fields.
+        product->cessRateField()->lineEdit()->setFocus(Qt::TabFocusReason);
+        expectTabRings(product->gstChips()->chip(QStringLiteral("0")),
+                       QStringLiteral("product_gst_chip_first_") + theme);
+        Chip* five = product->gstChips()->chip(QStringLiteral("5"));
+        expectTabRings(five, QStringLiteral("product_gst_chip_") + theme);
+        QTest::keyClick(five, Qt::Key_Space);
+        EXPECT_EQ(product->gstRateField()->text(), QStringLiteral("5.0"));
         product->markClean();
         product->reject();
+        settle();
+
+        // The shortcut editor's modifier chips come first in its Tab road (after its last button) and
+        // lead on to the key list.
+        const ShortcutCommand command = registry->get<ShortcutProvider>().commands().first();
+        ASSERT_TRUE(command.effectiveModifiers().contains(QStringLiteral("Control"))) << "a chosen chip";
+        ASSERT_FALSE(command.effectiveModifiers().contains(QStringLiteral("Shift")));
+        auto* shortcut = new ShortcutEditDialog(&page, command);
+        openOver(shortcut);
+        shortcut->saveButton()->setFocus(Qt::TabFocusReason);
+        expectTabRings(shortcut->modifierChip(QStringLiteral("Control")),
+                       QStringLiteral("shortcut_chip_chosen_") + theme);
+        Chip* shift = shortcut->modifierChip(QStringLiteral("Shift"));
+        expectTabRings(shift, QStringLiteral("shortcut_chip_") + theme);
+        const QString before = shortcut->candidatePreview();
+        QTest::keyClick(shift, Qt::Key_Space);
+        EXPECT_TRUE(shift->isChecked());
+        EXPECT_EQ(shortcut->candidatePreview(),
+                  QStringLiteral("Ctrl + Shift + ") + command.effectiveKey().toUpper());
+        QTest::keyClick(shift, Qt::Key_Space);
+        EXPECT_FALSE(shift->isChecked());
+        EXPECT_EQ(shortcut->candidatePreview(), before);
+        expectTabRings(shortcut->modifierChip(QStringLiteral("Alt")),
+                       QStringLiteral("shortcut_chip_alt_") + theme);
+        expectTabRings(shortcut->modifierChip(QStringLiteral("Meta")),
+                       QStringLiteral("shortcut_chip_meta_") + theme);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), shortcut->pickList());
+        shortcut->reject();
         settle();
 
         auto* godown = new GodownFormDialog(

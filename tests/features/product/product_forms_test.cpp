@@ -154,8 +154,14 @@ TEST_F(ProductFormsTest, AddsAProductWithItsFirstBatchWithEnterThroughTheFields)
     QTest::keyClicks(focused(), QStringLiteral("5"));
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(focused(), dialog->cessRateField()->lineEdit());
+    // The GST chips are one stop, entered at the first (none is chosen: the field holds the rate);
+    // Enter there moves on and presses none.
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(focused(), dialog->gstChips()->chip(QStringLiteral("0")));
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(focused(), dialog->sellingPriceField()->lineEdit());
+    EXPECT_EQ(dialog->gstRateField()->text(), QStringLiteral("5"));
+    EXPECT_EQ(dialog->taxCategoryField()->comboBox()->currentText(), QStringLiteral("TAXABLE"));
     dialog->sellingPriceField()->lineEdit()->selectAll();
     QTest::keyClicks(focused(), QStringLiteral("450.50"));
     QTest::keyClick(focused(), Qt::Key_Return);
@@ -292,6 +298,58 @@ TEST_F(ProductFormsTest, TaxCategoryAndGstChipsSetTheRates) {
         EXPECT_EQ(dialog->taxCategoryField()->comboBox()->currentText(), QString::fromUtf8(c.category));
         EXPECT_EQ(dialog->cessRateField()->text(), QStringLiteral("2"));
     }
+    dialog->markClean();
+    dialog->reject();
+}
+
+// Tab visits every control of the form in the order it is read, each GST chip and the quick adds
+// included, and Shift+Tab walks back the same road; Space on a chip sets its rate and keeps the focus.
+TEST_F(ProductFormsTest, TabVisitsEveryControlInReadingOrderAndSpacePressesAGstChip) {
+    ProductFormDialog* dialog = openProductForm(std::nullopt);
+    QList<QWidget*> road{dialog->nameField()->lineEdit(),      dialog->skuField()->lineEdit(),
+                         dialog->hsnField()->lineEdit(),       dialog->categoryField()->comboBox(),
+                         dialog->categoryField()->addButton(), dialog->unitField()->comboBox(),
+                         dialog->unitField()->addButton(),     dialog->taxCategoryField()->comboBox(),
+                         dialog->gstRateField()->lineEdit(),   dialog->cessRateField()->lineEdit()};
+    for (const char* rate : {"0", "5", "12", "18", "28"})
+        road.append(dialog->gstChips()->chip(QString::fromLatin1(rate)));
+    road << dialog->sellingPriceField()->lineEdit() << dialog->costPriceField()->lineEdit()
+         << dialog->mrpField()->lineEdit() << dialog->stockField()->lineEdit()
+         << dialog->batchNumberField()->lineEdit() << dialog->expiryField()->lineEdit()
+         << dialog->cancelButton() << dialog->saveButton();
+    road.first()->setFocus(Qt::TabFocusReason);
+    const auto name = [](const QWidget* widget) {
+        if (!widget)
+            return std::string("nothing");
+        const auto* chip = qobject_cast<const Chip*>(widget);
+        return std::string(widget->metaObject()->className()) + " " +
+               (chip ? chip->label() : widget->parentWidget()->objectName()).toStdString();
+    };
+    for (qsizetype i = 1; i < road.size(); ++i) {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        ASSERT_EQ(focused(), road.at(i)) << "stop " << i << ": " << name(focused());
+    }
+    for (qsizetype i = road.size() - 2; i >= 0; --i) {
+        QTest::keyClick(focused(), Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(focused(), road.at(i)) << "back to stop " << i << ": " << name(focused());
+    }
+
+    type(dialog->cessRateField(), QStringLiteral("1"));
+    Chip* twelve = dialog->gstChips()->chip(QStringLiteral("12"));
+    twelve->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(twelve, Qt::Key_Space);
+    EXPECT_EQ(dialog->gstRateField()->text(), QStringLiteral("12.0"));
+    EXPECT_EQ(dialog->taxCategoryField()->comboBox()->currentText(), QStringLiteral("TAXABLE"));
+    EXPECT_EQ(dialog->cessRateField()->text(), QStringLiteral("1"));
+    EXPECT_EQ(focused(), twelve);
+    QTest::keyClick(twelve, Qt::Key_Space);
+    EXPECT_EQ(dialog->gstRateField()->text(), QStringLiteral("12.0")) << "a second press keeps the rate";
+    Chip* zero = dialog->gstChips()->chip(QStringLiteral("0"));
+    zero->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(zero, Qt::Key_Space);
+    EXPECT_EQ(dialog->gstRateField()->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(dialog->taxCategoryField()->comboBox()->currentText(), QStringLiteral("NILRATED"));
+    ASSERT_EQ(shown<ProductFormDialog>(), dialog) << "a chip never saves";
     dialog->markClean();
     dialog->reject();
 }

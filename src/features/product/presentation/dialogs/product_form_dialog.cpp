@@ -141,10 +141,8 @@ ProductFormDialog::Parts ProductFormDialog::build(bool editing) {
     QList<ChipRow::Choice> chips;
     for (const int rate : chipRates)
         chips.append({QString::number(rate) + QStringLiteral("% GST"), QString::number(rate)});
+    // Each chip takes Tab and Space; for Enter the row is one stop, like a toggle.
     p.chips = new ChipRow(chips);
-    // Presses of the mouse: Enter goes from field to field past them.
-    for (const int rate : chipRates)
-        p.chips->chip(QString::number(rate))->setFocusPolicy(Qt::NoFocus);
     column->addWidget(p.chips);
 
     auto* divider2 = new QFrame;

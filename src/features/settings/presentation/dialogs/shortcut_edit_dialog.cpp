@@ -140,7 +140,6 @@ ShortcutEditDialog::ShortcutEditDialog(QWidget* parent, ShortcutCommand command)
                  {kMeta, "Win / Cmd", &_meta}};
     for (const auto& modifier : chips) {
         auto* chip = new Chip(QString::fromLatin1(modifier.label), this);
-        chip->setFocusPolicy(Qt::NoFocus);
         bool* flag = modifier.flag;
         connect(chip, &Chip::clicked, this, [this, flag] {
             *flag = !*flag;
