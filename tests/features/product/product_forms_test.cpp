@@ -154,10 +154,7 @@ TEST_F(ProductFormsTest, AddsAProductWithItsFirstBatchWithEnterThroughTheFields)
     QTest::keyClicks(focused(), QStringLiteral("5"));
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(focused(), dialog->cessRateField()->lineEdit());
-    // The GST chips are one stop, entered at the first (none is chosen: the field holds the rate);
-    // Enter there moves on and presses none.
-    QTest::keyClick(focused(), Qt::Key_Return);
-    EXPECT_EQ(focused(), dialog->gstChips()->chip(QStringLiteral("0")));
+    // The GST chips fill the rate field: Enter passes over them and presses none.
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(focused(), dialog->sellingPriceField()->lineEdit());
     EXPECT_EQ(dialog->gstRateField()->text(), QStringLiteral("5"));

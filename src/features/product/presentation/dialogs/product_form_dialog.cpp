@@ -141,8 +141,11 @@ ProductFormDialog::Parts ProductFormDialog::build(bool editing) {
     QList<ChipRow::Choice> chips;
     for (const int rate : chipRates)
         chips.append({QString::number(rate) + QStringLiteral("% GST"), QString::number(rate)});
-    // Each chip takes Tab and Space; for Enter the row is one stop, like a toggle.
+    // Quick fills of the rate field, not a choice of their own (none stays selected): each takes Tab
+    // and Space, and Enter passes over them as over any action button.
     p.chips = new ChipRow(chips);
+    for (const int rate : chipRates)
+        p.chips->chip(QString::number(rate))->setCheckable(false);
     column->addWidget(p.chips);
 
     auto* divider2 = new QFrame;
