@@ -332,3 +332,77 @@ TEST_F(PartnerCloudTest, ALateSecondAnswerIsSetAsideAndTheFirstAnswerHoldsInBoth
     EXPECT_EQ(status(), "accepted");
     EXPECT_EQ(SyncConflictRepository::instance().count(), 0);
 }
+
+// A donor pushes a number for its pending transfer as text, the form JSON gives an infinite number. One
+// that is not finite is set aside at the receiver, whose copy stays as it was; any other number reaches
+// the file, where the accept refuses what our own forms would; the reject works in every case.
+TEST_F(PartnerCloudTest, APartnersNumberThatIsNotFiniteIsSetAsideAndEveryTransferCanBeRejected) {
+    struct Case {
+        const char* column;
+        SqlValue pushed;
+        // The receiver's value after its pull: the donor's first one when the row was set aside.
+        double held;
+        bool setAside;
+        QString acceptRefusal; // empty: the accept is not tried
+    };
+    const QString notPositive = "The transfer's quantity must be greater than 0.";
+    const QList<Case> cases{
+        {"quantity", "inf", 1, true, {}},
+        {"quantity", "-inf", 1, true, {}},
+        {"quantity", " nan ", 1, true, {}},
+        {"quantity", "1e999", 1, true, {}},
+        {"mrp", "nan", 0, true, {}},
+        {"remaining_stock", "inf", 1, true, {}},
+        {"quantity", "12.5", 12.5, false, {}}, // a number as text is a number
+        {"quantity", -500.0, -500, false, notPositive},
+        {"quantity", "many", 0, false, notPositive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 = %2").arg(c.column, c.pushed.toText()).toStdString());
+        clock.advanceSeconds(1); // the newest transfer is listed first
+        donor.activate();
+        AppDatabase::instance().database()->execute("UPDATE product_batches SET mrp = 0 WHERE id = ?",
+                                                    {batchId});
+        const QString id = sendFromDonor(1);
+        receiver.activate();
+        ASSERT_TRUE(pull().success);
+        ASSERT_EQ(count("SELECT COUNT(*) FROM partner_transfers WHERE id = ? AND status = 'pending'", {id}),
+                  1);
+
+        donor.activate();
+        withTransaction(*AppDatabase::instance().database(), [&](SqlConnection& tx) {
+            SyncOutboxRepository::instance().recordMutation(
+                tx, "UPDATE", RowMap{{"id", id}, {c.column, c.pushed}}, id, "partner_transfers");
+        });
+        ASSERT_TRUE(push().success);
+        receiver.activate();
+        ASSERT_TRUE(pull().success);
+        QStringList reasons;
+        for (const SyncConflict& conflict : SyncConflictRepository::instance().conflicts())
+            if (conflict.rowId == id)
+                reasons.append(conflict.reason);
+        EXPECT_EQ(reasons.join('\n'),
+                  c.setAside
+                      ? QStringLiteral("The value of partner_transfers.%1, \"%2\", is not a finite number.")
+                            .arg(c.column, c.pushed.toText())
+                      : QString());
+        EXPECT_DOUBLE_EQ(
+            AppDatabase::instance()
+                .database()
+                ->queryValue(QStringLiteral("SELECT %1 FROM partner_transfers WHERE id = ?").arg(c.column),
+                             {id})
+                .toDouble(-1),
+            c.held);
+
+        if (!c.acceptRefusal.isEmpty()) {
+            EXPECT_FALSE(partners->acceptTransfer(id, 80, 110));
+            EXPECT_EQ(partners->error().value_or(""), c.acceptRefusal);
+        }
+        ASSERT_TRUE(partners->rejectTransfer(id, "Wrong figures"))
+            << partners->error().value_or("").toStdString();
+        settle();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM partner_transfers WHERE id = ? AND status = 'rejected'", {id}),
+                  1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM product_batches"), 0);
+    }
+}

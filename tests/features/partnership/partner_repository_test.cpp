@@ -385,6 +385,56 @@ TEST_F(PartnerRepositoryTest, RejectionReturnsTheDonorsOwnQuantityOnce) {
     EXPECT_TRUE(repository.getOutgoingTransfers("pending").isEmpty());
 }
 
+// A file merged by an earlier version may hold a partner's infinite number, which the outbox cannot
+// send: either answer is refused with a sentence and nothing is written, until the partner's next copy.
+TEST_F(PartnerRepositoryTest, AnInfiniteNumberKeptFromAnEarlierVersionIsNamedWhenAnswering) {
+    const QString id = sendToReceiver(4);
+    actAs(kDonor);
+    const RowMap sent = transferRow(id);
+    actAs(kReceiver);
+    struct Case {
+        const char* column;
+        double value;
+        QString refusal;
+    };
+    const QList<Case> cases{
+        {"remaining_stock", qInf(),
+         "The transfer's remaining stock is not a finite number; it can be answered once the partner "
+         "sends the transfer again."},
+        {"transfer_cost_price", -qInf(),
+         "The transfer's transfer cost price is not a finite number; it can be answered once the partner "
+         "sends the transfer again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        db()->execute(QStringLiteral("UPDATE partner_transfers SET %1 = ? WHERE id = ?").arg(c.column),
+                      {c.value, id});
+        // The file's contents cannot be printed as JSON now; what an answer writes is counted instead.
+        const auto written = [&] {
+            return db()
+                ->queryValue("SELECT (SELECT COUNT(*) FROM sync_outbox) + (SELECT COUNT(*) FROM products) + "
+                             "(SELECT COUNT(*) FROM product_batches) + (SELECT COUNT(*) FROM "
+                             "inventory_movements) + (SELECT COUNT(*) FROM partner_transfers WHERE status <> "
+                             "'pending')")
+                .toInteger();
+        };
+        const qint64 before = written();
+        const auto refusalOf = [](const std::function<void()>& answer) {
+            try {
+                answer();
+            } catch (const PartnerTransferError& error) {
+                return error.message();
+            }
+            return QString();
+        };
+        EXPECT_EQ(refusalOf([&] { repository.rejectTransfer(id, QString("Wrong figures")); }), c.refusal);
+        EXPECT_EQ(refusalOf([&] { repository.acceptTransfer(id, 80, 110); }), c.refusal);
+        EXPECT_EQ(written(), before);
+    }
+    pull(sent);
+    EXPECT_TRUE(repository.rejectTransfer(id, QString("Wrong figures")).isRejected());
+}
+
 // A decided transfer stays decided in both files whatever the other side pushes after: no restore for
 // the donor of an accepted transfer, no second answer for the receiver, and the row set aside.
 TEST_F(PartnerRepositoryTest, AnAnswerPulledBackChangesNeitherSidesStock) {

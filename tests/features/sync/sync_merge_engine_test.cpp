@@ -116,6 +116,65 @@ TEST_F(SyncMergeEngineTest, PulledValuesTakeTheTypeOfTheLocalColumn) {
     }
 }
 
+// Text is the only way JSON carries an infinite number; no real column takes one, since the outbox
+// could never send the row on. Such a row, new or known, is set aside whole; other text stays as parsed.
+TEST_F(SyncMergeEngineTest, ARowWithANumberThatIsNotFiniteIsSetAsideWhole) {
+    addProduct("P1", "S1");
+    addBatch("B1", "P1", 10);
+    db->execute("UPDATE product_batches SET mrp = 20 WHERE id = 'B1'");
+    struct Case {
+        const char* row; // of product_batches
+        QString reason;  // empty: merged
+        double mrp;      // B1's after the page
+    };
+    const Case cases[] = {
+        {R"("id": "B1", "mrp": "inf")", R"(The value of product_batches.mrp, "inf", is not a finite number.)",
+         20},
+        {R"("id": "B1", "mrp": "-INF", "batch_number": "X")",
+         R"(The value of product_batches.mrp, "-INF", is not a finite number.)", 20},
+        {R"("id": "B1", "cost_price": "NaN")",
+         R"(The value of product_batches.cost_price, "NaN", is not a finite number.)", 20},
+        {R"("id": "B1", "mrp": "1e999")",
+         R"(The value of product_batches.mrp, "1e999", is not a finite number.)", 20},
+        {R"("id": "B9", "product_id": "P1", "batch_number": "B-9", "opening_stock": "inf")",
+         R"(The value of product_batches.opening_stock, "inf", is not a finite number.)", 20},
+        {R"("id": "B1", "mrp": " 12.5 ")", {}, 12.5},
+        {R"("id": "B1", "mrp": "1e300")", {}, 1e300},
+        {R"("id": "B1", "mrp": "n/a")", {}, 0},
+        // A deletion writes only its times.
+        {R"("id": "B1", "mrp": "inf", "deleted_at": 1700000000)", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QList<RowMap> before = db->query("SELECT * FROM product_batches");
+        const SyncMergeSummary summary = merge(
+            QStringLiteral(R"({"product_batches": [{%1}]})").arg(QLatin1String(c.row)).toUtf8().constData());
+        const QString id = page(QStringLiteral("{%1}").arg(QLatin1String(c.row)).toUtf8().constData())
+                               .value("id")
+                               .toString();
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(summary.skippedRows().isEmpty());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM sync_conflicts WHERE row_id = ?", {id}), 0);
+        } else {
+            EXPECT_EQ(summary.skippedRows(),
+                      (QList<SyncMergeSummary::SkippedRow>{{"product_batches", id, c.reason}}));
+            EXPECT_EQ(cell("SELECT reason FROM sync_conflicts WHERE row_id = ?", {id}).toText(), c.reason);
+            EXPECT_EQ(db->query("SELECT * FROM product_batches"), before);
+        }
+        EXPECT_DOUBLE_EQ(cell("SELECT mrp FROM product_batches WHERE id = 'B1'").toDouble(-1), c.mrp);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM product_batches WHERE deleted_at IS NOT NULL"), 1);
+
+    // The cloud's batch states after a push: one holding a number that is not finite is not written.
+    db->execute("UPDATE product_batches SET deleted_at = NULL, mrp = 20, current_stock = 10");
+    const int changed = SyncMergeEngine::instance().applyUpdatedBatches(*db, QJsonDocument::fromJson(R"([
+        {"id": "B1", "current_stock": "inf"}, {"id": "B1", "current_stock": 4, "mrp": "nan"}])")
+                                                                                 .array());
+    EXPECT_EQ(changed, 0);
+    EXPECT_DOUBLE_EQ(stockOf("B1"), 10);
+    EXPECT_DOUBLE_EQ(cell("SELECT mrp FROM product_batches WHERE id = 'B1'").toDouble(-1), 20);
+}
+
 TEST_F(SyncMergeEngineTest, CountsPerTableAndIdFallsBackToClientId) {
     addProduct("P1", "S1");
     const SyncMergeSummary summary = merge(R"({

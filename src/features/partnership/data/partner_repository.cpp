@@ -26,6 +26,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -138,6 +139,15 @@ QList<PartnerBusiness> partnersOf(const ApiResponse& response) {
 }
 
 PartnerTransfer rewriteTransfer(SqlConnection& tx, const RowMap& copy) {
+    // A file merged by an earlier version may hold a partner's infinite or NaN number, which the outbox
+    // cannot send: the answer is refused with a sentence, and the partner's next copy of the row mends it.
+    for (const auto& [column, value] : copy) {
+        if (value.isReal() && !std::isfinite(value.real()))
+            throw PartnerTransferError(
+                QStringLiteral("The transfer's %1 is not a finite number; it can be answered once the "
+                               "partner sends the transfer again.")
+                    .arg(QString(column).replace(QLatin1Char('_'), QLatin1Char(' '))));
+    }
     const QString id = copy.value(QStringLiteral("id")).toText();
     SyncOutboxRepository::instance().updateRecorded(tx, kTransfers, id, copy);
     return PartnerTransfer::fromMap(copy);

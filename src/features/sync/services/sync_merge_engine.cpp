@@ -36,6 +36,7 @@ struct Column {
 
 // What the merge needs to know of one local table, read once per table and page.
 struct TableShape {
+    QString table;
     QList<Column> columns;
     // Each column that refers to another table, with that table.
     QList<QPair<QString, QString>> references;
@@ -55,6 +56,7 @@ TypeClass classify(const QString& declared) {
 
 TableShape readShape(SqlConnection& db, const QString& table) {
     TableShape shape;
+    shape.table = table;
     for (const RowMap& info :
          db.query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table})) {
         const QString name = info.value(QStringLiteral("name")).toText();
@@ -71,15 +73,26 @@ TableShape readShape(SqlConnection& db, const QString& table) {
     return shape;
 }
 
-double realOf(const QJsonValue& value) {
-    if (value.isDouble())
-        return value.toDouble();
-    bool ok = false;
-    const double parsed = JsonText::of(value).value_or(QString()).trimmed().toDouble(&ok);
-    return ok ? parsed : 0.0;
+// A pulled value as a real number: text is parsed, 0.0 when it is no number. None when the number is
+// infinite or NaN (Qt reads "inf" and "nan", and "1e999" overflows): no column of the file may hold one,
+// since the outbox could never send its row on and the row could not be answered or edited.
+std::optional<double> realOf(const QJsonValue& value) {
+    double number = 0.0;
+    if (value.isDouble()) {
+        number = value.toDouble();
+    } else {
+        bool ok = false;
+        const double parsed = JsonText::of(value).value_or(QString()).trimmed().toDouble(&ok);
+        if (ok || std::isinf(parsed))
+            number = parsed;
+    }
+    if (!std::isfinite(number))
+        return std::nullopt;
+    return number;
 }
 
-SqlValue convert(const QJsonValue& value, const Column& column) {
+// None when a real column is given a number that is not finite.
+std::optional<SqlValue> convert(const QJsonValue& value, const Column& column) {
     if (value.isNull())
         return SqlValue();
     switch (column.type) {
@@ -101,7 +114,9 @@ SqlValue convert(const QJsonValue& value, const Column& column) {
         return SqlValue(ok ? parsed : 0);
     }
     case TypeClass::Real:
-        return SqlValue(realOf(value));
+        if (const std::optional<double> number = realOf(value))
+            return SqlValue(*number);
+        return std::nullopt;
     case TypeClass::Text:
         return SqlValue(JsonText::of(value).value_or(QString()));
     }
@@ -117,7 +132,10 @@ QString rowIdOf(const QJsonObject& element) {
     return JsonText::of(id).value_or(QString());
 }
 
-RowMap buildRow(const QJsonObject& element, const QString& id, const TableShape& shape) {
+// `refused` names the first value no column may take, as the reason to set the row aside; the row
+// leaves that column out.
+RowMap buildRow(const QJsonObject& element, const QString& id, const TableShape& shape,
+                std::optional<QString>& refused) {
     RowMap row;
     for (const Column& column : shape.columns) {
         if (column.name == kId) {
@@ -127,7 +145,12 @@ RowMap buildRow(const QJsonObject& element, const QString& id, const TableShape&
         const auto found = element.constFind(column.name);
         if (found == element.constEnd())
             continue;
-        row.set(column.name, convert(*found, column));
+        const std::optional<SqlValue> value = convert(*found, column);
+        if (value)
+            row.set(column.name, *value);
+        else if (!refused)
+            refused = QStringLiteral("The value of %1.%2, \"%3\", is not a finite number.")
+                          .arg(shape.table, column.name, JsonText::of(*found).value_or(QString()));
     }
     return row;
 }
@@ -280,12 +303,18 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
                 continue;
             const QJsonValue deletedAt = object.value(kDeletedAt);
             const bool isDeletion = shape.hasDeletedAt && !deletedAt.isUndefined() && !deletedAt.isNull();
-            RowMap row = buildRow(object, id, shape);
+            std::optional<QString> refused;
+            RowMap row = buildRow(object, id, shape, refused);
             const QList<RowMap> found = tx.query(lookup, {id});
             const bool exists = !found.isEmpty();
             if (!exists && isDeletion)
                 continue;
             if (!isDeletion) {
+                // A deletion writes only its times; any other row is taken whole or not at all.
+                if (refused) {
+                    setRowAside(table, id, *refused);
+                    continue;
+                }
                 if (const std::optional<QString> parent = setAsideParent(shape, row, setAside)) {
                     setRowAside(table, id, *parent);
                     continue;
@@ -482,11 +511,22 @@ int SyncMergeEngine::applyUpdatedBatches(SqlConnection& db, const QJsonArray& ba
             const QJsonValue stock = state.value(QStringLiteral("current_stock"));
             if (id.isEmpty() || stock.isUndefined() || stock.isNull())
                 continue;
-            RowMap change{{QStringLiteral("current_stock"), realOf(stock)}};
+            const std::optional<double> current = realOf(stock);
+            RowMap change{{QStringLiteral("current_stock"), current.value_or(0.0)}};
+            bool finite = current.has_value();
             for (const char* price : {"cost_price", "selling_price", "mrp"}) {
                 const QJsonValue value = state.value(QLatin1String(price));
-                if (!value.isUndefined() && !value.isNull())
-                    change.set(QLatin1String(price), realOf(value));
+                if (value.isUndefined() || value.isNull())
+                    continue;
+                const std::optional<double> number = realOf(value);
+                finite = finite && number.has_value();
+                change.set(QLatin1String(price), number.value_or(0.0));
+            }
+            // The batch keeps what it holds; the next pull rebuilds its stock.
+            if (!finite) {
+                qWarning().noquote() << "SyncMergeEngine: batch state" << id
+                                     << "not written: a number in it is not finite";
+                continue;
             }
             const QJsonValue updatedAt = state.value(kUpdatedAt);
             if (!updatedAt.isUndefined() && !updatedAt.isNull())

@@ -41,13 +41,14 @@ public:
 
     // Merges one page ("cloud_updates": table name to an array of rows) in one transaction and stores
     // `toCursor` with it when above 0 and past the file's cursor. A row the file cannot take (a
-    // constraint refuses it), a partner transfer row that would change the status of a transfer this file
-    // holds as accepted or rejected, and every row referring to a row set aside go to the list of sync
-    // conflicts, and the rest of the page is applied. Any other database error throws SqlError after
-    // rolling the whole page back.
+    // constraint refuses it, or a real column would get an infinite or NaN number), a partner transfer row
+    // that would change the status of a transfer this file holds as accepted or rejected, and every row
+    // referring to a row set aside go to the list of sync conflicts, and the rest of the page is applied. Any
+    // other database error throws SqlError after rolling the whole page back.
     SyncMergeSummary applyPullPayload(const QJsonObject& cloudUpdates, SqlConnection& db, qint64 toCursor);
 
-    // Writes the batch states the cloud returns after a push; returns the number of batches changed.
+    // Writes the batch states the cloud returns after a push, but none holding a number that is not
+    // finite; returns the number of batches changed.
     int applyUpdatedBatches(SqlConnection& db, const QJsonArray& batchStates);
 
     // The partner feature installs its own restore here; an empty function brings back the built-in one.
