@@ -1313,3 +1313,29 @@ TEST_F(PosPageTest, EveryDialogGivesTheKeyboardBackToTheSearch) {
         settle();
     }
 }
+
+// Two bills by keys alone, the second typed as soon as the first receipt closes: the search the
+// first bill used is gone, so the name typed next is the whole search and Enter adds that product.
+TEST_F(PosPageTest, TheNextBillIsTypedIntoAnEmptySearchAfterTheReceipt) {
+    open(1280);
+    const int salesBefore = count(QStringLiteral("sales"));
+    const int wholeCatalogue = products().tableModel()->rowCount();
+    const QString typed = QStringLiteral("basmati");
+    for (int bill = 1; bill <= 2; ++bill) {
+        SCOPED_TRACE(bill);
+        focusSearch();
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        settle();
+        EXPECT_EQ(search().text(), typed) << "the last bill's search was still in the field";
+        press(Qt::Key_Return);
+        ASSERT_EQ(pos().cartItems().size(), 1u);
+        EXPECT_EQ(pos().cartItems().first().product.id, rice.id);
+        press(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_NE(qobject_cast<ReceiptDialog*>(QApplication::activeModalWidget()), nullptr);
+        press(Qt::Key_Escape);
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(search().text().isEmpty());
+        EXPECT_EQ(products().tableModel()->rowCount(), wholeCatalogue) << "the catalogue stayed narrowed";
+    }
+    EXPECT_EQ(count(QStringLiteral("sales")), salesBefore + 2);
+}

@@ -322,6 +322,10 @@ void PosPage::handleCheckout() {
         return;
     }
     _cart->clearDiscount();
+    // The next bill starts from the whole catalogue: the last search would take the next name typed
+    // after it.
+    for (SearchField* search : {_table->searchField(), _grid->searchField()})
+        search->clearAction()->trigger();
     afterSale(*sale, sold);
 }
 
