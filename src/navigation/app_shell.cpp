@@ -81,7 +81,9 @@ AppShell::AppShell(QWidget* parent)
     _body->installEventFilter(this);
     _pageArea = new QStackedWidget(_body);
     _pageArea->setObjectName(QStringLiteral("shell_page_area"));
-    _pageArea->setFocusPolicy(Qt::StrongFocus);
+    // It holds the keyboard while a page is made and takes a click beside the page's controls; it is
+    // no Tab stop, as it shows no ring.
+    _pageArea->setFocusPolicy(Qt::ClickFocus);
     column->addWidget(_body, 1);
 
     connect(&_settings, &SettingsProvider::changed, this, &AppShell::rebuild);

@@ -388,3 +388,29 @@ TEST_F(AppShellTest, UpdateButtonFollowsTheSilentChecks) {
     }
     ShellUpdateHooks::installed() = {};
 }
+
+// Tab from the header goes straight into the page and, all the way round the shell, stops only on
+// controls: never on the frame that holds the page, which shows no ring (the cashier's focus vanished
+// there between the theme toggle and the page's first control).
+TEST_F(AppShellTest, TabWalksRoundTheShellWithoutAnInvisibleStop) {
+    for (const char* route : {"/", "/units"}) {
+        SCOPED_TRACE(route);
+        navigation().navigateTo(QString::fromLatin1(route));
+        AppShell shell;
+        showActive(shell, 1366, 740);
+        auto* toggle = shell.findChild<QToolButton*>(QStringLiteral("shell_theme_toggle"));
+        const QWidget* frame = shell.findChild<QWidget*>(QStringLiteral("shell_page_area"));
+        ASSERT_NE(frame, nullptr);
+        toggle->setFocus(Qt::TabFocusReason);
+        settle();
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(shell.currentPage()->isAncestorOf(QApplication::focusWidget()))
+            << QApplication::focusWidget()->objectName().toStdString();
+        int stops = 1;
+        for (; QApplication::focusWidget() != toggle && stops < 80; ++stops) {
+            EXPECT_NE(QApplication::focusWidget(), frame) << "stop " << stops;
+            press(Qt::Key_Tab);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), toggle) << "Tab did not come round in " << stops << " stops";
+    }
+}
