@@ -1,5 +1,6 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
 #include "core/providers/settings_provider.h"
 #include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
@@ -20,8 +21,10 @@
 #include "features/ledger/presentation/models/ledger_lines_model.h"
 #include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/ledger/presentation/providers/ledger_provider.h"
+#include "features/sync/data/sync_outbox_repository.h"
 #include "support/database_reads.h"
 #include "support/platform_fixture.h"
+#include "support/shop_tills.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,10 +47,14 @@ protected:
     void SetUp() override {
         PlatformFixture::SetUp();
         clock.setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+        makeRegistry();
+        db = AppDatabase::instance().database();
+    }
+    // The state holders, reading the current file.
+    void makeRegistry() {
         registry = std::make_unique<StateHolderRegistry>();
         registry->add<SettingsProvider>();
         registry->add<LedgerProvider>();
-        db = AppDatabase::instance().database();
     }
     void TearDown() override {
         page.reset();
@@ -95,6 +102,23 @@ protected:
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClicks(editor, text);
+    }
+
+    // Shows the page's narrow cards and asks the first card for its tip.
+    void expectCardTipShows(const QString& date) {
+        showPage(720);
+        ASSERT_TRUE(page->cards()->isVisible());
+        CardListView* cards = page->cards();
+        const QModelIndex card = cards->model()->index(0, cards->modelColumn());
+        ASSERT_TRUE(card.isValid());
+        const QPoint at = cards->visualRect(card).center();
+
+        QHelpEvent tip(QEvent::ToolTip, at, cards->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(cards->viewport(), &tip);
+
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("<qt>") + date.toHtmlEscaped() + QStringLiteral("</qt>"));
+        QToolTip::hideText();
     }
 
     qint64 lineCount() {
@@ -308,17 +332,32 @@ TEST_F(LedgerPageTest, TheCardsTipShowsAPulledDateAsPlainText) {
         JournalVoucher{"2026-03-14", "", "Cash Account", "Capital Account", "Opening capital", 50000}, "₹"));
     const QString pulled = QStringLiteral("2026-03-14T10:30:00<b>Paid</b><img src=\"x\">");
     db->execute(QStringLiteral("UPDATE ledger_entries SET date = ?"), {pulled});
-    showPage(720);
-    ASSERT_TRUE(page->cards()->isVisible());
-    CardListView* cards = page->cards();
-    const QModelIndex card = cards->model()->index(0, cards->modelColumn());
-    ASSERT_TRUE(card.isValid());
-    const QPoint at = cards->visualRect(card).center();
+    expectCardTipShows(pulled);
+}
 
-    QHelpEvent tip(QEvent::ToolTip, at, cards->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(cards->viewport(), &tip);
+// The same date arriving the way it can: another till of the shop changes it, and this till pulls it.
+TEST_F(LedgerPageTest, ADatePulledFromAnotherTillShowsAsPlainTextInTheCardsTip) {
+    ShopTills tills;
+    const std::optional<QString> failed = tills.open();
+    ASSERT_FALSE(failed) << failed.value_or(QString()).toStdString();
+    makeRegistry();
+    ASSERT_TRUE(registry->get<LedgerProvider>().postJournalEntry(
+        JournalVoucher{"2026-03-14", "", "Cash Account", "Capital Account", "Opening capital", 50000}, "₹"));
+    const QString pulled = QStringLiteral("2026-03-14T10:30:00<b>Paid</b><img src=\"x\">");
+    withTransaction(*tills.first().db(), [&](SqlConnection& tx) {
+        for (const RowMap& line : tx.query(QStringLiteral("SELECT id FROM ledger_entries")))
+            SyncOutboxRepository::instance().updateRecorded(
+                tx, QStringLiteral("ledger_entries"), line.value("id").toText(), RowMap{{"date", pulled}});
+    });
+    ASSERT_TRUE(ShopTills::push().success);
 
-    EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("<qt>") + pulled.toHtmlEscaped() + QStringLiteral("</qt>"));
-    QToolTip::hideText();
+    tills.second().activate();
+    ASSERT_TRUE(ShopTills::pull().success);
+    ASSERT_EQ(tills.second()
+                  .db()
+                  ->queryValue("SELECT COUNT(*) FROM ledger_entries WHERE date = ?", {pulled})
+                  .toInteger(),
+              2);
+    makeRegistry();
+    expectCardTipShows(pulled);
 }

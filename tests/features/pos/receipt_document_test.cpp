@@ -1,4 +1,6 @@
 #include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
+#include "core/platform/platform.h"
 #include "core/platform/private_files.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/segmented_toggle.h"
@@ -7,9 +9,13 @@
 #include "features/pos/presentation/dialogs/receipt_dialog.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "features/pos/presentation/widgets/receipt_document.h"
+#include "features/sync/data/sync_outbox_repository.h"
 #include "pos_test_data.h"
+#include "support/catalogue_fixture.h"
 #include "support/file_mode.h"
 #include "support/platform_fixture.h"
+#include "support/sale_fixture.h"
+#include "support/shop_tills.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -297,4 +303,27 @@ TEST_F(ReceiptDocumentTest, TheProposedPdfNameStaysInTheDocumentsFolder) {
         EXPECT_EQ(proposed.absolutePath(), documents);
         EXPECT_EQ(proposed.fileName(), QString::fromUtf8(c.fileName));
     }
+}
+
+// The same number arriving the way it can: another till of the shop changes it, and this till pulls it.
+TEST_F(ReceiptDocumentTest, ANumberPulledFromAnotherTillIsProposedInsideTheDocumentsFolder) {
+    ShopTills tills;
+    const std::optional<QString> failed = tills.open();
+    ASSERT_FALSE(failed) << failed.value_or(QString()).toStdString();
+    const Product rice = CatalogueFixture::product(QStringLiteral("RICE"), 10, 100, 5);
+    const QString id = SaleFixture::cashSale({{rice, rice.batches.first(), 1}}).id.value_or(QString());
+    withTransaction(*tills.first().db(), [&](SqlConnection& tx) {
+        SyncOutboxRepository::instance().updateRecorded(tx, QStringLiteral("sales"), id,
+                                                        RowMap{{"invoice_number", "../../x"}});
+    });
+    ASSERT_TRUE(ShopTills::push().success);
+
+    tills.second().activate();
+    ASSERT_TRUE(ShopTills::pull().success);
+    const SaleReceipt receipt = SaleReceiptRepository().receiptFor(id, QStringLiteral("Asha Kirana"));
+    ASSERT_EQ(receipt.sale.invoiceNumber, QStringLiteral("../../x"));
+    const ReceiptDialog dialog(receipt, QStringLiteral("₹"));
+    const QFileInfo proposed(dialog.suggestedPdfPath());
+    EXPECT_EQ(proposed.absolutePath(), QDir(Platform::folders().documents()).absolutePath());
+    EXPECT_EQ(proposed.fileName(), QStringLiteral(".._.._x.pdf"));
 }
