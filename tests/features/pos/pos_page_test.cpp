@@ -52,6 +52,7 @@
 #include "support/catalogue_fixture.h"
 #include "support/cut_cells.h"
 #include "support/database_reads.h"
+#include "support/focus_ring.h"
 #include "support/platform_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -1338,4 +1339,23 @@ TEST_F(PosPageTest, TheNextBillIsTypedIntoAnEmptySearchAfterTheReceipt) {
         EXPECT_EQ(products().tableModel()->rowCount(), wholeCatalogue) << "the catalogue stayed narrowed";
     }
     EXPECT_EQ(count(QStringLiteral("sales")), salesBefore + 2);
+}
+
+// Tab from the customer reaches the cart lines, where + − and Delete act on the current line: the
+// current line then wears the focus ring, in both themes (its usual outline looked the same with the
+// focus or without it).
+TEST_F(PosPageTest, TheCartLinesShowTheFocusRingWhenTabReachesThem) {
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        SCOPED_TRACE(theme.toStdString());
+        open(1280);
+        pos().addToCart(rice, rice.batches.first());
+        settle();
+        cart().customerChoice()->setFocus(Qt::TabFocusReason);
+        settle();
+        expectTabRings(cart().lines(), QStringLiteral("pos_cart_lines_") + theme);
+        pos().clearCart();
+        page.reset();
+    }
 }

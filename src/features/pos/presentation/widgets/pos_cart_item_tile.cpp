@@ -86,9 +86,15 @@ void PosCartItemTile::paint(QPainter* painter, const QStyleOptionViewItem& optio
         fill = primary;
         fill.setAlphaF(0.10);
     }
-    painter->setPen(QPen(current ? primary : theme.color(AppTheme::ColorRole::outlineVariant), 1));
+    // The current line of the focused list wears the focus ring, so Tab onto the lines shows where
+    // + − and Delete will act.
+    const bool ringed = current && (option.state & QStyle::State_HasFocus);
+    if (ringed)
+        painter->setPen(QPen(theme.focusRingColor(), 2));
+    else
+        painter->setPen(QPen(current ? primary : theme.color(AppTheme::ColorRole::outlineVariant), 1));
     painter->setBrush(fill);
-    painter->drawRoundedRect(tile, 10, 10);
+    painter->drawRoundedRect(ringed ? tile.adjusted(0.5, 0.5, -0.5, -0.5) : tile, 10, 10);
 
     QFont bold = theme.textStyle(AppTheme::TextRole::titleSmall).font();
     bold.setBold(true);
