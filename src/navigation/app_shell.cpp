@@ -227,6 +227,10 @@ void AppShell::rebuild() {
         _pageArea->setCurrentWidget(_page);
         if (focusWasInPage || !QApplication::focusWidget())
             _pageArea->setFocus();
+        // A page's own control went to another page (the dashboard's quick actions): the keyboard
+        // goes on in the new page's first control, as after a choice in the sidebar.
+        if (focusWasInPage)
+            focusActivePagePrimaryComponent();
     }
 
     // Sidebar: kept while it stays shown in the same presentation, so its own state survives.

@@ -414,3 +414,28 @@ TEST_F(AppShellTest, TabWalksRoundTheShellWithoutAnInvisibleStop) {
         EXPECT_EQ(QApplication::focusWidget(), toggle) << "Tab did not come round in " << stops << " stops";
     }
 }
+
+// A page's own button that goes to another page (the dashboard's quick actions, pressed by Space) leaves
+// the keyboard on the new page's first control, where its ring shows, not on the frame around it.
+TEST_F(AppShellTest, APageButtonThatNavigatesHandsTheKeyboardToTheNewPage) {
+    for (const char* action : {"Adjust Stock", "Manage Products"}) {
+        SCOPED_TRACE(action);
+        navigation().navigateTo(QStringLiteral("/"));
+        AppShell shell;
+        showActive(shell, 1366, 740);
+        QPushButton* button = nullptr;
+        for (QPushButton* candidate : shell.currentPage()->findChildren<QPushButton*>())
+            if (candidate->text().contains(QString::fromLatin1(action)))
+                button = candidate;
+        ASSERT_NE(button, nullptr);
+        button->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Space);
+        settle();
+        ASSERT_STRNE(shell.currentPage()->metaObject()->className(), "DashboardPage");
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(shell.currentPage()->isAncestorOf(focused))
+            << focused->metaObject()->className() << " " << focused->objectName().toStdString();
+        EXPECT_TRUE(focused->focusPolicy() & Qt::TabFocus) << "the focus is on a frame with no ring";
+    }
+}
