@@ -85,8 +85,7 @@ ReportCsvExportResult ReportCsvExporter::exportAndOpen(const QString& reportTitl
     QFile file(path);
     const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + csv.toUtf8();
     // Customers' names, GSTINs and amounts: readable by the owner only, as the shop's own files are.
-    if (!PrivateFiles::openForWriting(file) || file.write(bytes) != bytes.size() ||
-        !file.flush()) {
+    if (!PrivateFiles::openForWriting(file) || file.write(bytes) != bytes.size() || !file.flush()) {
         qWarning() << "[Reports] CSV export failed:" << file.errorString();
         return {QString(), QStringLiteral("Failed to export report to CSV: ") + file.errorString(), false};
     }
