@@ -728,3 +728,29 @@ TEST_F(SalesHistoryPageTest, EnterInTheReturnReasonIssuesNoCreditNote) {
         EXPECT_EQ(notes(), before + 1);
     }
 }
+
+// Tab follows the screen as it is read: from the search over the payment chips, left to right, and
+// only then into the list of invoices (the chips, made after the list, came after its row actions).
+TEST_F(SalesHistoryPageTest, TabGoesFromTheSearchOverThePaymentChipsIntoTheList) {
+    sell({{tea, tea.batches.first(), 1}});
+    showPage(1366);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    SalesInvoicesView* invoices = page->invoices();
+    invoices->searchField()->setFocus(Qt::TabFocusReason);
+    settle();
+    for (const char* mode : {"all", "cash", "upi", "card", "bank", "credit"}) {
+        SCOPED_TRACE(mode);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), invoices->chips()->chip(QString::fromLatin1(mode)))
+            << QApplication::focusWidget()->metaObject()->className() << " "
+            << QApplication::focusWidget()->objectName().toStdString();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(invoices->table()->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == invoices->table())
+        << "after the chips Tab went to "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+}

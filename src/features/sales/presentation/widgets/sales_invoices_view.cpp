@@ -1,6 +1,7 @@
 #include "features/sales/presentation/widgets/sales_invoices_view.h"
 
 #include "core/widgets/card_list_view.h"
+#include "core/widgets/chip.h"
 #include "core/widgets/chip_row.h"
 #include "core/widgets/list_page_frame.h"
 #include "core/widgets/search_field.h"
@@ -10,6 +11,19 @@
 #include "features/sales/presentation/widgets/sales_kpi_summary.h"
 
 #include <QVBoxLayout>
+
+namespace {
+// The modes the till writes.
+const QList<ChipRow::Choice>& paymentChoices() {
+    static const QList<ChipRow::Choice> choices = {{QStringLiteral("All Sales"), QStringLiteral("all")},
+                                                   {QStringLiteral("Cash"), QStringLiteral("cash")},
+                                                   {QStringLiteral("UPI"), QStringLiteral("upi")},
+                                                   {QStringLiteral("Card"), QStringLiteral("card")},
+                                                   {QStringLiteral("Bank"), QStringLiteral("bank")},
+                                                   {QStringLiteral("Credit"), QStringLiteral("credit")}};
+    return choices;
+}
+} // namespace
 
 SalesInvoicesView::SalesInvoicesView(SalesProvider& sales, QWidget* parent)
     : SalesInvoicesView(sales, new SalesKpiSummary, new SalesInvoicesDesktopTable(sales.invoiceModel()),
@@ -26,17 +40,17 @@ SalesInvoicesView::SalesInvoicesView(SalesProvider& sales, SalesKpiSummary* kpis
                         QStringLiteral("Processed sales from POS will show up here."),
                         QStringLiteral("Loading sales invoices...")},
                        kpis, table, new CardListView(SaleInvoiceCardDelegate::cardLayout()), parent),
-      _kpis(kpis), _table(table),
-      // The modes the till writes.
-      _chips(new ChipRow({{QStringLiteral("All Sales"), QStringLiteral("all")},
-                          {QStringLiteral("Cash"), QStringLiteral("cash")},
-                          {QStringLiteral("UPI"), QStringLiteral("upi")},
-                          {QStringLiteral("Card"), QStringLiteral("card")},
-                          {QStringLiteral("Bank"), QStringLiteral("bank")},
-                          {QStringLiteral("Credit"), QStringLiteral("credit")}})) {
+      _kpis(kpis), _table(table), _chips(new ChipRow(paymentChoices())) {
     setObjectName(QStringLiteral("sales_invoices_view"));
     searchField()->setObjectName(QStringLiteral("sales_search"));
     frame()->kpiColumn()->addWidget(_chips);
+    // Made after the list, the chips would come after its row actions on Tab; they are read before it.
+    QWidget* before = searchField();
+    for (const ChipRow::Choice& choice : paymentChoices()) {
+        Chip* chip = _chips->chip(choice.second);
+        QWidget::setTabOrder(before, chip);
+        before = chip;
+    }
     connect(_chips, &ChipRow::chipPressed, this,
             [this](const QString& value) { _sales.setPaymentMethodFilter(value); });
 
