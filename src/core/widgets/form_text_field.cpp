@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 FormTextField::FormTextField(const QString& label, const QString& iconLigature, Kind kind, QWidget* parent)
     : QWidget(parent) {
@@ -110,8 +111,14 @@ void FormTextField::setPlaceholder(const QString& hint) {
 }
 
 void FormTextField::setVisibleLines(int lines) {
-    if (_multi)
-        _multi->setFixedHeight(_multi->fontMetrics().lineSpacing() * lines + 16);
+    if (!_multi)
+        return;
+    // The lines and, around them, the theme's border and padding and the document's own margin.
+    _multi->ensurePolished();
+    const QMargins margins = _multi->contentsMargins();
+    const int around = 2 * _multi->frameWidth() + margins.top() + margins.bottom() +
+                       qCeil(2 * _multi->document()->documentMargin());
+    _multi->setFixedHeight(_multi->fontMetrics().lineSpacing() * lines + around);
 }
 
 void FormTextField::setError(const QString& message) {

@@ -1,3 +1,4 @@
+#include "core/theme/app_theme.h"
 #include "core/widgets/avatar.h"
 #include "core/widgets/form_dropdown_field.h"
 #include "core/widgets/form_text_field.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -203,4 +206,29 @@ TEST_F(FormFieldsTest, ALongTextShowsItsStartOnceTheFocusMovesOn) {
     ASSERT_TRUE(payment->lineEdit()->hasFocus());
     EXPECT_EQ(number->lineEdit()->cursorPosition(), 0);
     EXPECT_EQ(number->text(), "PUR-20260315-1000");
+}
+
+// A box of several lines shows as many lines as it is made for, with the theme's padding around them:
+// a two-line note ("Cheque 104422", then the bank) reads whole, with nothing scrolled out of sight.
+TEST_F(FormFieldsTest, ABoxOfSeveralLinesShowsThemAllInsideTheThemesPadding) {
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        for (const int lines : {2, 3}) {
+            SCOPED_TRACE(lines);
+            FormTextField note("Remarks / Transaction Note", "notes", FormTextField::Kind::multiLine);
+            note.setVisibleLines(lines);
+            QStringList text;
+            for (int i = 1; i <= lines; ++i)
+                text << QStringLiteral("Line %1 of the note").arg(i);
+            note.setText(text.join(QLatin1Char('\n')));
+            note.resize(420, note.sizeHint().height());
+            note.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&note));
+            auto* box = qobject_cast<QPlainTextEdit*>(note.editor());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->verticalScrollBar()->maximum(), 0)
+                << "a line is scrolled out of a box " << box->height() << " pixels high";
+        }
+    }
+    AppTheme::apply(*qApp, ThemeMode::light);
 }
