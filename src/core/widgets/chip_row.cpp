@@ -37,8 +37,13 @@ void ChipRow::setChoices(const QList<Choice>& choices) {
         chip->deleteLater();
     }
     _chips.clear();
+    // The chips take Tab where the row stands (after what comes before it), left to right; made after
+    // the screen was built they would come last in its Tab order.
+    QWidget* before = previousInFocusChain();
     for (const auto& [label, value] : choices) {
         auto* chip = new Chip(label, widget());
+        QWidget::setTabOrder(before, chip);
+        before = chip;
         _chips.append({value, chip});
         _layout->insertWidget(_layout->count() - 1, chip);
         connect(chip, &QPushButton::clicked, this, [this, value = value] {

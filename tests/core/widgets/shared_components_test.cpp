@@ -13,8 +13,10 @@
 #include "support/fake_timer_service.h"
 #include "support/platform_fixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -200,4 +202,38 @@ TEST_F(SharedComponentsTest, ChipRowTakesNewChoicesAndKeepsTheSelectionByValue) 
     QTest::mouseClick(row.chip("Bank Account"), Qt::LeftButton);
     ASSERT_EQ(pressed.count(), 1);
     EXPECT_EQ(pressed.at(0).at(0).toString(), "Bank Account");
+}
+
+// The chips take Tab where their row stands on the screen, left to right, whether they were made with
+// the row or given to it later (a ledger's accounts, read after the screen was built): made later, they
+// went to the end of the window's Tab order, after the list below them.
+TEST_F(SharedComponentsTest, ChipRowChipsTakeTabWhereTheRowStands) {
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "choices given later" : "choices given with the row");
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* above = new QLineEdit(&window);
+        const QList<ChipRow::Choice> accounts{
+            {"All Accounts", "all"}, {"Cash Account", "cash"}, {"Sales", "sales"}};
+        auto* row = new ChipRow(later ? QList<ChipRow::Choice>{{"All Accounts", "all"}} : accounts, &window);
+        auto* below = new QLineEdit(&window);
+        column->addWidget(above);
+        column->addWidget(row);
+        column->addWidget(below);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (later)
+            row->setChoices(accounts);
+        QApplication::processEvents();
+        above->setFocus(Qt::TabFocusReason);
+        for (const char* value : {"all", "cash", "sales"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), row->chip(QString::fromLatin1(value)))
+                << value << " " << QApplication::focusWidget()->metaObject()->className() << " "
+                << qobject_cast<QPushButton*>(QApplication::focusWidget());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), below);
+    }
 }
