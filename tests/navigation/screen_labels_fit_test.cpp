@@ -6,8 +6,11 @@
 #include "core/widgets/kpi_card.h"
 #include "core/widgets/kpi_grid.h"
 #include "core/widgets/list_page_frame.h"
+#include "core/widgets/pull_to_refresh_area.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/segmented_toggle.h"
+#include "features/dashboard/presentation/pages/dashboard_page.h"
+#include "features/dashboard/presentation/widgets/dashboard_tile.h"
 #include "features/gst/data/document_series.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "features/settings/presentation/pages/settings_page.h"
@@ -352,6 +355,61 @@ TEST_F(ScreenLabelsFitTest, Gstr1TablesStripReadsWholeAtEverySize) {
             ASSERT_NE(below, nullptr);
             EXPECT_GT(below->mapTo(&shell, QPoint(0, 0)).y(),
                       tabs->mapTo(&shell, QPoint(0, tabs->height() - 1)).y());
+        }
+    }
+}
+
+// A best seller with a long name, at a shop's screen and a small one with the sidebar open: the
+// dashboard is no wider than its window, every figure card and the refresh button stand whole in it,
+// each card's title reads whole, and the name ends in an ellipsis with the whole of it in its tooltip.
+TEST_F(ScreenLabelsFitTest, DashboardFitsItsWindowWithALongBestSellerName) {
+    const QString saree = QStringLiteral(
+        "Handwoven Pure Tussar Silk Saree with Kantha Stitch Embroidery and Zari Border Festive Collection");
+    NewProduct draft = CatalogueFixture::draft(QStringLiteral("SAREE"));
+    draft.name = saree;
+    const Product product = CatalogueFixture::create(draft);
+    SaleFixture::cashSale({{product, product.batches.first(), 2}});
+    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
+        for (const QSize& size : {QSize(1366, 768), QSize(800, 600)}) {
+            SCOPED_TRACE(name("dashboard", size, theme).toStdString());
+            useTheme(theme);
+            navigation().navigateTo(QStringLiteral("/"));
+            AppShell shell;
+            showActive(shell, size.width(), size.height());
+            settle();
+            save(shell, name("dashboard", size, theme));
+            auto* page = shell.findChild<DashboardPage*>();
+            ASSERT_NE(page, nullptr);
+            EXPECT_LE(page->mapTo(&shell, QPoint(page->width(), 0)).x(), shell.width());
+            auto* area = page->findChild<PullToRefreshArea*>(QStringLiteral("dashboard_content"));
+            ASSERT_NE(area, nullptr);
+            const QWidget* viewport = area->viewport();
+            EXPECT_LE(area->widget()->width(), viewport->width());
+            const auto acrossView = [viewport](const QWidget* widget) {
+                const int left = widget->mapTo(viewport, QPoint(0, 0)).x();
+                return left >= 0 && left + widget->width() <= viewport->width();
+            };
+            const QList<DashboardTile*> tiles = page->findChildren<DashboardTile*>();
+            ASSERT_EQ(tiles.size(), 4);
+            for (const DashboardTile* tile : tiles) {
+                EXPECT_TRUE(acrossView(tile)) << tile->title().toStdString();
+                const auto* title = tile->findChild<ElidedLabel*>();
+                ASSERT_NE(title, nullptr);
+                EXPECT_EQ(title->text(), title->fullText());
+            }
+            EXPECT_TRUE(acrossView(page->findChild<QWidget*>(QStringLiteral("dashboard_refresh"))));
+            EXPECT_EQ(cutLabels(*page).join(" | ").toStdString(), "");
+
+            const ElidedLabel* named = nullptr;
+            auto* best = page->findChild<QWidget*>(QStringLiteral("top_selling_card"));
+            for (const ElidedLabel* label : best->findChildren<ElidedLabel*>())
+                if (label->isVisible() && label->fullText() == saree)
+                    named = label;
+            ASSERT_NE(named, nullptr);
+            EXPECT_TRUE(named->text().endsWith(QChar(0x2026))) << named->text().toStdString();
+            EXPECT_TRUE(named->toolTip().contains(saree));
+            EXPECT_TRUE(acrossView(named));
+            EXPECT_TRUE(acrossView(best));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "core/utils/number_format.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/circular_progress.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/pull_to_refresh_area.h"
 #include "core/widgets/wrap_row.h"
 #include "features/dashboard/presentation/providers/dashboard_provider.h"
@@ -68,9 +69,19 @@ QString DashboardPage::money(double amount) const {
 QLabel* DashboardPage::label(const QString& text, const Look& look, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
+    keepStyled(label, look);
+    return label;
+}
+
+ElidedLabel* DashboardPage::elidedLabel(const Look& look, QWidget* parent) {
+    auto* label = new ElidedLabel(QString(), parent);
+    keepStyled(label, look);
+    return label;
+}
+
+void DashboardPage::keepStyled(QLabel* label, const Look& look) {
     _labels.append({label, look});
     styleLabel(label, look, AppTheme::of(this));
-    return label;
 }
 
 void DashboardPage::styleLabel(QLabel* label, const Look& look, const AppTheme& theme) {
@@ -290,9 +301,9 @@ void DashboardPage::showLowStock(const QList<LowStockProductInfo>& products) {
         line->setContentsMargins(0, 6, 0, 6);
         auto* names = new QVBoxLayout;
         names->setSpacing(2);
-        QLabel* name = label(QString(), {Text::bodyMedium, {}, {}, 700}, row);
+        ElidedLabel* name = elidedLabel({Text::bodyMedium, {}, {}, 700}, row);
         names->addWidget(name);
-        QLabel* sku = label(QString(), {Text::bodySmall}, row);
+        ElidedLabel* sku = elidedLabel({Text::bodySmall}, row);
         names->addWidget(sku);
         line->addLayout(names, 1);
         auto* figures = new QVBoxLayout;
@@ -313,8 +324,8 @@ void DashboardPage::showLowStock(const QList<LowStockProductInfo>& products) {
         if (i >= products.size())
             continue;
         const LowStockProductInfo& product = products[i];
-        row.name->setText(product.name);
-        row.sku->setText(QStringLiteral("SKU: ") + product.sku);
+        row.name->setFullText(product.name);
+        row.sku->setFullText(QStringLiteral("SKU: ") + product.sku);
         row.stock->setText(QStringLiteral("Stock: ") + whole(product.total_stock));
         row.minimum->setText(QStringLiteral("Min: ") + whole(product.min_stock_level));
     }
@@ -337,7 +348,7 @@ void DashboardPage::showTopSelling(const QList<TopSellingProductInfo>& products)
         line->addWidget(rank);
         auto* names = new QVBoxLayout;
         names->setSpacing(2);
-        QLabel* name = label(QString(), {Text::bodyMedium, {}, {}, 700}, row);
+        ElidedLabel* name = elidedLabel({Text::bodyMedium, {}, {}, 700}, row);
         names->addWidget(name);
         QLabel* quantity = label(QString(), {Text::bodySmall}, row);
         names->addWidget(quantity);
@@ -354,7 +365,7 @@ void DashboardPage::showTopSelling(const QList<TopSellingProductInfo>& products)
             continue;
         const TopSellingProductInfo& product = products[i];
         row.rank->setText(QStringLiteral("#") + QString::number(i + 1));
-        row.name->setText(product.name);
+        row.name->setFullText(product.name);
         row.quantity->setText(QStringLiteral("Qty Sold: ") + whole(product.totalQuantity));
         row.revenue->setText(money(product.totalRevenue));
     }

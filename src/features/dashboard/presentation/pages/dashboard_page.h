@@ -11,6 +11,7 @@
 class DashboardProvider;
 class DashboardTile;
 class DashboardTileGrid;
+class ElidedLabel;
 class NavigationProvider;
 class PullToRefreshArea;
 class QBoxLayout;
@@ -74,15 +75,15 @@ private:
     };
     struct LowStockRow {
         QWidget* row;
-        QLabel* name;
-        QLabel* sku;
+        ElidedLabel* name;
+        ElidedLabel* sku;
         QLabel* stock;
         QLabel* minimum;
     };
     struct TopSellingRow {
         QWidget* row;
         QLabel* rank;
-        QLabel* name;
+        ElidedLabel* name;
         QLabel* quantity;
         QLabel* revenue;
     };
@@ -100,6 +101,10 @@ private:
     QWidget* buildLowStockCard(QWidget* parent);
     QWidget* buildTopSellingCard(QWidget* parent);
     QLabel* label(const QString& text, const Look& look, QWidget* parent);
+    // A name from the data: one line, cut with an ellipsis, whole in its tooltip, so a long one never
+    // widens its card or the page.
+    ElidedLabel* elidedLabel(const Look& look, QWidget* parent);
+    void keepStyled(QLabel* label, const Look& look);
     static void styleLabel(QLabel* label, const Look& look, const AppTheme& theme);
     QLabel* centredText(const QString& text, AppTheme::ColorRole color, QWidget* parent);
     QString money(double amount) const;
