@@ -427,3 +427,53 @@ TEST_F(TableCellsFitTest, Gstr1CreditNotesReadWholeAtBothScreenSizes) {
         }
     }
 }
+
+// GSTR-3B's outward supplies with the sidebar open, at both screen sizes and in both themes: every
+// column is on screen without scrolling sideways, its title whole on at most two lines and its figures
+// whole; only the long natures of supply are cut.
+TEST_F(TableCellsFitTest, Gstr3bOutwardSuppliesFitWithTheSidebarOpen) {
+    registry->add<ReportsProvider>();
+    PurchaseFixture::registration(QStringLiteral("19"));
+    const Product saree = CatalogueFixture::product(QStringLiteral("SAREE-TUSSAR"), 500, 118500.5, 12);
+    const Customer away = PurchaseFixture::customer(QStringLiteral("Odisha Silk House"), QStringLiteral("21"),
+                                                    QStringLiteral("21AAGCS1234K1ZN"));
+    SaleFixture::cashSale({{saree, saree.batches.first(), 40}});
+    SaleFixture::creditSale({{saree, saree.batches.first(), 30}}, *away.id);
+    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, theme);
+        settings().setThemeMode(theme);
+        settings().setSidebarMode(SidebarMode::pages);
+        settings().setSidebarOpen(true);
+        for (const QSize& size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            const QString name = QStringLiteral("table_gstr3b_outward_%1x%2_%3")
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(theme == ThemeMode::dark ? "dark" : "light");
+            SCOPED_TRACE(name.toStdString());
+            registry->get<ReportsProvider>().selectReport(QStringLiteral("gstr3b"));
+            navigation().navigateTo(QStringLiteral("/reports"));
+            AppShell shell;
+            showActive(shell, size.width(), size.height());
+            settle();
+            DataTable* table = shownTable(shell);
+            ASSERT_NE(table, nullptr);
+            save(shell, name);
+            const int nature = columnTitled(*table, QStringLiteral("Nature of Supplies"));
+            ASSERT_GE(nature, 0);
+            ASSERT_GE(columnTitled(*table, QStringLiteral("Total Output Tax")), 0);
+            for (int column = 0; column < table->model()->columnCount(); ++column) {
+                const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+                const QStringList lines = table->weightedHeader()->titleLines(column);
+                EXPECT_EQ(lines.join(QLatin1Char(' ')), title) << "the title reads whole";
+                EXPECT_LE(lines.size(), 2) << title.toStdString();
+                if (column != nature) {
+                    EXPECT_EQ(cutCells(*table, column).join(" | ").toStdString(), "") << title.toStdString();
+                }
+            }
+            EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
+            const QRect last = table->visualRect(table->model()->index(0, table->model()->columnCount() - 1));
+            EXPECT_LE(table->viewport()->mapTo(&shell, last.topRight()).x(), shell.width())
+                << "the last column is inside the window";
+        }
+    }
+}

@@ -292,17 +292,21 @@ ReportTable ReportTables::gstSummaryComponents(const ReportTable& summary) {
 }
 
 ReportTable ReportTables::gstr3bOutward(const ReportTable& gstr3b) {
-    return gstr3b.slice({outward, zeroRated, nilRatedExempt, nonGst}, {1, 2, 3, 4, 5, 6},
-                        {text(QStringLiteral("Nature of Supplies")),
-                         amount(QStringLiteral("Taxable Value (₹)")), amount(QStringLiteral("IGST (₹)")),
-                         amount(QStringLiteral("CGST (₹)")), amount(QStringLiteral("SGST (₹)")),
-                         amount(QStringLiteral("Cess (₹)")),
-                         bold(amount(QStringLiteral("Total Output Tax (₹)")))},
-                        {QStringLiteral("(a) Outward taxable supplies (other than zero rated, nil rated, "
-                                        "exempted)"),
-                         QStringLiteral("(b) Outward taxable supplies (zero rated)"),
-                         QStringLiteral("(c) Other outward supplies (nil rated, exempted)"),
-                         QStringLiteral("(e) Non-GST outward supplies")});
+    // The natures of supply are the return's own long wording: they wrap and give way to the figures,
+    // so the tax total stays on screen beside the labelled sidebar.
+    ReportTable table =
+        gstr3b.slice({outward, zeroRated, nilRatedExempt, nonGst}, {1, 2, 3, 4, 5, 6},
+                     {text(QStringLiteral("Nature of Supplies")), amount(QStringLiteral("Taxable Value (₹)")),
+                      amount(QStringLiteral("IGST (₹)")), amount(QStringLiteral("CGST (₹)")),
+                      amount(QStringLiteral("SGST (₹)")), amount(QStringLiteral("Cess (₹)")),
+                      bold(amount(QStringLiteral("Total Output Tax (₹)")))},
+                     {QStringLiteral("(a) Outward taxable supplies (other than zero rated, nil rated, "
+                                     "exempted)"),
+                      QStringLiteral("(b) Outward taxable supplies (zero rated)"),
+                      QStringLiteral("(c) Other outward supplies (nil rated, exempted)"),
+                      QStringLiteral("(e) Non-GST outward supplies")});
+    table.columns[0].name = true;
+    return table;
 }
 
 ReportTable ReportTables::gstr3bCredit(const ReportTable& gstr3b) {
