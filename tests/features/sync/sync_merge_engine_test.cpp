@@ -439,7 +439,6 @@ void holdPendingTransfer(SqlConnection& db) {
 
 TEST_F(SyncMergeEngineTest, RejectedTransferRestoresTheSendersStockOnce) {
     addSentBatch("partner_transfer_out");
-    holdPendingTransfer(*db);
     merge(kRejectedTransfer);
     merge(kRejectedTransfer);
     EXPECT_DOUBLE_EQ(stockOf("B1"), 10.0);
@@ -462,7 +461,6 @@ TEST_F(SyncMergeEngineTest, RejectedTransferRestoresTheSendersStockOnce) {
 TEST_F(SyncMergeEngineTest, SecondDeviceOfTheSenderSeesTheFirstDevicesRestoreInTheSamePage) {
     addProduct("P1", "S1");
     addBatch("B1", "P1", 10);
-    holdPendingTransfer(*db);
     merge(R"({"partner_transfers": [{"id": "T1", "donor_business_id": 1, "receiver_business_id": 2,
                 "source_batch_id": "B1", "product_name": "Tea", "product_sku": "S1", "batch_number": "1",
                 "quantity": 4, "status": "rejected", "rejection_reason": "Damaged"}],
@@ -476,7 +474,6 @@ TEST_F(SyncMergeEngineTest, SecondDeviceOfTheSenderSeesTheFirstDevicesRestoreInT
 }
 
 TEST_F(SyncMergeEngineTest, RejectedTransferOfAnotherBusinessChangesNothingAndTheHookCanTakeOver) {
-    holdPendingTransfer(*db);
     merge(kRejectedTransfer); // the source batch is not in this file
     EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements"), 0);
     EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0);
@@ -487,14 +484,18 @@ TEST_F(SyncMergeEngineTest, RejectedTransferOfAnotherBusinessChangesNothingAndTh
             EXPECT_TRUE(tx.inTransaction());
             seen.append(id + ":" + transfer["status"].text());
         });
-    db->execute("UPDATE partner_transfers SET status = 'pending' WHERE id = 'T1'");
-    merge(kRejectedTransfer);
-    EXPECT_EQ(seen, QStringList{"T1:REJECTED"});
+    // T1 is held as rejected now: only the transfer new to this file is handed on.
+    merge(R"({"partner_transfers": [
+        {"id": "T1", "donor_business_id": 1, "receiver_business_id": 2, "source_batch_id": "B1",
+         "product_name": "Tea", "product_sku": "S1", "batch_number": "1", "quantity": 4, "status": "REJECTED"},
+        {"id": "T2", "donor_business_id": 1, "receiver_business_id": 2, "source_batch_id": "B1",
+         "product_name": "Tea", "product_sku": "S1", "batch_number": "1", "quantity": 1, "status": "Rejected"}]})");
+    EXPECT_EQ(seen, QStringList{"T2:Rejected"});
 }
 
-// Only a pending copy takes an answer, and only its rejection gives the sender its stock back; a
+// A pending copy, or none, takes an answer, and a rejection then gives the sender its stock back; a
 // decided copy keeps its answer, the pulled row is set aside and no stock moves.
-TEST_F(SyncMergeEngineTest, ATransfersAnswerIsFinalAndOnlyAPendingCopyIsRestored) {
+TEST_F(SyncMergeEngineTest, ATransfersAnswerIsFinalAndOnlyAPendingOrMissingCopyIsRestored) {
     struct Case {
         const char* name;
         const char* held; // the local copy's status, none for no copy
@@ -507,7 +508,8 @@ TEST_F(SyncMergeEngineTest, ATransfersAnswerIsFinalAndOnlyAPendingCopyIsRestored
         {"pending, answered rejected", "pending", "rejected", "rejected", false, true},
         {"pending, answered accepted", "pending", "Accepted", "Accepted", false, false},
         {"pending, still pending", "pending", "pending", "pending", false, false},
-        {"no copy, pulled rejected", nullptr, "rejected", "rejected", false, false},
+        {"no copy, pulled rejected", nullptr, "rejected", "rejected", false, true},
+        {"no copy, pulled accepted", nullptr, "accepted", "accepted", false, false},
         {"accepted, pulled rejected", "accepted", "rejected", "accepted", true, false},
         {"accepted, pulled pending", "accepted", "pending", "accepted", true, false},
         {"accepted, pulled blank", "accepted", "", "accepted", true, false},

@@ -387,9 +387,11 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
                     effective.set(kProductId, row.value(kProductId));
                 touched.add(_resolveBatchIdForMovement(tx, effective));
             }
-            // Only the answer to a transfer this file holds as pending gives the sender its stock back.
-            if (isTransfers && !isDeletion && statusBefore == QLatin1String("pending") &&
-                statusAfter == QLatin1String("rejected"))
+            // A rejection gives the sender its stock back when this file held the transfer as pending, or
+            // did not hold it yet: a new or replaced file of the donor meets its transfer already answered.
+            // An accepted copy never gets here (set aside above).
+            if (isTransfers && !isDeletion && statusAfter == QLatin1String("rejected") &&
+                (!exists || statusBefore == QLatin1String("pending")))
                 rejected.append({row, id});
         }
         summary.add(table, counts);

@@ -29,8 +29,8 @@ public:
     };
 
     // Gives the sender its stock back for a transfer that came back rejected while this file held it as
-    // pending. Runs inside the page's transaction after all of the page's rows are merged; adds the
-    // batches it changes to `touched`.
+    // pending or did not hold it at all. Runs inside the page's transaction after all of the page's rows
+    // are merged; adds the batches it changes to `touched`.
     using RejectedTransferRestore = std::function<void(SqlConnection& transaction, const RowMap& transfer,
                                                        const QString& transferId, TouchedBatches& touched)>;
 
