@@ -15,9 +15,11 @@
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "features/settings/presentation/pages/settings_page.h"
 #include "features/settings/presentation/widgets/settings_nav_entry.h"
+#include "features/settings/presentation/widgets/settings_section_page.h"
 #include "features/settings/presentation/widgets/settings_system_info_section.h"
 #include "navigation/app_shell.h"
 #include "navigation/app_sidebar.h"
+#include "navigation/route_stack.h"
 #include "navigation/shell_fixture.h"
 #include "support/catalogue_fixture.h"
 #include "support/purchase_fixture.h"
@@ -30,6 +32,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -410,6 +413,71 @@ TEST_F(ScreenLabelsFitTest, DashboardFitsItsWindowWithALongBestSellerName) {
             EXPECT_TRUE(named->toolTip().contains(saree));
             EXPECT_TRUE(acrossView(named));
             EXPECT_TRUE(acrossView(best));
+        }
+    }
+}
+
+// A small screen with the labelled sidebar open leaves the settings page under 600 pixels, too little for
+// the list and a section side by side: the list fills the page and reads whole, and each section, opened
+// over the shell, reads whole (a long line wraps) with nothing past its right edge and no sideways
+// scrolling; a card taller than the window scrolls down.
+TEST_F(ScreenLabelsFitTest, SettingsSectionsFitTheirPaneAt800x600) {
+    const struct {
+        SettingsTabId tab;
+        const char* name;
+    } sections[] = {{SettingsTabId::appearance, "appearance"},
+                    {SettingsTabId::currency, "currency"},
+                    {SettingsTabId::sync, "sync"},
+                    {SettingsTabId::shortcuts, "shortcuts"},
+                    {SettingsTabId::updates, "updates"},
+                    {SettingsTabId::database, "database"},
+                    {SettingsTabId::systemInfo, "system_info"},
+                    {SettingsTabId::profile, "profile"},
+                    {SettingsTabId::session, "session"}};
+    const QSize size(800, 600);
+    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
+        SCOPED_TRACE(name("settings", size, theme).toStdString());
+        useTheme(theme);
+        navigation().navigateTo(QStringLiteral("/settings"));
+        // As in the program: the shell is a route of the window's stack, which shows the pushed sections.
+        RouteStack window;
+        auto* shell = new AppShell;
+        window.push(QStringLiteral("/"), shell);
+        showActive(window, size.width(), size.height());
+        save(window, name("settings", size, theme));
+        auto* page = shell->findChild<SettingsPage*>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->isWide());
+        for (SettingsNavEntry* entry : page->findChildren<SettingsNavEntry*>())
+            if (entry->isVisible())
+                EXPECT_TRUE(entry->showsWholeText()) << entry->text().toStdString();
+        for (const auto& section : sections) {
+            const QString shot = name(section.name, size, theme).replace("labels_", "labels_settings_");
+            SCOPED_TRACE(shot.toStdString());
+            QTest::mouseClick(page->entry(section.tab), Qt::LeftButton);
+            settle();
+            save(window, shot);
+            SettingsSectionPage* shown = page->pushedPage();
+            ASSERT_NE(shown, nullptr);
+            ASSERT_TRUE(shown->isVisible());
+            EXPECT_EQ(window.topView(), shown);
+            EXPECT_EQ(shown->width(), window.width());
+            EXPECT_EQ(cutLabels(*shown).join(" | ").toStdString(), "");
+            auto* area = shown->findChild<QScrollArea*>();
+            ASSERT_NE(area, nullptr);
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+            const QWidget* viewport = area->viewport();
+            for (const QWidget* child : area->widget()->findChildren<QWidget*>()) {
+                if (!child->isVisible() || child->isWindow())
+                    continue;
+                const int left = child->mapTo(viewport, QPoint(0, 0)).x();
+                EXPECT_GE(left, 0) << child->metaObject()->className();
+                EXPECT_LE(left + child->width(), viewport->width())
+                    << child->metaObject()->className() << " " << child->objectName().toStdString();
+            }
+            QTest::mouseClick(shown->backButton(), Qt::LeftButton);
+            settle();
+            ASSERT_EQ(page->pushedPage(), nullptr);
         }
     }
 }

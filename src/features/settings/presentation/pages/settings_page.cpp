@@ -195,7 +195,9 @@ SettingsSectionPage* SettingsPage::pushedPage() const {
 }
 
 bool SettingsPage::isWide() const {
-    return window()->width() >= wideLayoutWidth;
+    // The page's own width, not the window's: a docked sidebar takes its share of the window, and the
+    // list beside a section needs the whole 768 to leave the section room to read.
+    return width() >= wideLayoutWidth;
 }
 
 QWidget* SettingsPage::buildNarrowBar() {

@@ -25,11 +25,11 @@ class SettingsSystemInfoSection;
 class SyncProvider;
 
 // "/settings": the sections in labelled groups between a profile card and a sign-out card with the
-// version footer. From 768 wide the list (340 wide) stands beside the chosen section; narrower, the
-// list fills the page under an app bar and a chosen section is pushed as a page of its own over the
-// shell; the wide layout keeps each section's page once made. The screen holds the program's version for the
-// sections, runs the update checks (silently on opening and on returning to the foreground, and by hand) and
-// signs out after a confirmation.
+// version footer. From 768 wide (the page itself, beside the shell's sidebar) the list (340 wide) stands
+// beside the chosen section; narrower, the list fills the page under an app bar and a chosen section is
+// pushed as a page of its own over the shell; the wide layout keeps each section's page once made. The
+// screen holds the program's version for the sections, runs the update checks (silently on opening and
+// on returning to the foreground, and by hand) and signs out after a confirmation.
 class SettingsPage : public QWidget {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@ class QHBoxLayout;
 class QToolButton;
 
 // The frame of every settings section: the section at the top of a scrolling area, centred and at
-// most 760 wide. Pushed as a page of its own (a window narrower than 768), it has a top bar with its
+// most 760 wide. Pushed as a page of its own (a settings page narrower than 768), it has a top bar with its
 // title and a back button, which closes it; in the settings screen's detail area it has none, and the
 // screen keeps it once made.
 class SettingsSectionPage : public QWidget {
