@@ -26,6 +26,9 @@ namespace {
 // device, its till), a receiver and a bystander. Transfers reach the other business only by push and pull.
 class PartnerCloudTest : public PlatformFixture {
 protected:
+    PartnerCloudTest() : PartnerCloudTest(*devcloud) {}
+    explicit PartnerCloudTest(const DevcloudRunner& cloud) : cloudUrl(cloud.baseUrl()) {}
+
     static void SetUpTestSuite() {
         devcloud = std::make_unique<DevcloudRunner>();
         ASSERT_TRUE(devcloud->start()) << devcloud->errorString().toStdString();
@@ -61,6 +64,8 @@ protected:
 
     static SyncResult push() { return QCoro::waitFor(SyncService::instance().pushToCloud()); }
     static SyncResult pull() { return QCoro::waitFor(SyncService::instance().pullFromCloud()); }
+    // The first pull of a new installation: on until the cloud has no more.
+    static SyncResult pullEverything() { return QCoro::waitFor(SyncService::instance().pullEverything({})); }
     // A pull from the settings page: the state holders reload after it.
     bool pullFromScreen() {
         QObject screen;
@@ -73,6 +78,11 @@ protected:
     }
     static qint64 count(const QString& sql, const QList<SqlValue>& values = {}) {
         return AppDatabase::instance().database()->queryValue(sql, values).toInteger();
+    }
+    static qint64 restoresOf(const QString& transferId) {
+        return count("SELECT COUNT(*) FROM inventory_movements WHERE reference_id = ? AND type = "
+                     "'transfer_restored'",
+                     {transferId});
     }
     double stock() const {
         return AppDatabase::instance()
@@ -95,6 +105,13 @@ protected:
         settle();
         return partners->outgoingTransfers().value(0).id;
     }
+    void rejectAtReceiver(const QString& transferId) {
+        receiver.activate();
+        ASSERT_TRUE(pull().success);
+        ASSERT_TRUE(partners->rejectTransfer(transferId, "Damaged packing"))
+            << partners->error().value_or("").toStdString();
+        settle();
+    }
     void expectBystanderSeesNothing() {
         bystander.activate();
         ASSERT_TRUE(pull().success);
@@ -111,11 +128,12 @@ protected:
     QString receiverName;
     QString receiverPhone;
     QString batchId;
-    SyncDevice donor{devcloud->baseUrl()};
-    SyncDevice donorTill{devcloud->baseUrl()};
-    SyncDevice receiver{devcloud->baseUrl()};
-    SyncDevice receiverTill{devcloud->baseUrl()};
-    SyncDevice bystander{devcloud->baseUrl()};
+    const QString cloudUrl;
+    SyncDevice donor{cloudUrl};
+    SyncDevice donorTill{cloudUrl};
+    SyncDevice receiver{cloudUrl};
+    SyncDevice receiverTill{cloudUrl};
+    SyncDevice bystander{cloudUrl};
     SyncProvider syncState;
     std::unique_ptr<PartnerProvider> partners;
 };
@@ -165,13 +183,98 @@ TEST_F(PartnerCloudTest, ARejectedTransferGivesTheStockBackOnceOnEveryDeviceOfTh
             ASSERT_TRUE(push().success);
             ASSERT_TRUE(pull().success);
             EXPECT_DOUBLE_EQ(stock(), 10);
-            EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements WHERE reference_id = ? AND type = "
-                            "'transfer_restored'",
-                            {id}),
-                      1);
+            EXPECT_EQ(restoresOf(id), 1);
         }
     }
     expectBystanderSeesNothing();
+}
+
+namespace {
+// The same shops against a cloud that pages by its default size, or one change a page: where the pages
+// break must not change what the donor gets back.
+class PartnerCloudPagesTest : public PartnerCloudTest, public testing::WithParamInterface<int> {
+protected:
+    PartnerCloudPagesTest() : PartnerCloudTest(GetParam() == 1 ? *onePerPage : *devcloud) {}
+
+    static void SetUpTestSuite() {
+        PartnerCloudTest::SetUpTestSuite();
+        onePerPage = std::make_unique<DevcloudRunner>();
+        ASSERT_TRUE(onePerPage->start({"--page-size", "1"})) << onePerPage->errorString().toStdString();
+    }
+    static void TearDownTestSuite() {
+        onePerPage.reset();
+        PartnerCloudTest::TearDownTestSuite();
+    }
+    // The donor's file after a pull: the answer is in, its own stock-out once, the stock back once.
+    void expectRestoredOnce(const QString& transferId) {
+        EXPECT_EQ(AppDatabase::instance()
+                      .database()
+                      ->queryValue("SELECT status FROM partner_transfers WHERE id = ?", {transferId})
+                      .toText(),
+                  "rejected");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_movements WHERE reference_id = ? AND type = "
+                        "'transfer_out'",
+                        {transferId}),
+                  1);
+        EXPECT_EQ(restoresOf(transferId), 1);
+        EXPECT_DOUBLE_EQ(stock(), 10);
+    }
+
+    static inline std::unique_ptr<DevcloudRunner> onePerPage;
+    // The donor's till installed anew, its file empty.
+    SyncDevice reinstalledDonor{cloudUrl};
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(, PartnerCloudPagesTest, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? "OneChangeAPage" : "DefaultPages";
+                         });
+
+// The donor's till is reinstalled (or its file replaced) before it pulled the answer: the new file
+// meets its own transfer already rejected.
+TEST_P(PartnerCloudPagesTest, ADonorReinstalledBeforeTheAnswerGetsItsStockBackOnce) {
+    const QString id = sendFromDonor(5);
+    EXPECT_DOUBLE_EQ(stock(), 5);
+    rejectAtReceiver(id);
+
+    ASSERT_TRUE(reinstalledDonor.signIn(donorEmail).success);
+    const SyncResult copied = pullEverything();
+    ASSERT_TRUE(copied.success) << copied.message.toStdString();
+    expectRestoredOnce(id);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(push().success);
+        ASSERT_TRUE(pull().success);
+        expectRestoredOnce(id);
+    }
+}
+
+// A second till of the donor first pulls after the answer, while the sending till has not pulled since
+// it sent: the till restores, and the sender's later pull finds that restore and adds none.
+TEST_P(PartnerCloudPagesTest, ASecondTillFirstPullingAfterTheAnswerRestoresOnceForBothTills) {
+    const QString id = sendFromDonor(5);
+    rejectAtReceiver(id);
+
+    ASSERT_TRUE(donorTill.signIn(donorEmail).success);
+    const SyncResult first = pullEverything();
+    ASSERT_TRUE(first.success) << first.message.toStdString();
+    expectRestoredOnce(id);
+    ASSERT_TRUE(push().success);
+
+    donor.activate();
+    EXPECT_DOUBLE_EQ(stock(), 5);
+    ASSERT_TRUE(pull().success);
+    expectRestoredOnce(id);
+    for (int round = 0; round < 2; ++round) {
+        for (SyncDevice* device : {&donor, &donorTill}) {
+            SCOPED_TRACE(device == &donor ? "sender" : "second till");
+            device->activate();
+            ASSERT_TRUE(push().success);
+            ASSERT_TRUE(pull().success);
+            expectRestoredOnce(id);
+        }
+    }
 }
 
 TEST_F(PartnerCloudTest, AnAcceptedTransferBecomesAReceiverBatchWhileTheDonorsStockStaysOut) {
