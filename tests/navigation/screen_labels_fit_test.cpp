@@ -22,6 +22,7 @@
 #include "navigation/route_stack.h"
 #include "navigation/shell_fixture.h"
 #include "support/catalogue_fixture.h"
+#include "support/colour_contrast.h"
 #include "support/purchase_fixture.h"
 #include "support/sale_fixture.h"
 
@@ -33,8 +34,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
-
-#include <cmath>
 
 namespace {
 // The labels a newcomer reads first, at the two screen sizes shops use with the labelled sidebar
@@ -97,19 +96,6 @@ protected:
         return cut;
     }
 
-    // The contrast ratio of two colours (1 to 21), from their relative luminance.
-    static double contrast(const QColor& a, const QColor& b) {
-        const auto luminance = [](const QColor& c) {
-            const auto channel = [](double v) {
-                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-            };
-            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-        };
-        const double x = luminance(a) + 0.05;
-        const double y = luminance(b) + 0.05;
-        return x > y ? x / y : y / x;
-    }
-
     const QList<QSize> sizes{{1366, 768}, {1920, 1080}};
     Product tea;
 };
@@ -149,7 +135,7 @@ TEST_F(ScreenLabelsFitTest, SidebarAndGstr1SummaryBarReadWhole) {
             const QColor panel = picture.pixelColor(4, picture.height() / 2);
             QLabel* caption = banner->findChildren<QLabel*>().first();
             const QColor text = caption->palette().color(caption->foregroundRole());
-            EXPECT_GE(contrast(text, panel), 4.5)
+            EXPECT_GE(contrastRatio(text, panel), 4.5)
                 << text.name().toStdString() << " on " << panel.name().toStdString();
         }
     }
@@ -197,7 +183,7 @@ TEST_F(ScreenLabelsFitTest, TheHeldBillsButtonReadsClearly) {
         const QImage picture = held->grab().toImage();
         const QColor background = picture.pixelColor(2, 2);
         const QColor text = held->palette().color(QPalette::ButtonText);
-        EXPECT_GE(contrast(text, background), 3.0)
+        EXPECT_GE(contrastRatio(text, background), 3.0)
             << text.name().toStdString() << " on " << background.name().toStdString();
         pos.clearCart();
     }

@@ -94,7 +94,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     const int knob = trackHeight - 8;
     const int knobX = isChecked() ? track.right() - 4 - knob + 1 : track.left() + 4;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(isChecked() ? theme.color(Role::onPrimary) : theme.color(Role::outline));
+    // Off, the knob takes the muted text colour: the outline colour is the track's own in either theme.
+    painter.setBrush(isChecked() ? theme.color(Role::onPrimary) : theme.color(Role::secondary));
     painter.drawEllipse(QRect(knobX, track.top() + 4, knob, knob));
 
     if (hasFocus()) {

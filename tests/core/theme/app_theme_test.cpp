@@ -1,6 +1,7 @@
 #include "core/theme/app_theme.h"
 
 #include "core/platform/system_theme_detector.h"
+#include "support/colour_contrast.h"
 #include "support/platform_fixture.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -133,22 +133,6 @@ TEST(SystemThemeDetectorTest, ReadsTheDarkVariantOfTheGtkTheme) {
 }
 #endif
 
-namespace {
-double luminance(QRgb rgb) {
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-}
-
-double contrast(QRgb a, QRgb b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-} // namespace
-
 // A focused button shows a ring that reads against the page and against the button's own fill, in
 // both themes; the same button without the focus has none there.
 TEST_F(AppThemeTest, AFocusedButtonWearsARingThatReadsInBothThemes) {
@@ -201,7 +185,7 @@ TEST_F(AppThemeTest, AFocusedButtonWearsARingThatReadsInBothThemes) {
             const QRgb ring = focused.pixel(edge);
             EXPECT_NE(ring, before.pixel(edge)) << "no ring where the unfocused button has none";
             EXPECT_EQ(qAlpha(ring), 255);
-            EXPECT_GE(contrast(ring, page), 3.0);
+            EXPECT_GE(contrastRatio(ring, page), 3.0);
             if (c.fill) {
                 // The fill runs up to the ring: no frame of the style's own inside it.
                 int unlike = 0;
@@ -209,7 +193,7 @@ TEST_F(AppThemeTest, AFocusedButtonWearsARingThatReadsInBothThemes) {
                     for (int x = 12; x < c.widget->width() - 12; x += 4)
                         unlike += focused.pixel(x, y) != *c.fill;
                 EXPECT_EQ(unlike, 0);
-                EXPECT_GE(contrast(ring, *c.fill), 3.0) << "the ring stands out from the fill";
+                EXPECT_GE(contrastRatio(ring, *c.fill), 3.0) << "the ring stands out from the fill";
             }
             focused.save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/focus_ring_%1_%2.png")
                              .arg(QString::fromLatin1(c.button), mode == ThemeMode::dark

@@ -3,6 +3,7 @@
 #include "core/widgets/form_dropdown_field.h"
 #include "core/widgets/form_text_field.h"
 #include "core/widgets/toggle_switch.h"
+#include "support/colour_contrast.h"
 #include "support/platform_fixture.h"
 
 #include <QAction>
@@ -157,6 +158,37 @@ TEST_F(FormFieldsTest, ToggleSwitchRowTogglesByAClickAnywhereAndByTheSpaceBar) {
 
     ToggleSwitch bare;
     EXPECT_EQ(bare.sizeHint(), bare.minimumSizeHint());
+}
+
+// The knob stands out from its track, off and on, in both themes (off in the dark theme it once
+// matched the track, so an off switch showed only its ring).
+TEST_F(FormFieldsTest, ASwitchShowsItsKnobOffAndOnInBothThemes) {
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        for (const bool on : {false, true}) {
+            const QString shot = QStringLiteral("switch_%1_%2")
+                                     .arg(mode == ThemeMode::dark ? "dark" : "light", on ? "on" : "off");
+            SCOPED_TRACE(shot.toStdString());
+            QWidget window;
+            auto* row = new QVBoxLayout(&window);
+            auto* toggle = new ToggleSwitch;
+            row->addWidget(toggle);
+            toggle->setChecked(on);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            const QImage picture = toggle->grab().toImage();
+            picture.save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/") + shot + QStringLiteral(".png"));
+            // The knob sits at one end of the 44 by 24 track at the right, the free end at the other.
+            const int top = (toggle->height() - 24) / 2;
+            const int left = toggle->width() - 2 - 44;
+            const QPoint knob(on ? left + 32 : left + 12, top + 12);
+            const QPoint track(on ? left + 10 : left + 34, top + 12);
+            EXPECT_GE(contrastRatio(picture.pixelColor(knob), picture.pixelColor(track)), 3.0)
+                << picture.pixelColor(knob).name().toStdString() << " on "
+                << picture.pixelColor(track).name().toStdString();
+        }
+    }
+    AppTheme::apply(*qApp, ThemeMode::light);
 }
 
 TEST_F(FormFieldsTest, AvatarInitialsAndPaintedBadge) {
