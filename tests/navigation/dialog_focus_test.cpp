@@ -1,10 +1,16 @@
 #include "core/models/app_update_model.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_confirm_dialog.h"
+#include "core/widgets/data_table.h"
 #include "core/widgets/date_range_picker_dialog.h"
+#include "core/widgets/number_field.h"
+#include "core/widgets/quantity_stepper.h"
+#include "core/widgets/search_field.h"
+#include "core/widgets/tab_bar_with_counts.h"
 #include "features/category/presentation/dialogs/category_form_dialog.h"
 #include "features/dues/presentation/dialogs/settle_due_dialog.h"
 #include "features/dues/presentation/models/dues_table_model.h"
+#include "features/dues/presentation/pages/dues_page.h"
 #include "features/godown/presentation/dialogs/godown_form_dialog.h"
 #include "features/gst/data/sale_billing.h"
 #include "features/inventory/presentation/dialogs/stock_adjustment_dialog.h"
@@ -29,11 +35,17 @@
 #include "features/sales/data/sale_with_details.h"
 #include "features/sales/presentation/dialogs/sale_detail_dialog.h"
 #include "features/sales/presentation/dialogs/sales_return_dialog.h"
+#include "features/sales/presentation/pages/sales_history_page.h"
+#include "features/sales/presentation/widgets/sales_invoices_desktop_table.h"
+#include "features/sales/presentation/widgets/sales_invoices_view.h"
 #include "features/settings/presentation/dialogs/app_update_dialog.h"
 #include "features/settings/presentation/dialogs/shortcut_edit_dialog.h"
 #include "features/unit/presentation/dialogs/unit_form_dialog.h"
 #include "navigation/shell_fixture.h"
+#include "support/catalogue_fixture.h"
 #include "support/open_list.h"
+#include "support/purchase_fixture.h"
+#include "support/sale_fixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -45,6 +57,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextStream>
+#include <QToolButton>
 #include <QWindow>
 
 #include <functional>
@@ -282,4 +295,115 @@ TEST_F(DialogFocusTest, EveryDialogOpensWithTheCursorInItsFirstField) {
     QFile file(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/dialog_focus.md"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QTextStream(&file) << table;
+}
+
+namespace {
+// The visible dialog of that type opened over `page`.
+template <class Dialog> Dialog* shownDialog(const QWidget& page) {
+    for (Dialog* dialog : page.findChildren<Dialog*>())
+        if (dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+} // namespace
+
+// When a row's dialog has done its work, the keyboard is back on the row action that opened it; when
+// the work took the row off the list, on the same place of the row that took its place. Space there
+// opens that row's dialog at once, and nothing typed lands in the page's search.
+TEST_F(DialogFocusTest, ARowsDialogGivesTheKeyboardBackToItsRowsAction) {
+    const Product rice = CatalogueFixture::product(QStringLiteral("RICE"), 100, 100, 0);
+    const QString asha = *PurchaseFixture::customer(QStringLiteral("Asha Stores")).id;
+    const QString gupta = *PurchaseFixture::supplier(QStringLiteral("Gupta Traders")).id;
+    for (int i = 0; i < 2; ++i) {
+        clock.advanceSeconds(60);
+        SaleFixture::creditSale({{rice, rice.batches.first(), 1}}, asha);
+        PurchaseFixture::creditBill(gupta, {PurchaseFixture::intoBatch(rice, rice.batches.first(), 2, 125)},
+                                    QStringLiteral("GT-%1").arg(i + 1));
+    }
+    const auto collect = [](QDialog* dialog, const QString& amount) {
+        auto* settle = static_cast<SettleDueDialog*>(dialog);
+        // The field opens with the whole due.
+        if (!amount.isEmpty()) {
+            settle->amountField()->selectAll();
+            QTest::keyClicks(settle->amountField(), amount);
+        }
+        QTest::keyClick(settle->amountField(), Qt::Key_Return, Qt::ControlModifier);
+    };
+    const struct {
+        const char* dialog;
+        int tab;
+        const char* action;
+        std::function<void(QDialog*)> answer;
+        // The row that holds the keyboard afterwards: 0 the same, 1 the one after it.
+        int rowAfter;
+    } cases[] = {
+        {"collect part of a payment", 0, "Collect", [&](QDialog* d) { collect(d, QStringLiteral("30")); }, 0},
+        {"collect the whole due", 0, "Collect", [&](QDialog* d) { collect(d, QString()); }, 1},
+        {"pay a supplier in full", 1, "Pay Due", [&](QDialog* d) { collect(d, QString()); }, 1},
+        {"a sales return", -1, "Process Return (Credit Note)",
+         [](QDialog* d) {
+             QuantityStepper* stepper = static_cast<SalesReturnDialog*>(d)->stepper(0);
+             stepper->field()->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(stepper->field(), Qt::Key_Up);
+             QTest::keyClick(stepper->field(), Qt::Key_Return, Qt::ControlModifier);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        std::unique_ptr<QWidget> page;
+        DataTable* list = nullptr;
+        SearchField* search = nullptr;
+        if (c.tab >= 0) {
+            auto* dues = new DuesPage;
+            page.reset(dues);
+            dues->tabBar()->setCurrentIndex(c.tab);
+            list = dues->table(c.tab);
+            search = dues->searchField();
+        } else {
+            auto* sales = new SalesHistoryPage;
+            page.reset(sales);
+            list = sales->invoices()->table();
+            search = sales->invoices()->searchField();
+        }
+        showActive(*page, 1366, 768);
+        ASSERT_GE(list->model()->rowCount(), 2);
+        const QString before = list->model()->index(0, 0).data(TableModelBase::IdRole).toString();
+        const QString next = list->model()->index(1, 0).data(TableModelBase::IdRole).toString();
+
+        // To the first row's action by keys, and Space opens its dialog.
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Home);
+        settle();
+        for (int i = 0; i < 3 && QApplication::focusWidget()->accessibleName() != c.action; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+        }
+        QWidget* opener = QApplication::focusWidget();
+        ASSERT_EQ(opener->accessibleName(), c.action);
+        QTest::keyClick(opener, Qt::Key_Space);
+        settle();
+        auto* dialog = shownDialog<QDialog>(*page);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        c.answer(dialog);
+        settle();
+        ASSERT_EQ(shownDialog<QDialog>(*page), nullptr) << "the dialog did not do its work";
+        QTest::qWait(20);
+        settle();
+
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(list->isAncestorOf(focus)) << describe(focus).toStdString();
+        EXPECT_EQ(focus->accessibleName(), c.action);
+        EXPECT_EQ(list->currentId(), c.rowAfter == 0 ? before : next);
+        QTest::keyClick(focus, Qt::Key_Space);
+        settle();
+        EXPECT_NE(shownDialog<QDialog>(*page), nullptr) << "Space on the action opened nothing";
+        EXPECT_TRUE(search->text().isEmpty());
+        for (QDialog* open : page->findChildren<QDialog*>())
+            delete open;
+        settle();
+    }
 }

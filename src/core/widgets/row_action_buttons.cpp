@@ -9,6 +9,11 @@
 namespace {
 // The ring stands this far outside the painted action, clear of its outline.
 constexpr int kRingGap = 3;
+
+QList<RowActionButtons*> buttonsOf(const QAbstractItemView* view) {
+    return view ? view->findChildren<RowActionButtons*>(Qt::FindDirectChildrenOnly)
+                : QList<RowActionButtons*>();
+}
 } // namespace
 
 RowActionButtons::RowActionButtons(QAbstractItemView* view, int column, Actions actions, Rects rects,
@@ -16,6 +21,29 @@ RowActionButtons::RowActionButtons(QAbstractItemView* view, int column, Actions 
     : QObject(view), _view(view), _column(column), _actions(std::move(actions)), _rects(std::move(rects)),
       _trigger(std::move(trigger)) {
     view->viewport()->installEventFilter(this);
+}
+
+int RowActionButtons::actionIndex(const QWidget* widget) {
+    const QWidget* viewport = widget ? widget->parentWidget() : nullptr;
+    const auto* view = qobject_cast<const QAbstractItemView*>(viewport ? viewport->parentWidget() : nullptr);
+    for (const RowActionButtons* buttons : buttonsOf(view)) {
+        for (qsizetype at = 0; at < buttons->_pool.size(); ++at) {
+            if (buttons->_pool.at(at) == widget)
+                return int(at);
+        }
+    }
+    return -1;
+}
+
+bool RowActionButtons::focusAction(QAbstractItemView* view, int at) {
+    for (RowActionButtons* buttons : buttonsOf(view)) {
+        buttons->place();
+        if (at >= 0 && at < buttons->_pool.size() && !buttons->_pool.at(at)->isHidden()) {
+            buttons->_pool.at(at)->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool RowActionButtons::eventFilter(QObject* watched, QEvent* event) {

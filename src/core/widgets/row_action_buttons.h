@@ -10,6 +10,7 @@
 
 class QAbstractItemView;
 class QToolButton;
+class QWidget;
 
 // The keyboard's way to the actions a view's delegate paints on its rows or cards: the current row's
 // actions as real buttons laid over their icons. They follow the view in the Tab order (reading
@@ -25,6 +26,12 @@ public:
 
     // The actions stand in `column` of the view's rows.
     RowActionButtons(QAbstractItemView* view, int column, Actions actions, Rects rects, Trigger trigger);
+
+    // The place of `widget` among the current row's actions of its view, or -1 when it is none of them.
+    static int actionIndex(const QWidget* widget);
+    // Lays the buttons over the view's current row now and gives the keyboard to the action at `at`;
+    // false when the row shows no action there.
+    static bool focusAction(QAbstractItemView* view, int at);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
