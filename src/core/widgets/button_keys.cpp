@@ -20,14 +20,20 @@ bool ButtonKeys::eventFilter(QObject* watched, QEvent* event) {
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-        (key->modifiers() & ~Qt::KeypadModifier) || key->isAutoRepeat())
+        (key->modifiers() & ~Qt::KeypadModifier))
         return false;
     // Only the first delivery, to the button holding the focus; not the copies its parents get.
     if (watched != QApplication::focusWidget())
         return false;
     auto* button = qobject_cast<QAbstractButton*>(watched);
     if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) ||
-        !button->isEnabled() || !button->isVisible() || EnterWalk::movesOnFrom(button))
+        EnterWalk::movesOnFrom(button))
+        return false;
+    // A held Enter presses once: its repeats stop here, before the button's own default press, its
+    // dialog's default button or a form's walk could take them.
+    if (key->isAutoRepeat())
+        return true;
+    if (!button->isEnabled() || !button->isVisible())
         return false;
     button->click();
     return true;

@@ -5,7 +5,8 @@
 // Enter on a focused push or tool button presses it, on every screen and in every dialog, as Space
 // does: a keyboard user who reached a button with Tab confirms it with the key a form's user presses.
 // One filter on the application does this; a button that is disabled or hidden is left alone, and so
-// is a toggle's segment in a form, where Enter moves on (EnterWalk).
+// is a toggle's segment in a form, where Enter moves on (EnterWalk). Only a fresh press acts: the
+// keyboard's auto-repeat of a held Enter presses no button.
 class ButtonKeys : public QObject {
     Q_OBJECT
 public:

@@ -126,24 +126,28 @@ bool EnterWalk::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     if (!isEnter(key) && !isSubmit(key))
         return QObject::eventFilter(watched, event);
+    // A held key's repeats may walk on between fields; only a fresh press submits or presses a button.
+    const bool fresh = !key->isAutoRepeat();
     // A box of several lines or a toggle's segment, which has the key itself: Enter moves on before
     // the widget takes it as a line break or a press.
     if (watched != _window) {
-        if (isSubmit(key))
-            submit();
-        else
+        if (!isSubmit(key))
             moveOn(static_cast<QWidget*>(watched));
+        else if (fresh)
+            submit();
         return true;
     }
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !_window->isAncestorOf(focus))
         return false;
     if (isSubmit(key)) {
-        submit();
+        if (fresh)
+            submit();
         return true;
     }
     if (auto* button = qobject_cast<QAbstractButton*>(focus); button && isAction(button)) {
-        button->click();
+        if (fresh)
+            button->click();
         return true;
     }
     if (!_form->isAncestorOf(focus))

@@ -384,7 +384,9 @@ bool PurchaseFormDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == _gst->lineEdit() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
         !(key->modifiers() & ~Qt::KeypadModifier)) {
-        addLineItem();
+        // As the "Add Item" it stands for: a held Enter adds one line, not one per repeat.
+        if (!key->isAutoRepeat())
+            addLineItem();
         return true;
     }
     return FormDialog::eventFilter(watched, event);
