@@ -23,6 +23,7 @@
 #include "navigation/shell_fixture.h"
 #include "support/catalogue_fixture.h"
 #include "support/colour_contrast.h"
+#include "support/cut_labels.h"
 #include "support/purchase_fixture.h"
 #include "support/sale_fixture.h"
 
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -71,29 +71,6 @@ protected:
         const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
         QDir().mkpath(folder);
         shell.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
-    // The labels under `scope` whose text is wider than the label (a word-wrapped one: a word wider
-    // than it, or lines taller than it), as their texts.
-    static QStringList cutLabels(const QWidget& scope) {
-        QStringList cut;
-        for (QLabel* label : scope.findChildren<QLabel*>()) {
-            if (!label->isVisible() || label->text().isEmpty() || label->textFormat() == Qt::RichText)
-                continue;
-            const QFontMetrics metrics(label->font());
-            const int width = label->contentsRect().width();
-            bool wide = false;
-            if (label->wordWrap()) {
-                for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+"))))
-                    wide = wide || metrics.horizontalAdvance(word) > width;
-                wide = wide || label->height() < label->heightForWidth(label->width());
-            } else {
-                for (const QString& line : label->text().split(QLatin1Char('\n')))
-                    wide = wide || metrics.horizontalAdvance(line) > width;
-            }
-            if (wide)
-                cut.append(label->text());
-        }
-        return cut;
     }
 
     const QList<QSize> sizes{{1366, 768}, {1920, 1080}};

@@ -84,6 +84,13 @@ ResponsiveDialog::Spacing ResponsiveDialog::spacingFor(bool phone) {
 void ResponsiveDialog::showEvent(QShowEvent* event) {
     // The size was taken before the form finished filling itself in (a subclass sets its parts up
     // after this frame is built): the dialog takes its content's height now.
+    if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr; host != _host) {
+        if (_host)
+            _host->removeEventFilter(this);
+        _host = host;
+        if (host)
+            host->installEventFilter(this);
+    }
     _opening = true;
     fitToWindow();
     takeContentHeight();
@@ -119,6 +126,10 @@ bool ResponsiveDialog::eventFilter(QObject* watched, QEvent* event) {
             if (isVisible())
                 fitToWindow();
         });
+    }
+    if (watched == _host && event->type() == QEvent::Resize && isVisible()) {
+        fitToWindow();
+        move(_host->mapToGlobal(_host->rect().center()) - rect().center());
     }
     return QDialog::eventFilter(watched, event);
 }

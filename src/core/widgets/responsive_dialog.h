@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 
 class QVBoxLayout;
 class QHBoxLayout;
@@ -11,7 +12,8 @@ class QScrollArea;
 // takes the width the window leaves, at most `maxWidth`; the window edges and inner paddings are
 // narrower on a phone-sized window. The dialog is as tall as its content while the window has room,
 // and follows it as it grows or shrinks (a refused check's sentence, a section shown); content taller
-// than that scrolls, and the focused field stays in view.
+// than that scrolls, and the focused field stays in view. Shown, it follows its window's size (a
+// maximised window widens it up to `maxWidth`) and stays centred over it.
 class ResponsiveDialog : public QDialog {
     Q_OBJECT
 public:
@@ -51,6 +53,8 @@ private:
     QVBoxLayout* _layout;
     QHBoxLayout* _actions;
     QWidget* _title;
+    // The window it is shown over, whose resizes it follows.
+    QPointer<QWidget> _host;
     bool _refitting = false;
     // Inside the show event, before the dialog is placed over its window.
     bool _opening = false;

@@ -39,6 +39,7 @@
 #include "features/sales/presentation/widgets/sales_returns_kpi_summary.h"
 #include "features/sales/presentation/widgets/sales_returns_view.h"
 #include "support/catalogue_fixture.h"
+#include "support/cut_labels.h"
 #include "support/database_reads.h"
 #include "support/note_enter_keys.h"
 #include "support/platform_fixture.h"
@@ -100,9 +101,9 @@ protected:
         return sale;
     }
 
-    void showPage(int width) {
+    void showPage(int width, int height = 1000) {
         page = std::make_unique<SalesHistoryPage>();
-        page->resize(width, 1000);
+        page->resize(width, height);
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         settle();
@@ -450,6 +451,70 @@ TEST_F(SalesHistoryPageTest, TheDetailOfADiscountedPartPaidBillAddsUpLineByLineA
     EXPECT_EQ(detail->amountRows()->amountText(QStringLiteral("paid")), "₹ 42.00");
     EXPECT_EQ(detail->amountRows()->amountText(QStringLiteral("due")), "₹ 0.00");
     detail->done(QDialog::Accepted);
+}
+
+// A line of a long product at the screen sizes shops use, in both themes: its name wraps and reads
+// whole, its batch, HSN and GST rate and its figures are never cut, and each figure stands inside the
+// dialog. The dialog follows its window: maximised from 800×600, it widens for the long line.
+TEST_F(SalesHistoryPageTest, TheDetailOfALongLineReadsWholeAndGrowsWithItsWindow) {
+    PurchaseFixture::registration(QStringLiteral("19"));
+    NewProduct draft = CatalogueFixture::draft(QStringLiteral("SAREE-TUSSAR"));
+    draft.name = QStringLiteral(
+        "Handwoven Pure Tussar Silk Saree with Kantha Stitch Embroidery and Zari Border Festive Collection");
+    draft.sellingPrice = 2419.64;
+    draft.gstRate = 12;
+    const Product saree = CatalogueFixture::create(draft);
+    // A part-paid bill with a discount, as a shop gives a regular buyer.
+    clock.advanceSeconds(60);
+    SaleFixture::Bill bill;
+    bill.lines = {{saree, saree.batches.first(), 1}, {rice, rice.batches.first(), 2}};
+    bill.customerId = *PurchaseFixture::customer(QStringLiteral("Kolkata Handloom Weavers Cooperative"),
+                                                 QStringLiteral("19"))
+                           .id;
+    bill.discount = 100;
+    bill.paidAmount = 1000;
+    const Sale sale = SaleFixture::make(bill);
+    BusinessDataHub::instance().announceBillWritten();
+    const auto figuresInside = [](SaleDetailDialog* detail) {
+        QStringList outside;
+        for (const char* name : {"sale_detail_line_value", "sale_detail_line_total"})
+            for (const QLabel* label : detail->findChildren<QLabel*>(QLatin1String(name)))
+                if (label->mapTo(detail, label->rect().topRight()).x() > detail->width())
+                    outside << label->text();
+        return outside.join(" | ").toStdString();
+    };
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        for (const QSize& size : {QSize(1366, 768), QSize(800, 600)}) {
+            const QString name = QStringLiteral("sales_detail_long_line_%1x%2_%3")
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(mode == ThemeMode::dark ? "dark" : "light");
+            SCOPED_TRACE(name.toStdString());
+            showPage(size.width(), size.height());
+            SaleDetailDialog* detail = page->showSaleDetails(*sale.id);
+            ASSERT_NE(detail, nullptr);
+            settle();
+            shoot(detail, name);
+            EXPECT_TRUE(hasLabel(detail, draft.name)) << "the name is not shortened";
+            EXPECT_TRUE(hasLabel(detail, QString::fromUtf8("− ₹ 96.80 discount + ₹ 278.74 tax = ₹ 2601.58")));
+            EXPECT_EQ(cutLabels(*detail).join(" | ").toStdString(), "");
+            EXPECT_EQ(figuresInside(detail), "");
+            EXPECT_LE(detail->width(), size.width());
+
+            if (size == QSize(800, 600)) {
+                const int before = detail->width();
+                page->resize(1366, 768);
+                settle();
+                EXPECT_GT(detail->width(), before) << "maximised, the window widens the dialog";
+                EXPECT_EQ(cutLabels(*detail).join(" | ").toStdString(), "");
+                EXPECT_EQ(figuresInside(detail), "");
+                shoot(detail, name + QStringLiteral("_maximised"));
+            }
+            detail->done(QDialog::Accepted);
+            page.reset();
+        }
+    }
 }
 
 TEST_F(SalesHistoryPageTest, AFractionalLineIsReturnedWholeAndAFailedReadOfEarlierReturnsIsShown) {

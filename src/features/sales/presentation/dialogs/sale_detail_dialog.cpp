@@ -17,6 +17,11 @@
 namespace {
 const QColor kOrange(0xFFEA580C);
 const QColor kBlue(0xFF2563EB);
+constexpr int kLineSpacing = 12;
+// The width the detail opens at, and the widest it grows to for lines that read on one line beside
+// their figures.
+constexpr int kNarrowest = 540;
+constexpr int kWidest = 840;
 
 QLabel* plain(const QString& text, QWidget* parent, int weight = 400, int pixelSize = 0) {
     auto* label = new QLabel(text, parent);
@@ -27,6 +32,12 @@ QLabel* plain(const QString& text, QWidget* parent, int weight = 400, int pixelS
         font.setPixelSize(pixelSize);
     label->setFont(font);
     return label;
+}
+
+// The width `label` takes with its text on one line.
+int oneLine(const QLabel* label) {
+    return QFontMetrics(label->font()).horizontalAdvance(label->text()) + label->contentsMargins().left() +
+           label->contentsMargins().right();
 }
 
 QFrame* divider(QWidget* parent) {
@@ -47,7 +58,9 @@ SaleDetailDialog::Parts SaleDetailDialog::makeParts(const SaleWithDetails& detai
     column->setSpacing(8);
 
     auto* first = new QHBoxLayout;
-    first->addWidget(plain(QStringLiteral("Customer: ") + details.customerName, content, 700), 1);
+    QLabel* customer = plain(QStringLiteral("Customer: ") + details.customerName, content, 700);
+    customer->setWordWrap(true);
+    first->addWidget(customer, 1);
     first->addWidget(plain(QStringLiteral("Date: ") + sale.saleDate, content));
     column->addLayout(first);
     if (const QString gstin = sale.customerGstin.value_or(QString()); !gstin.isEmpty()) {
@@ -68,14 +81,18 @@ SaleDetailDialog::Parts SaleDetailDialog::makeParts(const SaleWithDetails& detai
     for (const SaleItemWithProduct& line : details.items) {
         const SaleItem& item = line.item;
         auto* row = new QGridLayout;
-        row->setHorizontalSpacing(12);
-        row->addWidget(plain(line.productName, content, 700), 0, 0);
+        row->setHorizontalSpacing(kLineSpacing);
+        // The name and its batch line wrap beside the figures, which always stand whole.
+        QLabel* name = plain(line.productName, content, 700);
+        name->setWordWrap(true);
+        row->addWidget(name, 0, 0);
         const QString hsn = item.hsnCode.value_or(QString());
-        row->addWidget(plain(QStringLiteral("Batch: ") + line.batchNum + QStringLiteral(" • HSN: ") +
-                                 (hsn.isEmpty() ? QStringLiteral("N/A") : hsn) + QStringLiteral(" • GST: ") +
-                                 NumberFormat::decimal(item.gstRate) + QLatin1Char('%'),
-                             content, 400, 11),
-                       1, 0);
+        QLabel* about = plain(QStringLiteral("Batch: ") + line.batchNum + QStringLiteral(" • HSN: ") +
+                                  (hsn.isEmpty() ? QStringLiteral("N/A") : hsn) + QStringLiteral(" • GST: ") +
+                                  NumberFormat::decimal(item.gstRate) + QLatin1Char('%'),
+                              content, 400, 11);
+        about->setWordWrap(true);
+        row->addWidget(about, 1, 0);
         // The line's value before discount, then what its share of the discount takes off and its tax
         // puts on, so each line adds up on its face.
         QLabel* figures =
@@ -85,12 +102,16 @@ SaleDetailDialog::Parts SaleDetailDialog::makeParts(const SaleWithDetails& detai
         const QString toTotal = LineFigures::toTotal(
             symbol, item.discountAmount,
             item.cgstAmount + item.sgstAmount + item.igstAmount + item.cessAmount, item.totalAmount);
+        int figuresWidth = oneLine(figures);
         if (!toTotal.isEmpty()) {
             QLabel* breakdown = plain(toTotal, content, 400, 11);
             breakdown->setObjectName(QStringLiteral("sale_detail_line_total"));
             row->addWidget(breakdown, 1, 1, Qt::AlignRight | Qt::AlignVCenter);
+            figuresWidth = qMax(figuresWidth, oneLine(breakdown));
         }
         row->setColumnStretch(0, 1);
+        parts.linesWidth =
+            qMax(parts.linesWidth, qMax(oneLine(name), oneLine(about)) + kLineSpacing + figuresWidth);
         column->addLayout(row);
         column->addWidget(divider(content));
     }
@@ -158,7 +179,8 @@ SaleDetailDialog::SaleDetailDialog(const Parts& parts, const SaleWithDetails& sa
     : ResponsiveDialog(
           (billing.taxInvoice ? QStringLiteral("Tax Invoice: ") : QStringLiteral("Cash Memo: ")) +
               sale.sale.invoiceNumber,
-          parts.content, {parts.returnButton, parts.close}, 540, parent),
+          parts.content, {parts.returnButton, parts.close}, qBound(kNarrowest, parts.linesWidth, kWidest),
+          parent),
       _amounts(parts.amounts), _return(parts.returnButton), _close(parts.close) {
     setObjectName(QStringLiteral("sale_detail_dialog"));
     connect(_close, &QPushButton::clicked, this, &QDialog::accept);

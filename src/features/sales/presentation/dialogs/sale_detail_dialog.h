@@ -12,8 +12,9 @@ struct SaleBilling;
 // (none where it names none) and mode, the items with their HSN and GST rate, each as quantity × price
 // = its value, under it the line's discount share and tax and its total, and the amount rows (the items'
 // value and the discount when there is one, the taxes the sale carries, the round-off, the net total,
-// what was paid and what is due), in the sale's own currency. "Process Return / Credit Note" asks for the
-// return dialog, which opens over this one.
+// what was paid and what is due), in the sale's own currency. A long product name wraps beside its
+// figures, which always stand whole; the dialog is wider where its lines need it and the window has
+// room. "Process Return / Credit Note" asks for the return dialog, which opens over this one.
 class SaleDetailDialog : public ResponsiveDialog {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ private:
         AmountRows* amounts;
         QPushButton* returnButton;
         QPushButton* close;
+        // The widest line on one line beside its figures.
+        int linesWidth;
     };
     static Parts makeParts(const SaleWithDetails& sale, const SaleBilling& billing, const QString& symbol);
     SaleDetailDialog(const Parts& parts, const SaleWithDetails& sale, const SaleBilling& billing,

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+// The shown plain-text labels under `scope` whose text is wider than the label (a word-wrapped one: a
+// word wider than it, or lines taller than it), as their texts.
+QStringList cutLabels(const QWidget& scope);
