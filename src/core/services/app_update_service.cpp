@@ -101,32 +101,6 @@ std::optional<QString> sha256OfFile(const QString& filePath) {
         return std::nullopt;
     return QString::fromLatin1(hash.result().toHex());
 }
-
-// The installed-version keys as they were, so that a record can be taken back.
-struct InstalledRecord {
-    QJsonValue code;
-    QJsonValue name;
-    QJsonValue timestamp;
-
-    static InstalledRecord read(const PreferencesStore& store) {
-        return {store.value(AppUpdateService::installedVersionCodeKey),
-                store.value(AppUpdateService::installedVersionNameKey),
-                store.value(AppUpdateService::installedVersionTimestampKey)};
-    }
-
-    void restore(PreferencesStore& store) const {
-        const std::pair<const QString&, const QJsonValue&> entries[] = {
-            {AppUpdateService::installedVersionCodeKey, code},
-            {AppUpdateService::installedVersionNameKey, name},
-            {AppUpdateService::installedVersionTimestampKey, timestamp}};
-        for (const auto& [key, value] : entries) {
-            if (value.isUndefined())
-                store.remove(key);
-            else
-                store.setValue(key, value);
-        }
-    }
-};
 } // namespace
 
 AppUpdateService& AppUpdateService::instance() {
@@ -565,17 +539,14 @@ AppUpdateResult AppUpdateService::verifyAndStart(const AppUpdateModel& release, 
                 "The downloaded installer was changed after it was received, so it was not started."),
             filePath);
 
-    // Recorded before the installer opens, since the installer may end this program; taken back when the
-    // installer could not be started, so that the release is offered again.
-    PreferencesStore& store = Platform::preferences();
-    const InstalledRecord previous = InstalledRecord::read(store);
-    recordInstalledVersion(release.versionCode(), release.versionName());
+    // Recorded only once the installer has started: a release that could not be started stays
+    // offered, and the record never names a version this program does not run.
     if (!Platform::fileLauncher().open(filePath)) {
-        previous.restore(store);
         qDebug().noquote() << "AppUpdateService: Could not start the installer" << filePath;
         return AppUpdateResult::failure(
             QStringLiteral("The installer was downloaded but could not be started: ") + filePath, filePath);
     }
+    recordInstalledVersion(release.versionCode(), release.versionName());
     return AppUpdateResult::succeeded(
         QStringLiteral("Update v%1 installer launched. Please close this app to complete "
                        "file replacement.")

@@ -47,6 +47,16 @@ std::optional<qint64> contentLength(const QByteArray& value) {
     const qint64 length = value.toLongLong(&ok);
     return ok ? std::optional<qint64>(length) : std::nullopt;
 }
+
+// The length so far of a line from `from` whose `end` has not arrived: a tail that may be the start of
+// `end` is not the line's, so the limit holds however the reads split the line end.
+qsizetype openLineLength(const QByteArray& buffer, qsizetype from, QByteArrayView end) {
+    const QByteArrayView line = QByteArrayView(buffer).sliced(from);
+    for (qsizetype partial = qMin(end.size() - 1, line.size()); partial > 0; --partial)
+        if (line.endsWith(end.first(partial)))
+            return line.size() - partial;
+    return line.size();
+}
 } // namespace
 
 QString HttpExchange::tooLargeMessage() {
@@ -176,7 +186,7 @@ bool HttpExchange::parseHead() {
     while (!_headDone) {
         const qsizetype end = _buffer.indexOf("\r\n\r\n");
         if (end < 0 || end > kLineLimit) {
-            if (end >= 0 || _buffer.size() > kLineLimit)
+            if (end >= 0 || openLineLength(_buffer, 0, "\r\n\r\n") > kLineLimit)
                 finish(kMalformed);
             return false;
         }
@@ -235,7 +245,7 @@ bool HttpExchange::parseChunks() {
     while (true) {
         const qsizetype lineEnd = _buffer.indexOf("\r\n", pos);
         if (lineEnd < 0) {
-            if (_buffer.size() - pos > kLineLimit) {
+            if (openLineLength(_buffer, pos, "\r\n") > kLineLimit) {
                 finish(kMalformed);
                 return false;
             }
@@ -258,7 +268,7 @@ bool HttpExchange::parseChunks() {
             const QByteArray rest = _buffer.mid(data, kLineLimit + 4);
             if (rest.startsWith("\r\n") || rest.contains("\r\n\r\n"))
                 return true;
-            if (rest.size() > kLineLimit) {
+            if (openLineLength(rest, 0, "\r\n\r\n") > kLineLimit) {
                 finish(kMalformed);
                 return false;
             }

@@ -275,6 +275,56 @@ TEST_F(ApiClientTest, AnswersAreReadWholeByLengthInChunksOrToTheEndOfTheConnecti
     EXPECT_TRUE(awaitFailure(std::move(request)));
 }
 
+// The 64 KiB limits on the head and on a chunk's size line count the line, not a line end that has
+// only partly arrived: at the limit an answer is read whole wherever a read ends in its line end, and
+// one byte past it is refused.
+TEST_F(ApiClientTest, LineLimitsCountTheLineHoweverTheReadsSplitItsEnd) {
+    constexpr qsizetype limit = 64 * 1024;
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const auto padded = [](QByteArray start, qsizetype size) {
+        return start + QByteArray(size - start.size(), 'p');
+    };
+    struct Case {
+        const char* label;
+        QByteArray line; // a head without its blank line, or a chunk's size line without its end
+        QByteArray lineEnd;
+        QByteArray before; // what comes before the line
+        QByteArray after;  // what follows its end
+    };
+    QList<Case> cases;
+    for (const qsizetype size : {limit - 2, limit - 1, limit, limit + 1})
+        cases.append({"head",
+                      padded("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nX-Pad: ", size),
+                      "\r\n\r\n",
+                      {},
+                      "abcd"});
+    for (const qsizetype size : {limit - 1, limit, limit + 1})
+        cases.append({"chunk size line", padded("4;pad=", size), "\r\n", chunked, "abcd\r\n0\r\n\r\n"});
+    for (const Case& c : cases) {
+        for (qsizetype split = 1; split < c.lineEnd.size(); ++split) {
+            SCOPED_TRACE(QStringLiteral("%1 of %2 bytes, a read ending after %3 bytes of its end")
+                             .arg(QLatin1String(c.label))
+                             .arg(c.line.size())
+                             .arg(split)
+                             .toStdString());
+            TrickleHttpServer trickle;
+            useBaseUrl(trickle.baseUrl());
+            QCoro::Task<ApiResponse> request = client.get(QStringLiteral("/x"));
+            ASSERT_TRUE(trickle.waitForRequest());
+            trickle.sendBody(c.before + c.line + c.lineEnd.left(split));
+            QTest::qWait(100);
+            trickle.sendBody(c.lineEnd.mid(split) + c.after);
+            trickle.closeConnection();
+            const std::optional<ApiError> failure = awaitFailure(std::move(request));
+            if (c.line.size() <= limit)
+                EXPECT_FALSE(failure) << failure->message().toStdString();
+            else
+                EXPECT_EQ(failure ? failure->message().toStdString() : "an answer",
+                          "The server's answer is not valid HTTP.");
+        }
+    }
+}
+
 TEST_F(ApiClientTest, ARefusedConnectionIsATransportFailure) {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));

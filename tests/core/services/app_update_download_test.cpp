@@ -1,3 +1,4 @@
+#include "captured_messages.h"
 #include "core/models/app_update_model.h"
 #include "core/platform/private_files.h"
 #include "core/services/app_update_presenter.h"
@@ -245,6 +246,7 @@ TEST_F(AppUpdateDownloadTest, InstallerThatCannotBeStartedIsNotRecorded) {
     preferences.setString(AppUpdateService::installedVersionNameKey, QStringLiteral("1.0.3"));
     placeRelease(devcloud.dataFolder(), QStringLiteral("5"), 104, installer);
     launcher.setFailing(true);
+    CapturedMessages messages;
 
     const AppUpdateResult result = download(offered());
 
@@ -255,6 +257,7 @@ TEST_F(AppUpdateDownloadTest, InstallerThatCannotBeStartedIsNotRecorded) {
     EXPECT_EQ(preferences.getInt(AppUpdateService::installedVersionCodeKey), 103);
     EXPECT_EQ(preferences.getString(AppUpdateService::installedVersionNameKey), QStringLiteral("1.0.3"));
     EXPECT_TRUE(nothingRecorded());
+    EXPECT_EQ(messages.matching(QStringLiteral("Recorded installed version")).join('\n').toStdString(), "");
     // Still offered, so the user can try again.
     EXPECT_TRUE(QCoro::waitFor(service.checkForUpdate()).updateAvailable());
 }
