@@ -431,10 +431,17 @@ bool AppShell::handleKeyEvent(QKeyEvent* event) {
     if (!isVisible())
         return false;
     const std::optional<ShortcutCommand> command = _shortcuts.matchEvent(event->key(), event->modifiers());
-    if (!command)
+    if (!command || isPointOfSaleCommand(command->id()))
         return false;
     executeShortcutCommand(*command);
     return true;
+}
+
+bool AppShell::isPointOfSaleCommand(const QString& id) {
+    // Carried out by the point-of-sale page's own handler while it is shown. Elsewhere the key goes on
+    // to the focused control: Ctrl+Enter submits the form that holds the keyboard.
+    return id == QLatin1String("action_checkout") || id == QLatin1String("action_hold_sale") ||
+           id == QLatin1String("action_recall_sale") || id == QLatin1String("action_focus_customer");
 }
 
 void AppShell::executeShortcutCommand(const ShortcutCommand& command) {
@@ -453,6 +460,4 @@ void AppShell::executeShortcutCommand(const ShortcutCommand& command) {
     } else if (id == QLatin1String("action_quick_search")) {
         focusActivePagePrimaryComponent();
     }
-    // "action_checkout", "action_hold_sale", "action_recall_sale" and "action_focus_customer" belong to
-    // the point-of-sale page's own handler.
 }

@@ -60,6 +60,7 @@ private:
     void rebuild();
     void placeBody();
     bool handleKeyEvent(QKeyEvent* event);
+    static bool isPointOfSaleCommand(const QString& id);
     void executeShortcutCommand(const ShortcutCommand& command);
     // "Cloud Sync Now": sends the pending changes, fetches the cloud's and says what happened.
     QCoro::Task<> syncNow();

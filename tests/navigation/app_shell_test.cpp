@@ -277,7 +277,7 @@ TEST_F(AppShellTest, ConsumesMatchedKeysOnlyOnceAndNeverTheirRepeats) {
     EXPECT_FALSE(settings().sidebarOpen());
     EXPECT_EQ(seen, 2);
 
-    // Control+Enter is the point-of-sale page's: consumed here, with no effect.
+    // Control+Enter is the point-of-sale page's checkout: off that page the shell does nothing with it.
     const QStringList before = navigation().history();
     press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(navigation().history(), before);
