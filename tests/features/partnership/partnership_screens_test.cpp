@@ -16,6 +16,7 @@
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/chip.h"
 #include "core/widgets/chip_row.h"
+#include "core/widgets/form_dialog.h"
 #include "core/widgets/form_dropdown_field.h"
 #include "core/widgets/form_text_field.h"
 #include "core/widgets/list_page_frame.h"
@@ -879,5 +880,90 @@ TEST_F(PartnershipScreensTest, EnterInTheRejectionReasonRejectsNothing) {
         settle();
         EXPECT_EQ(page->findChild<RejectTransferDialog*>(), nullptr);
         EXPECT_EQ(pendingCount(), before - 1);
+    }
+}
+
+// Two transfers wait and the first is answered: the keyboard goes to the answers of the card that is
+// left (the answered one leaves the "Pending" list, or stays under "All" without answers), and the card
+// left keeps both its answers on Tab after the list. Answered by a click, which gave the list the
+// keyboard, the list keeps it, on the card left.
+TEST_F(PartnershipScreensTest, AnAnsweredCardHandsTheKeyboardToTheCardLeft) {
+    const struct {
+        const char* filter;
+        const char* answer;
+        bool byClick;
+        // The card that holds the keyboard afterwards, and which of its answers ("": the list itself).
+        const char* heldBy;
+        const char* focused;
+    } cases[] = {
+        {"pending", "Reject", false, "t-1", "Reject"},
+        {"pending", "Accept Stock", false, "t-1", "Reject"},
+        {"all", "Reject", false, "t-2", ""},
+        {"pending", "Reject", true, "t-1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + ", " + c.answer + (c.byClick ? ", clicked" : ""));
+        AppDatabase::instance().database()->execute("DELETE FROM partner_transfers");
+        received("t-1", "pending", clock.nowMs());
+        received("t-2", "pending", clock.nowMs() + 1);
+        showPage();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        Chip* chip = page->statusChips()->chip(c.filter);
+        chip->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chip, Qt::Key_Space);
+        settle();
+        ASSERT_EQ(partners().statusFilter(), c.filter);
+        CardListView* cards = page->cards(0);
+        ASSERT_EQ(cards->model()->rowCount(), 2);
+        if (c.byClick) {
+            clickCardAction(0, QStringLiteral("reject"));
+        } else {
+            // From the list by Tab onto the first card's answer.
+            cards->setFocus(Qt::TabFocusReason);
+            settle();
+            ASSERT_EQ(cards->currentId(), "t-2") << "the newest first";
+            for (int i = 0; i < 3 && QApplication::focusWidget()->accessibleName() != c.answer; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                settle();
+            }
+            ASSERT_EQ(QApplication::focusWidget()->accessibleName(), c.answer);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            settle();
+        }
+        auto* dialog = page->findChild<FormDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        settle();
+        ASSERT_EQ(page->findChild<FormDialog*>(), nullptr) << "the answer was not given";
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        settle();
+
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(cards->currentId(), c.heldBy);
+        if (*c.focused == '\0') {
+            EXPECT_EQ(focus, cards);
+            // Under "All" the card left is the next one down, its answers after it on Tab.
+            if (cards->currentId() != "t-1") {
+                QTest::keyClick(cards, Qt::Key_Down);
+                settle();
+                EXPECT_EQ(cards->currentId(), "t-1");
+            }
+        } else {
+            EXPECT_EQ(focus->accessibleName(), c.focused);
+            QTest::keyClick(focus, Qt::Key_Backtab);
+            settle();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), cards);
+        for (const char* answer : {"Reject", "Accept Stock"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+            EXPECT_EQ(QApplication::focusWidget()->accessibleName(), answer);
+        }
+        page.reset();
+        partners().setStatusFilter("all");
+        settle();
     }
 }
