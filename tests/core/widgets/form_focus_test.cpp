@@ -1,4 +1,5 @@
 #include "core/theme/app_theme.h"
+#include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/dialog_focus.h"
 #include "core/widgets/field_note.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -297,5 +299,69 @@ TEST_F(FormFocusTest, AClosedDialogGivesTheKeyboardBack) {
             EXPECT_EQ(search->text(), QStringLiteral("toor"));
         }
         delete page;
+    }
+}
+
+// Escape in a form with something typed asks "Discard changes?". Discard closes both, and the control
+// that opened the form holds the keyboard in a window that is active again, though nothing activated
+// it (no window manager here): Space on it opens the form once more. Cancel goes back to the field.
+TEST_F(FormFocusTest, AfterDiscardTheFormsOpenerHoldsTheKeyboard) {
+    for (const bool discard : {true, false}) {
+        SCOPED_TRACE(discard ? "Discard" : "Cancel");
+        openHost(760);
+        auto* opener = new QPushButton(QStringLiteral("Edit Godown"), host.get());
+        opener->show();
+        QPointer<FormDialog> dialog;
+        QLineEdit* field = nullptr;
+        QObject::connect(opener, &QPushButton::clicked, host.get(), [&] {
+            auto* form = new QWidget;
+            field = new QLineEdit(form);
+            FormDialog::formColumn(form, 12)->addWidget(field);
+            dialog =
+                new FormDialog(QStringLiteral("Edit Godown"), form, QStringLiteral("Save"), 480, host.get());
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->open();
+        });
+        opener->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Space);
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, QStringLiteral("Back store"));
+        press(Qt::Key_Escape);
+
+        AppConfirmDialog* question = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* asked = qobject_cast<AppConfirmDialog*>(top); asked && asked->isVisible())
+                question = asked;
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(question));
+        QWidget* answer = discard ? static_cast<QWidget*>(question->confirmButton())
+                                  : question->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < 3 && QApplication::focusWidget() != answer; ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), answer);
+        press(Qt::Key_Space);
+        QTest::qWait(20);
+        settle();
+
+        if (discard) {
+            EXPECT_FALSE(dialog) << "the form is still open";
+            EXPECT_EQ(QGuiApplication::focusWindow(), host->windowHandle()) << "no window has the keys";
+            EXPECT_EQ(QApplication::focusWidget(), opener);
+            press(Qt::Key_Space);
+            EXPECT_TRUE(dialog && dialog->isVisible()) << "Space on the opener went nowhere";
+        } else {
+            ASSERT_TRUE(dialog && dialog->isVisible());
+            EXPECT_EQ(QGuiApplication::focusWindow(), dialog->windowHandle());
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_EQ(field->text(), QStringLiteral("Back store"));
+        }
+        if (dialog) {
+            dialog->markClean();
+            dialog->reject();
+        }
+        settle();
+        host.reset();
     }
 }
