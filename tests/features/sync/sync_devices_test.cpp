@@ -12,16 +12,27 @@
 #include "core/services/api_response.h"
 #include "core/services/gst_validation_service.h"
 #include "core/services/session_service.h"
+#include "features/category/data/category_repository.h"
+#include "features/customer/data/customer_repository.h"
+#include "features/dashboard/data/dashboard_repository.h"
+#include "features/dues/data/dues_repository.h"
+#include "features/gst/data/gst_report_repository.h"
+#include "features/product/data/product_repository.h"
 #include "features/reports/presentation/providers/reports_provider.h"
+#include "features/supplier/data/supplier_repository.h"
 #include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
 #include "features/sync/presentation/providers/sync_provider.h"
 #include "features/sync/services/first_sync.h"
+#include "features/sync/services/sync_merge_engine.h"
 #include "features/sync/services/sync_service.h"
+#include "features/unit/data/unit_repository.h"
 #include "support/catalogue_fixture.h"
 #include "support/database_reads.h"
 #include "support/devcloud_runner.h"
+#include "support/gst_reconciliation.h"
 #include "support/platform_fixture.h"
+#include "support/purchase_fixture.h"
 #include "support/return_fixture.h"
 #include "support/sale_fixture.h"
 
@@ -654,4 +665,146 @@ TEST_F(SyncDevicesTest, ACreditNoteLineReachesTheOtherDeviceWithTheDiscountItCar
     EXPECT_DOUBLE_EQ(lines.first().value("discount_value").real(), 10);
     EXPECT_DOUBLE_EQ(lines.first().value("discount_amount").real(), 10);
     EXPECT_DOUBLE_EQ(lines.first().value("taxable_value").real(), 190);
+}
+
+namespace {
+// What a till shows of the whole shop: every row (deleted or not), the GST figures of every view, the
+// stock value and the dues.
+struct ShopFigures {
+    QStringList rows;
+    QStringList gst;
+    double stockValue = 0;
+    DuesKpiSummary dues;
+};
+
+ShopFigures shopFigures() {
+    SqlConnection& db = *AppDatabase::instance().database();
+    ShopFigures figures;
+    for (const QString& table : SyncMergeEngine::mergeOrder()) {
+        if (table == QLatin1String("gst_tax_rates"))
+            continue; // each file seeds its own
+        const bool deletes =
+            !db.queryValue("SELECT 1 FROM pragma_table_info(?) WHERE name = 'deleted_at'", {table}).isNull();
+        for (const RowMap& row :
+             db.query(QStringLiteral("SELECT id, %1 AS deleted FROM %2 ORDER BY id")
+                          .arg(deletes ? QStringLiteral("deleted_at") : QStringLiteral("NULL"), table)))
+            figures.rows << table + ' ' + row.value("id").toText() + ' ' + row.value("deleted").toText();
+    }
+    GstReportRepository gst;
+    for (const QList<GstReconciliation::Heads>& group : GstReconciliation::groups(gst, QString(), QString()))
+        for (const GstReconciliation::Heads& view : group)
+            figures.gst << view.describe();
+    figures.stockValue = DashboardRepository().getDashboardMetrics().stockValue;
+    figures.dues = DuesRepository().getDuesKpiSummary();
+    return figures;
+}
+
+void expectSameShop(const ShopFigures& here, const ShopFigures& there) {
+    EXPECT_EQ(here.rows.join('\n').toStdString(), there.rows.join('\n').toStdString());
+    EXPECT_EQ(here.gst.join('\n').toStdString(), there.gst.join('\n').toStdString());
+    EXPECT_DOUBLE_EQ(here.stockValue, there.stockValue);
+    EXPECT_DOUBLE_EQ(here.dues.totalReceivables, there.dues.totalReceivables);
+    EXPECT_EQ(here.dues.receivableCount, there.dues.receivableCount);
+    EXPECT_DOUBLE_EQ(here.dues.totalPayables, there.dues.totalPayables);
+    EXPECT_EQ(here.dues.payableCount, there.dues.payableCount);
+    EXPECT_EQ(SyncConflictRepository::instance().count(), 0);
+}
+
+// Leaves the file as a merge that dropped a pulled deletion of a row the file lacked left it: the row is
+// not there, and every row naming it, and every row naming those, is set aside.
+void dropAsAnOlderMergeDid(SqlConnection& db, const QString& table, const QString& id, bool named = false) {
+    for (const QString& child : SyncMergeEngine::mergeOrder())
+        for (const RowMap& reference :
+             db.query("SELECT \"from\" FROM pragma_foreign_key_list(?) WHERE \"table\" = ?", {child, table}))
+            for (const RowMap& row : db.query(QStringLiteral("SELECT id FROM %1 WHERE %2 = ?")
+                                                  .arg(child, reference.value("from").toText()),
+                                              {id}))
+                dropAsAnOlderMergeDid(db, child, row.value("id").toText(), true);
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id});
+    if (named)
+        SyncConflictRepository::instance().setAside(
+            db, {table, id, QStringLiteral("FOREIGN KEY constraint failed"), Platform::clock().nowMs()});
+}
+} // namespace
+
+// A coffee deactivated after its sale and return, a customer after her credit bill, a supplier after his
+// purchase, and a category and a unit with their product: a new installation holds every row of the shop,
+// live or deactivated, and shows the GST figures, stock value and dues of the till that made them. A till
+// left by an older merge without the deactivated rows, and with the rows naming them set aside, mends at
+// its next pull. Pages of the cloud's size and of one change each.
+TEST_F(SyncDevicesTest, ANewTillHoldsTheDeactivatedRowsAndAllThatNamesThemAndAnOlderTillMends) {
+    const QStringList pageSizes[] = {{}, {"--page-size", "1"}};
+    int shop = 0;
+    for (const QStringList& arguments : pageSizes) {
+        SCOPED_TRACE(arguments.isEmpty() ? "pages of the cloud's size" : "one change a page");
+        DevcloudRunner cloud;
+        ASSERT_TRUE(cloud.start(arguments)) << cloud.errorString().toStdString();
+        SyncDevice maker{cloud.baseUrl()};
+        SyncDevice fresh{cloud.baseUrl()};
+        const QString owner = QStringLiteral("deactivated%1-%2").arg(++shop).arg(email);
+        ASSERT_TRUE(maker.registerStore(owner, "Malabar Spices", QString(), "29AAGCS1234K1Z7").success);
+        clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+        const Category spices = CategoryRepository().create("Spices", std::nullopt);
+        const Unit jar = UnitRepository().create("Jar", "jar");
+        NewProduct draft = CatalogueFixture::draft("COFFEE");
+        draft.category = QStringLiteral("Spices");
+        draft.unit = QStringLiteral("Jar");
+        draft.hsnCode = QStringLiteral("0901");
+        draft.gstRate = 5;
+        draft.sellingPrice = 600;
+        draft.costPrice = 400;
+        draft.openingStock = 15;
+        const Product coffee = CatalogueFixture::create(draft);
+        const Product pepper = CatalogueFixture::product("PEPPER", 20, 700, 5);
+        const Customer customer = PurchaseFixture::customer("Anil Menon");
+        const Supplier supplier = PurchaseFixture::supplier("Kochi Traders");
+        const Sale bill =
+            SaleFixture::cashSale({{pepper, pepper.batches.first(), 1}, {coffee, coffee.batches.first(), 2}});
+        ReturnFixture::returnLine(bill, 1, 1);
+        SaleFixture::creditSale({{coffee, coffee.batches.first(), 3}}, *customer.id);
+        PurchaseFixture::creditBill(*supplier.id,
+                                    {PurchaseFixture::intoBatch(coffee, coffee.batches.first(), 4, 380)});
+        ASSERT_TRUE(push().success);
+        clock.advanceSeconds(60);
+        ProductRepository().deactivateProduct(*coffee.id);
+        CustomerRepository().deactivate(*customer.id);
+        SupplierRepository().deactivate(*supplier.id);
+        CategoryRepository().deactivate(*spices.id);
+        UnitRepository().deactivate(*jar.id);
+        ASSERT_TRUE(push().success);
+        const ShopFigures made = shopFigures();
+        ASSERT_GT(made.dues.receivableCount, 0);
+        ASSERT_GT(made.dues.payableCount, 0);
+
+        ASSERT_TRUE(fresh.signIn(owner).success);
+        const SyncResult copied = QCoro::waitFor(SyncService::instance().pullEverything({}));
+        ASSERT_TRUE(copied.success) << copied.message.toStdString();
+        {
+            SCOPED_TRACE("the new installation");
+            expectSameShop(shopFigures(), made);
+        }
+
+        SqlConnection& db = *fresh.db();
+        withTransaction(db, [&](SqlConnection& tx) {
+            for (const auto& [table, id] : {std::pair{"products", *coffee.id},
+                                            {"customers", *customer.id},
+                                            {"suppliers", *supplier.id},
+                                            {"categories", *spices.id},
+                                            {"units", *jar.id}})
+                dropAsAnOlderMergeDid(tx, QLatin1String(table), id);
+            tx.execute("DELETE FROM sync_meta WHERE key = ?", {SyncMergeEngine::refillThroughKey});
+        });
+        // The coffee's batch, its lines on both bills and the credit note, the credit bill, the purchase
+        // and its line.
+        ASSERT_EQ(SyncConflictRepository::instance().count(), 7);
+        ASSERT_NE(shopFigures().stockValue, made.stockValue);
+        SyncResult pulled = pull();
+        for (int more = 0; pulled.success &&
+                           SyncService::instance().getLastServerCursor() < *pulled.serverCursor && more < 10;
+             ++more)
+            pulled = pull();
+        ASSERT_TRUE(pulled.success) << pulled.message.toStdString();
+        expectSameShop(shopFigures(), made);
+    }
+    shopA.activate(); // the seams must not outlive the tills of this test
 }

@@ -187,7 +187,152 @@ TEST_F(SyncMergeEngineTest, CountsPerTableAndIdFallsBackToClientId) {
     EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P2'").text(), "Rice");
     EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P1'").text(), "Tea Gold");
     EXPECT_EQ(cell("SELECT sku FROM products WHERE id = 'P1'").text(), "S1"); // columns the row lacks stay
-    EXPECT_EQ(count("SELECT COUNT(*) FROM products WHERE id = 'P9'"), 0);     // unknown deletion: not created
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products WHERE id = 'P9'"), 0);     // a deletion it cannot take
+}
+
+// A row deactivated on another device reaches a file that never held it whole and deleted, so the bills,
+// purchases and batches that name it apply; it passes the checks of any pulled row, and when it cannot be
+// taken, the rows naming it are set aside with it.
+TEST_F(SyncMergeEngineTest, ADeletedRowTheFileLacksIsWrittenWholeSoTheRowsNamingItApply) {
+    addProduct("P0", "S0");
+    db->execute("INSERT INTO sales (id, invoice_number, sale_date, total_amount, base_amount, tax_amount) "
+                "VALUES ('S0', 'INV-0', '2026-01-01', 5, 5, 0)");
+    struct Case {
+        const char* table;
+        const char* row; // of `table`, deleted
+        const char* childTable;
+        const char* child; // names the row
+        QString reason;    // the row's when it is set aside; empty: applied
+    };
+    const Case cases[] = {
+        {"products", R"("id": "P1", "name": "Coffee", "sku": "COF")", "sale_items",
+         R"("id": "I1", "sale_id": "S0", "product_id": "P1", "quantity": 1, "unit_price": 5, "subtotal": 5)"},
+        {"customers", R"("id": "C1", "name": "Asha", "phone": "9800000000")", "sales",
+         R"("id": "S1", "customer_id": "C1", "invoice_number": "INV-1", "sale_date": "2026-01-02", "total_amount": 5, "base_amount": 5, "tax_amount": 0)"},
+        {"suppliers", R"("id": "V1", "name": "Gupta Traders", "phone": "9800000001")", "purchases",
+         R"("id": "U1", "supplier_id": "V1", "invoice_number": "PUR-1", "purchase_date": "2026-01-02", "total_amount": 5, "base_amount": 5, "tax_amount": 0)"},
+        {"categories", R"("id": "K1", "name": "Spices")", "products",
+         R"("id": "P2", "name": "Pepper", "sku": "PEP", "category": "Spices")"},
+        {"units", R"("id": "N1", "name": "Jar", "abbreviation": "jar")", "products",
+         R"("id": "P3", "name": "Honey", "sku": "HON", "unit": "Jar")"},
+        {"godowns", R"("id": "G1", "name": "Back room")", "product_batches",
+         R"("id": "B3", "product_id": "P3", "batch_number": "1", "godown_id": "G1")"},
+        {"product_batches", R"("id": "B4", "product_id": "P0", "batch_number": "4", "opening_stock": 9)",
+         "inventory_movements",
+         R"("id": "M4", "product_id": "P0", "batch_id": "B4", "type": "sale", "quantity": 2, "date": "2026-01-02")"},
+        {"products", R"("id": "P5", "sku": "NONAME")", "sale_items",
+         R"("id": "I5", "sale_id": "S0", "product_id": "P5", "quantity": 1, "unit_price": 5, "subtotal": 5)",
+         "NOT NULL constraint failed: products.name"},
+        {"products", R"("id": "P6", "name": "Tea again", "sku": "S0")", "sale_items",
+         R"("id": "I6", "sale_id": "S0", "product_id": "P6", "quantity": 1, "unit_price": 5, "subtotal": 5)",
+         "UNIQUE constraint failed: products.sku"},
+        {"products", R"("id": "P7", "name": "Saffron", "sku": "SAF", "gst_rate": "inf")", "sale_items",
+         R"("id": "I7", "sale_id": "S0", "product_id": "P7", "quantity": 1, "unit_price": 5, "subtotal": 5)",
+         R"(The value of products.gst_rate, "inf", is not a finite number.)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QString table = QLatin1String(c.table);
+        const QString childTable = QLatin1String(c.childTable);
+        const SyncMergeSummary summary =
+            merge(QStringLiteral(
+                      R"({"%1": [{%2, "deleted_at": 1767225600, "updated_at": 1767225601}], "%3": [{%4}]})")
+                      .arg(table, QLatin1String(c.row), childTable, QLatin1String(c.child))
+                      .toUtf8()
+                      .constData());
+        const QJsonObject pulled =
+            page(QStringLiteral("{%1}").arg(QLatin1String(c.row)).toUtf8().constData());
+        const QString id = pulled.value("id").toString();
+        const QString childId = page(QStringLiteral("{%1}").arg(QLatin1String(c.child)).toUtf8().constData())
+                                    .value("id")
+                                    .toString();
+        const QList<RowMap> held =
+            db->query(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(table), {id});
+        const qint64 children =
+            count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = ?").arg(childTable), {childId});
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(summary.skippedRows(),
+                      (QList<SyncMergeSummary::SkippedRow>{
+                          {table, id, c.reason},
+                          {childTable, childId,
+                           QStringLiteral("Its %1 row %2 could not be applied.").arg(table, id)}}));
+            EXPECT_TRUE(held.isEmpty());
+            EXPECT_EQ(children, 0);
+            continue;
+        }
+        EXPECT_TRUE(summary.skippedRows().isEmpty());
+        EXPECT_EQ(summary.counts(table), (SyncTableCounts{1, 0, 0}));
+        EXPECT_EQ(summary.counts(childTable), (SyncTableCounts{1, 0, 0}));
+        ASSERT_EQ(held.size(), 1);
+        for (auto it = pulled.begin(); it != pulled.end(); ++it)
+            if (it.value().isString())
+                EXPECT_EQ(held.first().value(it.key()).toText(), it.value().toString())
+                    << it.key().toStdString();
+        EXPECT_EQ(held.first().value("deleted_at").toInteger(), 1767225600000);
+        EXPECT_EQ(held.first().value("updated_at").toInteger(), 1767225601000);
+        EXPECT_EQ(children, 1);
+    }
+    EXPECT_EQ(cell("SELECT name FROM customers WHERE id = 'C1'").text(), "Asha");
+    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P0'").text(), "Tea P0");
+    // A deleted batch keeps its stock as its movements leave it.
+    EXPECT_DOUBLE_EQ(stockOf("B4"), 7.0);
+}
+
+// A file whose merges dropped the deleted rows it lacked holds the rows naming them set aside, its cursor
+// past the pages that carried them. Once, it goes through those pages again from the start: it takes the
+// rows it lacks and follows them through their later versions, while the rows it held stay as they are,
+// being as new as those pages or newer. A file that had merged nothing before, or holds nothing set
+// aside, is not refilled.
+TEST_F(SyncMergeEngineTest, AFileThatDroppedDeletedRowsItLackedIsRefilledOnceWithThem) {
+    auto& engine = SyncMergeEngine::instance();
+    auto& meta = SyncMetaRepository::instance();
+    engine.refillWhenOwed(*db); // a new file
+    EXPECT_EQ(meta.getString(SyncMergeEngine::refillThroughKey), QStringLiteral("0"));
+    EXPECT_FALSE(meta.hasPullCursor());
+
+    db->execute("DELETE FROM sync_meta WHERE key = ?", {SyncMergeEngine::refillThroughKey});
+    addProduct("P1", "S1");
+    db->execute("UPDATE products SET name = 'Tea Gold', updated_at = 1767225700000 WHERE id = 'P1'");
+    db->execute("INSERT INTO sales (id, invoice_number, sale_date, total_amount, base_amount, tax_amount) "
+                "VALUES ('S1', 'INV-1', '2026-01-01', 5, 5, 0)");
+    meta.setLastPullCursor(50);
+    engine.refillWhenOwed(*db); // nothing set aside
+    EXPECT_EQ(meta.getLastPullCursor(), 50);
+    EXPECT_FALSE(meta.getString(SyncMergeEngine::refillThroughKey));
+
+    // As such a file holds it: the bill's line waits for a coffee deactivated before this file met it.
+    const char* line =
+        R"({"sale_items": [{"id": "I1", "sale_id": "S1", "product_id": "P2", "quantity": 1, "unit_price": 5, "subtotal": 5}]})";
+    merge(line, 50);
+    ASSERT_EQ(SyncConflictRepository::instance().count(), 1);
+    engine.refillWhenOwed(*db);
+    EXPECT_EQ(meta.getLastPullCursor(), 0);
+    EXPECT_EQ(meta.getInt(SyncMergeEngine::refillThroughKey), 50);
+
+    const SyncMergeSummary first = merge(R"({
+        "products": [{"id": "P1", "name": "Tea", "sku": "S1", "updated_at": 1767225600},
+                     {"id": "P2", "name": "Coffee", "sku": "S2", "updated_at": 1767225600}]})",
+                                         20);
+    EXPECT_EQ(first.counts("products"), (SyncTableCounts{1, 0, 0, 1}));
+    const SyncMergeSummary second = merge(R"({
+        "products": [{"id": "P1", "name": "Tea Gold", "sku": "S1", "updated_at": 1767225700},
+                     {"id": "P2", "name": "Coffee", "sku": "S2", "updated_at": 1767225800, "deleted_at": 1767225800}],
+        "sale_items": [{"id": "I1", "sale_id": "S1", "product_id": "P2", "quantity": 1, "unit_price": 5, "subtotal": 5}]})",
+                                          30);
+    EXPECT_TRUE(second.skippedRows().isEmpty());
+    EXPECT_EQ(second.counts("products"), (SyncTableCounts{0, 0, 1, 1}));
+    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P1'").text(), "Tea Gold");
+    EXPECT_EQ(cell("SELECT deleted_at FROM products WHERE id = 'P2'").integer(), 1767225800000);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sale_items WHERE id = 'I1'"), 1);
+    EXPECT_EQ(SyncConflictRepository::instance().count(), 0);
+    EXPECT_EQ(meta.getLastPullCursor(), 30);
+
+    // Once: the file goes on from where the refill is, and pages past its old cursor apply as ever.
+    merge(line, 40);
+    engine.refillWhenOwed(*db);
+    EXPECT_EQ(meta.getLastPullCursor(), 40);
+    merge(R"({"products": [{"id": "P1", "name": "Tea Premium"}]})", 60);
+    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P1'").text(), "Tea Premium");
 }
 
 TEST_F(SyncMergeEngineTest, DeletionOfAKnownRowOnlySetsDeletedAndUpdatedTimes) {

@@ -14,16 +14,17 @@ SyncMetaRepository& SyncMetaRepository::instance() {
     return repository;
 }
 
-std::optional<QString> SyncMetaRepository::getString(const QString& key) {
-    const SqlValue value = AppDatabase::instance().database()->queryValue(
-        QStringLiteral("SELECT value FROM sync_meta WHERE key = ? LIMIT 1"), {key});
+std::optional<QString> SyncMetaRepository::getString(const QString& key, SqlConnection* executor) {
+    SqlConnection& db = executor ? *executor : *AppDatabase::instance().database();
+    const SqlValue value =
+        db.queryValue(QStringLiteral("SELECT value FROM sync_meta WHERE key = ? LIMIT 1"), {key});
     if (value.isNull())
         return std::nullopt;
     return value.toText();
 }
 
-qint64 SyncMetaRepository::getInt(const QString& key) {
-    const auto text = getString(key);
+qint64 SyncMetaRepository::getInt(const QString& key, SqlConnection* executor) {
+    const auto text = getString(key, executor);
     if (!text)
         return 0;
     bool ok = false;
@@ -44,12 +45,12 @@ void SyncMetaRepository::setInt(const QString& key, qint64 value, SqlConnection*
     setString(key, QString::number(value), executor);
 }
 
-bool SyncMetaRepository::hasPullCursor() {
-    return getString(kLastPullCursor).has_value();
+bool SyncMetaRepository::hasPullCursor(SqlConnection* executor) {
+    return getString(kLastPullCursor, executor).has_value();
 }
 
-qint64 SyncMetaRepository::getLastPullCursor() {
-    return getInt(kLastPullCursor);
+qint64 SyncMetaRepository::getLastPullCursor(SqlConnection* executor) {
+    return getInt(kLastPullCursor, executor);
 }
 
 void SyncMetaRepository::setLastPullCursor(qint64 cursor, SqlConnection* executor) {

@@ -163,6 +163,13 @@ bool holdsAlready(const RowMap& stored, const RowMap& row) {
     return true;
 }
 
+// True when the pulled `row` is no older than the `stored` one; not when it carries no update time.
+bool updatedSince(const RowMap& row, const RowMap& stored) {
+    const SqlValue pulled = row.value(kUpdatedAt);
+    const SqlValue held = stored.value(kUpdatedAt);
+    return !pulled.isNull() && (held.isNull() || pulled.toInteger() >= held.toInteger());
+}
+
 // The reason to set a pulled row aside because a row it refers to was set aside; none when no parent was.
 std::optional<QString> setAsideParent(const TableShape& shape, const RowMap& row,
                                       const QSet<QString>& setAside) {
@@ -273,6 +280,8 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
     const qint64 now = Platform::clock().nowMs();
     auto& conflicts = SyncConflictRepository::instance();
     QSet<QString> setAside = conflicts.keys(tx);
+    const bool refill =
+        toCursor > 0 && toCursor <= SyncMetaRepository::instance().getInt(refillThroughKey, &tx);
     const auto setRowAside = [&](const QString& table, const QString& id, const QString& reason) {
         qWarning().noquote() << "SyncMergeEngine: pulled row" << table << id << "set aside:" << reason;
         conflicts.setAside(tx, {table, id, reason, now});
@@ -307,10 +316,16 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
             RowMap row = buildRow(object, id, shape, refused);
             const QList<RowMap> found = tx.query(lookup, {id});
             const bool exists = !found.isEmpty();
-            if (!exists && isDeletion)
+            // A refill brings the rows the file held again in versions it has gone past; a row the
+            // refill itself brought moves on to each later version.
+            if (exists && refill && !updatedSince(row, found.first())) {
+                ++counts.unchanged;
                 continue;
-            if (!isDeletion) {
-                // A deletion writes only its times; any other row is taken whole or not at all.
+            }
+            // A deletion of a row the file holds writes only its times. Any other row, a deleted one
+            // the file lacks too, is taken whole or not at all: the rows that name a deactivated
+            // product or party need it in the file.
+            if (!exists || !isDeletion) {
                 if (refused) {
                     setRowAside(table, id, *refused);
                     continue;
@@ -410,6 +425,22 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
         SyncMetaRepository::instance().advancePullCursor(toCursor, &tx);
     transaction.commit();
     return summary;
+}
+
+void SyncMergeEngine::refillWhenOwed(SqlConnection& db) {
+    SyncMetaRepository& meta = SyncMetaRepository::instance();
+    if (meta.getString(refillThroughKey, &db))
+        return;
+    if (!meta.hasPullCursor(&db)) {
+        meta.setInt(refillThroughKey, 0, &db);
+        return;
+    }
+    if (SyncConflictRepository::instance().keys(db).isEmpty())
+        return;
+    withTransaction(db, [&](SqlConnection& tx) {
+        meta.setInt(refillThroughKey, meta.getLastPullCursor(&tx), &tx);
+        meta.setLastPullCursor(0, &tx);
+    });
 }
 
 QString SyncMergeEngine::_resolveBatchIdForMovement(SqlConnection& transaction, const RowMap& movement) {

@@ -389,6 +389,7 @@ QCoro::Task<SyncResult> SyncService::_pull(quint64 file, std::optional<qint64> f
         co_return SyncResult::failure(businessChangedText);
     BillsArrival bills;
     try {
+        SyncMergeEngine::instance().refillWhenOwed(*AppDatabase::instance().database());
         // Read in the turn, so after the pull ahead of this one: it starts where that one stopped.
         qint64 cursor = fromCursor ? *fromCursor : getLastServerCursor();
         const qint64 since = sinceTimestamp ? *sinceTimestamp : getLastSyncTimestamp();

@@ -2,7 +2,8 @@
 
 // What one merge did to one table: rows new to the file, known rows overwritten, known rows
 // soft-deleted, and known rows the cloud sent again as the file holds them (this device's own changes
-// coming back), which changed nothing and are not counted in the total.
+// coming back) or in a version the file has gone past (a refill), which changed nothing and are not
+// counted in the total.
 struct SyncTableCounts {
     int inserted = 0;
     int updated = 0;
