@@ -10,9 +10,16 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
+QString answerStyle(const QColor& color) {
+    return QStringLiteral("QPushButton { background: %1; color: white; }"
+                          "QPushButton:disabled { background: %2; color: white; }")
+        .arg(AppTheme::css(color), AppTheme::css(color, 0.6));
+}
+
 QCoro::Task<void> runNow(std::function<void()> work) {
     work();
     co_return;
@@ -21,8 +28,8 @@ QCoro::Task<void> runNow(std::function<void()> work) {
 
 AppConfirmDialog::AppConfirmDialog(QWidget* parent, const QString& title, const QString& message,
                                    const QString& confirmLabel, const QColor& confirmColor, Action onConfirm)
-    : QDialog(parent), _onConfirm(std::move(onConfirm)),
-      _cancel(new QPushButton(QStringLiteral("Cancel"), this)), _confirm(new BusyButton(confirmLabel, this)) {
+    : QDialog(parent), _cancel(new QPushButton(QStringLiteral("Cancel"), this)),
+      _confirm(new BusyButton(confirmLabel, this)), _answers{_confirm} {
     // Modal: the window behind takes no clicks, and a click there does not close the dialog.
     setModal(true);
     setWindowTitle(title);
@@ -39,25 +46,35 @@ AppConfirmDialog::AppConfirmDialog(QWidget* parent, const QString& title, const 
     _cancel->setProperty("variant", QStringLiteral("text"));
     _cancel->setAutoDefault(false);
     _confirm->setAutoDefault(false);
-    _confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }"
-                                           "QPushButton:disabled { background: %2; color: white; }")
-                                .arg(AppTheme::css(confirmColor), AppTheme::css(confirmColor, 0.6)));
+    _confirm->setStyleSheet(answerStyle(confirmColor));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_confirm);
+    _buttonRow = new QHBoxLayout;
+    _buttonRow->addStretch();
+    _buttonRow->addWidget(_cancel);
+    _buttonRow->addWidget(_confirm);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 20);
     layout->setSpacing(16);
     layout->addWidget(heading);
     layout->addWidget(body);
-    layout->addLayout(buttons);
+    layout->addLayout(_buttonRow);
     setMinimumWidth(360);
 
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(_confirm, &QPushButton::clicked, this, &AppConfirmDialog::confirm);
+    connect(_confirm, &QPushButton::clicked, this,
+            [this, action = std::move(onConfirm)] { answer(_confirm, action); });
+}
+
+BusyButton* AppConfirmDialog::addChoice(const QString& label, const QColor& color, Action action) {
+    auto* button = new BusyButton(label, this);
+    button->setAutoDefault(false);
+    button->setStyleSheet(answerStyle(color));
+    _buttonRow->insertWidget(_buttonRow->indexOf(_confirm), button);
+    _answers.append(button);
+    connect(button, &QPushButton::clicked, this,
+            [this, button, action = std::move(action)] { answer(button, action); });
+    return button;
 }
 
 void AppConfirmDialog::showEvent(QShowEvent* event) {
@@ -66,19 +83,22 @@ void AppConfirmDialog::showEvent(QShowEvent* event) {
 }
 
 bool AppConfirmDialog::isBusy() const {
-    return _confirm->isBusy();
+    return std::any_of(_answers.cbegin(), _answers.cend(), [](const BusyButton* b) { return b->isBusy(); });
 }
 
-void AppConfirmDialog::confirm() {
-    if (_confirm->isBusy())
+void AppConfirmDialog::answer(BusyButton* button, const Action& action) {
+    if (isBusy())
         return;
-    _confirm->setBusy(true);
+    button->setBusy(true);
     _cancel->setEnabled(false);
-    repaint(); // the busy mark is drawn before the dialog goes
-    const Action action = _onConfirm;
+    for (BusyButton* other : std::as_const(_answers))
+        if (other != button)
+            other->setEnabled(false);
+    repaint();                 // the busy mark is drawn before the dialog goes
+    const Action run = action; // the dialog, which holds `action`, may go with accept()
     accept();
     // Started, not awaited: the dialog is closed and may be gone before the action ends.
-    runAction(action);
+    runAction(run);
 }
 
 QCoro::Task<void> AppConfirmDialog::runAction(Action action) {

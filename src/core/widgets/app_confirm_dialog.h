@@ -8,11 +8,13 @@
 #include <functional>
 
 class BusyButton;
+class QHBoxLayout;
 class QPushButton;
 
 // The confirmation before a destructive action: a heading, a message, "Cancel" and a confirm button in
-// the caller's colour. Confirming disables both buttons, shows a progress circle in the confirm button,
-// closes the dialog and only then runs the action. A click outside the dialog does not close it.
+// the caller's colour (and, for a question with two ways on, a further answer before it). An answer
+// disables the buttons, shows a progress circle in its button, closes the dialog and only then runs
+// its action. A click outside the dialog does not close it.
 class AppConfirmDialog : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +31,9 @@ public:
     AppConfirmDialog(QWidget* parent, const QString& title, const QString& message,
                      const QString& confirmLabel, const QColor& confirmColor, Action onConfirm);
 
+    // A further answer between "Cancel" and the confirm button, in its own colour, with its own action.
+    BusyButton* addChoice(const QString& label, const QColor& color, Action action);
+
     bool isBusy() const;
     // The confirm button, for a caller whose question may be answered with Enter (setDefault).
     BusyButton* confirmButton() const { return _confirm; }
@@ -37,10 +42,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void confirm();
+    void answer(BusyButton* button, const Action& action);
     static QCoro::Task<void> runAction(Action action);
 
-    Action _onConfirm;
     QPushButton* _cancel;
     BusyButton* _confirm;
+    QList<BusyButton*> _answers;
+    QHBoxLayout* _buttonRow;
 };

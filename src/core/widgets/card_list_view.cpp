@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <cmath>
 
@@ -101,7 +102,11 @@ int CardListView::tileColumnsFor(int width) const {
 }
 
 QSize CardListView::tileSize() const {
-    const int width = viewport()->width();
+    // The width the view wraps its tiles in: without a scroll bar shown it keeps room for one, so tiles
+    // sized to the whole width wrap one too early and the last row runs below the view unseen.
+    int width = viewport()->width();
+    if (!verticalScrollBar()->isVisible())
+        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     const int columns = tileColumnsFor(width);
     const int tileWidth = qMax(1, width / columns - _tileSpacing);
     return {tileWidth, qMax(1, qRound(tileWidth / _aspectRatio))};

@@ -172,3 +172,33 @@ TEST_F(AppConfirmDialogTest, AQuestionStillOpenWhenItsWindowGoesEndsTheWaitWitho
     EXPECT_TRUE(waiting.isReady());
     EXPECT_EQ(runs, 0);
 }
+
+// A question with two ways on: each answer runs its own action, once, after the dialog has closed;
+// the buttons stand Cancel, the further answer, the confirm button, left to right.
+TEST_F(AppConfirmDialogTest, AFurtherAnswerRunsOnlyItsOwnActionOnce) {
+    for (const char* chosen : {"Hold and Resume", "Discard and Resume"}) {
+        SCOPED_TRACE(chosen);
+        QStringList ran;
+        auto* question =
+            new AppConfirmDialog(&screen, "Bill in the Cart", "Hold it or discard it?", "Hold and Resume",
+                                 Qt::blue, AppConfirmDialog::now([&ran] { ran << "hold"; }));
+        QPointer<AppConfirmDialog> alive(question);
+        question->setAttribute(Qt::WA_DeleteOnClose);
+        BusyButton* discard = question->addChoice("Discard and Resume", Qt::red,
+                                                  AppConfirmDialog::now([&ran] { ran << "discard"; }));
+        question->open();
+        EXPECT_LT(button("Cancel")->x(), discard->x());
+        EXPECT_LT(discard->x(), question->confirmButton()->x());
+
+        QPushButton* answer = button(chosen);
+        QPushButton* other = answer == discard ? question->confirmButton() : discard;
+        QTest::mouseClick(answer, Qt::LeftButton);
+        EXPECT_FALSE(other->isEnabled());
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTest::mouseClick(answer, Qt::LeftButton);
+        EXPECT_EQ(ran, QStringList{answer == discard ? "discard" : "hold"});
+        EXPECT_FALSE(alive && alive->isVisible());
+        flushDeletes();
+        EXPECT_EQ(alive, nullptr);
+    }
+}

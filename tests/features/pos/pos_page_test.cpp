@@ -5,7 +5,9 @@
 #include "core/providers/shortcut_provider.h"
 #include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/button_keys.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/fit_text_label.h"
@@ -38,6 +40,7 @@
 #include "features/pos/presentation/widgets/pos_cart_panel.h"
 #include "features/pos/presentation/widgets/pos_catalog_desktop_table.h"
 #include "features/pos/presentation/widgets/pos_catalog_grid.h"
+#include "features/pos/presentation/widgets/pos_product_card_delegate.h"
 #include "features/product/presentation/models/product_table_model.h"
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/purchase/presentation/providers/purchase_provider.h"
@@ -65,6 +68,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -802,9 +806,10 @@ TEST_F(PosPageTest, CashierTypesTheQuantityAndChangesTheCurrentLineByKeys) {
     EXPECT_EQ(pos().cartItems().at(1).quantity, 2);
     focusSearch();
     search().clear();
-    press(Qt::Key_Tab); // the catalogue
-    press(Qt::Key_Tab); // the customer
-    press(Qt::Key_Tab);
+    for (const char* stop : {"catalogue", "hold", "clear cart", "customer", "lines"}) {
+        SCOPED_TRACE(stop);
+        press(Qt::Key_Tab);
+    }
     QListView* lines = cart().lines();
     ASSERT_TRUE(lines->hasFocus());
     EXPECT_EQ(lines->currentIndex().row(), 1);
@@ -1104,18 +1109,23 @@ TEST_F(PosPageTest, NarrowWindowNeverDrawsTheCartOverTheCardsAndWideningKeepsThe
     EXPECT_FALSE(cart().isVisible());
 }
 
-// Tab follows the cashier's road and goes round to the search after its last stop; Shift+Tab walks it
-// back and stays at the search, never landing on Complete Sale. A stop the bill does not show (no
-// lines yet, no paid field on credit, no Complete Sale without a line) is passed over.
+// Tab follows the cashier's road, the cart's own buttons included, and goes round to the search after
+// its last stop; Shift+Tab walks it back and stays at the search, never landing on Complete Sale. A
+// stop the bill does not show (no lines yet, no hold or clear without them, no held bills, no paid
+// field on credit, no Complete Sale without a line) is passed over.
 TEST_F(PosPageTest, TabWalksTheCashiersRoadAndShiftTabWalksItBack) {
     open(1280);
     const QHash<const QWidget*, QString> names{{&search(), "search"},
                                                {page->catalogTable()->table(), "catalogue"},
+                                               {cart().heldButton(), "held"},
+                                               {cart().holdButton(), "hold"},
+                                               {cart().clearButton(), "clear"},
                                                {cart().customerChoice(), "customer"},
                                                {cart().lines(), "lines"},
                                                {cart().paymentChoice(), "payment"},
                                                {cart().discountField(), "discount"},
                                                {cart().paidField(), "paid"},
+                                               {cart().fullPaidButton(), "full paid"},
                                                {cart().checkoutButton(), "complete"}};
     const auto focused = [&names] {
         const QWidget* widget = QApplication::focusWidget();
@@ -1128,13 +1138,24 @@ TEST_F(PosPageTest, TabWalksTheCashiersRoadAndShiftTabWalksItBack) {
         QStringList road;
     };
     const QList<Case> cases{
-        {"empty cart", [] {}, {"search", "catalogue", "customer", "payment", "discount", "paid"}},
+        {"empty cart",
+         [] {},
+         {"search", "catalogue", "customer", "payment", "discount", "paid", "full paid"}},
         {"one line, cash",
          [this] { pos().addToCart(rice, rice.batches.first()); },
-         {"search", "catalogue", "customer", "lines", "payment", "discount", "paid", "complete"}},
+         {"search", "catalogue", "hold", "clear", "customer", "lines", "payment", "discount", "paid",
+          "full paid", "complete"}},
         {"on credit",
          [this] { pos().setPaymentMethod(QStringLiteral("credit")); },
-         {"search", "catalogue", "customer", "lines", "payment", "discount", "complete"}},
+         {"search", "catalogue", "hold", "clear", "customer", "lines", "payment", "discount", "complete"}},
+        {"a bill held beside it",
+         [this] {
+             pos().addToCart(milk, early);
+             ASSERT_TRUE(pos().holdCurrentSale());
+             pos().addToCart(rice, rice.batches.first());
+         },
+         {"search", "catalogue", "held", "hold", "clear", "customer", "lines", "payment", "discount", "paid",
+          "full paid", "complete"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bill);
@@ -1357,5 +1378,325 @@ TEST_F(PosPageTest, TheCartLinesShowTheFocusRingWhenTabReachesThem) {
         expectTabRings(cart().lines(), QStringLiteral("pos_cart_lines_") + theme);
         pos().clearCart();
         page.reset();
+    }
+}
+
+namespace {
+// Two more products found by their name or, as a scanner reads them, by the digits of their code.
+class PosBillAfterBillTest : public PosPageTest {
+protected:
+    void SetUp() override {
+        PosPageTest::SetUp();
+        biscuit = scannable(QStringLiteral("8901063092112"), QStringLiteral("Glucose Biscuit 100g"), 24);
+        dal = scannable(QStringLiteral("8906002310157"), QStringLiteral("Toor Dal 1kg"), 140);
+    }
+    Product scannable(const QString& code, const QString& name, double price) {
+        clock.advanceMs(1);
+        NewProduct draft = CatalogueFixture::draft(code);
+        draft.name = name;
+        draft.sellingPrice = price;
+        draft.gstRate = 5;
+        return CatalogueFixture::create(draft);
+    }
+    // Types into whatever has the keyboard, as the cashier or the scanner does, then Enter. The text
+    // typed must be the whole search, and the list filtered by what the field shows.
+    void typeAndEnter(const QString& typed) {
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        settle();
+        EXPECT_EQ(search().text(), typed) << "the last search was still in the field";
+        EXPECT_EQ(products().searchQuery(), search().text());
+        press(Qt::Key_Return);
+        EXPECT_EQ(products().searchQuery(), search().text());
+    }
+    // The window active again after a dialog (the offscreen platform does not give it back by
+    // itself); the focus is where the program left it.
+    void windowBack() {
+        page->activateWindow();
+        EXPECT_TRUE(waitFor([this] { return page->isActiveWindow() && QApplication::focusWidget(); }));
+        settle();
+    }
+    QStringList lines() {
+        QStringList names;
+        for (const PosCartItem& item : pos().cartItems())
+            names << item.product.name + QStringLiteral(" x") + QString::number(item.quantity);
+        return names;
+    }
+    void tabTo(QWidget* target) {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), target);
+    }
+
+    Product biscuit;
+    Product dal;
+};
+} // namespace
+
+// Product after product by Enter, typed or scanned (a scanner types the code's digits and Enter), and
+// again after Hold, Recall, Clear Cart and the last line deleted: what is typed next is the whole next
+// search, so each Enter adds the product just typed, with no clearing by hand.
+TEST_F(PosBillAfterBillTest, EachProductTypedOrScannedAfterAnAddOrABillChangeIsTheWholeNextSearch) {
+    open(1280);
+    const struct {
+        const char* road;
+        std::function<void()> steps;
+        QStringList cart;
+        int held;
+    } cases[] = {
+        {"typed names",
+         [&] {
+             typeAndEnter(QStringLiteral("basmati"));
+             typeAndEnter(QStringLiteral("biscuit"));
+             typeAndEnter(QStringLiteral("basmati"));
+         },
+         {"Basmati Rice 5kg x2", "Glucose Biscuit 100g x1"},
+         0},
+        {"scanned codes",
+         [&] {
+             typeAndEnter(QStringLiteral("8901063092112"));
+             typeAndEnter(QStringLiteral("8906002310157"));
+             typeAndEnter(QStringLiteral("8901063092112"));
+         },
+         {"Glucose Biscuit 100g x2", "Toor Dal 1kg x1"},
+         0},
+        {"after Hold (F8)",
+         [&] {
+             typeAndEnter(QStringLiteral("biscuit"));
+             press(Qt::Key_F8);
+             typeAndEnter(QStringLiteral("toor"));
+         },
+         {"Toor Dal 1kg x1"},
+         1},
+        {"after Recall (F7), holding the bill in the cart first",
+         [&] {
+             pos().addToCart(dal, dal.batches.first());
+             ASSERT_TRUE(pos().holdCurrentSale());
+             typeAndEnter(QStringLiteral("basmati"));
+             press(Qt::Key_F7);
+             ASSERT_NE(qobject_cast<PosHeldSalesDialog*>(QApplication::activeModalWidget()), nullptr);
+             press(Qt::Key_Return); // resume the chosen bill
+             ASSERT_NE(qobject_cast<AppConfirmDialog*>(QApplication::activeModalWidget()), nullptr);
+             press(Qt::Key_Return); // "Hold and Resume"
+             ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+             windowBack();
+             typeAndEnter(QStringLiteral("biscuit"));
+         },
+         {"Toor Dal 1kg x1", "Glucose Biscuit 100g x1"},
+         1},
+        {"after Clear Cart, reached by Tab",
+         [&] {
+             typeAndEnter(QStringLiteral("biscuit"));
+             tabTo(cart().clearButton());
+             press(Qt::Key_Space);
+             ASSERT_NE(qobject_cast<AppConfirmDialog*>(QApplication::activeModalWidget()), nullptr);
+             press(Qt::Key_Return);
+             ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+             windowBack();
+             typeAndEnter(QStringLiteral("toor"));
+         },
+         {"Toor Dal 1kg x1"},
+         0},
+        {"after Delete took the last line",
+         [&] {
+             typeAndEnter(QStringLiteral("biscuit"));
+             tabTo(cart().lines());
+             press(Qt::Key_Delete);
+             ASSERT_TRUE(pos().cartItems().isEmpty());
+             EXPECT_TRUE(search().hasFocus()) << "the keyboard was left on nothing";
+             typeAndEnter(QStringLiteral("toor"));
+         },
+         {"Toor Dal 1kg x1"},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        c.steps();
+        EXPECT_EQ(lines(), c.cart);
+        EXPECT_EQ(pos().heldSales().size(), c.held);
+        EXPECT_TRUE(search().hasFocus());
+        EXPECT_EQ(search().selectedText(), search().text()) << "the next product would be typed after it";
+        closeDialogs();
+        pos().clearCart();
+        while (!pos().heldSales().isEmpty())
+            pos().deleteHeldSale(0);
+        search().clearAction()->trigger();
+        focusSearch();
+    }
+}
+
+// Resuming a held bill while the cart holds another asks first: Cancel (Escape) loses nothing and
+// leaves the held bills open, "Discard and Resume" drops the cart's bill, "Hold and Resume" parks it
+// beside the others. After a resume the keyboard is back in the search.
+TEST_F(PosBillAfterBillTest, ResumingOverAFullCartAsksAndCancelLosesNothing) {
+    open(1280);
+    const struct {
+        const char* answer;
+        const char* button; // none: Escape
+        QStringList cart;
+        QStringList held;
+    } cases[] = {
+        {"Cancel", nullptr, {"Glucose Biscuit 100g x1"}, {"Held #1"}},
+        {"Discard and Resume", "Discard and Resume", {"Toor Dal 1kg x1"}, {}},
+        // Labelled by the count of held bills, the one parked is "Held #2".
+        {"Hold and Resume", "Hold and Resume", {"Toor Dal 1kg x1"}, {"Held #2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        pos().addToCart(dal, dal.batches.first());
+        ASSERT_TRUE(pos().holdCurrentSale());
+        focusSearch();
+        typeAndEnter(QStringLiteral("biscuit"));
+        press(Qt::Key_F7);
+        auto* held = qobject_cast<PosHeldSalesDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(held, nullptr);
+        press(Qt::Key_Return);
+        auto* question = qobject_cast<AppConfirmDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(question, nullptr) << "resumed without asking";
+        EXPECT_EQ(lines(), QStringList{"Glucose Biscuit 100g x1"});
+        if (!c.button) {
+            press(Qt::Key_Escape);
+            EXPECT_EQ(QApplication::activeModalWidget(), held) << "the held bills stay open";
+        } else {
+            QPushButton* answer = nullptr;
+            for (QPushButton* button : question->findChildren<QPushButton*>())
+                if (button->text() == QString::fromUtf8(c.button))
+                    answer = button;
+            ASSERT_NE(answer, nullptr);
+            answer->setFocus(Qt::TabFocusReason);
+            press(Qt::Key_Space);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            windowBack();
+            EXPECT_TRUE(search().hasFocus());
+        }
+        EXPECT_EQ(lines(), c.cart);
+        QStringList labels;
+        QStringList heldLines;
+        for (const HeldSale& sale : pos().heldSales()) {
+            labels << sale.label;
+            for (const PosCartItem& item : sale.lines)
+                heldLines << item.product.name;
+        }
+        EXPECT_EQ(labels, c.held);
+        if (c.held.size() == 1)
+            EXPECT_EQ(heldLines, QStringList{c.button ? "Glucose Biscuit 100g" : "Toor Dal 1kg"});
+        closeDialogs();
+        pos().clearCart();
+        while (!pos().heldSales().isEmpty())
+            pos().deleteHeldSale(0);
+        search().clearAction()->trigger();
+    }
+}
+
+// Every button of the cart takes Tab in reading order and wears the focus ring, in both themes: the
+// held bills, Hold Sale, Clear Cart, Full Paid and Complete Sale.
+TEST_F(PosPageTest, TheCartsButtonsTakeTabAndShowTheFocusRing) {
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        SCOPED_TRACE(theme.toStdString());
+        open(1280);
+        pos().addToCart(milk, early);
+        ASSERT_TRUE(pos().holdCurrentSale());
+        pos().addToCart(rice, rice.batches.first());
+        settle();
+        focusSearch();
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), page->catalogTable()->table());
+        expectTabRings(cart().heldButton(), QStringLiteral("pos_held_button_") + theme);
+        expectTabRings(cart().holdButton(), QStringLiteral("pos_hold_button_") + theme);
+        expectTabRings(cart().clearButton(), QStringLiteral("pos_clear_button_") + theme);
+        cart().paidField()->setFocus(Qt::TabFocusReason);
+        settle();
+        expectTabRings(cart().fullPaidButton(), QStringLiteral("pos_full_paid_button_") + theme);
+        expectTabRings(cart().checkoutButton(), QStringLiteral("pos_checkout_button_") + theme);
+        pos().clearCart();
+        pos().deleteHeldSale(0);
+        page.reset();
+    }
+}
+
+// The narrow POS by keys alone: a name and Enter adds as on a wide window, with the name selected for
+// the next one; Tab goes from the search over each tile's live button in reading order (the one
+// without stock has none) and on to the way to the cart; Enter or Space presses the button as a click
+// does, and each tile's button wears the ring.
+TEST_F(PosBillAfterBillTest, NarrowCataloguesTilesTakeTabAndEnterOrSpaceAddsTheirProduct) {
+    ButtonKeys::install(); // as the program runs: Enter presses a focused button
+    open(600);
+    ASSERT_FALSE(page->isWide());
+    SearchField* gridSearch = page->catalogGrid()->searchField();
+    gridSearch->setFocus();
+    settle();
+    QTest::keyClicks(gridSearch, QStringLiteral("basmati"));
+    press(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("toor"));
+    settle();
+    EXPECT_EQ(gridSearch->text(), QStringLiteral("toor"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(lines(), (QStringList{"Basmati Rice 5kg x1", "Toor Dal 1kg x1"}));
+    EXPECT_TRUE(gridSearch->hasFocus());
+    gridSearch->clearAction()->trigger();
+    settle();
+
+    // In the catalogue's order, left to right; the oil has no stock, so its button takes no Tab.
+    CardListView* grid = page->catalogGrid()->grid();
+    ProductTableModel* model = products().tableModel();
+    const auto productOfFocus = [model, grid]() -> QString {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !grid->viewport()->isAncestorOf(focus))
+            return focus ? focus->objectName() : QStringLiteral("nothing");
+        return model->productAt(grid->currentIndex().row()).name + QStringLiteral(": ") +
+               focus->accessibleName();
+    };
+    QStringList tiles;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->productAt(row).id != oil.id)
+            tiles << model->productAt(row).name + QStringLiteral(": ") +
+                         PosProductCardDelegate::buttonLabel(model->productAt(row));
+    ASSERT_EQ(tiles.size(), 4);
+    ASSERT_EQ(tiles.last(), QStringLiteral("Basmati Rice 5kg: Add"));
+    ASSERT_EQ(tiles.at(2), QStringLiteral("Toned Milk 500ml: Batches (3)"));
+    QStringList road;
+    for (int i = 0; i < 5; ++i) {
+        press(Qt::Key_Tab);
+        road << productOfFocus();
+    }
+    EXPECT_EQ(road, tiles + QStringList{"pos_view_cart"});
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(productOfFocus(), QStringLiteral("Basmati Rice 5kg: Add"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Space);
+    EXPECT_EQ(lines(), (QStringList{"Basmati Rice 5kg x3", "Toor Dal 1kg x1"}));
+    EXPECT_EQ(productOfFocus(), QStringLiteral("Basmati Rice 5kg: Add")) << "the button keeps the keyboard";
+    shoot(*page, QStringLiteral("pos_narrow_tile_focus_light"));
+
+    // The milk's button opens its batch chooser; Enter there adds the earliest batch.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(productOfFocus(), QStringLiteral("Toned Milk 500ml: Batches (3)"));
+    press(Qt::Key_Space);
+    ASSERT_NE(qobject_cast<PosBatchSelectorDialog*>(QApplication::activeModalWidget()), nullptr);
+    press(Qt::Key_Return);
+    EXPECT_EQ(lines(), (QStringList{"Basmati Rice 5kg x3", "Toor Dal 1kg x1", "Toned Milk 500ml x1"}));
+
+    // Back from the first tile's button, the search.
+    closeDialogs();
+    page->activateWindow();
+    gridSearch->setFocus();
+    settle();
+    press(Qt::Key_Tab);
+    ASSERT_EQ(productOfFocus(), tiles.first());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(gridSearch->hasFocus());
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        settle();
+        gridSearch->setFocus();
+        settle();
+        QTest::keyClick(gridSearch, Qt::Key_Tab);
+        settle();
+        QWidget* button = QApplication::focusWidget();
+        ASSERT_TRUE(button && grid->viewport()->isAncestorOf(button));
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        expectTabRings(button, mode == ThemeMode::dark ? QStringLiteral("pos_narrow_tile_button_dark")
+                                                       : QStringLiteral("pos_narrow_tile_button_light"));
     }
 }

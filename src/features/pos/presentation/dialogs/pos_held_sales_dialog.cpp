@@ -1,6 +1,10 @@
 #include "features/pos/presentation/dialogs/pos_held_sales_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "core/utils/count_text.h"
+#include "core/utils/number_format.h"
+#include "core/widgets/app_confirm_dialog.h"
+#include "core/widgets/busy_button.h"
 #include "core/widgets/row_action.h"
 #include "core/widgets/row_action_buttons.h"
 #include "features/pos/presentation/models/pos_held_sales_model.h"
@@ -11,6 +15,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -97,8 +102,8 @@ QPushButton* closeButton() {
 
 PosHeldSalesDialog::PosHeldSalesDialog(PosProvider& pos, const QString& currencySymbol, QWidget* parent)
     : ResponsiveDialog(QStringLiteral("Held Sales"), new QStackedWidget, {closeButton()}, width, parent),
-      _pos(pos), _model(new PosHeldSalesModel(pos, this)), _stack(findChild<QStackedWidget*>()),
-      _list(new QListView(_stack)) {
+      _pos(pos), _currencySymbol(currencySymbol), _model(new PosHeldSalesModel(pos, this)),
+      _stack(findChild<QStackedWidget*>()), _list(new QListView(_stack)) {
     setWindowTitle(QStringLiteral("Held Sales"));
     _model->setCurrencySymbol(currencySymbol);
     _list->setObjectName(QStringLiteral("held_sales_list"));
@@ -153,8 +158,38 @@ void PosHeldSalesDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void PosHeldSalesDialog::resume(int row) {
-    if (_pos.resumeHeldSale(row))
-        accept();
+    if (row < 0 || row >= _pos.heldSales().size())
+        return;
+    if (_pos.cartItems().isEmpty()) {
+        if (_pos.resumeHeldSale(row))
+            accept();
+        return;
+    }
+    // The bill in the cart is a customer's too: it is parked or dropped only when the cashier says so.
+    QPointer<PosHeldSalesDialog> self(this);
+    const auto resumeAfter = [self, row](bool holdFirst) {
+        return AppConfirmDialog::now([self, row, holdFirst] {
+            if (!self || (holdFirst && !self->_pos.holdCurrentSale()))
+                return;
+            if (self->_pos.resumeHeldSale(row))
+                self->accept();
+        });
+    };
+    const QString lines = CountText::of(_pos.cartItems().size(), QStringLiteral("line"));
+    auto* question = new AppConfirmDialog(
+        this, QStringLiteral("Bill in the Cart"),
+        QStringLiteral("The cart holds a bill of %1 (%2 %3). Hold it or discard it before %4 comes back?")
+            .arg(lines, _currencySymbol, NumberFormat::money(_pos.netTotal()),
+                 _pos.heldSales().at(row).label),
+        QStringLiteral("Hold and Resume"), AppTheme::current().color(AppTheme::ColorRole::primary),
+        resumeAfter(true));
+    question->addChoice(QStringLiteral("Discard and Resume"),
+                        AppTheme::current().color(AppTheme::ColorRole::error), resumeAfter(false));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    // Enter keeps both bills.
+    question->confirmButton()->setDefault(true);
+    question->confirmButton()->setFocus();
+    question->open();
 }
 
 void PosHeldSalesDialog::discard(int row) {

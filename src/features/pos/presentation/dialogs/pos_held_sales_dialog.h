@@ -7,9 +7,10 @@ class PosProvider;
 class QListView;
 class QStackedWidget;
 
-// "Held Sales": the parked bills, each with "Resume" (which brings it back into the cart in place of
-// the bill there and closes) and "Discard" (which drops it and leaves the dialog open); "No held
-// sales" once none is left. By keys: ↑/↓ choose a bill, Enter resumes it, Delete discards it.
+// "Held Sales": the parked bills, each with "Resume" (which brings it back into the cart and closes)
+// and "Discard" (which drops it and leaves the dialog open); "No held sales" once none is left. With
+// a bill in the cart, Resume first asks whether to hold that bill, discard it or stay. By keys: ↑/↓
+// choose a bill, Enter resumes it, Delete discards it.
 class PosHeldSalesDialog : public ResponsiveDialog {
     Q_OBJECT
 
@@ -31,6 +32,7 @@ private:
     void refresh();
 
     PosProvider& _pos;
+    QString _currencySymbol;
     PosHeldSalesModel* _model;
     QStackedWidget* _stack;
     QListView* _list;

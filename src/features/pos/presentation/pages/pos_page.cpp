@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -124,7 +125,11 @@ PosPage::PosPage(QWidget* parent)
     viewCart->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; "
                                            "padding: 8px 14px; font-weight: 600; }")
                                 .arg(PosColors::success().name()));
-    connect(viewCart, &QPushButton::clicked, this, [this] { _tabs->setCurrentIndex(1); });
+    connect(viewCart, &QPushButton::clicked, this, [this] {
+        _tabs->setCurrentIndex(1);
+        // The button goes with the catalogue's tab; the keyboard goes on to the bill.
+        _cart->customerChoice()->setFocus(Qt::OtherFocusReason);
+    });
     bar->addWidget(viewCart);
     column->addWidget(_bottomBar);
     _layouts->addWidget(_narrowView);
@@ -138,12 +143,16 @@ PosPage::PosPage(QWidget* parent)
     connect(&_shortcuts, &ShortcutProvider::changed, this, &PosPage::showKeyHints);
     connect(_table, &PosCatalogDesktopTable::lineQuantityTyped, _cart, &PosCartPanel::setCurrentLineQuantity);
     connect(_table, &PosCatalogDesktopTable::lineStepRequested, _cart, &PosCartPanel::stepCurrentLine);
-    // The cashier's road: find the product, the customer, the lines (+ − Delete on the current one),
-    // how the bill is paid, then complete it. Shift+Tab walks back and stops at the search.
+    // The cashier's road: find the product (a narrow window's cards, then its way to the cart), the
+    // cart's own buttons, the customer, the lines (+ − Delete on the current one), how the bill is
+    // paid, then complete it. Shift+Tab walks back and stops at the search.
     new FocusRoad(QList<QWidget*>{_table->searchField(), _table->table(), _grid->searchField(), _grid->grid(),
+                                  viewCart, _cart->heldButton(), _cart->holdButton(), _cart->clearButton(),
                                   _cart->customerChoice(), _cart->lines(), _cart->paymentChoice(),
-                                  _cart->discountField(), _cart->paidField(), _cart->checkoutButton()},
+                                  _cart->discountField(), _cart->paidField(), _cart->fullPaidButton(),
+                                  _cart->checkoutButton()},
                   this);
+    connect(_cart, &PosCartPanel::searchResumes, this, &PosPage::resumeTyping);
     showKeyHints();
 
     _keyHandlerId =
@@ -295,6 +304,24 @@ void PosPage::focusCustomer() {
     _cart->customerChoice()->selectAll();
 }
 
+void PosPage::clearSearches() {
+    // The next bill starts from the whole catalogue: the last search would take the next name typed
+    // after it.
+    for (SearchField* search : {_table->searchField(), _grid->searchField()})
+        search->clearAction()->trigger();
+}
+
+void PosPage::resumeTyping(bool newBill) {
+    if (newBill)
+        clearSearches();
+    if (!_wide)
+        _tabs->setCurrentIndex(0);
+    // What is typed next is the whole next search, not more of the last one.
+    SearchField* search = _wide ? _table->searchField() : _grid->searchField();
+    search->setFocus(Qt::OtherFocusReason);
+    search->selectAll();
+}
+
 void PosPage::handleCheckout() {
     if (_checkoutRunning || _pos.isSubmitting())
         return;
@@ -322,10 +349,7 @@ void PosPage::handleCheckout() {
         return;
     }
     _cart->clearDiscount();
-    // The next bill starts from the whole catalogue: the last search would take the next name typed
-    // after it.
-    for (SearchField* search : {_table->searchField(), _grid->searchField()})
-        search->clearAction()->trigger();
+    clearSearches();
     afterSale(*sale, sold);
 }
 

@@ -43,6 +43,9 @@ public:
     bool handlePosKeyEvent(QKeyEvent* event);
     // Moves the keyboard to the customer choice (the cart's tab on a narrow window).
     void focusCustomer();
+    // Gives the keyboard to the catalogue search with its text selected (emptied for a `newBill`),
+    // the catalogue's tab brought forward on a narrow window.
+    void resumeTyping(bool newBill);
 
     bool isWide() const { return _wide; }
     bool isCheckoutRunning() const { return _checkoutRunning; }
@@ -68,6 +71,7 @@ private:
     // The user's combinations of the POS commands, shown on the checkout button and in tooltips.
     void showKeyHints();
     bool commandMatches(const QString& id, int key, Qt::KeyboardModifiers modifiers) const;
+    void clearSearches();
     void afterSale(const Sale& sale, const QStringList& soldProductIds);
     QString currencySymbol() const;
 

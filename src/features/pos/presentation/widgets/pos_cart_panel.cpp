@@ -575,7 +575,11 @@ void PosCartPanel::refresh() {
     showCustomer();
     _customer->setEnabled(!running);
 
+    // The last line went while the cashier worked on the lines: the keyboard is not left on nothing.
+    const bool linesHadFocus = _lines->hasFocus();
     _linesStack->setCurrentIndex(hasLines ? 1 : 0);
+    if (!hasLines && linesHadFocus)
+        emit searchResumes(false);
 
     // Totals.
     _taxable->setText(money(summary.taxableValue));
@@ -659,8 +663,10 @@ void PosCartPanel::holdSale() {
                        4000);
         return;
     }
-    if (_pos.holdCurrentSale())
+    if (_pos.holdCurrentSale()) {
         SnackBar::show(this, QStringLiteral("Sale put on hold"), SnackBar::Kind::info, 3000);
+        emit searchResumes(true);
+    }
 }
 
 void PosCartPanel::clearCart() {
@@ -668,6 +674,7 @@ void PosCartPanel::clearCart() {
         return;
     if (_pos.cartItems().isEmpty()) {
         _pos.clearCart();
+        emit searchResumes(true);
         return;
     }
     // A long bill is not dropped by one stray click; a cashier who meant it confirms with Enter.
@@ -678,8 +685,10 @@ void PosCartPanel::clearCart() {
             .arg(CountText::of(_pos.cartItems().size(), QStringLiteral("line"))),
         QStringLiteral("Clear Cart"), AppTheme::of(this).color(AppTheme::ColorRole::error),
         [self]() -> QCoro::Task<void> {
-            if (self && !self->_pos.isSubmitting())
+            if (self && !self->_pos.isSubmitting()) {
                 self->_pos.clearCart();
+                emit self->searchResumes(true);
+            }
             co_return;
         });
     question->setAttribute(Qt::WA_DeleteOnClose);
@@ -714,5 +723,6 @@ void PosCartPanel::chooseBatch(int row, const QPoint& globalPos) {
 void PosCartPanel::showHeldSalesDialog() {
     auto* dialog = new PosHeldSalesDialog(_pos, _symbol, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this] { emit searchResumes(false); });
     dialog->open();
 }

@@ -85,6 +85,12 @@ public:
     // The held-sales dialog: resume or discard a parked bill.
     void showHeldSalesDialog();
 
+signals:
+    // The cashier goes on in the catalogue search: after a hold or a clear (`newBill`: the cart is
+    // empty for the next customer), after the held bills closed, or when the focused lines lost their
+    // last line.
+    void searchResumes(bool newBill);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

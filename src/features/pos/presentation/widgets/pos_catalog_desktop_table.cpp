@@ -254,6 +254,9 @@ void PosCatalogDesktopTable::showEvent(QShowEvent* event) {
 }
 
 void PosCatalogDesktopTable::focusSearch() {
-    if (isVisible())
-        _search->setFocus(Qt::OtherFocusReason);
+    if (!isVisible())
+        return;
+    _search->setFocus(Qt::OtherFocusReason);
+    // Selected, the last search gives way to the next product typed or scanned.
+    _search->selectAll();
 }

@@ -2,7 +2,9 @@
 
 #include "core/widgets/card_delegate.h"
 #include "core/widgets/card_list_view.h"
+#include "core/widgets/row_action_buttons.h"
 #include "core/widgets/search_field.h"
+#include "core/widgets/snack_bar.h"
 #include "features/pos/presentation/dialogs/pos_batch_selector_dialog.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "features/pos/presentation/widgets/pos_catalog_shelf.h"
@@ -10,6 +12,9 @@
 #include "features/product/presentation/models/product_table_model.h"
 #include "features/product/presentation/providers/product_provider.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -17,6 +22,11 @@ namespace {
 constexpr int kMaxTileWidth = 220;
 constexpr qreal kAspectRatio = 0.88;
 constexpr int kSpacing = 10;
+
+bool isEnter(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
 } // namespace
 
 PosCatalogGrid::PosCatalogGrid(ProductProvider& products, PosProvider& pos, QWidget* parent)
@@ -27,6 +37,7 @@ PosCatalogGrid::PosCatalogGrid(ProductProvider& products, PosProvider& pos, QWid
     _search = new SearchField(QStringLiteral("Search product by name or SKU..."), this);
     _search->setObjectName(QStringLiteral("pos_grid_search"));
     _search->bind(products, SearchField::OnShow::showHolderQuery);
+    _search->installEventFilter(this);
     column->addWidget(_search);
 
     CardLayout layout;
@@ -38,6 +49,22 @@ PosCatalogGrid::PosCatalogGrid(ProductProvider& products, PosProvider& pos, QWid
     auto* cards = new PosProductCardDelegate([this] { return _pos.isSubmitting(); }, _grid);
     _grid->setItemDelegate(cards);
     connect(cards, &PosProductCardDelegate::pressed, this, &PosCatalogGrid::addRow);
+    // The current tile's button for the keyboard, ringed over the painted one; a dead button has none.
+    new RowActionButtons(
+        _grid, 0,
+        [this](const QModelIndex& index) {
+            if (!isLive(index.row()))
+                return QList<RowAction>();
+            const QString label =
+                PosProductCardDelegate::buttonLabel(_products.tableModel()->productAt(index.row()));
+            return QList<RowAction>{
+                {QStringLiteral("add"), QString(), label, CellTone::primary, RowAction::Face::filled}};
+        },
+        [](const QRect& cell, const QModelIndex&) {
+            return QList<QRect>{PosProductCardDelegate::buttonRect(cell)};
+        },
+        [this](const QString&, const QModelIndex& index) { addRow(index.row()); });
+    _grid->installEventFilter(this);
     auto* shelf = new PosCatalogShelf(products, _grid, QStringLiteral("No products available"),
                                       QStringLiteral("Add products in Inventory to start selling."), this);
     column->addWidget(shelf->title());
@@ -47,19 +74,113 @@ PosCatalogGrid::PosCatalogGrid(ProductProvider& products, PosProvider& pos, QWid
     connect(&pos, &PosProvider::changed, _grid->viewport(), qOverload<>(&QWidget::update));
 }
 
-void PosCatalogGrid::addRow(int row) {
+bool PosCatalogGrid::isLive(int row) const {
     ProductTableModel* model = _products.tableModel();
-    if (row < 0 || row >= model->rowCount() || _pos.isSubmitting())
-        return;
+    return row >= 0 && row < model->rowCount() && !_pos.isSubmitting() &&
+           PosProductCardDelegate::canAdd(model->productAt(row));
+}
+
+int PosCatalogGrid::nextLiveRow(int from, bool forward) const {
+    const int count = _products.tableModel()->rowCount();
+    for (int row = forward ? from + 1 : from - 1; row >= 0 && row < count; row += forward ? 1 : -1)
+        if (isLive(row))
+            return row;
+    return -1;
+}
+
+void PosCatalogGrid::addRow(int row) {
+    add(row);
+}
+
+PosBatchSelectorDialog* PosCatalogGrid::add(int row) {
+    ProductTableModel* model = _products.tableModel();
+    if (!isLive(row))
+        return nullptr;
     const Product product = model->productAt(row);
-    const std::optional<ProductBatch> batch = product.saleBatch();
-    if (!PosProductCardDelegate::canAdd(product))
-        return;
     if (product.batches.size() > 1) {
         auto* dialog = new PosBatchSelectorDialog(product, _pos, model->currencySymbol(), 1, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
+        return dialog;
+    }
+    _pos.addToCart(product, *product.saleBatch());
+    return nullptr;
+}
+
+void PosCatalogGrid::onSearchSubmitted() {
+    if (_products.tableModel()->rowCount() == 0)
+        return;
+    // A typed name adds the first product it lists; with nothing typed, the tile chosen in the grid.
+    const QModelIndex current = _grid->currentIndex();
+    const bool typed = !_search->text().trimmed().isEmpty();
+    if (!typed && !(current.isValid() && _grid->selectionModel()->isSelected(current))) {
+        SnackBar::show(this, nothingToAddMessage, SnackBar::Kind::info, 2000);
         return;
     }
-    _pos.addToCart(product, *batch);
+    if (PosBatchSelectorDialog* chooser = add(typed ? 0 : current.row()))
+        connect(chooser, &QDialog::finished, this, &PosCatalogGrid::focusSearch);
+    else
+        focusSearch();
+}
+
+void PosCatalogGrid::focusSearch() {
+    _search->setFocus(Qt::OtherFocusReason);
+    // Selected, the last search gives way to the next product typed or scanned.
+    _search->selectAll();
+}
+
+void PosCatalogGrid::focusButton(int row) {
+    const QModelIndex index = _products.tableModel()->index(row, 0);
+    _grid->setCurrentIndex(index);
+    _grid->scrollTo(index);
+    if (!RowActionButtons::focusAction(_grid, 0))
+        return;
+    // The one button the grid's tiles share: Tab on it walks on to the next tile.
+    QWidget* button = QApplication::focusWidget();
+    if (button != _watched && RowActionButtons::actionIndex(button) == 0) {
+        button->installEventFilter(this);
+        _watched = button;
+    }
+}
+
+bool PosCatalogGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _search && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+        onSearchSubmitted();
+        return true;
+    }
+    // Tabbed into, the grid hands the keyboard to the first tile's live button, or the last one's when
+    // Shift+Tab comes back into it.
+    if (watched == _grid && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            const bool forward = reason == Qt::TabFocusReason;
+            const int row = nextLiveRow(forward ? -1 : _products.tableModel()->rowCount(), forward);
+            if (row >= 0)
+                focusButton(row);
+        }
+    }
+    if (watched == _watched && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            const int row = nextLiveRow(_grid->currentIndex().row(), forward);
+            if (row >= 0) {
+                focusButton(row);
+            } else {
+                // Past the last tile (or before the first) the screen's road goes on from the grid.
+                _grid->setFocus(Qt::OtherFocusReason);
+                QKeyEvent onward(QEvent::KeyPress, key->key(), key->modifiers());
+                QApplication::sendEvent(_grid, &onward);
+            }
+            return true;
+        }
+        // The arrows move between the tiles; the ring follows the current one.
+        if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
+            key->key() == Qt::Key_Down) {
+            QApplication::sendEvent(_grid, key);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

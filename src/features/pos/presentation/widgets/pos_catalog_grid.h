@@ -1,29 +1,52 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class CardListView;
+class PosBatchSelectorDialog;
 class PosProvider;
 class ProductProvider;
+class RowActionButtons;
 class SearchField;
 
 // The catalogue of the narrow POS screen: a search field and a grid of product tiles (at most 220
 // pixels wide, 10 apart, 0.88 as wide as high). A tile's button adds the product's batch, or opens
-// the batch chooser for a product with more than one.
+// the batch chooser for a product with more than one. Enter in the search adds the first product the
+// typed name lists, as the wide catalogue does (the chosen tile when nothing is typed). Tab goes from
+// the search over the tiles' live buttons in reading order, where Enter or Space presses one, and on.
 class PosCatalogGrid : public QWidget {
     Q_OBJECT
 
 public:
+    static inline const QString nothingToAddMessage =
+        QStringLiteral("Please select or search a product to add to the bill.");
+
     PosCatalogGrid(ProductProvider& products, PosProvider& pos, QWidget* parent = nullptr);
 
     SearchField* searchField() const { return _search; }
     CardListView* grid() const { return _grid; }
     // What a tile's button does for the product of `row`.
     void addRow(int row);
+    // Enter in the search.
+    void onSearchSubmitted();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Adds the product of `row`; answers the batch chooser when one opened for it.
+    PosBatchSelectorDialog* add(int row);
+    bool isLive(int row) const;
+    // The next row after `from` (before it, going back) whose button takes a press; -1 for none.
+    int nextLiveRow(int from, bool forward) const;
+    // Makes `row` the current tile and gives the keyboard to its button.
+    void focusButton(int row);
+    void focusSearch();
+
     ProductProvider& _products;
     PosProvider& _pos;
     SearchField* _search;
     CardListView* _grid;
+    QPointer<QWidget> _watched;
 };
