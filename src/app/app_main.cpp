@@ -72,7 +72,7 @@ extern "C" __attribute__((visibility("default"))) int app_main(int argc, char** 
     WheelGuard::install();
     ButtonKeys::install();
     RetailerApp window;
-    window.show();
+    window.showPlaced();
     qInfo().noquote() << "RetailerApp: root window shown";
     return QApplication::exec();
 }

@@ -31,7 +31,7 @@
 #include <QStackedLayout>
 
 namespace {
-const QSize kPreferredSize(1280, 800);
+const QSize kDefaultSize(1280, 720);
 // Room for a window manager's frame, which the window's own geometry leaves out: the title bar above,
 // a border on the other sides.
 constexpr int kTitleBarAllowance = 40;
@@ -43,10 +43,13 @@ RetailerApp::RetailerApp(QWidget* parent) : QWidget(parent), _layout(new QStacke
     // the launcher's file name.
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tembro Razado RUR"));
     setWindowTitle(QGuiApplication::applicationDisplayName());
-    if (const QScreen* shown = screen())
-        setGeometry(initialGeometry(shown->availableGeometry()));
-    else
-        resize(kPreferredSize);
+    if (const QScreen* shown = screen()) {
+        const Placement placement = initialPlacement(shown->availableGeometry());
+        setGeometry(placement.geometry);
+        _opensMaximised = placement.maximised;
+    } else {
+        resize(kDefaultSize);
+    }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     registerStateHolders();
 
@@ -60,13 +63,22 @@ RetailerApp::RetailerApp(QWidget* parent) : QWidget(parent), _layout(new QStacke
     _layout->addWidget(routes);
 }
 
-QRect RetailerApp::initialGeometry(const QRect& available) {
+RetailerApp::Placement RetailerApp::initialPlacement(const QRect& available) {
     const QRect client =
         available.adjusted(kBorderAllowance, kTitleBarAllowance, -kBorderAllowance, -kBorderAllowance);
-    const QSize size = kPreferredSize.boundedTo(client.size());
-    QRect placed(QPoint(), size);
+    QRect placed(QPoint(), kDefaultSize.boundedTo(client.size()));
     placed.moveCenter(client.center());
-    return placed;
+    // Only with room to spare: a window whose frame just fills the free area (1280×720 on a 1366×768
+    // screen) was put partly off the screen by the window manager.
+    const bool roomy = client.width() > kDefaultSize.width() && client.height() > kDefaultSize.height();
+    return {placed, !roomy};
+}
+
+void RetailerApp::showPlaced() {
+    if (_opensMaximised)
+        showMaximized();
+    else
+        show();
 }
 
 RetailerApp::~RetailerApp() {

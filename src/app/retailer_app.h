@@ -16,9 +16,17 @@ public:
     explicit RetailerApp(QWidget* parent = nullptr);
     ~RetailerApp() override;
 
-    // Where the window opens on a screen whose free area (without panels and docks) is `available`:
-    // its preferred size where that fits, else as much as fits, the title bar kept on the screen.
-    static QRect initialGeometry(const QRect& available);
+    // How the window opens on a screen whose free area (without panels and docks) is `available`: at
+    // its default size, centred, where that and the window manager's frame fit with room to spare;
+    // else maximised, so that no part of it lies off the screen, with as much as fits, centred, to
+    // return to.
+    struct Placement {
+        QRect geometry;
+        bool maximised;
+    };
+    static Placement initialPlacement(const QRect& available);
+    // Shows the window for the first time as placed on the screen it opens on.
+    void showPlaced();
 
     StateHolderRegistry& registry() { return _registry; }
     RouteStack* routes() const;
@@ -35,4 +43,5 @@ private:
     StateHolderRegistry _registry;
     QStackedLayout* _layout;
     int _appliedDark = -1;
+    bool _opensMaximised = false;
 };

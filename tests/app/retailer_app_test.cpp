@@ -99,29 +99,33 @@ TEST_F(RetailerAppTest, OpensInsideTheScreensFreeArea) {
     struct Case {
         QRect available;
         QSize size;
+        bool maximised;
     } cases[] = {
-        {{0, 0, 1366, 768}, {1280, 720}},    // a shop counter's screen, no panel
-        {{0, 0, 1366, 728}, {1280, 680}},    // with a panel at the bottom
-        {{0, 32, 1366, 736}, {1280, 688}},   // with a panel at the top
-        {{0, 0, 1920, 1040}, {1280, 800}},   // room for the whole window
-        {{1920, 0, 1024, 600}, {1008, 552}}, // a small second screen to the right
+        {{0, 0, 1920, 1040}, {1280, 720}, false},  // room for the window and its frame
+        {{0, 0, 1366, 768}, {1280, 720}, true},    // a shop counter's screen, no panel: just room
+        {{0, 0, 1440, 860}, {1280, 720}, false},   // a little more
+        {{0, 0, 1366, 728}, {1280, 680}, true},    // with a panel at the bottom
+        {{0, 32, 1366, 736}, {1280, 688}, true},   // with a panel at the top
+        {{1920, 0, 1024, 600}, {1008, 552}, true}, // a small second screen to the right
+        {{0, 0, 1280, 1024}, {1264, 720}, true},   // as tall as needed, not as wide
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(
             QStringLiteral("%1x%2").arg(c.available.width()).arg(c.available.height()).toStdString());
-        const QRect placed = RetailerApp::initialGeometry(c.available);
-        EXPECT_EQ(placed.size(), c.size);
-        // The window and a frame around it stay inside the free area.
-        EXPECT_TRUE(c.available.contains(placed.adjusted(-8, -40, 8, 8)));
+        const RetailerApp::Placement placed = RetailerApp::initialPlacement(c.available);
+        EXPECT_EQ(placed.geometry.size(), c.size);
+        EXPECT_EQ(placed.maximised, c.maximised);
+        // The window and a frame around it stay inside the free area, also when restored.
+        EXPECT_TRUE(c.available.contains(placed.geometry.adjusted(-8, -40, 8, 8)));
     }
 
     // The real window on the test's screen.
     RetailerApp app;
-    app.show();
+    app.showPlaced();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
     const QRect available = app.screen()->availableGeometry();
-    EXPECT_EQ(app.size(), RetailerApp::initialGeometry(available).size());
+    EXPECT_EQ(app.isMaximized(), RetailerApp::initialPlacement(available).maximised);
     EXPECT_TRUE(available.contains(app.frameGeometry()))
-        << app.frameGeometry().width() << "x" << app.frameGeometry().height() << " on " << available.width()
-        << "x" << available.height();
+        << app.frameGeometry().x() << "," << app.frameGeometry().y() << " " << app.frameGeometry().width()
+        << "x" << app.frameGeometry().height() << " on " << available.width() << "x" << available.height();
 }
