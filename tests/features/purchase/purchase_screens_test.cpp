@@ -740,8 +740,10 @@ TEST_F(PurchaseScreensTest, TheSuppliersBillNumberTypedAfterAKeyboardChoiceIsThe
 
 // Tab is a road through the form as good as Enter: Tab (or Down then Tab) on the supplier's match
 // chooses it and reaches "Supplier Inv #" (Tab used to drop the marked supplier), the number typed
-// there is the one the bill is recorded under, and Tab goes on from the product through its batch and
-// ITC choice before the quick adds.
+// there is the one the bill is recorded under, and Tab goes on from the product through its batch,
+// ITC choice, quantity, cost, price and GST to "Add Item" before the quick add, so the quantity typed
+// after ITC is the one recorded (Tab after ITC used to land on the quick add, and the line went in
+// with the default 10).
 TEST_F(PurchaseScreensTest, TabAfterTheSupplierReachesItsBillNumberAndTheTypedNumberIsRecorded) {
     const Supplier guptaSons = PurchaseFixture::supplier(QStringLiteral("Gupta & Sons"));
     PurchaseListPage page;
@@ -775,7 +777,8 @@ TEST_F(PurchaseScreensTest, TabAfterTheSupplierReachesItsBillNumberAndTheTypedNu
         QTest::keyClicks(focused(), c.number);
         EXPECT_EQ(dialog->invoiceField()->text(), c.number);
 
-        // The line, by Tab from the product: its batch, its ITC choice, then "Add New Product".
+        // The line, by Tab and typed keys alone: the product, its batch, its ITC choice, the quantity
+        // and the prices typed, then "Add Item" pressed from the keyboard; the quick add comes last.
         PickerField* product = dialog->productPicker();
         product->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(product, QStringLiteral("rice"));
@@ -787,20 +790,36 @@ TEST_F(PurchaseScreensTest, TabAfterTheSupplierReachesItsBillNumberAndTheTypedNu
         EXPECT_EQ(focused(), dialog->batchField()->comboBox());
         QTest::keyClick(focused(), Qt::Key_Tab);
         EXPECT_EQ(focused(), dialog->itcField()->comboBox());
+        for (const auto& [field, text] : {std::pair{dialog->quantityField(), QStringLiteral("4")},
+                                          std::pair{dialog->costField(), QStringLiteral("45")},
+                                          std::pair{dialog->priceField(), QStringLiteral("60")},
+                                          std::pair{dialog->gstField(), QStringLiteral("5")}}) {
+            QTest::keyClick(focused(), Qt::Key_Tab);
+            ASSERT_EQ(focused(), field->lineEdit())
+                << (focused() ? focused()->metaObject()->className() : "none");
+            QTest::keyClicks(focused(), text); // Tab selected what the field held: the typed text replaces it
+            EXPECT_EQ(field->text(), text);
+        }
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        ASSERT_EQ(focused(), dialog->addItemButton());
         QTest::keyClick(focused(), Qt::Key_Tab);
         EXPECT_EQ(focused(), dialog->addProductButton());
-        QTest::keyClick(focused(), Qt::Key_Tab);
-        ASSERT_EQ(focused(), dialog->quantityField()->lineEdit());
-        type(focused(), QStringLiteral("2"));
-        dialog->gstField()->lineEdit()->setFocus();
-        QTest::keyClick(dialog->gstField()->lineEdit(), Qt::Key_Return); // adds the line
+        QTest::keyClick(focused(), Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(focused(), dialog->addItemButton());
+        QTest::keyClick(focused(), Qt::Key_Space); // adds the line
+        ASSERT_EQ(dialog->linesModel()->rowCount(), 1);
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         settle();
         EXPECT_EQ(page.findChild<PurchaseFormDialog*>(), nullptr) << "posted";
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM purchases WHERE invoice_number = ? AND "
-                                       "supplier_id = ?"),
-                        {c.number, *c.chosen.id}),
-                  1);
+        const QList<RowMap> recorded = db->query(
+            QStringLiteral(
+                "SELECT i.quantity, i.unit_price, i.gst_rate FROM purchase_items i JOIN purchases p ON "
+                "p.id = i.purchase_id WHERE p.invoice_number = ? AND p.supplier_id = ?"),
+            {c.number, *c.chosen.id});
+        ASSERT_EQ(recorded.size(), 1);
+        EXPECT_DOUBLE_EQ(recorded.first().value(QStringLiteral("quantity")).real(), 4);
+        EXPECT_DOUBLE_EQ(recorded.first().value(QStringLiteral("unit_price")).real(), 45);
+        EXPECT_DOUBLE_EQ(recorded.first().value(QStringLiteral("gst_rate")).real(), 5);
     }
 }
 

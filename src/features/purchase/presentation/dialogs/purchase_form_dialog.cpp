@@ -351,10 +351,17 @@ void PurchaseFormDialog::buildForm(QWidget* form) {
     QWidget::setTabOrder(_supplierPicker, _invoice->lineEdit());
     QWidget::setTabOrder(_invoice->lineEdit(), _payment->comboBox());
     QWidget::setTabOrder(_payment->comboBox(), _addSupplier);
-    // The same for the line: the product, its batch and ITC choice, then the product's quick add.
+    // The same for the line, as it is read: the product, its batch and ITC choice, the quantity and
+    // the prices, then "Add Item" and the product's quick add: what is typed after each Tab lands in
+    // the field it is meant for.
     QWidget::setTabOrder(_productPicker, _batch->comboBox());
     QWidget::setTabOrder(_batch->comboBox(), _itc->comboBox());
-    QWidget::setTabOrder(_itc->comboBox(), _addProduct);
+    QWidget::setTabOrder(_itc->comboBox(), _quantity->lineEdit());
+    QWidget::setTabOrder(_quantity->lineEdit(), _cost->lineEdit());
+    QWidget::setTabOrder(_cost->lineEdit(), _price->lineEdit());
+    QWidget::setTabOrder(_price->lineEdit(), _gst->lineEdit());
+    QWidget::setTabOrder(_gst->lineEdit(), _addItem);
+    QWidget::setTabOrder(_addItem, _addProduct);
     _batch->comboBox()->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepMovedFocus(now); });
 }
