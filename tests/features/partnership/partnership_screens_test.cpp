@@ -967,3 +967,62 @@ TEST_F(PartnershipScreensTest, AnAnsweredCardHandsTheKeyboardToTheCardLeft) {
         settle();
     }
 }
+
+// Ctrl+Enter with an entry missing or wrong says which in a passing message and puts the keyboard on
+// that entry, whichever entry it was sent from: the recipient's search, the product, the quantity.
+TEST_F(PartnershipScreensTest, ARefusedSendPutsTheKeyboardOnTheEntryToMend) {
+    showPage();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    page->transferButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->transferButton(), Qt::Key_Space);
+    settle();
+    auto* sheet = page->findChild<TransferStockSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    const auto sendFromNotes = [&] {
+        sheet->notesField()->editor()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(sheet->notesField()->editor(), Qt::Key_Return, Qt::ControlModifier);
+        settle();
+    };
+    QTest::keyClicks(sheet->notesField()->editor(), "weekly");
+
+    // No recipient.
+    sendFromNotes();
+    ASSERT_NE(SnackBar::current(sheet), nullptr);
+    EXPECT_EQ(SnackBar::current(sheet)->message(), "Please select a partner business.");
+    EXPECT_EQ(QApplication::focusWidget(), sheet->searchField());
+    QTest::keyClicks(QApplication::focusWidget(), "Bala");
+    ASSERT_TRUE(cloud.waitForRequest());
+    cloud.answer(200, R"({"data":[{"id":42,"name":"Bala Traders","phone":"9822222222","email":null}]})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->results()->count() == 1; }, 5000));
+    QTest::keyClick(sheet->searchField(), Qt::Key_Down);
+    QTest::keyClick(sheet->results(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(sheet->partner().has_value());
+
+    // No product.
+    sendFromNotes();
+    EXPECT_EQ(SnackBar::current(sheet)->message(), "Please select a product and batch.");
+    EXPECT_EQ(QApplication::focusWidget(), sheet->productField());
+    QTest::keyClicks(QApplication::focusWidget(), "RICE");
+    ASSERT_TRUE(sheet->productField()->popup()->isVisible());
+    QTest::keyClick(sheet->productField()->popup(), Qt::Key_Return);
+    settle();
+    sheet->activateWindow(); // the offscreen platform leaves the window inactive after a popup
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    settle();
+
+    // No quantity, then one above the stock: the typed text is selected, so the next replaces it.
+    sendFromNotes();
+    EXPECT_EQ(SnackBar::current(sheet)->message(), "Please enter a valid transfer quantity.");
+    EXPECT_EQ(QApplication::focusWidget(), sheet->quantityField());
+    QTest::keyClicks(QApplication::focusWidget(), "11");
+    sendFromNotes();
+    EXPECT_EQ(SnackBar::current(sheet)->message(), "Cannot transfer more than available stock (10.0).");
+    ASSERT_EQ(QApplication::focusWidget(), sheet->quantityField());
+    QTest::keyClicks(QApplication::focusWidget(), "4");
+    EXPECT_EQ(sheet->quantityField()->text(), "4");
+    EXPECT_TRUE(partners().outgoingTransfers().isEmpty());
+    sheet->close();
+}

@@ -376,6 +376,11 @@ void TransferStockSheet::send() {
     const QString error = entryError(_partner, _chosenBatch, _quantity->text());
     if (!error.isEmpty()) {
         SnackBar::show(this, error);
+        // The keyboard goes to the entry to mend, as Tab does: what is typed replaces what was refused.
+        QLineEdit* fault = !_partner       ? static_cast<QLineEdit*>(_search)
+                           : !_chosenBatch ? static_cast<QLineEdit*>(_product)
+                                           : _quantity;
+        fault->setFocus(Qt::TabFocusReason);
         return;
     }
     _refusal->hide();
