@@ -325,14 +325,17 @@ TEST_F(ScreenLabelsFitTest, Gstr1TablesStripReadsWholeAtEverySize) {
     }
 }
 
-// A best seller with a long name, at a shop's screen and a small one with the sidebar open: the
-// dashboard is no wider than its window, every figure card and the refresh button stand whole in it,
-// each card's title reads whole, and the name ends in an ellipsis with the whole of it in its tooltip.
+// A best seller low on stock with a long name, at a shop's screen and a small one with the sidebar
+// open: the dashboard is no wider than its window, every figure card and the refresh button stand whole
+// in it, each card's title reads whole, and in both lists the name ends in an ellipsis with the whole
+// of it in its tooltip.
 TEST_F(ScreenLabelsFitTest, DashboardFitsItsWindowWithALongBestSellerName) {
     const QString saree = QStringLiteral(
         "Handwoven Pure Tussar Silk Saree with Kantha Stitch Embroidery and Zari Border Festive Collection");
     NewProduct draft = CatalogueFixture::draft(QStringLiteral("SAREE"));
     draft.name = saree;
+    draft.openingStock = 3;
+    draft.reorderLevel = 5;
     const Product product = CatalogueFixture::create(draft);
     SaleFixture::cashSale({{product, product.batches.first(), 2}});
     for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
@@ -366,16 +369,24 @@ TEST_F(ScreenLabelsFitTest, DashboardFitsItsWindowWithALongBestSellerName) {
             EXPECT_TRUE(acrossView(page->findChild<QWidget*>(QStringLiteral("dashboard_refresh"))));
             EXPECT_EQ(cutLabels(*page).join(" | ").toStdString(), "");
 
-            const ElidedLabel* named = nullptr;
-            auto* best = page->findChild<QWidget*>(QStringLiteral("top_selling_card"));
-            for (const ElidedLabel* label : best->findChildren<ElidedLabel*>())
-                if (label->isVisible() && label->fullText() == saree)
-                    named = label;
-            ASSERT_NE(named, nullptr);
-            EXPECT_TRUE(named->text().endsWith(QChar(0x2026))) << named->text().toStdString();
-            EXPECT_TRUE(named->toolTip().contains(saree));
-            EXPECT_TRUE(acrossView(named));
-            EXPECT_TRUE(acrossView(best));
+            // Low on stock and a best seller: in both lists.
+            for (const char* list : {"top_selling_card", "low_stock_card"}) {
+                SCOPED_TRACE(list);
+                auto* card = page->findChild<QWidget*>(QLatin1String(list));
+                ASSERT_NE(card, nullptr);
+                EXPECT_TRUE(acrossView(card));
+                const ElidedLabel* named = nullptr;
+                for (const ElidedLabel* label : card->findChildren<ElidedLabel*>())
+                    if (label->isVisible() && label->fullText() == saree)
+                        named = label;
+                ASSERT_NE(named, nullptr);
+                area->ensureWidgetVisible(const_cast<ElidedLabel*>(named));
+                settle();
+                save(shell, name("dashboard", size, theme) + QLatin1Char('_') + QLatin1String(list));
+                EXPECT_TRUE(named->text().endsWith(QChar(0x2026))) << named->text().toStdString();
+                EXPECT_TRUE(named->toolTip().contains(saree));
+                EXPECT_TRUE(acrossView(named));
+            }
         }
     }
 }
