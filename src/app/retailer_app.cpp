@@ -1,10 +1,13 @@
 #include "app/retailer_app.h"
 
+#include "app/termination_signal_handler.h"
 #include "core/providers/navigation_provider.h"
 #include "core/providers/settings_provider.h"
 #include "core/providers/shortcut_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_transition.h"
+#include "core/utils/count_text.h"
+#include "core/widgets/app_confirm_dialog.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/category/presentation/providers/category_provider.h"
 #include "features/customer/presentation/providers/customer_provider.h"
@@ -25,8 +28,10 @@
 #include "navigation/route_stack.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLocale>
+#include <QPointer>
 #include <QScreen>
 #include <QStackedLayout>
 
@@ -119,6 +124,41 @@ bool RetailerApp::event(QEvent* event) {
     if (event->type() == QEvent::ThemeChange)
         applyTheme();
     return QWidget::event(event);
+}
+
+void RetailerApp::closeEvent(QCloseEvent* event) {
+    const PosProvider* pos = _registry.existing<PosProvider>();
+    const qsizetype lines = pos ? pos->cartItems().size() : 0;
+    const qsizetype held = pos ? pos->heldSales().size() : 0;
+    if (_closeConfirmed || (lines == 0 && held == 0) || TerminationSignalHandler::isTerminating()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    // Asked once: a second Alt+F4 while the question is up changes nothing.
+    if (const auto* asking = findChild<AppConfirmDialog*>(QStringLiteral("close_with_bills"));
+        asking && asking->isVisible())
+        return;
+    QStringList open;
+    if (lines > 0)
+        open << QStringLiteral("the bill in the cart (%1)").arg(CountText::of(lines, QStringLiteral("line")));
+    if (held > 0)
+        open << CountText::of(held, QStringLiteral("held bill"));
+    QPointer<RetailerApp> self(this);
+    auto* question = new AppConfirmDialog(
+        this, QStringLiteral("Close with Open Bills?"),
+        QStringLiteral("Bills are kept only while the program runs: closing it now loses %1.")
+            .arg(open.join(QStringLiteral(" and "))),
+        QStringLiteral("Close and Lose Them"), AppTheme::current().color(AppTheme::ColorRole::error),
+        AppConfirmDialog::now([self] {
+            if (!self)
+                return;
+            self->_closeConfirmed = true;
+            self->close();
+        }));
+    question->setObjectName(QStringLiteral("close_with_bills"));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->open();
 }
 
 void RetailerApp::applyTheme() {

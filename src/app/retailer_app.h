@@ -34,6 +34,8 @@ public:
 protected:
     // The operating system's light/dark setting changed: the theme mode "system" follows it.
     bool event(QEvent* event) override;
+    // Bills in the cart or held live only in this run: closing the window with any asks first.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void registerStateHolders();
@@ -44,4 +46,6 @@ private:
     QStackedLayout* _layout;
     int _appliedDark = -1;
     bool _opensMaximised = false;
+    // The cashier chose to close and lose the open bills.
+    bool _closeConfirmed = false;
 };

@@ -10,7 +10,12 @@
 namespace {
 // A signal handler may only write to a pipe; the event loop reads the other end.
 int g_pipe[2] = {-1, -1};
+bool g_terminating = false;
 } // namespace
+
+bool TerminationSignalHandler::isTerminating() {
+    return g_terminating;
+}
 
 TerminationSignalHandler::TerminationSignalHandler(QObject* parent) : QObject(parent) {
     if (::pipe(g_pipe) != 0)
@@ -35,6 +40,7 @@ TerminationSignalHandler::~TerminationSignalHandler() {
             ::close(fd);
         fd = -1;
     }
+    g_terminating = false;
 }
 
 void TerminationSignalHandler::onSignal(int) {
@@ -45,5 +51,6 @@ void TerminationSignalHandler::onSignal(int) {
 void TerminationSignalHandler::closeWindows() {
     char byte = 0;
     [[maybe_unused]] const ssize_t read = ::read(g_pipe[0], &byte, 1);
+    g_terminating = true;
     QApplication::closeAllWindows();
 }

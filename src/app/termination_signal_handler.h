@@ -12,6 +12,10 @@ public:
     explicit TerminationSignalHandler(QObject* parent = nullptr);
     ~TerminationSignalHandler() override;
 
+    // Whether the windows are being closed on such a signal: the system ends the program, nobody is
+    // there to answer a question.
+    static bool isTerminating();
+
 private:
     static void onSignal(int signal);
     void closeWindows();

@@ -1,15 +1,23 @@
 #include "app/retailer_app.h"
+#include "app/termination_signal_handler.h"
 
 #include "core/providers/settings_provider.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/app_confirm_dialog.h"
+#include "core/widgets/busy_button.h"
+#include "features/pos/presentation/providers/pos_provider.h"
 #include "features/sync/services/sync_scheduler.h"
 #include "support/platform_fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+
+#include <csignal>
+#include <functional>
 
 namespace {
 class RetailerAppTest : public PlatformFixture {
@@ -128,4 +136,81 @@ TEST_F(RetailerAppTest, OpensInsideTheScreensFreeArea) {
     EXPECT_TRUE(available.contains(app.frameGeometry()))
         << app.frameGeometry().x() << "," << app.frameGeometry().y() << " " << app.frameGeometry().width()
         << "x" << app.frameGeometry().height() << " on " << available.width() << "x" << available.height();
+}
+
+// The bills in the cart and the held ones live only while the program runs: closing the window with
+// any asks first, and Cancel keeps the window and every bill; with none, or once the cashier chose to
+// lose them, it closes at once.
+TEST_F(RetailerAppTest, ClosingTheWindowWithOpenBillsAsksFirstAndCancelKeepsThem) {
+    RetailerApp app;
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+    PosProvider& pos = app.registry().get<PosProvider>();
+    Product biscuit;
+    biscuit.id = QStringLiteral("p-biscuit");
+    biscuit.name = QStringLiteral("Glucose Biscuit 100g");
+    ProductBatch batch;
+    batch.id = QStringLiteral("b-biscuit");
+    batch.sellingPrice = 24;
+    batch.currentStock = 10;
+    biscuit.batches = {batch};
+    const auto question = [] { return qobject_cast<AppConfirmDialog*>(QApplication::activeModalWidget()); };
+
+    const struct {
+        const char* bills;
+        std::function<void()> make;
+        const char* told;
+    } cases[] = {
+        {"a bill in the cart", [&] { ASSERT_TRUE(pos.addToCart(biscuit, batch)); },
+         "the bill in the cart (1 line)"},
+        {"a held bill only",
+         [&] {
+             ASSERT_TRUE(pos.addToCart(biscuit, batch));
+             ASSERT_TRUE(pos.holdCurrentSale());
+         },
+         "1 held bill"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bills);
+        c.make();
+        EXPECT_FALSE(app.close()) << "closed without a word";
+        AppConfirmDialog* asked = question();
+        ASSERT_NE(asked, nullptr);
+        bool names = false;
+        for (const QLabel* label : asked->findChildren<QLabel*>())
+            names |= label->text().contains(QString::fromUtf8(c.told));
+        EXPECT_TRUE(names) << "the question says what would be lost";
+        QDir().mkpath(QStringLiteral(RETAIL_BINARY_DIR "/screenshots"));
+        asked->grab().save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/close_with_open_bills.png"));
+        EXPECT_FALSE(app.close()) << "a second close while asked";
+        QTest::keyClick(asked, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(question(), nullptr);
+        EXPECT_TRUE(app.isVisible());
+        EXPECT_EQ(pos.cartItems().size() + pos.heldSales().size(), 1) << "Cancel kept the bill";
+        pos.clearCart();
+        while (!pos.heldSales().isEmpty())
+            pos.deleteHeldSale(0);
+    }
+
+    // No bill: closes at once. With one, "Close and Lose Them" closes.
+    EXPECT_TRUE(app.close());
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+    ASSERT_TRUE(pos.addToCart(biscuit, batch));
+    EXPECT_FALSE(app.close());
+    ASSERT_NE(question(), nullptr);
+    QTest::mouseClick(question()->confirmButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app.isVisible());
+
+    // Ended by the system (a log-out's SIGTERM), the program closes: nobody is there to answer.
+    RetailerApp again;
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    ASSERT_TRUE(again.registry().get<PosProvider>().addToCart(biscuit, batch));
+    TerminationSignalHandler termination;
+    std::raise(SIGTERM);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !again.isVisible(); }));
+    EXPECT_EQ(question(), nullptr);
 }

@@ -1553,6 +1553,7 @@ TEST_F(PosBillAfterBillTest, ResumingOverAFullCartAsksAndCancelLosesNothing) {
         auto* question = qobject_cast<AppConfirmDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(question, nullptr) << "resumed without asking";
         EXPECT_EQ(lines(), QStringList{"Glucose Biscuit 100g x1"});
+        shoot(*question, QStringLiteral("pos_resume_over_full_cart_light"));
         if (!c.button) {
             press(Qt::Key_Escape);
             EXPECT_EQ(QApplication::activeModalWidget(), held) << "the held bills stay open";
