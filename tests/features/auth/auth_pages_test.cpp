@@ -475,3 +475,42 @@ TEST_F(AuthPagesTest, DamagedBusinessFileOffersAFreshCopyFromTheCloud) {
     ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(keptFile.readAll(), QByteArray(8192, 'x'));
 }
+
+// An e-mail already registered is refused by the cloud at the top of the long form, far above the
+// button pressed: the refusal comes into view and holds the keyboard, with the ring, and Tab goes on
+// from it to the first field.
+TEST_F(AuthPagesTest, ARefusalAtTheTopOfTheFormComesIntoViewAndHoldsTheKeyboard) {
+    const QString email = uniqueEmail();
+    ASSERT_TRUE(QCoro::waitFor(AuthService::instance().registerBusiness(
+                                   {QString(), QStringLiteral("First Shop"), email, QStringLiteral("Asha"),
+                                    QStringLiteral("secret-pass-1"), QString(), QString()}))
+                    .success);
+    RegisterPage page(*auth);
+    page.resize(900, 600); // shorter than the form: it scrolls
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto* area = page.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    type(page.businessNameField(), QStringLiteral("Lakshmi Kirana"));
+    type(page.nameField(), QStringLiteral("Lakshmi"));
+    type(page.emailField(), email);
+    type(page.passwordField(), QStringLiteral("secret-pass-1"));
+    type(page.confirmField(), QStringLiteral("secret-pass-1"));
+    QTest::keyClick(page.confirmField()->editor(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), page.submitButton());
+    QTest::keyClick(page.submitButton(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return page.errorBox()->isVisible(); }));
+    EXPECT_EQ(page.errorBox()->message(), QStringLiteral("The email has already been taken."));
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == page.errorBox(); }));
+    const auto inView = [&] {
+        const QRect shown(page.errorBox()->mapTo(area->viewport(), QPoint(0, 0)), page.errorBox()->size());
+        return area->viewport()->rect().contains(shown);
+    };
+    EXPECT_TRUE(waitFor(inView)) << "the refusal is out of sight";
+    const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(page.grab().save(folder + "/register_email_taken.png"));
+    QTest::keyClick(page.errorBox(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), page.businessNameField()->editor());
+}

@@ -188,6 +188,13 @@ QCoro::Task<> RegisterPage::_handleRegister() {
                                 _registrationNo->text().trimmed()};
     QPointer<RegisterPage> self(this);
     const bool ok = co_await _auth.registerBusiness(std::move(request));
-    if (self && ok)
+    if (!self)
+        co_return;
+    if (ok) {
         emit registered();
+    } else if (_errorBox->isVisible()) {
+        // The refusal stands at the top of the long form, far from the button pressed: it comes into
+        // view and holds the keyboard; Tab goes on to the first field.
+        _errorBox->setFocus(Qt::OtherFocusReason);
+    }
 }

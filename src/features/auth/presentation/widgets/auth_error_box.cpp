@@ -9,8 +9,11 @@
 AuthErrorBox::AuthErrorBox(QWidget* parent) : QFrame(parent) {
     const AppTheme theme = AppTheme::of(parent);
     const QColor error = theme.color(AppTheme::ColorRole::error);
-    setStyleSheet(QStringLiteral("AuthErrorBox { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                      .arg(AppTheme::css(error, 0.08), AppTheme::css(error, 0.4)));
+    // It takes the keyboard where it reports what the user pressed from far below it, and wears the ring.
+    setStyleSheet(QStringLiteral("AuthErrorBox { background: %1; border: 1px solid %2; border-radius: 8px; }"
+                                 "AuthErrorBox:focus { border: 2px solid %3; }")
+                      .arg(AppTheme::css(error, 0.08), AppTheme::css(error, 0.4),
+                           AppTheme::css(theme.focusRingColor())));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
     row->addWidget(AppIcons::label(QStringLiteral("error_outline"), 20, error, this), 0, Qt::AlignTop);
@@ -24,6 +27,7 @@ AuthErrorBox::AuthErrorBox(QWidget* parent) : QFrame(parent) {
 
 void AuthErrorBox::setMessage(const std::optional<QString>& message) {
     _text->setText(message.value_or(QString()));
+    setAccessibleName(_text->text());
     setVisible(message.has_value() && !message->isEmpty());
 }
 
