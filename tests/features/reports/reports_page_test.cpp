@@ -11,6 +11,7 @@
 #include "core/widgets/chip_row.h"
 #include "core/widgets/date_range_picker_dialog.h"
 #include "core/widgets/notice_box.h"
+#include "core/widgets/pull_to_refresh_area.h"
 #include "core/widgets/segmented_toggle.h"
 #include "core/widgets/snack_bar.h"
 #include "features/reports/presentation/models/report_table_model.h"
@@ -30,6 +31,7 @@
 #include "support/catalogue_fixture.h"
 #include "support/database_reads.h"
 #include "support/fake_timer_service.h"
+#include "support/focus_ring.h"
 #include "support/purchase_fixture.h"
 #include "support/recording_file_launcher.h"
 #include "support/return_fixture.h"
@@ -41,7 +43,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace {
 // A shop registered in state 10 on 15 May 2025: a walk-in cash sale, a credit sale at two rates to a
@@ -573,6 +579,54 @@ TEST_F(ReportsPageTest, WritesScreenshotsOfTheFourViews) {
                 const QString name = QStringLiteral("/reports_gstr3b_%1_1366x768.png").arg(theme);
                 EXPECT_TRUE(page.grab().save(folder + name)) << name.toStdString();
             }
+        }
+    }
+}
+
+// Each report's body takes the keyboard: Tab goes on from the header's buttons and the date chips into
+// it, where it wears the focus ring in both themes, and there the arrow and page keys scroll it as the
+// wheel does (GSTR-3B's body showed no sign of the keyboard).
+TEST_F(ReportsPageTest, TabReachesEachReportsBodyWhichRingsAndScrollsByTheArrowAndPageKeys) {
+    const struct {
+        const char* id;
+        std::function<ReportStateStack*(ReportsPage&)> states;
+        bool scrolls; // taller than the page at 1366x600
+    } cases[] = {
+        {"gst_summary", [](ReportsPage& page) { return page.gstSummaryView()->states(); }, true},
+        {"gstr1", [](ReportsPage& page) { return page.gstr1View()->states(); }, false},
+        {"gstr3b", [](ReportsPage& page) { return page.gstr3bView()->states(); }, true},
+        {"document_summary", [](ReportsPage& page) { return page.documentSummaryView()->states(); }, false}};
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        ReportsPage page;
+        showActive(page, 1366, 600);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.id) + " " + theme.toStdString());
+            reports().selectReport(QString::fromUtf8(c.id));
+            settle();
+            ReportStateStack* states = c.states(page);
+            ASSERT_EQ(states->state(), ReportStateStack::State::content);
+            PullToRefreshArea* body = states->contentArea();
+            page.refreshButton()->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 30 && QApplication::focusWidget() != body; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), body);
+            QTest::keyClick(body, Qt::Key_Tab, Qt::ShiftModifier);
+            expectTabRings(body, QStringLiteral("report_body_%1_%2").arg(QString::fromUtf8(c.id), theme));
+            QScrollBar* bar = body->verticalScrollBar();
+            ASSERT_EQ(bar->maximum() > 0, c.scrolls) << bar->maximum();
+            if (!c.scrolls)
+                continue;
+            bar->setValue(0);
+            QTest::keyClick(body, Qt::Key_Down);
+            const int stepped = bar->value();
+            EXPECT_GT(stepped, 0);
+            QTest::keyClick(body, Qt::Key_PageDown);
+            EXPECT_GT(bar->value(), stepped);
+            QTest::keyClick(body, Qt::Key_PageUp);
+            QTest::keyClick(body, Qt::Key_Up);
+            EXPECT_EQ(bar->value(), 0);
         }
     }
 }

@@ -30,9 +30,12 @@ ReportStateStack::ReportStateStack(const QString& loadingMessage, const QString&
     _column = new QVBoxLayout(content);
     _column->setContentsMargins(0, 12, 0, 12);
     _column->setSpacing(16);
+    _area->setObjectName(QStringLiteral("report_body"));
     _area->setWidgetResizable(true);
     _area->setFrameShape(QFrame::NoFrame);
+    _area->setFocusPolicy(Qt::StrongFocus);
     _area->setWidget(content);
+    applyTheme();
     connect(_area, &PullToRefreshArea::refreshRequested, this, &ReportStateStack::refreshRequested);
 
     addWidget(_loading);
@@ -61,6 +64,22 @@ void ReportStateStack::showEmpty() {
 void ReportStateStack::showContent() {
     _state = State::content;
     setCurrentWidget(_area);
+}
+
+void ReportStateStack::changeEvent(QEvent* event) {
+    QStackedWidget::changeEvent(event);
+    if (AppTheme::followsChange(event, _dark))
+        applyTheme();
+}
+
+void ReportStateStack::applyTheme() {
+    const AppTheme theme = AppTheme::of(this);
+    _dark = theme.isDark();
+    // The ring's room is kept while the body has no focus, so the figures do not move when it comes.
+    _area->setStyleSheet(QStringLiteral("#report_body { border: 2px solid transparent; border-radius: 8px; "
+                                        "background: transparent; }"
+                                        "#report_body:focus { border-color: %1; }")
+                             .arg(AppTheme::css(theme.focusRingColor())));
 }
 
 QString ReportStateStack::errorText() const {

@@ -10,7 +10,8 @@ class QVBoxLayout;
 
 // The four faces of a GST report view, built once: the loading state with the view's message, the
 // load's error alone in red, the view's empty state, and its content in a column that scrolls and
-// can be pulled down to reload.
+// can be pulled down to reload. The content takes the keyboard (Tab reaches it, the arrow and page
+// keys scroll it) and wears the focus ring meanwhile.
 class ReportStateStack : public QStackedWidget {
     Q_OBJECT
 public:
@@ -33,11 +34,17 @@ public:
 signals:
     void refreshRequested();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyTheme();
+
     AppLoadingState* _loading;
     QLabel* _error;
     QWidget* _emptyPage;
     PullToRefreshArea* _area;
     QVBoxLayout* _column;
     State _state = State::content;
+    bool _dark = false;
 };
