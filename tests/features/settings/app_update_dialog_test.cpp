@@ -1,17 +1,21 @@
 #include "core/services/app_update_service.h"
+#include "core/widgets/button_keys.h"
 #include "core/widgets/snack_bar.h"
 #include "features/settings/presentation/dialogs/app_update_dialog.h"
 #include "features/settings/presentation/dialogs/app_update_dialog_presenter.h"
 #include "support/trickle_http_server.h"
 #include "support/update_fixture.h"
 
+#include <QApplication>
 #include <QCoroTask>
 #include <QCryptographicHash>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -205,4 +209,23 @@ TEST_F(AppUpdateDialogTest, AnOfferStillOpenWhenItsWindowGoesEndsTheCheckThatSho
     host.reset();
     ASSERT_TRUE(check.isReady());
     EXPECT_EQ(QCoro::waitFor(std::move(check)).versionCode(), 200);
+}
+
+// Enter on the focused "Update Now" starts the download as a click does; a held Enter starts one.
+TEST_F(AppUpdateDialogTest, EnterOnTheFocusedUpdateNowStartsTheDownload) {
+    ButtonKeys::install(); // as the program runs: Enter presses a focused button
+    window.activateWindow();
+    AppUpdateDialog* dialog = open(kOptional);
+    ASSERT_TRUE(dialog);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto* updateNow = part<QPushButton>(dialog, "updateNowButton");
+    updateNow->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), updateNow);
+    QWindow* keys = QGuiApplication::focusWindow();
+    ASSERT_EQ(keys, dialog->windowHandle());
+    QTest::keyEvent(QTest::Press, keys, Qt::Key_Return);
+    ASSERT_TRUE(server.waitForRequest());
+    EXPECT_TRUE(dialog->isDownloading());
+    EXPECT_EQ(updateNow->text(), QStringLiteral("Downloading..."));
 }
