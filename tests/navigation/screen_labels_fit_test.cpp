@@ -391,11 +391,13 @@ TEST_F(ScreenLabelsFitTest, DashboardFitsItsWindowWithALongBestSellerName) {
     }
 }
 
-// A small screen with the labelled sidebar open leaves the settings page under 600 pixels, too little for
-// the list and a section side by side: the list fills the page and reads whole, and each section, opened
-// over the shell, reads whole (a long line wraps) with nothing past its right edge and no sideways
-// scrolling; a card taller than the window scrolls down.
-TEST_F(ScreenLabelsFitTest, SettingsSectionsFitTheirPaneAt800x600) {
+// With the labelled sidebar open, the settings page has the list beside a section only from 768 wide:
+// a small screen (800×600) leaves it under 600, so the list fills the page and reads whole and each
+// section opens over the shell; from the narrowest page with both side by side to a 1024×768 screen,
+// the section stands in the pane beside the list. Either way each section reads whole (a long line
+// wraps) with nothing past its pane's right edge and no sideways scrolling; a card taller than the
+// window scrolls down.
+TEST_F(ScreenLabelsFitTest, SettingsSectionsFitTheirPaneWithTheSidebarOpen) {
     const struct {
         SettingsTabId tab;
         const char* name;
@@ -408,50 +410,71 @@ TEST_F(ScreenLabelsFitTest, SettingsSectionsFitTheirPaneAt800x600) {
                     {SettingsTabId::systemInfo, "system_info"},
                     {SettingsTabId::profile, "profile"},
                     {SettingsTabId::session, "session"}};
-    const QSize size(800, 600);
+    const int narrowestWide =
+        SettingsPage::wideLayoutWidth + AppSidebar::widthFor(SidebarMode::pages, SidebarPresentation::dock);
+    const struct {
+        QSize size;
+        bool wide;
+    } screens[] = {{{800, 600}, false}, {{narrowestWide, 600}, true}, {{1024, 768}, true}};
     for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
-        SCOPED_TRACE(name("settings", size, theme).toStdString());
-        useTheme(theme);
-        navigation().navigateTo(QStringLiteral("/settings"));
-        // As in the program: the shell is a route of the window's stack, which shows the pushed sections.
-        RouteStack window;
-        auto* shell = new AppShell;
-        window.push(QStringLiteral("/"), shell);
-        showActive(window, size.width(), size.height());
-        save(window, name("settings", size, theme));
-        auto* page = shell->findChild<SettingsPage*>();
-        ASSERT_NE(page, nullptr);
-        EXPECT_FALSE(page->isWide());
-        for (SettingsNavEntry* entry : page->findChildren<SettingsNavEntry*>())
-            if (entry->isVisible())
-                EXPECT_TRUE(entry->showsWholeText()) << entry->text().toStdString();
-        for (const auto& section : sections) {
-            const QString shot = name(section.name, size, theme).replace("labels_", "labels_settings_");
-            SCOPED_TRACE(shot.toStdString());
-            QTest::mouseClick(page->entry(section.tab), Qt::LeftButton);
-            settle();
-            save(window, shot);
-            SettingsSectionPage* shown = page->pushedPage();
-            ASSERT_NE(shown, nullptr);
-            ASSERT_TRUE(shown->isVisible());
-            EXPECT_EQ(window.topView(), shown);
-            EXPECT_EQ(shown->width(), window.width());
-            EXPECT_EQ(cutLabels(*shown).join(" | ").toStdString(), "");
-            auto* area = shown->findChild<QScrollArea*>();
-            ASSERT_NE(area, nullptr);
-            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-            const QWidget* viewport = area->viewport();
-            for (const QWidget* child : area->widget()->findChildren<QWidget*>()) {
-                if (!child->isVisible() || child->isWindow())
-                    continue;
-                const int left = child->mapTo(viewport, QPoint(0, 0)).x();
-                EXPECT_GE(left, 0) << child->metaObject()->className();
-                EXPECT_LE(left + child->width(), viewport->width())
-                    << child->metaObject()->className() << " " << child->objectName().toStdString();
+        for (const auto& screen : screens) {
+            const QSize size = screen.size;
+            SCOPED_TRACE(name("settings", size, theme).toStdString());
+            useTheme(theme);
+            navigation().navigateTo(QStringLiteral("/settings"));
+            // As in the program: the shell is a route of the window's stack, which shows the pushed
+            // sections.
+            RouteStack window;
+            auto* shell = new AppShell;
+            window.push(QStringLiteral("/"), shell);
+            showActive(window, size.width(), size.height());
+            save(window, name("settings", size, theme));
+            auto* page = shell->findChild<SettingsPage*>();
+            ASSERT_NE(page, nullptr);
+            ASSERT_EQ(page->isWide(), screen.wide) << page->width();
+            // Beside a section an entry may end in an ellipsis; filling the page, none does.
+            if (!screen.wide)
+                for (SettingsNavEntry* entry : page->findChildren<SettingsNavEntry*>())
+                    if (entry->isVisible())
+                        EXPECT_TRUE(entry->showsWholeText()) << entry->text().toStdString();
+            for (const auto& section : sections) {
+                const QString shot = name(section.name, size, theme).replace("labels_", "labels_settings_");
+                SCOPED_TRACE(shot.toStdString());
+                QTest::mouseClick(page->entry(section.tab), Qt::LeftButton);
+                settle();
+                save(window, shot);
+                SettingsSectionPage* shown = screen.wide ? page->detailPage() : page->pushedPage();
+                ASSERT_NE(shown, nullptr);
+                ASSERT_TRUE(shown->isVisible());
+                if (screen.wide) {
+                    EXPECT_LE(shown->mapTo(&window, QPoint(shown->width(), 0)).x(), window.width());
+                } else {
+                    EXPECT_EQ(window.topView(), shown);
+                    EXPECT_EQ(shown->width(), window.width());
+                }
+                EXPECT_EQ(cutLabels(*shown).join(" | ").toStdString(), "");
+                auto* area = shown->findChild<QScrollArea*>();
+                ASSERT_NE(area, nullptr);
+                // Over the shell a section fits its width; in the pane it fits or scrolls sideways to
+                // its right edge.
+                const QScrollBar* sideways = area->horizontalScrollBar();
+                if (!screen.wide)
+                    EXPECT_EQ(sideways->maximum(), 0);
+                const QWidget* viewport = area->viewport();
+                for (const QWidget* child : area->widget()->findChildren<QWidget*>()) {
+                    if (!child->isVisible() || child->isWindow())
+                        continue;
+                    const int left = child->mapTo(area->widget(), QPoint(0, 0)).x() - sideways->minimum();
+                    EXPECT_GE(left, 0) << child->metaObject()->className();
+                    EXPECT_LE(left + child->width(), viewport->width() + sideways->maximum())
+                        << child->metaObject()->className() << " " << child->objectName().toStdString();
+                }
+                if (!screen.wide) {
+                    QTest::mouseClick(shown->backButton(), Qt::LeftButton);
+                    settle();
+                    ASSERT_EQ(page->pushedPage(), nullptr);
+                }
             }
-            QTest::mouseClick(shown->backButton(), Qt::LeftButton);
-            settle();
-            ASSERT_EQ(page->pushedPage(), nullptr);
         }
     }
 }

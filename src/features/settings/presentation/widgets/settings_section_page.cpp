@@ -56,7 +56,9 @@ SettingsSectionPage::SettingsSectionPage(const QString& title, QWidget* section,
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A pane narrower than its section (the wide layout beside a docked sidebar) scrolls sideways
+    // rather than cutting the section at its right edge.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* body = new QWidget(scroll);
     auto* centre = new QHBoxLayout(body);
     centre->setContentsMargins(16, 20, 16, 20);
