@@ -41,6 +41,7 @@ void FormTextField::build(const QString& label, const QString& iconLigature, Kin
     column->addWidget(caption);
 
     auto* row = new QHBoxLayout;
+    _boxRow = row;
     row->setSpacing(8);
     row->addWidget(AppIcons::label(iconLigature, 20, theme.color(AppTheme::ColorRole::hint), this));
     if (kind == Kind::multiLine) {
@@ -75,6 +76,10 @@ void FormTextField::build(const QString& label, const QString& iconLigature, Kin
     if (kind == Kind::multiLine)
         setHelperText(QStringLiteral("Shift+Enter starts a new line"));
     caption->setBuddy(editor());
+}
+
+void FormTextField::addBesideBox(QWidget* widget) {
+    _boxRow->addWidget(widget);
 }
 
 bool FormTextField::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,6 +42,8 @@ public:
 
     // One-line kinds only. An icon button at the end of the box; connect to the action's triggered signal.
     QAction* addTrailingAction(const QString& iconLigature, const QString& toolTip);
+    // A widget beside the box (a quick add), level with it whatever notes stand under the box.
+    void addBesideBox(QWidget* widget);
     // A grey line under the box; empty hides it.
     void setHelperText(const QString& text);
     QString helperText() const;
@@ -65,6 +68,7 @@ private:
     QLineEdit* _line = nullptr;
     QPlainTextEdit* _multi = nullptr;
     QToolButton* _eye = nullptr;
+    QHBoxLayout* _boxRow = nullptr;
     QLabel* _error = nullptr;
     QLabel* _helper = nullptr;
     QAction* _lock = nullptr;

@@ -1,12 +1,24 @@
 #include "core/widgets/picker_field.h"
 
+#include "core/widgets/cell_delegate.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStandardItemModel>
+#include <QStyleOptionFrame>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+
+namespace {
+// QLineEdit's own margin beside its text.
+constexpr int kTextMargin = 2;
+} // namespace
 
 PickerField::PickerField(Lookup lookup, QWidget* parent)
     : QLineEdit(parent), _lookup(std::move(lookup)), _matches(new QStandardItemModel(this)),
@@ -77,12 +89,67 @@ void PickerField::showChoice() {
     setCursorPosition(0);
 }
 
+QRect PickerField::textArea() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    QRect area =
+        style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    for (const QToolButton* side : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (side->isVisible() && side->x() > area.center().x())
+            area.setRight(qMin(area.right(), side->x() - 1));
+    return area.adjusted(kTextMargin, 0, -kTextMargin, 0);
+}
+
+QString PickerField::shownText() const {
+    if (hasFocus() || !_choice || text() != _choice->label)
+        return text();
+    const QFontMetrics metrics(font());
+    const int width = textArea().width();
+    const QString& label = _choice->label;
+    if (metrics.horizontalAdvance(label) <= width)
+        return label;
+    const qsizetype open = label.endsWith(QLatin1Char(')')) ? label.lastIndexOf(QStringLiteral(" (")) : -1;
+    if (open <= 0)
+        return CellDelegate::elide(metrics, label, width);
+    const QString bracket = label.mid(open);
+    const int room = width - metrics.horizontalAdvance(bracket);
+    // The name's start comes first: the bracket stays only while the name keeps half the box.
+    if (room < width / 2)
+        return CellDelegate::elide(metrics, label, width);
+    return CellDelegate::elide(metrics, label.left(open), room) + bracket;
+}
+
+void PickerField::paintEvent(QPaintEvent* event) {
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(textArea(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
 int PickerField::markedRow() const {
     const QAbstractItemView* list = _completer->popup();
     return list->isVisible() && list->currentIndex().isValid() ? list->currentIndex().row() : -1;
 }
 
 bool PickerField::event(QEvent* event) {
+    // A cut label shows whole in the tooltip, as plain text.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (shownText() != text())
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("<qt>") + text().toHtmlEscaped() + QStringLiteral("</qt>"),
+                               this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
     // Tab or Shift+Tab on a marked match chooses it before the focus moves on, as Enter does: leaving
     // the field would otherwise drop what was marked.
     if (event->type() == QEvent::KeyPress) {

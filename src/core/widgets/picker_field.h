@@ -15,7 +15,9 @@ class QAbstractItemView;
 // move the mark); Enter, Tab or a click chooses, and after Enter the focus goes on to the next field. The
 // lookup is the caller's own query (a repository's search with a LIMIT), never a screen's filtered
 // list, so another screen's search cannot narrow it. Leaving the field without choosing shows the
-// chosen record again.
+// chosen record again: a label longer than the box shows its start and an ellipsis, keeping whole the
+// bracket at its end that tells which record it is (a supplier's state, a product's SKU or rate), with
+// the whole label in its tooltip.
 class PickerField : public QLineEdit {
     Q_OBJECT
 public:
@@ -36,6 +38,9 @@ public:
     QAbstractItemView* popup() const;
     // The matches listed now.
     int matchCount() const;
+    // What the box draws: the chosen label as it fits while the field is not being typed in, else the
+    // text.
+    QString shownText() const;
 
 signals:
     // After the user chose a record, or cleared the field ("" then).
@@ -47,6 +52,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void search(const QString& text);
@@ -56,6 +62,8 @@ private:
     void keepMovedFocus();
     void pick(int row);
     void showChoice();
+    // Where the text stands inside the frame, its padding and the clear button.
+    QRect textArea() const;
 
     Lookup _lookup;
     int _limit = 20;

@@ -16,12 +16,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFormLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorotimer.h>
@@ -226,6 +228,65 @@ TEST_F(FormPiecesTest, APickedNameLongerThanItsBoxShowsItsStart) {
     picker->setChoice(std::nullopt);
     picker->setChoice(PickerField::Choice{QStringLiteral("s-1"), name, {}});
     EXPECT_EQ(picker->cursorPosition(), 0);
+}
+
+// A chosen label too long for its box, once the focus has left: its start and an ellipsis, the bracket
+// at its end that tells which supplier or product it is kept whole, and the whole label in the tooltip.
+// Typed in, the box holds the whole label again. A label that fits is drawn as it is.
+TEST_F(FormPiecesTest, AChosenLabelTooLongForItsBoxIsCutBeforeItsBracket) {
+    const struct {
+        const char* label;
+        int width;
+        const char* starts;
+        const char* ends;
+    } cases[] = {
+        {"Kolkata Handloom Weavers Cooperative (West Bengal)", 280, "Kolkata", "… (West Bengal)"},
+        {"Sharma Traders (Maharashtra)", 600, "Sharma Traders (Maharashtra)", "Sharma Traders (Maharashtra)"},
+        {"Handwoven Pure Tussar Silk Saree (GST: 12.0%)", 280, "Handwoven", "… (GST: 12.0%)"},
+        {"Handwoven Pure Tussar Silk Saree with Kantha Stitch", 240, "Handwoven", "…"},
+        // Too narrow for the name beside its bracket: the name's start comes first.
+        {"Kolkata Handloom Weavers Cooperative (West Bengal)", 200, "Kolkata Hand", "…"},
+    };
+    auto* layout = new QVBoxLayout(host.get());
+    QList<PickerField*> pickers;
+    for (const auto& c : cases) {
+        auto* picker = new PickerField({});
+        picker->setFixedWidth(c.width);
+        picker->setChoice(PickerField::Choice{QStringLiteral("s-1"), QString::fromUtf8(c.label), {}});
+        layout->addWidget(picker, 0, Qt::AlignLeft);
+        pickers << picker;
+    }
+    auto* other = new QLineEdit;
+    layout->addWidget(other);
+    layout->addStretch();
+    other->setFocus();
+    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, theme);
+        settle();
+        host->grab().save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/picker_chosen_cut_") +
+                          (theme == ThemeMode::dark ? "dark" : "light") + ".png");
+        for (qsizetype i = 0; i < pickers.size(); ++i) {
+            const QString label = QString::fromUtf8(cases[i].label);
+            const QString shown = pickers[i]->shownText();
+            SCOPED_TRACE(shown.toStdString());
+            EXPECT_TRUE(shown.startsWith(QString::fromUtf8(cases[i].starts)));
+            EXPECT_TRUE(shown.endsWith(QString::fromUtf8(cases[i].ends)));
+            EXPECT_EQ(pickers[i]->text(), label) << "the choice itself is whole";
+            QHelpEvent hover(QEvent::ToolTip, pickers[i]->rect().center(),
+                             pickers[i]->mapToGlobal(pickers[i]->rect().center()));
+            QApplication::sendEvent(pickers[i], &hover);
+            const QString tip = QStringLiteral("<qt>") + label.toHtmlEscaped() + "</qt>";
+            if (shown == label)
+                EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == tip) << "a whole label has no tip";
+            else
+                EXPECT_EQ((QToolTip::isVisible() ? QToolTip::text() : QString()).toStdString(),
+                          tip.toStdString());
+            QToolTip::hideText();
+        }
+    }
+    pickers[0]->setFocus();
+    settle();
+    EXPECT_EQ(pickers[0]->shownText(), pickers[0]->text()) << "typed in, the box holds the whole label";
 }
 
 TEST_F(FormPiecesTest, PickerFieldListsAtMostItsLimitAndChoosesByKey) {

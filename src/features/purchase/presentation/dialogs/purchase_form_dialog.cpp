@@ -106,21 +106,26 @@ QToolButton* addButton(const QString& icon, const QString& tip) {
     return button;
 }
 
-// A picker's field with its add button at the foot of the box.
+// A picker's field with its add button beside the box, level with it under a refusal or a note too.
 QWidget* withAddButton(FormTextField* field, QToolButton* button) {
-    auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    row->addWidget(field, 1);
-    row->addWidget(button, 0, Qt::AlignBottom);
-    return box;
+    field->addBesideBox(button);
+    return field;
+}
+
+QString supplierState(const Supplier& supplier) {
+    return supplier.stateName && !supplier.stateName->isEmpty() ? *supplier.stateName
+                                                                : QStringLiteral("Bihar");
 }
 
 QString supplierLabel(const Supplier& supplier) {
-    const QString state =
-        supplier.stateName && !supplier.stateName->isEmpty() ? *supplier.stateName : QStringLiteral("Bihar");
-    return supplier.name + QStringLiteral(" (") + state + QLatin1Char(')');
+    return supplier.name + QStringLiteral(" (") + supplierState(supplier) + QLatin1Char(')');
+}
+
+// Under the chosen supplier, whole however narrow its box: which supplier it is.
+QString supplierNote(const Supplier& supplier) {
+    const QString gstin = supplier.gstin.value_or(QString());
+    return gstin.isEmpty() ? supplierState(supplier)
+                           : supplierState(supplier) + QStringLiteral(" · GSTIN ") + gstin;
 }
 
 QString productLabel(const Product& product) {
@@ -430,6 +435,7 @@ void PurchaseFormDialog::keepMovedFocus(QWidget* now) {
 void PurchaseFormDialog::chooseSupplier(const std::optional<Supplier>& supplier) {
     _supplier = supplier;
     _supplierPicker->setChoice(supplier ? std::optional(supplierChoice(*supplier)) : std::nullopt);
+    _supplierField->setHelperText(supplier ? supplierNote(*supplier) : QString());
     if (supplier)
         _supplierField->setError(QString());
     // The preview taxes the lines as the bill will: IGST for a supplier in another state.
