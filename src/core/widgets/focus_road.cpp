@@ -55,6 +55,21 @@ QWidget* FocusRoad::next(int from, bool forward) const {
     return _stops.at(from);
 }
 
+QWidget* FocusRoad::innerAfter(const QWidget* stop, QWidget* from) {
+    for (QWidget* widget = from->nextInFocusChain(); widget != from && stop->isAncestorOf(widget);
+         widget = widget->nextInFocusChain()) {
+        if (canTakeFocus(widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+void FocusRoad::leave(const QWidget* widget, bool forward) {
+    const int from = stopOf(widget);
+    if (QWidget* target = next(from, forward); target && target != _stops.at(from))
+        moveTo(target, forward);
+}
+
 void FocusRoad::moveTo(QWidget* target, bool forward) {
     target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     // A stop inside a scrolling area comes into view, as Qt's own Tab does it.
@@ -72,7 +87,10 @@ bool FocusRoad::eventFilter(QObject* watched, QEvent* event) {
     if (from < 0)
         return QObject::eventFilter(watched, event);
     const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-    if (QWidget* target = next(from, forward); target && target != _stops.at(from))
-        moveTo(target, forward);
+    if (QWidget* inner = forward ? innerAfter(_stops.at(from), static_cast<QWidget*>(watched)) : nullptr) {
+        moveTo(inner, forward);
+        return true;
+    }
+    leave(static_cast<QWidget*>(watched), forward);
     return true;
 }

@@ -1109,10 +1109,10 @@ TEST_F(PosPageTest, NarrowWindowNeverDrawsTheCartOverTheCardsAndWideningKeepsThe
     EXPECT_FALSE(cart().isVisible());
 }
 
-// Tab follows the cashier's road, the cart's own buttons included, and goes round to the search after
-// its last stop; Shift+Tab walks it back and stays at the search, never landing on Complete Sale. A
-// stop the bill does not show (no lines yet, no hold or clear without them, no held bills, no paid
-// field on credit, no Complete Sale without a line) is passed over.
+// Tab follows the cashier's road, the cart's own buttons and the current line's − + × included, and
+// goes round to the search after its last stop; Shift+Tab walks it back and stays at the search, never
+// landing on Complete Sale. A stop the bill does not show (no lines yet, no hold or clear without them, no
+// held bills, no paid field on credit, no Complete Sale without a line) is passed over.
 TEST_F(PosPageTest, TabWalksTheCashiersRoadAndShiftTabWalksItBack) {
     open(1280);
     const QHash<const QWidget*, QString> names{{&search(), "search"},
@@ -1127,8 +1127,13 @@ TEST_F(PosPageTest, TabWalksTheCashiersRoadAndShiftTabWalksItBack) {
                                                {cart().paidField(), "paid"},
                                                {cart().fullPaidButton(), "full paid"},
                                                {cart().checkoutButton(), "complete"}};
-    const auto focused = [&names] {
+    // A line's own buttons go by their names: "−", "+" and "×".
+    const QHash<QString, QString> lineButtons{
+        {"Decrease quantity (−)", "−"}, {"Increase quantity (+)", "+"}, {"Remove line (Delete)", "×"}};
+    const auto focused = [&names, &lineButtons] {
         const QWidget* widget = QApplication::focusWidget();
+        if (widget && lineButtons.contains(widget->accessibleName()))
+            return lineButtons.value(widget->accessibleName());
         return widget ? names.value(widget, QString::fromLatin1(widget->metaObject()->className()))
                       : QStringLiteral("nothing");
     };
@@ -1143,19 +1148,20 @@ TEST_F(PosPageTest, TabWalksTheCashiersRoadAndShiftTabWalksItBack) {
          {"search", "catalogue", "customer", "payment", "discount", "paid", "full paid"}},
         {"one line, cash",
          [this] { pos().addToCart(rice, rice.batches.first()); },
-         {"search", "catalogue", "hold", "clear", "customer", "lines", "payment", "discount", "paid",
-          "full paid", "complete"}},
+         {"search", "catalogue", "hold", "clear", "customer", "lines", "−", "+", "×", "payment", "discount",
+          "paid", "full paid", "complete"}},
         {"on credit",
          [this] { pos().setPaymentMethod(QStringLiteral("credit")); },
-         {"search", "catalogue", "hold", "clear", "customer", "lines", "payment", "discount", "complete"}},
+         {"search", "catalogue", "hold", "clear", "customer", "lines", "−", "+", "×", "payment", "discount",
+          "complete"}},
         {"a bill held beside it",
          [this] {
              pos().addToCart(milk, early);
              ASSERT_TRUE(pos().holdCurrentSale());
              pos().addToCart(rice, rice.batches.first());
          },
-         {"search", "catalogue", "held", "hold", "clear", "customer", "lines", "payment", "discount", "paid",
-          "full paid", "complete"}},
+         {"search", "catalogue", "held", "hold", "clear", "customer", "lines", "−", "+", "×", "payment",
+          "discount", "paid", "full paid", "complete"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bill);
@@ -1172,12 +1178,17 @@ TEST_F(PosPageTest, TabWalksTheCashiersRoadAndShiftTabWalksItBack) {
         for (qsizetype i = 1; i < c.road.size(); ++i)
             press(Qt::Key_Tab);
         ASSERT_EQ(focused(), c.road.last());
+        // Back, stop by stop: a line's buttons are reached from the lines, not on the way back.
+        QStringList stops;
+        for (const QString& stop : c.road)
+            if (!lineButtons.values().contains(stop))
+                stops << stop;
         QStringList back{focused()};
-        for (qsizetype i = 0; i < c.road.size(); ++i) {
+        for (qsizetype i = 0; i < stops.size(); ++i) {
             press(Qt::Key_Backtab, Qt::ShiftModifier);
             back << focused();
         }
-        QStringList expected(c.road.crbegin(), c.road.crend());
+        QStringList expected(stops.crbegin(), stops.crend());
         expected << QStringLiteral("search");
         EXPECT_EQ(back, expected);
     }
@@ -1699,5 +1710,46 @@ TEST_F(PosBillAfterBillTest, NarrowCataloguesTilesTakeTabAndEnterOrSpaceAddsThei
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         expectTabRings(button, mode == ThemeMode::dark ? QStringLiteral("pos_narrow_tile_button_dark")
                                                        : QStringLiteral("pos_narrow_tile_button_light"));
+    }
+}
+
+// The current line's batch choice, −, + and × take Tab after the lines and wear the ring, in both
+// themes; Enter or Space on one does what its click does, and when × takes the last line the search
+// has the keyboard.
+TEST_F(PosPageTest, TheCurrentLinesButtonsTakeTabAndActByEnterOrSpace) {
+    ButtonKeys::install(); // as the program runs: Enter presses a focused button
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        SCOPED_TRACE(theme.toStdString());
+        open(1280);
+        // The milk as the catalogue holds it, with its three batches.
+        ProductTableModel* model = products().tableModel();
+        pos().addToCart(model->productAt(model->rowOfId(*milk.id)), early);
+        settle();
+        const auto button = [this](const char* name) -> QWidget* {
+            for (QWidget* candidate : cart().lines()->viewport()->findChildren<QToolButton*>())
+                if (candidate->isVisible() && candidate->accessibleName() == QString::fromUtf8(name))
+                    return candidate;
+            return nullptr;
+        };
+        cart().lines()->setFocus(Qt::TabFocusReason);
+        settle();
+        expectTabRings(button("Choose another batch (B)"), QStringLiteral("pos_line_batch_") + theme);
+        expectTabRings(button("Decrease quantity (−)"), QStringLiteral("pos_line_minus_") + theme);
+        expectTabRings(button("Increase quantity (+)"), QStringLiteral("pos_line_plus_") + theme);
+        press(Qt::Key_Space);
+        press(Qt::Key_Return);
+        EXPECT_EQ(pos().cartItems().first().quantity, 3);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), button("Decrease quantity (−)"));
+        press(Qt::Key_Space);
+        EXPECT_EQ(pos().cartItems().first().quantity, 2);
+        press(Qt::Key_Tab);
+        expectTabRings(button("Remove line (Delete)"), QStringLiteral("pos_line_remove_") + theme);
+        press(Qt::Key_Return);
+        EXPECT_TRUE(pos().cartItems().isEmpty());
+        EXPECT_TRUE(search().hasFocus()) << "the keyboard was left on nothing";
+        page.reset();
     }
 }

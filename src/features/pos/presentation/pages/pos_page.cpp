@@ -146,13 +146,16 @@ PosPage::PosPage(QWidget* parent)
     // The cashier's road: find the product (a narrow window's cards, then its way to the cart), the
     // cart's own buttons, the customer, the lines (+ − Delete on the current one), how the bill is
     // paid, then complete it. Shift+Tab walks back and stops at the search.
-    new FocusRoad(QList<QWidget*>{_table->searchField(), _table->table(), _grid->searchField(), _grid->grid(),
-                                  viewCart, _cart->heldButton(), _cart->holdButton(), _cart->clearButton(),
-                                  _cart->customerChoice(), _cart->lines(), _cart->paymentChoice(),
-                                  _cart->discountField(), _cart->paidField(), _cart->fullPaidButton(),
-                                  _cart->checkoutButton()},
-                  this);
+    auto* road =
+        new FocusRoad(QList<QWidget*>{_table->searchField(), _table->table(), _grid->searchField(),
+                                      _grid->grid(), viewCart, _cart->heldButton(), _cart->holdButton(),
+                                      _cart->clearButton(), _cart->customerChoice(), _cart->lines(),
+                                      _cart->paymentChoice(), _cart->discountField(), _cart->paidField(),
+                                      _cart->fullPaidButton(), _cart->checkoutButton()},
+                      this);
     connect(_cart, &PosCartPanel::searchResumes, this, &PosPage::resumeTyping);
+    connect(_grid, &PosCatalogGrid::tabbedPast, road,
+            [this, road](bool forward) { road->leave(_grid->grid(), forward); });
     showKeyHints();
 
     _keyHandlerId =

@@ -219,6 +219,55 @@ QString PosCartItemTile::toolTipAt(const QRect& rect, const QPoint& at, const QM
                           "the batch; 12* in the search sets the quantity to 12");
 }
 
+namespace {
+const QString kBatch = QStringLiteral("batch");
+const QString kMinus = QStringLiteral("minus");
+const QString kPlus = QStringLiteral("plus");
+const QString kRemove = QStringLiteral("remove");
+} // namespace
+
+QList<RowAction> PosCartItemTile::actionsFor(const QModelIndex& index) const {
+    if (!index.isValid() || (_busy && _busy()))
+        return {};
+    QList<RowAction> actions;
+    if (index.data(PosCartModel::BatchCountRole).toInt() > 1)
+        actions.append({kBatch, QString(), QStringLiteral("Choose another batch (B)"), CellTone::primary,
+                        RowAction::Face::outlined});
+    actions.append({kMinus, QString(), QStringLiteral("Decrease quantity (−)")});
+    actions.append({kPlus, QString(), QStringLiteral("Increase quantity (+)")});
+    if (!_card)
+        actions.append({kRemove, QString(), QStringLiteral("Remove line (Delete)")});
+    return actions;
+}
+
+QList<QRect> PosCartItemTile::actionRects(const QRect& rect, const QModelIndex& index) const {
+    const Parts parts = partsFor(rect);
+    QList<QRect> rects;
+    if (index.data(PosCartModel::BatchCountRole).toInt() > 1)
+        rects.append(parts.batch);
+    // The round buttons stand as the row actions' round squares, so their ring is round too.
+    const int grow = (RowActionStrip::buttonSize - kButton) / 2;
+    const QMargins round(grow, grow, grow, grow);
+    rects << parts.minus + round << parts.plus + round;
+    if (!_card)
+        rects.append(parts.remove + round);
+    return rects;
+}
+
+void PosCartItemTile::press(const QString& key, const QModelIndex& index, const QAbstractItemView* view) {
+    if (!index.isValid() || (_busy && _busy()))
+        return;
+    const int row = index.row();
+    if (key == kMinus || key == kPlus) {
+        emit quantityStepped(row, key == kPlus ? 1 : -1);
+    } else if (key == kRemove) {
+        emit removeRequested(row);
+    } else if (key == kBatch) {
+        const QRect batch = partsFor(view->visualRect(index)).batch;
+        emit batchChoiceRequested(row, view->viewport()->mapToGlobal(batch.bottomLeft()));
+    }
+}
+
 bool PosCartItemTile::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() != QEvent::ToolTip || !index.isValid())

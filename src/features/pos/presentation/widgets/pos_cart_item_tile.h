@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/row_action.h"
+
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -45,6 +47,12 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
     QString toolTipAt(const QRect& rect, const QPoint& at, const QModelIndex& index) const;
+    // The line's buttons in reading order (the batch choice when there is one, −, +, and × in the row
+    // form) for the keyboard, none while a checkout runs; where they stand in a line at `rect`; and
+    // the press of one, which does what its click does.
+    QList<RowAction> actionsFor(const QModelIndex& index) const;
+    QList<QRect> actionRects(const QRect& rect, const QModelIndex& index) const;
+    void press(const QString& key, const QModelIndex& index, const QAbstractItemView* view);
 
 signals:
     void quantityStepped(int row, int delta);

@@ -11,6 +11,7 @@
 #include "core/widgets/notice_box.h"
 #include "core/widgets/number_field.h"
 #include "core/widgets/picker_field.h"
+#include "core/widgets/row_action_buttons.h"
 #include "core/widgets/snack_bar.h"
 #include "features/customer/data/customer_repository.h"
 #include "features/pos/presentation/dialogs/pos_held_sales_dialog.h"
@@ -19,6 +20,7 @@
 #include "features/pos/presentation/widgets/pos_cart_item_tile.h"
 #include "features/pos/presentation/widgets/pos_colors.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDebug>
 #include <QEvent>
@@ -189,6 +191,11 @@ void PosCartPanel::build() {
         _pos.removeFromCart(item.productId(), item.batchId());
     });
     connect(_tile, &PosCartItemTile::batchChoiceRequested, this, &PosCartPanel::chooseBatch);
+    // The current line's buttons take Tab after the lines, each pressed by Enter or Space as clicked.
+    new RowActionButtons(
+        _lines, 0, [this](const QModelIndex& index) { return _tile->actionsFor(index); },
+        [this](const QRect& line, const QModelIndex& index) { return _tile->actionRects(line, index); },
+        [this](const QString& key, const QModelIndex& index) { _tile->press(key, index, _lines); });
     // The newest line, or the one whose quantity just changed, is the current one, so the cashier sees
     // what was just added and the keys work on it.
     connect(_pos.cartModel(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
@@ -575,8 +582,9 @@ void PosCartPanel::refresh() {
     showCustomer();
     _customer->setEnabled(!running);
 
-    // The last line went while the cashier worked on the lines: the keyboard is not left on nothing.
-    const bool linesHadFocus = _lines->hasFocus();
+    // The last line went while the cashier worked on the lines (or a line's button): the keyboard is not
+    // left on nothing.
+    const bool linesHadFocus = _lines->hasFocus() || _lines->isAncestorOf(QApplication::focusWidget());
     _linesStack->setCurrentIndex(hasLines ? 1 : 0);
     if (!hasLines && linesHadFocus)
         emit searchResumes(false);

@@ -168,10 +168,7 @@ bool PosCatalogGrid::eventFilter(QObject* watched, QEvent* event) {
             if (row >= 0) {
                 focusButton(row);
             } else {
-                // Past the last tile (or before the first) the screen's road goes on from the grid.
-                _grid->setFocus(Qt::OtherFocusReason);
-                QKeyEvent onward(QEvent::KeyPress, key->key(), key->modifiers());
-                QApplication::sendEvent(_grid, &onward);
+                emit tabbedPast(forward);
             }
             return true;
         }

@@ -31,6 +31,10 @@ public:
     // Enter in the search.
     void onSearchSubmitted();
 
+signals:
+    // Tab went past the last live tile's button (Shift+Tab before the first): the screen moves on.
+    void tabbedPast(bool forward);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
