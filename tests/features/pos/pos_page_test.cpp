@@ -1462,6 +1462,17 @@ TEST_F(PosBillAfterBillTest, EachProductTypedOrScannedAfterAnAddOrABillChangeIsT
          },
          {"Basmati Rice 5kg x2", "Glucose Biscuit 100g x1"},
          0},
+        {"a batch chosen between",
+         [&] {
+             typeAndEnter(QStringLiteral("milk"));
+             ASSERT_NE(qobject_cast<PosBatchSelectorDialog*>(QApplication::activeModalWidget()), nullptr);
+             press(Qt::Key_Return); // the earliest batch
+             ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+             windowBack();
+             typeAndEnter(QStringLiteral("biscuit"));
+         },
+         {"Toned Milk 500ml x1", "Glucose Biscuit 100g x1"},
+         0},
         {"scanned codes",
          [&] {
              typeAndEnter(QStringLiteral("8901063092112"));
