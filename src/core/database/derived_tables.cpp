@@ -103,6 +103,11 @@ const DerivedObject kObjects[] = {
     // A pulled page's stock rebuild reads the movements of the batches it touched.
     {"index", "derived_inventory_movements_batch",
      "CREATE INDEX derived_inventory_movements_batch ON inventory_movements(batch_id)"},
+    // Every pulled page looks for the rejected transfers still owed their restore by each transfer's own
+    // movements; a query names the condition as it stands here.
+    {"index", "derived_inventory_movements_partner",
+     "CREATE INDEX derived_inventory_movements_partner ON inventory_movements(reference_id) WHERE "
+     "reference_type = 'partner_transfer'"},
     {"trigger", "derived_sales_insert",
      "CREATE TRIGGER derived_sales_insert AFTER INSERT ON sales BEGIN "
      "INSERT OR IGNORE INTO derived_stale_sale_days VALUES (NEW.sale_date); END"},

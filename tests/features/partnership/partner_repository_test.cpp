@@ -10,6 +10,7 @@
 #include "features/partnership/data/partner_transfer_error.h"
 #include "features/product/data/product_repository.h"
 #include "features/sync/data/sync_conflict_repository.h"
+#include "features/sync/data/sync_outbox_repository.h"
 #include "features/sync/services/sync_merge_engine.h"
 #include "support/catalogue_fixture.h"
 #include "support/platform_fixture.h"
@@ -472,6 +473,85 @@ TEST_F(PartnerRepositoryTest, AnAnswerPulledBackChangesNeitherSidesStock) {
         ASSERT_EQ(conflicts.size(), 1);
         EXPECT_EQ(conflicts.first().table, "partner_transfers");
         EXPECT_EQ(conflicts.first().rowId, id);
+    }
+}
+
+// A donor's file may hold its rejected transfer and its own stock-out with no restore: an earlier version
+// wrote none when it met the transfer already rejected, or the answer came a page before the stock-out
+// (the two went up in different pushes). A later page mends it, once, and never an accepted transfer or
+// another business's.
+TEST_F(PartnerRepositoryTest, ARejectedTransferHeldWithoutItsRestoreGetsItOnceAtALaterPage) {
+    enum Page { Empty, Rejection, StockOut, Both };
+    struct Case {
+        const char* name;
+        const char* held; // the file's copy after the send, none for no copy and no stock-out
+        qint64 donor;     // the donor the copies name
+        QList<Page> pages;
+        QList<std::pair<double, int>> after; // the batch's stock and the restores after each page
+    };
+    const Case cases[] = {
+        {"held rejected by an earlier version",
+         "rejected",
+         kDonor,
+         {Empty, Rejection, Empty},
+         {{10, 1}, {10, 1}, {10, 1}}},
+        {"rejection pulled before the stock-out",
+         nullptr,
+         kDonor,
+         {Rejection, StockOut, Both, Empty},
+         {{10, 0}, {10, 1}, {10, 1}, {10, 1}}},
+        {"held accepted", "accepted", kDonor, {Empty, Empty}, {{6, 0}, {6, 0}}},
+        {"another business's rejected transfer", "rejected", 99, {Empty, Rejection}, {{6, 0}, {6, 0}}},
+    };
+    const auto json = [](const RowMap& row) {
+        return QJsonDocument::fromJson(row.toJsonText().toUtf8()).object();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table :
+             {"sync_conflicts", "sync_outbox", "inventory_movements", "partner_transfers"})
+            db()->execute(QStringLiteral("DELETE FROM ") + table);
+        SyncMergeEngine::instance()._recalculateBatchStock(*db(), batchId);
+        const PartnerTransfer sent =
+            repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, 4);
+        RowMap answer = transferRow(sent.id);
+        answer.set("donor_business_id", c.donor);
+        answer.set("status", "rejected");
+        answer.set("rejection_reason", "Damaged");
+        const RowMap stockOut =
+            db()->query("SELECT * FROM inventory_movements WHERE reference_id = ?", {sent.id}).value(0);
+        if (c.held) {
+            const QString held = QString::fromLatin1(c.held);
+            db()->execute("UPDATE partner_transfers SET status = ?, donor_business_id = ?, rejection_reason "
+                          "= ? WHERE id = ?",
+                          {held, c.donor, held == "rejected" ? SqlValue("Damaged") : SqlValue(), sent.id});
+        } else {
+            db()->execute("DELETE FROM partner_transfers");
+            db()->execute("DELETE FROM inventory_movements");
+            SyncMergeEngine::instance()._recalculateBatchStock(*db(), batchId);
+        }
+        db()->execute("DELETE FROM sync_outbox");
+
+        for (int i = 0; i < c.pages.size(); ++i) {
+            QJsonObject page;
+            if (c.pages[i] == Rejection || c.pages[i] == Both)
+                page.insert("partner_transfers", QJsonArray{json(answer)});
+            if (c.pages[i] == StockOut || c.pages[i] == Both)
+                page.insert("inventory_movements", QJsonArray{json(stockOut)});
+            SyncMergeEngine::instance().applyPullPayload(page, *db(), 0);
+            SCOPED_TRACE(i);
+            const QList<RowMap> restores = db()->query(
+                "SELECT * FROM inventory_movements WHERE reference_id = ? AND type = 'transfer_restored'",
+                {sent.id});
+            EXPECT_DOUBLE_EQ(stockOf(batchId), c.after[i].first);
+            EXPECT_EQ(restores.size(), c.after[i].second);
+            EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), restores.size());
+            if (restores.size() == 1) {
+                EXPECT_DOUBLE_EQ(restores.first()["quantity"].toDouble(), 4);
+                EXPECT_EQ(restores.first()["remarks"].toText(),
+                          "Stock restored: Transfer rejected by partner. Reason: Damaged");
+            }
+        }
     }
 }
 

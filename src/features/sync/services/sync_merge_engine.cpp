@@ -414,12 +414,12 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
 
     // Restores are decided after the page's movements are in, so a restore that another device of
     // this business already wrote and pushed is seen and not repeated.
+    QSet<QString> handed;
     for (const RejectedTransfer& transfer : rejected) {
-        if (_restore)
-            _restore(tx, transfer.row, transfer.id, touched);
-        else
-            _handlePartnerTransferRejectedOnPull(tx, transfer.row, transfer.id, touched);
+        _restoreRejected(tx, transfer.row, transfer.id, touched);
+        handed.insert(transfer.id);
     }
+    _restoreStrandedRejections(tx, handed, touched);
     _recalculateBatchStocks(tx, touched.ids());
     if (toCursor > 0)
         SyncMetaRepository::instance().advancePullCursor(toCursor, &tx);
@@ -483,6 +483,33 @@ void SyncMergeEngine::_recalculateBatchStocks(SqlConnection& transaction, const 
         // till of the shop holds the same row.
         transaction.execute(QStringLiteral("UPDATE product_batches SET current_stock = ? WHERE id = ?"),
                             {opening.toDouble(0.0) + sum, id});
+    }
+}
+
+void SyncMergeEngine::_restoreRejected(SqlConnection& transaction, const RowMap& transfer,
+                                       const QString& transferId, TouchedBatches& touched) {
+    if (_restore)
+        _restore(transaction, transfer, transferId, touched);
+    else
+        _handlePartnerTransferRejectedOnPull(transaction, transfer, transferId, touched);
+}
+
+void SyncMergeEngine::_restoreStrandedRejections(SqlConnection& transaction, const QSet<QString>& handed,
+                                                 TouchedBatches& touched) {
+    // Read from the transfers, a shop's few, and each one's partner movements by their own index, so a
+    // page costs the same in a busy file. A restore written with another reference type is not seen
+    // here; the restore itself finds it and writes nothing.
+    const QList<RowMap> stranded = transaction.query(QStringLiteral(
+        "SELECT t.* FROM partner_transfers t WHERE LOWER(t.status) = 'rejected' AND t.deleted_at IS NULL "
+        "AND EXISTS (SELECT 1 FROM inventory_movements m WHERE m.reference_id = t.id AND "
+        "m.reference_type = 'partner_transfer' AND m.type = 'transfer_out' AND m.deleted_at IS NULL) "
+        "AND NOT EXISTS (SELECT 1 FROM inventory_movements m WHERE m.reference_id = t.id AND "
+        "m.reference_type = 'partner_transfer' AND (m.type = 'transfer_restored' OR "
+        "m.adjustment_type = 'partner_transfer_restored'))"));
+    for (const RowMap& transfer : stranded) {
+        const QString id = transfer.value(kId).toText();
+        if (!handed.contains(id))
+            _restoreRejected(transaction, transfer, id, touched);
     }
 }
 

@@ -29,8 +29,9 @@ public:
     };
 
     // Gives the sender its stock back for a transfer that came back rejected while this file held it as
-    // pending or did not hold it at all. Runs inside the page's transaction after all of the page's rows
-    // are merged; adds the batches it changes to `touched`.
+    // pending or did not hold it at all, and for one the file holds as rejected beside its own stock-out
+    // and no restore yet. Runs inside the page's transaction after all of the page's rows are merged;
+    // adds the batches it changes to `touched`.
     using RejectedTransferRestore = std::function<void(SqlConnection& transaction, const RowMap& transfer,
                                                        const QString& transferId, TouchedBatches& touched)>;
 
@@ -73,6 +74,13 @@ public:
 
 private:
     SyncMergeEngine() = default;
+    void _restoreRejected(SqlConnection& transaction, const RowMap& transfer, const QString& transferId,
+                          TouchedBatches& touched);
+    // A rejected transfer whose stock-out came in after its answer, or that an earlier version held
+    // rejected without restoring, gets its restore at the end of any later page. `handed` were given
+    // to the restore already in this page.
+    void _restoreStrandedRejections(SqlConnection& transaction, const QSet<QString>& handed,
+                                    TouchedBatches& touched);
     // Rebuilds each batch from its opening stock and its own live movements.
     void _recalculateBatchStocks(SqlConnection& transaction, const QStringList& batchIds);
 
