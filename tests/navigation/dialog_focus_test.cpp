@@ -309,7 +309,8 @@ template <class Dialog> Dialog* shownDialog(const QWidget& page) {
 
 // When a row's dialog has done its work, the keyboard is back on the row action that opened it; when
 // the work took the row off the list, on the same place of the row that took its place. Space there
-// opens that row's dialog at once, and nothing typed lands in the page's search.
+// opens that row's dialog at once, and nothing typed lands in the page's search. When the list is left
+// empty, the search holds the keyboard.
 TEST_F(DialogFocusTest, ARowsDialogGivesTheKeyboardBackToItsRowsAction) {
     const Product rice = CatalogueFixture::product(QStringLiteral("RICE"), 100, 100, 0);
     const QString asha = *PurchaseFixture::customer(QStringLiteral("Asha Stores")).id;
@@ -334,12 +335,13 @@ TEST_F(DialogFocusTest, ARowsDialogGivesTheKeyboardBackToItsRowsAction) {
         int tab;
         const char* action;
         std::function<void(QDialog*)> answer;
-        // The row that holds the keyboard afterwards: 0 the same, 1 the one after it.
+        // The row that holds the keyboard afterwards: 0 the same, 1 the one after it, -1 none (the search).
         int rowAfter;
     } cases[] = {
         {"collect part of a payment", 0, "Collect", [&](QDialog* d) { collect(d, QStringLiteral("30")); }, 0},
         {"collect the whole due", 0, "Collect", [&](QDialog* d) { collect(d, QString()); }, 1},
         {"pay a supplier in full", 1, "Pay Due", [&](QDialog* d) { collect(d, QString()); }, 1},
+        {"collect the last due", 0, "Collect", [&](QDialog* d) { collect(d, QString()); }, -1},
         {"a sales return", -1, "Process Return (Credit Note)",
          [](QDialog* d) {
              QuantityStepper* stepper = static_cast<SalesReturnDialog*>(d)->stepper(0);
@@ -367,7 +369,7 @@ TEST_F(DialogFocusTest, ARowsDialogGivesTheKeyboardBackToItsRowsAction) {
             search = sales->invoices()->searchField();
         }
         showActive(*page, 1366, 768);
-        ASSERT_GE(list->model()->rowCount(), 2);
+        ASSERT_GE(list->model()->rowCount(), c.rowAfter < 0 ? 1 : 2);
         const QString before = list->model()->index(0, 0).data(TableModelBase::IdRole).toString();
         const QString next = list->model()->index(1, 0).data(TableModelBase::IdRole).toString();
 
@@ -395,13 +397,19 @@ TEST_F(DialogFocusTest, ARowsDialogGivesTheKeyboardBackToItsRowsAction) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
-        EXPECT_TRUE(list->isAncestorOf(focus)) << describe(focus).toStdString();
-        EXPECT_EQ(focus->accessibleName(), c.action);
-        EXPECT_EQ(list->currentId(), c.rowAfter == 0 ? before : next);
-        QTest::keyClick(focus, Qt::Key_Space);
-        settle();
-        EXPECT_NE(shownDialog<QDialog>(*page), nullptr) << "Space on the action opened nothing";
-        EXPECT_TRUE(search->text().isEmpty());
+        if (c.rowAfter < 0) {
+            EXPECT_EQ(focus, search) << describe(focus).toStdString();
+            QTest::keyClicks(focus, QStringLiteral("Asha"));
+            EXPECT_EQ(search->text(), QStringLiteral("Asha"));
+        } else {
+            EXPECT_TRUE(list->isAncestorOf(focus)) << describe(focus).toStdString();
+            EXPECT_EQ(focus->accessibleName(), c.action);
+            EXPECT_EQ(list->currentId(), c.rowAfter == 0 ? before : next);
+            QTest::keyClick(focus, Qt::Key_Space);
+            settle();
+            EXPECT_NE(shownDialog<QDialog>(*page), nullptr) << "Space on the action opened nothing";
+            EXPECT_TRUE(search->text().isEmpty());
+        }
         for (QDialog* open : page->findChildren<QDialog*>())
             delete open;
         settle();
