@@ -38,21 +38,20 @@ QWidget* proxied(QWidget* widget) {
     return widget;
 }
 
-bool returnsToProxy(const QWidget* opener) {
-    for (const QWidget* up = opener; up; up = up->parentWidget()) {
+// The page around `opener` whose work goes on in its focus proxy, if there is one.
+QWidget* returningPage(QWidget* opener) {
+    for (QWidget* up = opener; up; up = up->parentWidget()) {
         if (up->property(kReturnsToProxy).toBool())
-            return true;
+            return up;
     }
-    return false;
+    return nullptr;
 }
 
 // Where the keyboard goes back to once a dialog opened from `opener` has closed: the opener, else the
 // first focus target of the page around it, never a control of another window.
 QWidget* returnTarget(QWidget* opener) {
-    for (QWidget* up = opener; up; up = up->parentWidget()) {
-        if (up->property(kReturnsToProxy).toBool())
-            return proxied(up->focusProxy());
-    }
+    if (QWidget* page = returningPage(opener))
+        return proxied(page->focusProxy());
     if (canTakeFocus(opener))
         return opener;
     for (QWidget* up = opener->parentWidget(); up; up = up->parentWidget()) {
@@ -79,7 +78,7 @@ RowPoint rowPointOf(QWidget* opener) {
     QWidget* owner = action >= 0 ? opener->parentWidget()->parentWidget() : opener;
     auto* view = qobject_cast<QAbstractItemView*>(owner);
     const QModelIndex current = view ? view->currentIndex() : QModelIndex();
-    if (!current.isValid() || returnsToProxy(opener))
+    if (!current.isValid() || returningPage(opener))
         return {};
     return {view, current.data(TableModelBase::IdRole).toString(), current.row(), action};
 }
