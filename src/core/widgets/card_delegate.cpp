@@ -35,7 +35,30 @@ QString titleOf(const QModelIndex& index, int column) {
     return index.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
-// One "Label: value" line, the value in its tone.
+constexpr int mostValueLines = 4;
+
+// The lines a card line's value stands on: those it was written on (a reason typed on two lines), blank
+// ones left out, at most four, the last ending in an ellipsis when more follow.
+QStringList valueLines(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
+    if (lines.isEmpty())
+        lines.append(QString());
+    if (lines.size() > mostValueLines) {
+        lines = lines.mid(0, mostValueLines);
+        lines.last() += QChar(0x2026);
+    }
+    return lines;
+}
+
+int lineCount(const QModelIndex& index, int column) {
+    return static_cast<int>(valueLines(textAt(index, column)).size());
+}
+
+// One "Label: value" line, the value in its tone; a value written on several lines takes as many,
+// under one another beside the label.
 void paintLine(QPainter* painter, const QRect& rect, const QModelIndex& index, int column,
                const AppTheme& theme) {
     const QFont font = theme.textStyle(Text::bodySmall).font();
@@ -47,10 +70,13 @@ void paintLine(QPainter* painter, const QRect& rect, const QModelIndex& index, i
     painter->setPen(theme.color(Role::secondary));
     painter->drawText(QRect(rect.left(), rect.top(), labelWidth, rect.height()),
                       Qt::AlignLeft | Qt::AlignVCenter, CellDelegate::elide(metrics, label, labelWidth));
-    const QRect value = rect.adjusted(labelWidth, 0, 0, 0);
     painter->setPen(theme.toneColor(toneAt(index, column)));
-    painter->drawText(value, Qt::AlignLeft | Qt::AlignVCenter,
-                      CellDelegate::elide(metrics, textAt(index, column), value.width()));
+    QRect value = rect.adjusted(labelWidth, 0, 0, 0);
+    for (const QString& line : valueLines(textAt(index, column))) {
+        painter->drawText(value, Qt::AlignLeft | Qt::AlignVCenter,
+                          CellDelegate::elide(metrics, line, value.width()));
+        value.translate(0, rect.height());
+    }
 }
 
 void paintPanel(QPainter* painter, const QRect& rect, const QStyleOptionViewItem& option,
@@ -137,9 +163,13 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     int height = 2 * padding + 22;
     if (_layout.subtitle >= 0 || _layout.badge >= 0)
         height += lineHeight + 2;
-    height += static_cast<int>(shownLines(index).size()) * lineHeight;
-    if (_view->isExpanded(index.data(TableModelBase::IdRole).toString()) && !_layout.details.isEmpty())
-        height += detailGap + static_cast<int>(_layout.details.size()) * lineHeight;
+    for (int column : shownLines(index))
+        height += lineCount(index, column) * lineHeight;
+    if (_view->isExpanded(index.data(TableModelBase::IdRole).toString()) && !_layout.details.isEmpty()) {
+        height += detailGap;
+        for (int column : _layout.details)
+            height += lineCount(index, column) * lineHeight;
+    }
     height += bodyHeight(index, textWidth());
     if (_layout.leading >= 0)
         height = qMax(height, 2 * padding + leadingSize);
@@ -218,7 +248,7 @@ void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& opti
 
     for (int column : shownLines(index)) {
         paintLine(painter, QRect(inner.left(), top, inner.width(), lineHeight), index, column, theme);
-        top += lineHeight;
+        top += lineCount(index, column) * lineHeight;
     }
 
     const QString id = index.data(TableModelBase::IdRole).toString();
@@ -229,7 +259,7 @@ void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& opti
         top += detailGap - detailGap / 2;
         for (int column : _layout.details) {
             paintLine(painter, QRect(inner.left(), top, inner.width(), lineHeight), index, column, theme);
-            top += lineHeight;
+            top += lineCount(index, column) * lineHeight;
         }
     }
     if (const int body = bodyHeight(index, inner.width()); body > 0)

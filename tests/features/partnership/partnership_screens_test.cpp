@@ -408,6 +408,41 @@ TEST_F(PartnershipScreensTest, TheAcceptDialogShowsTheTaxItBringsAndTheProductIt
     EXPECT_FALSE(dialog->reactivationNotice()->isVisible());
 }
 
+// A reason written on two lines (Shift+Enter in the reject dialog) stands on two lines of its card,
+// the card one line taller for it, at the screen sizes shops use in both themes; a one-line reason
+// keeps one line.
+TEST_F(PartnershipScreensTest, ATwoLineRejectionReasonReadsWholeOnItsCard) {
+    received(QStringLiteral("t-1"), QStringLiteral("rejected"), 2000);
+    received(QStringLiteral("t-2"), QStringLiteral("rejected"), 1000);
+    auto db = AppDatabase::instance().database();
+    db->execute("UPDATE partner_transfers SET rejection_reason = ? WHERE id = 't-1'",
+                {QStringLiteral("Wrong grade, the bags are torn\nSend Grade A next week")});
+    db->execute("UPDATE partner_transfers SET rejection_reason = ? WHERE id = 't-2'",
+                {QStringLiteral("Wrong grade, the bags are torn")});
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        for (const QSize& size : {QSize(1366, 768), QSize(800, 600)}) {
+            const QString name = QStringLiteral("partnerships_two_line_reason_%1x%2_%3")
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(mode == ThemeMode::dark ? "dark" : "light");
+            SCOPED_TRACE(name.toStdString());
+            showPage();
+            page->resize(size);
+            settle();
+            CardListView* cards = page->cards(0);
+            ASSERT_EQ(cards->model()->rowCount(), 2);
+            const QModelIndex twoLines = cards->model()->index(0, 0);
+            const QModelIndex oneLine = cards->model()->index(1, 0);
+            ASSERT_EQ(twoLines.data(TableModelBase::IdRole).toString(), "t-1");
+            EXPECT_EQ(cards->visualRect(twoLines).height() - cards->visualRect(oneLine).height(),
+                      CardDelegate::lineHeight);
+            EXPECT_TRUE(page->grab().save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/") + name + ".png"));
+            page.reset();
+        }
+    }
+}
+
 // A sent transfer's record opens once however it is asked for: its "Detailed Record" action, a click
 // on the card, Enter on the current card.
 TEST_F(PartnershipScreensTest, ASentTransfersRecordOpensOnceFromItsActionItsCardOrEnter) {
