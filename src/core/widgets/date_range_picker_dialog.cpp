@@ -2,8 +2,26 @@
 
 #include <QCalendarWidget>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
+
+namespace {
+// The calendar's own size hint leaves out what the theme's table frame and type take, so its grid
+// would cut the last week: it is as tall as its navigation bar and every row of its grid.
+void fitWholeMonth(QCalendarWidget* calendar) {
+    calendar->ensurePolished();
+    auto* grid = calendar->findChild<QTableView*>();
+    const auto* bar = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+    if (!grid || !bar)
+        return;
+    // A row as tall as its day with a little room about it.
+    const int row = qMax(grid->verticalHeader()->minimumSectionSize(), grid->fontMetrics().height() + 8);
+    calendar->setMinimumHeight(bar->sizeHint().height() + grid->model()->rowCount() * row +
+                               2 * grid->frameWidth());
+}
+} // namespace
 
 DateRangePickerDialog::Parts DateRangePickerDialog::Parts::make() {
     Parts parts{new QWidget,
@@ -20,6 +38,7 @@ DateRangePickerDialog::Parts DateRangePickerDialog::Parts::make() {
     for (QCalendarWidget* calendar : {parts.start, parts.end}) {
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         calendar->setFirstDayOfWeek(Qt::Monday);
+        fitWholeMonth(calendar);
     }
     parts.picked = new QLabel(parts.content);
     parts.picked->setTextFormat(Qt::PlainText);
