@@ -1,8 +1,11 @@
 #include "core/models/app_update_model.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_confirm_dialog.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/card_list_view.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/date_range_picker_dialog.h"
+#include "core/widgets/form_dialog.h"
 #include "core/widgets/number_field.h"
 #include "core/widgets/quantity_stepper.h"
 #include "core/widgets/search_field.h"
@@ -11,10 +14,14 @@
 #include "features/dues/presentation/dialogs/settle_due_dialog.h"
 #include "features/dues/presentation/models/dues_table_model.h"
 #include "features/dues/presentation/pages/dues_page.h"
+#include "features/godown/data/godown_fields.h"
+#include "features/godown/data/godown_repository.h"
 #include "features/godown/presentation/dialogs/godown_form_dialog.h"
+#include "features/godown/presentation/pages/godown_list_page.h"
 #include "features/gst/data/sale_billing.h"
 #include "features/inventory/presentation/dialogs/stock_adjustment_dialog.h"
 #include "features/ledger/presentation/dialogs/journal_entry_dialog.h"
+#include "features/ledger/presentation/pages/ledger_page.h"
 #include "features/partnership/data/partner_transfer.h"
 #include "features/partnership/presentation/dialogs/accept_transfer_dialog.h"
 #include "features/partnership/presentation/dialogs/partner_stock_detail_dialog.h"
@@ -56,6 +63,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextStream>
 #include <QToolButton>
 #include <QWindow>
@@ -412,6 +420,82 @@ TEST_F(DialogFocusTest, ARowsDialogGivesTheKeyboardBackToItsRowsAction) {
         }
         for (QDialog* open : page->findChildren<QDialog*>())
             delete open;
+        settle();
+    }
+}
+
+// "Discard changes?" answered with Discard in the program's own forms: the keyboard is back on the
+// control that opened the form (Post Voucher on the ledger, a godown card's Edit), in a window active
+// again, so Space there opens the form once more.
+TEST_F(DialogFocusTest, DiscardingAFormGivesTheKeyboardBackToItsOpener) {
+    GodownRepository().create(
+        {QStringLiteral("Main Store"), std::nullopt, QStringLiteral("Pune"), std::nullopt, true});
+    const struct {
+        const char* form;
+        // What the opener says it does.
+        const char* opens;
+        std::function<QWidget*()> page;
+        // Puts the keyboard on the opener by keys and answers it.
+        std::function<QWidget*(QWidget* page)> toOpener;
+    } cases[] = {
+        {"Post Voucher", "Post Voucher", [] { return new LedgerPage; },
+         [](QWidget* page) {
+             QPushButton* post = static_cast<LedgerPage*>(page)->postVoucherButton();
+             post->setFocus(Qt::TabFocusReason);
+             return static_cast<QWidget*>(post);
+         }},
+        {"Edit Godown", "Edit", [] { return new GodownListPage; },
+         [](QWidget* page) {
+             CardListView* cards = static_cast<GodownListPage*>(page)->cards();
+             cards->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(cards, Qt::Key_Home);
+             settle();
+             QTest::keyClick(cards, Qt::Key_Tab);
+             settle();
+             return QApplication::focusWidget();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        std::unique_ptr<QWidget> page(c.page());
+        showActive(*page, 1366, 768);
+        QWidget* opener = c.toOpener(page.get());
+        auto* button = qobject_cast<QAbstractButton*>(opener);
+        ASSERT_NE(button, nullptr) << describe(opener).toStdString();
+        ASSERT_TRUE(button->text() == c.opens || button->accessibleName() == c.opens);
+        QTest::keyClick(opener, Qt::Key_Space);
+        settle();
+        auto* form = shownDialog<FormDialog>(*page);
+        ASSERT_NE(form, nullptr) << describe(opener).toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        ASSERT_TRUE(form->isDirty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        AppConfirmDialog* question = confirmDialog();
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(question));
+        for (int i = 0; i < 3 && QApplication::focusWidget() != question->confirmButton(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), question->confirmButton());
+        QTest::keyClick(question->confirmButton(), Qt::Key_Space);
+        settle();
+        QTest::qWait(20);
+        settle();
+
+        EXPECT_EQ(shownDialog<FormDialog>(*page), nullptr);
+        EXPECT_EQ(QGuiApplication::focusWindow(), page->windowHandle()) << "no window has the keys";
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus, opener) << describe(focus).toStdString();
+        QTest::keyClick(focus, Qt::Key_Space);
+        settle();
+        auto* again = shownDialog<FormDialog>(*page);
+        EXPECT_NE(again, nullptr) << "Space on the opener opened nothing";
+        if (again) {
+            again->markClean();
+            again->reject();
+        }
         settle();
     }
 }
