@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -29,6 +30,15 @@ void reveal(QScrollArea* area, QWidget* widget) {
     // A field taller than the view shows its top, where the box is.
     if (field != widget && field->height() + 2 * kMargin > area->viewport()->height())
         field = widget;
+    // So does a widget taller than the view (a document read from its first line), where the scroll
+    // area would show its middle; one whose top is in view stays where it is.
+    if (field->height() + 2 * kMargin > area->viewport()->height()) {
+        QScrollBar* bar = area->verticalScrollBar();
+        const int top = field->mapTo(area->widget(), QPoint(0, 0)).y();
+        if (top - kMargin < bar->value() || top + kMargin > bar->value() + area->viewport()->height())
+            bar->setValue(top - kMargin);
+        return;
+    }
     area->ensureWidgetVisible(field, 0, kMargin);
 }
 } // namespace

@@ -3,17 +3,22 @@
 #include "core/platform/platform.h"
 #include "core/platform/timer_service.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/fit_text_label.h"
+#include "core/widgets/segmented_toggle.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -198,28 +203,50 @@ void SnackBar::leaveWithContext() {
     QTimer::singleShot(0, this, &SnackBar::dismiss);
 }
 
-QList<QRect> SnackBar::uncovered() const {
+QList<QRect> SnackBar::uncovered(bool withLines) const {
     const QWidget* window = parentWidget();
+    // What of the widget shows: clipped by every parent up to the window (a scrolled form's fields).
     const auto areaOf = [window](const QWidget* widget) {
-        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        QRect area = widget->rect();
+        for (const QWidget* up = widget; up != window; up = up->parentWidget()) {
+            area.translate(up->pos());
+            area &= up->parentWidget()->rect();
+        }
+        return area;
     };
     QList<QRect> areas;
+    const auto add = [&areas](const QRect& area) {
+        if (!area.isEmpty())
+            areas.append(area);
+    };
     QList<std::pair<const QWidget*, QRect>> fields;
     for (const QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisible() || isAncestorOf(widget))
             continue;
-        if (qobject_cast<const QAbstractButton*>(widget)) {
-            areas.append(areaOf(widget));
+        const auto* text = qobject_cast<const QTextEdit*>(widget);
+        const auto* plain = qobject_cast<const QPlainTextEdit*>(widget);
+        const bool readOnlyText = (text && text->isReadOnly()) || (plain && plain->isReadOnly());
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const SegmentedToggle*>(widget) ||
+            qobject_cast<const QTabBar*>(widget) || qobject_cast<const FitTextLabel*>(widget) ||
+            (label && !label->text().isEmpty())) {
+            add(areaOf(widget));
+        } else if (readOnlyText) {
+            // A document shown to be read (a receipt's preview): its lines, as a list's are.
+            if (withLines)
+                add(areaOf(widget));
         } else if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-                   qobject_cast<const QComboBox*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
-                   qobject_cast<const QPlainTextEdit*>(widget)) {
+                   qobject_cast<const QComboBox*>(widget) || text || plain) {
             fields.append({widget, areaOf(widget)});
-            areas.append(fields.last().second);
+            add(fields.last().second);
+        } else if (const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+                   view && withLines && view->model()) {
+            add(linesOf(view, areaOf(view->viewport())));
         }
     }
-    // A field's label: the one it is the buddy of, or one of its row on its line or just above it.
+    // A field's label on its line or just above it, also one without text of its own (an icon).
     for (const QLabel* label : window->findChildren<QLabel*>()) {
-        if (!label->isVisible() || isAncestorOf(label))
+        if (!label->isVisible() || isAncestorOf(label) || !label->text().isEmpty())
             continue;
         const QRect area = areaOf(label);
         for (const auto& [field, fieldArea] : fields) {
@@ -229,7 +256,7 @@ QList<QRect> SnackBar::uncovered() const {
                                    area.left() <= fieldArea.right() && fieldArea.left() <= area.right();
             const bool ofRow = label->buddy() == field || label->parentWidget()->isAncestorOf(field);
             if (ofRow && (sameLine || justAbove)) {
-                areas.append(area);
+                add(area);
                 break;
             }
         }
@@ -237,13 +264,26 @@ QList<QRect> SnackBar::uncovered() const {
     return areas;
 }
 
-void SnackBar::place() {
+QRect SnackBar::linesOf(const QAbstractItemView* view, const QRect& viewport) const {
+    // The rows stand from the top of the view down to the last one; below it the view is empty.
+    const QAbstractItemModel* model = view->model();
+    const int rows = model->rowCount(view->rootIndex());
+    if (rows == 0 || viewport.isEmpty())
+        return {};
+    if (qobject_cast<const QHeaderView*>(view))
+        return viewport;
+    const QRect last = view->visualRect(model->index(rows - 1, 0, view->rootIndex()));
+    if (!last.isValid())
+        return viewport;
+    const int bottom = view->viewport()->mapTo(parentWidget(), last.bottomLeft()).y();
+    QRect lines = viewport;
+    lines.setBottom(qMin(viewport.bottom(), bottom));
+    return lines.top() <= lines.bottom() ? lines : QRect();
+}
+
+std::optional<QRect> SnackBar::placeAmong(const QList<QRect>& areas, const QRect& centred) const {
     const QWidget* window = parentWidget();
-    const int width = qMin(kMaxWidth, window->width() - 2 * kMargin);
-    const int height =
-        layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width) : sizeHint().height();
-    const QRect centred((window->width() - width) / 2, window->height() - kMargin - height, width, height);
-    const QList<QRect> areas = uncovered();
+    const int width = centred.width();
     const auto freeAt = [&areas](const QRect& bar) {
         return std::none_of(areas.begin(), areas.end(),
                             [&bar](const QRect& area) { return area.intersects(bar); });
@@ -263,11 +303,16 @@ void SnackBar::place() {
         return qAbs(a.left() - centred.left()) < qAbs(b.left() - centred.left());
     });
     for (const QRect& candidate : candidates)
-        if (freeAt(candidate)) {
-            setGeometry(candidate);
-            return;
-        }
+        if (freeAt(candidate))
+            return candidate;
     // Else above them (a dialog's actions, a form's last field).
+    const QRect bar = raisedAbove(areas, centred);
+    if (bar.top() >= 0 && freeAt(bar))
+        return bar;
+    return std::nullopt;
+}
+
+QRect SnackBar::raisedAbove(const QList<QRect>& areas, const QRect& centred) {
     QRect bar = centred;
     for (bool moved = true; moved && bar.top() > kMargin;) {
         moved = false;
@@ -277,6 +322,27 @@ void SnackBar::place() {
                 moved = true;
             }
     }
+    return bar;
+}
+
+void SnackBar::place() {
+    const QWidget* window = parentWidget();
+    const int width = qMin(kMaxWidth, window->width() - 2 * kMargin);
+    const int height =
+        layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width) : sizeHint().height();
+    const QRect centred((window->width() - width) / 2, window->height() - kMargin - height, width, height);
+    // Clear of everything when there is room; else over a list's or a document's lines rather than
+    // over a title, a control or a label; else as low as it can stand above the bottom controls.
+    const QList<QRect> controls = uncovered(false);
+    if (const std::optional<QRect> clear = placeAmong(uncovered(true), centred)) {
+        setGeometry(*clear);
+        return;
+    }
+    if (const std::optional<QRect> overLines = placeAmong(controls, centred)) {
+        setGeometry(*overLines);
+        return;
+    }
+    QRect bar = raisedAbove(controls, centred);
     bar.moveBottom(qMax(bar.height() + kMargin, bar.bottom()));
     setGeometry(bar);
 }

@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class PlatformTimer;
+class QAbstractItemView;
 class QLabel;
 class QPushButton;
 
@@ -19,8 +21,9 @@ class QPushButton;
 // A bar whose window closes hands what waits behind it on. A bar shown for a widget inside its window
 // (a page, a section) goes when that widget goes or is hidden (its page left), and a message waiting
 // for such a widget is dropped with it. A bar floats above the buttons and fields at the bottom of
-// its window (a dialog's actions, a form's last field with its label), never over them. Failures
-// show red, successes green.
+// its window (a dialog's actions, a form's last field with its label), never over them, nor over a
+// title, a close button, a switch, a label or a list's lines while there is room beside or above
+// them. Failures show red, successes green.
 class SnackBar : public QFrame {
     Q_OBJECT
 public:
@@ -76,8 +79,16 @@ private:
     // Shows the first of `queue` whose window is still there, with the rest behind it.
     static void presentNext(QList<Waiting> queue);
     void place();
-    // The buttons and fields of the window, each field with its label: what a bar leaves in view.
-    QList<QRect> uncovered() const;
+    // Where the bar stands at the bottom clear of `areas`, beside them or above them; none when only
+    // over one of them.
+    std::optional<QRect> placeAmong(const QList<QRect>& areas, const QRect& centred) const;
+    // `centred` moved up until it lies on none of `areas`, or to the window's top.
+    static QRect raisedAbove(const QList<QRect>& areas, const QRect& centred);
+    // What a bar leaves in view: the window's titles, labels, buttons, switches and fields, and with
+    // `withLines` the lines of its lists and read-only documents.
+    QList<QRect> uncovered(bool withLines) const;
+    // The part of `viewport` (the view's, in the window) that the view's rows stand in.
+    QRect linesOf(const QAbstractItemView* view, const QRect& viewport) const;
     // Takes the bar off screen for good; answers what waited behind it.
     QList<Waiting> retire();
     // The widget this bar was shown for has gone or was hidden: the bar goes after it.

@@ -22,14 +22,20 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 // The text of a printed PDF as a reader extracts it, blanks collapsed.
@@ -326,4 +332,124 @@ TEST_F(ReceiptDocumentTest, ANumberPulledFromAnotherTillIsProposedInsideTheDocum
     const QFileInfo proposed(dialog.suggestedPdfPath());
     EXPECT_EQ(proposed.absolutePath(), QDir(Platform::folders().documents()).absolutePath());
     EXPECT_EQ(proposed.fileName(), QStringLiteral(".._.._x.pdf"));
+}
+
+// A home without a Documents folder: "Save as PDF" proposes the invoice in that folder, by its full
+// path, and accepting the proposal as it stands writes the file there; the folder is made for its
+// owner alone.
+TEST_F(ReceiptDocumentTest, SavingThePdfWhereItIsProposedWritesItWhenTheDocumentsFolderIsMissing) {
+    const SaleReceipt receipt = sell(QStringLiteral("cash"), std::nullopt);
+    const QString documents = folders.documents();
+    ASSERT_FALSE(QFileInfo::exists(documents));
+    ReceiptDialog dialog(receipt, QStringLiteral("₹"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QString proposed = dialog.suggestedPdfPath();
+    EXPECT_TRUE(QFileInfo(proposed).isAbsolute()) << proposed.toStdString();
+    EXPECT_EQ(proposed, QDir(documents).filePath(receipt.sale.invoiceNumber + QStringLiteral(".pdf")));
+    QString shownName;
+    QString shownFolder;
+    QTimer::singleShot(0, [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(files, nullptr);
+        shownFolder = files->directory().absolutePath();
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        shownName = name->text();
+        // The cashier takes the proposal with Enter.
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    auto* save = dialog.findChild<QPushButton*>(QStringLiteral("receipt_save_pdf"));
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Space);
+    EXPECT_EQ(shownFolder, documents);
+    EXPECT_EQ(shownName, receipt.sale.invoiceNumber + QStringLiteral(".pdf"));
+    ASSERT_TRUE(QFile::exists(proposed));
+    EXPECT_EQ(fileMode(documents), PrivateFiles::kFolder);
+    EXPECT_TRUE(pdfText(proposed).contains(QStringLiteral("Invoice #: ") + receipt.sale.invoiceNumber));
+    ASSERT_NE(SnackBar::current(&dialog), nullptr);
+    EXPECT_EQ(SnackBar::current(&dialog)->message(),
+              QStringLiteral("Receipt saved as ") + QDir::toNativeSeparators(proposed));
+}
+
+// The receipt window opens at the receipt's first line (the shop's name whole, not sliced at the
+// top), and the toasts of a print leave its title, its × and its paper switch in view, at the window
+// sizes a shop has and in both themes.
+TEST_F(ReceiptDocumentTest, TheReceiptOpensAtItsFirstLineAndItsToastsLeaveTheControlsInView) {
+    PosProvider pos;
+    for (int i = 0; i < 6; ++i) {
+        const Product product = PosTestData::addProduct(
+            {QStringLiteral("Handwoven Tussar Silk Saree %1").arg(i), 5, 0, "TAXABLE", "5007", 2400, 1800});
+        pos.addToCart(product, product.batches.first());
+    }
+    pos.setPaymentMethod(QStringLiteral("cash"));
+    const std::optional<Sale> sale = pos.submitSale(QStringLiteral("INR"), QStringLiteral("₹"));
+    ASSERT_TRUE(sale.has_value()) << pos.error().value_or(QString()).toStdString();
+    const SaleReceipt receipt =
+        SaleReceiptRepository().receiptFor(*sale->id, QStringLiteral("Sharma Saree Ghar"));
+    const QString written = dir.filePath(QStringLiteral("receipt.pdf"));
+    const QString unwritable = dir.filePath(QStringLiteral("missing/receipt.pdf"));
+    QDir().mkpath(QStringLiteral(RETAIL_BINARY_DIR "/screenshots"));
+    for (const QSize size : {QSize(1366, 768), QSize(800, 600)})
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            const QString shot =
+                QStringLiteral("receipt_%1_%2")
+                    .arg(size.width())
+                    .arg(mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            SCOPED_TRACE(shot.toStdString());
+            AppTheme::apply(*qApp, mode);
+            QWidget window;
+            window.resize(size);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            ReceiptDialog dialog(receipt, QStringLiteral("₹"), &window);
+            dialog.open();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            QTest::qWait(20);
+            auto* view = dialog.findChild<QTextBrowser*>(QStringLiteral("receipt_view"));
+            auto* scroll = dialog.findChild<QScrollArea*>();
+            ASSERT_NE(view, nullptr);
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the receipt is taller than its window";
+            EXPECT_EQ(view->verticalScrollBar()->value(), 0) << "nothing of the receipt scrolls inside it";
+            const QTextCursor name = view->document()->find(receipt.sellerName);
+            ASSERT_FALSE(name.isNull());
+            const QRect line = view->cursorRect(name);
+            const QRect shown(view->viewport()->mapTo(scroll->viewport(), line.topLeft()), line.size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << "the shop's name whole in view";
+            dialog.grab().save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/") + shot +
+                               QStringLiteral(".png"));
+
+            auto* title = [&]() -> QLabel* {
+                for (QLabel* label : dialog.findChildren<QLabel*>())
+                    if (label->text() == ReceiptDialog::title)
+                        return label;
+                return nullptr;
+            }();
+            ASSERT_NE(title, nullptr);
+            const QList<QWidget*> controls{
+                title, dialog.findChild<QToolButton*>(QStringLiteral("receipt_close_x")),
+                dialog.findChild<SegmentedToggle*>(QStringLiteral("receipt_paper")),
+                dialog.findChild<QPushButton*>(QStringLiteral("receipt_save_pdf")),
+                dialog.findChild<QPushButton*>(QStringLiteral("receipt_close"))};
+            for (const QString& path : {written, unwritable}) {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(path);
+                EXPECT_EQ(dialog.printOn(printer), path == written);
+                const SnackBar* bar = SnackBar::current(&dialog);
+                ASSERT_NE(bar, nullptr);
+                EXPECT_EQ(bar->kind(), path == written ? SnackBar::Kind::success : SnackBar::Kind::failure);
+                EXPECT_TRUE(dialog.rect().contains(bar->geometry()));
+                for (const QWidget* control : controls) {
+                    ASSERT_NE(control, nullptr);
+                    const QRect area(control->mapTo(&dialog, QPoint()), control->size());
+                    EXPECT_FALSE(bar->geometry().intersects(area)) << control->metaObject()->className();
+                }
+                dialog.grab().save(
+                    QStringLiteral(RETAIL_BINARY_DIR "/screenshots/") + shot +
+                    (path == written ? QStringLiteral("_saved.png") : QStringLiteral("_failed.png")));
+            }
+        }
+    AppTheme::apply(*qApp, ThemeMode::light);
 }

@@ -9,7 +9,6 @@
 #include "core/utils/number_format.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 
 namespace {
@@ -78,7 +77,7 @@ ReportCsvExportResult ReportCsvExporter::exportAndOpen(const QString& reportTitl
     const QString csv = convertToCsv(rows);
 
     const QString folder = Platform::folders().documents();
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (folder.isEmpty() || !PrivateFiles::makeFolder(folder))
         return {QString(),
                 QStringLiteral("Failed to export report to CSV: the documents folder is unavailable"), false};
     const QString path = folder + u'/' + fileName(reportTitle, clock.nowMs());

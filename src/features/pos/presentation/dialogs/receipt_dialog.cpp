@@ -2,14 +2,17 @@
 
 #include "core/platform/folders.h"
 #include "core/platform/platform.h"
+#include "core/platform/private_files.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/file_name_text.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/segmented_toggle.h"
 #include "core/widgets/snack_bar.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
@@ -101,9 +104,16 @@ ReceiptDialog::ReceiptDialog(const SaleReceipt& receipt, const QString& currency
     paperPalette.setColor(QPalette::Text, Qt::black);
     _view->setPalette(paperPalette);
     _document.build(*_view->document(), ReceiptDocument::Paper::Roll80mm);
-    _view->document()->setDocumentMargin(12);
-    _view->document()->setTextWidth(kContentWidth - 8);
-    _view->setFixedHeight(qCeil(_view->document()->size().height()) + 4);
+    _view->document()->setDocumentMargin(4);
+    // The view is as tall as the receipt laid out at its own width, whatever that turns out to be,
+    // so the receipt scrolls with the dialog and never inside the view, cut at its top.
+    const auto fitView = [this](const QSizeF& size) {
+        _view->setFixedHeight(qCeil(size.height()) + 2 * _view->frameWidth());
+    };
+    connect(_view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            fitView);
+    _view->document()->setTextWidth(kContentWidth);
+    fitView(_view->document()->size());
 
     connect(findChild<QToolButton*>(QStringLiteral("receipt_close_x")), &QToolButton::clicked, this,
             &QDialog::reject);
@@ -142,7 +152,11 @@ QString ReceiptDialog::suggestedPdfPath() const {
     const QString name = _receipt.sale.invoiceNumber.isEmpty()
                              ? QStringLiteral("receipt")
                              : FileNameText::safe(_receipt.sale.invoiceNumber);
-    return QDir(Platform::folders().documents()).filePath(name + QStringLiteral(".pdf"));
+    // A platform that names no documents folder: the home folder, so the proposal is never relative
+    // to wherever the program was started.
+    const QString documents = Platform::folders().documents();
+    const QString folder = documents.isEmpty() ? QDir::homePath() : documents;
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(name + QStringLiteral(".pdf")));
 }
 
 void ReceiptDialog::printReceipt() {
@@ -155,12 +169,15 @@ void ReceiptDialog::printReceipt() {
 }
 
 void ReceiptDialog::saveAsPdf() {
-    QFileDialog dialog(this, QStringLiteral("Save as PDF"), suggestedPdfPath(),
-                       QStringLiteral("PDF files (*.pdf)"));
+    // The proposal is saved to as it stands: its folder is made (the owner's alone, as the business
+    // files') when it is missing, as the report exports do, so the file dialog opens in it too.
+    const QString proposed = suggestedPdfPath();
+    PrivateFiles::makeFolder(QFileInfo(proposed).absolutePath());
+    QFileDialog dialog(this, QStringLiteral("Save as PDF"), proposed, QStringLiteral("PDF files (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.selectFile(suggestedPdfPath());
+    dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     QPrinter printer(QPrinter::HighResolution);

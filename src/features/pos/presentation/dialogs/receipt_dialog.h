@@ -28,7 +28,8 @@ public:
     // Prints on a printer that is set up already (the print dialog's, or a PDF file); the outcome is
     // shown in a snack bar over the dialog.
     bool printOn(QPrinter& printer);
-    // The PDF file name "Save as PDF" proposes: the invoice number in the documents folder.
+    // The PDF file "Save as PDF" proposes, by its full path: the invoice number in the documents
+    // folder (made when it is missing as the dialog opens).
     QString suggestedPdfPath() const;
 
 private:
