@@ -30,6 +30,7 @@ void ListStateHolder::beginLoad() {
     _reading = false;
     _isLoading = true;
     _error.reset();
+    _loadError.reset();
     emit changed();
 }
 
@@ -37,6 +38,7 @@ void ListStateHolder::endLoad(const std::optional<QString>& error) {
     // A write refused while the read ran keeps its reason.
     if (error)
         _error = error;
+    _loadError = error;
     _isLoading = false;
     emit changed();
 }
@@ -66,5 +68,6 @@ void ListStateHolder::clear() {
     _isLoading = false;
     clearItems();
     _error.reset();
+    _loadError.reset();
     emit changed();
 }

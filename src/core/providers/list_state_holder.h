@@ -18,6 +18,9 @@ class ListStateHolder : public QObject {
 public:
     bool isLoading() const { return _isLoading; }
     const std::optional<QString>& error() const { return _error; }
+    // The failure of the last load alone: the list could not be read. A refused write leaves it as it
+    // was (the list is still the one read), so a page shows this in place of its list, not error().
+    const std::optional<QString>& loadError() const { return _loadError; }
     // As typed, untrimmed.
     QString searchQuery() const { return _searchQuery; }
     // Stores the value as given and applies it (searchChanged).
@@ -62,6 +65,7 @@ private:
     bool _reading = false;
     bool _isLoading = false;
     std::optional<QString> _error;
+    std::optional<QString> _loadError;
     QString _searchQuery;
 };
 

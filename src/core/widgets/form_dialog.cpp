@@ -181,6 +181,13 @@ QCoro::Task<> FormDialog::runAsync() {
 }
 
 void FormDialog::finish(const std::optional<QString>& refusal) {
+    if (refusal && _placeRefusal && _placeRefusal(*refusal)) {
+        // Said as a refused check is: it goes once its field is mended.
+        _refused = true;
+        fitToWindow();
+        focusFirstRefused();
+        return;
+    }
     if (refusal) {
         showRefusal(*refusal);
         return;

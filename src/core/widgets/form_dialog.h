@@ -16,11 +16,11 @@ class QVBoxLayout;
 // The dialog of every form, on ResponsiveDialog: the caller's fields, a refusal box above them,
 // "Cancel" and a save button that shows progress. Save runs the check, then the submit; a refused
 // check puts the keyboard in the first field it refused, and each of its sentences goes as soon as
-// its field is mended; a refusal (the submit's text) shows inside the dialog, which stays open with
-// everything typed; success closes it (accepted). Enter walks the fields and from the last one moves
-// to the save button without pressing it; Ctrl+Enter saves from any field (EnterWalk). Escape or
-// Cancel asks first when something was typed, and does nothing while saving. A click outside never
-// closes it. Open it with open() and Qt::WA_DeleteOnClose.
+// its field is mended; a refusal (the submit's text) shows inside the dialog, under its field when it
+// is about one, and the dialog stays open with everything typed; success closes it (accepted). Enter
+// walks the fields and from the last one moves to the save button without pressing it; Ctrl+Enter
+// saves from any field (EnterWalk). Escape or Cancel asks first when something was typed, and does
+// nothing while saving. A click outside never closes it. Open it with open() and Qt::WA_DeleteOnClose.
 class FormDialog : public ResponsiveDialog {
     Q_OBJECT
 public:
@@ -38,6 +38,11 @@ public:
     // Runs on Save before the submit: sets the fields' own error lines and returns false to stay.
     void setCheck(std::function<bool()> check) { _check = std::move(check); }
     void setSubmit(Submit submit) { _submit = std::move(submit); }
+    // A refusal about one field (a name already taken): `place` shows it under that field and
+    // answers true, and the keyboard goes there; any other shows in the box above the fields.
+    void setRefusalPlace(std::function<bool(const QString& refusal)> place) {
+        _placeRefusal = std::move(place);
+    }
     // A submit that waits (a network call); the dialog may be gone when it returns.
     void setAsyncSubmit(AsyncSubmit submit) { _asyncSubmit = std::move(submit); }
 
@@ -79,6 +84,7 @@ private:
     std::function<bool()> _check;
     Submit _submit;
     AsyncSubmit _asyncSubmit;
+    std::function<bool(const QString&)> _placeRefusal;
     bool _dirty = false;
     bool _saved = false;
     bool _asking = false;

@@ -9,11 +9,15 @@
 #include "core/widgets/form_text_field.h"
 #include "core/widgets/list_page_frame.h"
 #include "core/widgets/search_field.h"
+#include "core/widgets/snack_bar.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/category/presentation/dialogs/category_form_dialog.h"
 #include "features/category/presentation/pages/category_list_page.h"
+#include "features/category/presentation/providers/category_provider.h"
+#include "features/godown/data/godown_fields.h"
 #include "features/godown/presentation/dialogs/godown_form_dialog.h"
 #include "features/godown/presentation/pages/godown_list_page.h"
+#include "features/godown/presentation/providers/godown_provider.h"
 #include "features/master/presentation/models/master_table_model.h"
 #include "features/unit/presentation/dialogs/unit_form_dialog.h"
 #include "features/unit/presentation/pages/unit_list_page.h"
@@ -144,31 +148,114 @@ TEST_F(MasterScreensTest, CreatesACategoryThenDeactivatesAndRestoresIt) {
     EXPECT_EQ(actionKeys(page, 0), (QStringList{"edit", "deactivate"}));
 }
 
-TEST_F(MasterScreensTest, ATakenNameIsRefusedInsideTheFormAndShownOnThePage) {
-    registry->get<CategoryProvider>().addCategory(QStringLiteral("Dairy"), std::nullopt);
+// A taken category name, godown name or godown code is refused beside its field, in the form that
+// stays open with what was typed; the list behind it is the one read, whole, also once the form is
+// dropped. Only a list that could not be read gives way to the page's failure and its Retry.
+TEST_F(MasterScreensTest, ATakenNameOrCodeIsRefusedBesideItsFieldAndTheListStaysAsItWas) {
+    ASSERT_TRUE(registry->get<CategoryProvider>().addCategory(QStringLiteral("Spices"), std::nullopt));
+    GodownFields main;
+    main.name = QStringLiteral("Main Store");
+    main.code = QStringLiteral("GDN-0001");
+    ASSERT_TRUE(registry->get<GodownProvider>().addGodown(main));
+    struct Case {
+        const char* name;
+        std::function<MasterListPage*()> page;
+        int field;
+        QString typed;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"category name", [] { return new CategoryListPage; }, 0, QStringLiteral("Spices"),
+         QStringLiteral("Failed to add category: A category named \"Spices\" already exists (deactivated "
+                        "categories included)")},
+        {"godown name", [] { return new GodownListPage; }, 0, QStringLiteral("Main Store"),
+         QStringLiteral("Failed to add godown: A godown named \"Main Store\" already exists (deactivated "
+                        "godowns included)")},
+        {"godown code", [] { return new GodownListPage; }, 1, QStringLiteral("GDN-0001"),
+         QStringLiteral("Failed to add godown: A godown with the code \"GDN-0001\" already exists "
+                        "(deactivated godowns included)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<MasterListPage> page(c.page());
+        showActive(*page, 900);
+        ASSERT_EQ(page->model()->rowCount(), 1);
+        const QString listed = page->model()->rowAt(0).name;
+        QTest::mouseClick(page->addButton(), Qt::LeftButton);
+        auto* dialog = openDialog<MasterFormDialog>(*page);
+        ASSERT_NE(dialog, nullptr);
+        if (c.field == 0)
+            type(dialog->entry(0), c.typed);
+        else
+            type(dialog->entry(0), QStringLiteral("Cold Store"));
+        type(dialog->entry(c.field), c.typed);
+        QTest::keyClick(dialog->entry(c.field)->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        settle();
+        ASSERT_EQ(openDialog<MasterFormDialog>(*page), dialog);
+        EXPECT_EQ(dialog->entry(c.field)->error(), c.refusal);
+        EXPECT_EQ(dialog->refusal(), QString()) << "said beside its field, not above the form";
+        EXPECT_EQ(QApplication::focusWidget(), dialog->entry(c.field)->lineEdit());
+        EXPECT_EQ(dialog->entry(c.field)->text(), c.typed);
+        EXPECT_FALSE(dialog->saveButton()->isBusy());
+        EXPECT_EQ(page->frame()->state(), ListPageFrame::State::content);
+        EXPECT_EQ(page->model()->rowCount(), 1);
+        EXPECT_EQ(page->model()->rowAt(0).name, listed);
+        EXPECT_EQ(page->totalLabel()->text(), QStringLiteral("Total: 1"));
+        const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+        QDir().mkpath(folder);
+        dialog->grab().save(folder + QStringLiteral("/master_taken_") +
+                            QString::fromLatin1(c.name).replace(u' ', u'_') + QStringLiteral(".png"));
+
+        // Mending the field takes the sentence back.
+        QTest::keyClick(dialog->entry(c.field)->lineEdit(), Qt::Key_2);
+        EXPECT_EQ(dialog->entry(c.field)->error(), QString());
+        // Escape on a changed form asks first; it is dropped only when confirmed, the list still whole.
+        QTest::keyClick(dialog->entry(c.field)->lineEdit(), Qt::Key_Escape);
+        settle();
+        AppConfirmDialog* ask = confirmDialog();
+        ASSERT_NE(ask, nullptr);
+        EXPECT_EQ(openDialog<MasterFormDialog>(*page), dialog);
+        press(ask, QStringLiteral("Discard"));
+        EXPECT_EQ(openDialog<MasterFormDialog>(*page), nullptr);
+        EXPECT_EQ(page->frame()->state(), ListPageFrame::State::content);
+        EXPECT_EQ(page->model()->rowCount(), 1);
+    }
+
+    // The list that cannot be read: the failure in its place, and Retry reads it again.
     CategoryListPage page;
     showActive(page, 900);
-    page.showFormDialog(std::nullopt);
-    auto* dialog = openDialog<CategoryFormDialog>(page);
-    ASSERT_NE(dialog, nullptr);
-    type(dialog->nameField(), QStringLiteral("Dairy"));
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    db->execute(QStringLiteral("ALTER TABLE categories RENAME TO categories_away"));
+    page.searchField()->setFocus();
+    QTest::keyClick(page.searchField(), Qt::Key_S);
     settle();
-    ASSERT_EQ(openDialog<CategoryFormDialog>(page), dialog);
-    EXPECT_FALSE(dialog->refusal().isEmpty());
-    EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Dairy"));
-    EXPECT_FALSE(dialog->saveButton()->isBusy());
     EXPECT_EQ(page.frame()->state(), ListPageFrame::State::error);
-    EXPECT_EQ(page.frame()->errorText(), dialog->refusal());
-
-    // Escape on a changed form asks first; it is dropped only when confirmed.
-    QTest::keyClick(dialog->nameField()->lineEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(page.frame()->errorText().startsWith(QStringLiteral("Failed to load categories: ")))
+        << page.frame()->errorText().toStdString();
+    db->execute(QStringLiteral("ALTER TABLE categories_away RENAME TO categories"));
+    QTest::mouseClick(page.frame()->retryButton(), Qt::LeftButton);
     settle();
-    AppConfirmDialog* ask = confirmDialog();
-    ASSERT_NE(ask, nullptr);
-    EXPECT_EQ(openDialog<CategoryFormDialog>(page), dialog);
-    press(ask, QStringLiteral("Discard"));
-    EXPECT_EQ(openDialog<CategoryFormDialog>(page), nullptr);
+    EXPECT_EQ(page.frame()->state(), ListPageFrame::State::content);
+    EXPECT_EQ(page.model()->rowCount(), 1);
+}
+
+// A deactivation refused by the store: its reason in a red toast, the list as it was.
+TEST_F(MasterScreensTest, ARefusedDeactivationIsSaidInAToastOverTheWholeList) {
+    ASSERT_TRUE(registry->get<CategoryProvider>().addCategory(QStringLiteral("Spices"), std::nullopt));
+    CategoryListPage page;
+    showActive(page, 900);
+    db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sync_outbox BEGIN SELECT RAISE(ABORT, "
+                               "'outbox refused'); END"));
+    clickAction(page, 0, QStringLiteral("deactivate"));
+    AppConfirmDialog* confirm = confirmDialog();
+    ASSERT_NE(confirm, nullptr);
+    press(confirm, QStringLiteral("Deactivate"));
+    settle();
+    const SnackBar* bar = SnackBar::current(&page);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->kind(), SnackBar::Kind::failure);
+    EXPECT_EQ(bar->message(), QStringLiteral("Failed to deactivate category: outbox refused"));
+    EXPECT_EQ(page.frame()->state(), ListPageFrame::State::content);
+    EXPECT_EQ(actionKeys(page, 0), (QStringList{"edit", "deactivate"}));
 }
 
 TEST_F(MasterScreensTest, CreatesAUnitAndItsDeactivationNamesTheAbbreviation) {

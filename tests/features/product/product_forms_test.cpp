@@ -440,12 +440,15 @@ TEST_F(ProductFormsTest, QuickAddsChooseTheNewCategoryAndUnitAndARefusalStaysInT
     activate(category);
     EXPECT_EQ(category->saveButton()->text(), QStringLiteral("Create"));
 
-    // A name in use is refused inside the category form, which keeps what was typed.
+    // A name in use is refused under its field in the category form, which keeps what was typed.
     type(category->nameField(), QStringLiteral("Grains"));
     QTest::mouseClick(category->saveButton(), Qt::LeftButton);
     settle();
     ASSERT_TRUE(category->isVisible());
-    EXPECT_FALSE(category->refusal().isEmpty());
+    EXPECT_EQ(
+        category->nameField()->error(),
+        QStringLiteral("Failed to add category: A category named \"Grains\" already exists (deactivated "
+                       "categories included)"));
     EXPECT_EQ(category->nameField()->text(), QStringLiteral("Grains"));
     EXPECT_EQ(dialog->categoryField()->comboBox()->currentText(), QStringLiteral("Unassigned"));
 

@@ -22,9 +22,10 @@ GodownFormDialog::GodownFormDialog(const std::optional<Godown>& godown, SuggestC
     : MasterFormDialog(
           godown ? QStringLiteral("Edit Godown Location") : QStringLiteral("Add New Godown"),
           {{QStringLiteral("Godown / Warehouse Name *"), QStringLiteral("e.g. Main Central Warehouse"),
-            QStringLiteral("warehouse"), QStringLiteral("Please enter warehouse name")},
+            QStringLiteral("warehouse"), QStringLiteral("Please enter warehouse name"), 1,
+            QStringLiteral("A godown named")},
            {QStringLiteral("Warehouse Code"), QStringLiteral("e.g. GDN-01"), QStringLiteral("qr_code"),
-            QString()},
+            QString(), 1, QStringLiteral("A godown with the code")},
            {QStringLiteral("Location / City (Optional)"), QStringLiteral("e.g. Industrial Area, Gate 3"),
             QStringLiteral("location_on"), QString()},
            {QStringLiteral("Description / Notes (Optional)"),

@@ -39,8 +39,20 @@ MasterFormDialog::MasterFormDialog(const QString& title, const QList<Entry>& ent
         for (qsizetype i = 0; i < entries.size(); ++i) {
             if (!entries.at(i).requiredMessage.isEmpty())
                 ok = _entries.at(i)->require(entries.at(i).requiredMessage) && ok;
+            else
+                _entries.at(i)->setError(QString()); // the store's refusal of an optional entry's value
         }
         return ok;
+    });
+    setRefusalPlace([this, entries](const QString& refusal) {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const QString& taken = entries.at(i).takenRefusal;
+            if (!taken.isEmpty() && refusal.contains(taken)) {
+                _entries.at(i)->setError(refusal);
+                return true;
+            }
+        }
+        return false;
     });
     setFocusProxy(_entries.first()->editor());
 }

@@ -10,7 +10,8 @@ class QVBoxLayout;
 
 // The add and edit form of a category, a unit or a godown: a column of labelled text entries, some
 // required, checked when the user saves. The kinds differ only in their entries, titles and widths,
-// which the subclasses give; a refusal of the save shows inside the form, which stays open.
+// which the subclasses give; a refusal of the save shows inside the form, under the entry it is
+// about, and the form stays open.
 class MasterFormDialog : public FormDialog {
     Q_OBJECT
 public:
@@ -22,6 +23,9 @@ public:
         QString requiredMessage;
         // More than one makes a multi-line entry.
         int lines = 1;
+        // The words by which the store refuses this entry's value as taken ("A category named"): such
+        // a refusal shows under the entry. None when its value is never refused.
+        QString takenRefusal = {};
     };
 
     // The entries in the order given, each holding its start text.

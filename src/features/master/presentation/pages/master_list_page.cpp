@@ -12,6 +12,7 @@
 #include "core/widgets/list_page_frame.h"
 #include "core/widgets/master_list_header.h"
 #include "core/widgets/search_field.h"
+#include "core/widgets/snack_bar.h"
 #include "features/master/presentation/models/master_table_model.h"
 
 #include <QLabel>
@@ -103,7 +104,9 @@ void MasterListPage::follow() {
     }
     _model->setRows(_book.rows());
     _header->showTotal(_model->rowCount());
-    _frame->showLoaded(holder.error(), _model->rowCount() == 0);
+    // A refused write leaves the list as it was read: its reason is said where the write was asked
+    // (the form, a toast), and only a list that could not be read gives way to the failure.
+    _frame->showLoaded(holder.loadError(), _model->rowCount() == 0);
 }
 
 void MasterListPage::onAction(const QString& key, const QString& id) {
@@ -111,8 +114,12 @@ void MasterListPage::onAction(const QString& key, const QString& id) {
         showFormDialog(id);
     else if (key == deactivateKey)
         confirmDeactivate(id);
-    else if (key == restoreKey && _book.restore)
-        _book.restore(id);
+    else if (key == restoreKey && _book.restore && !_book.restore(id))
+        showWriteFailure();
+}
+
+void MasterListPage::showWriteFailure() {
+    SnackBar::show(this, _book.holder->error().value_or(QString()), SnackBar::Kind::failure);
 }
 
 void MasterListPage::showFormDialog(const std::optional<QString>& id) {
@@ -131,6 +138,8 @@ void MasterListPage::confirmDeactivate(const QString& id) {
         return;
     const QColor red = AppTheme::current().color(AppTheme::ColorRole::error);
     AppConfirmDialog::show(this, _kind.confirmTitle, _kind.confirmMessage(_model->rowAt(at)),
-                           _kind.confirmLabel, red,
-                           AppConfirmDialog::now([this, id] { _book.deactivate(id); }));
+                           _kind.confirmLabel, red, AppConfirmDialog::now([this, id] {
+                               if (!_book.deactivate(id))
+                                   showWriteFailure();
+                           }));
 }

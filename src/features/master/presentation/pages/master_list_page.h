@@ -58,8 +58,8 @@ struct MasterBook {
 
 // The categories, units or godowns screen: search, add, "Include Deactivated" and the total over
 // the list, one card per row at every width. A card's edit action opens the form; deactivation
-// asks first; a restore runs at once. The page follows the state holder: loading, its error text,
-// the empty view or the list.
+// asks first; a restore runs at once. The page follows the state holder: loading, the failure of
+// its last load, the empty view or the list.
 class MasterListPage : public QWidget {
     Q_OBJECT
 public:
@@ -81,6 +81,8 @@ private:
     QWidget* buildHeader();
     void follow();
     void onAction(const QString& key, const QString& id);
+    // A deactivation or restore the state holder refused: its reason in a red toast over the list.
+    void showWriteFailure();
 
     MasterKind _kind;
     MasterBook _book;
