@@ -136,30 +136,37 @@ TEST_F(AuthPagesTest, RegistrationChecksTable) {
         QString email;
         QString password;
         QString confirm;
+        QString phone;
         QString emailError;
         QString passwordError;
         QString confirmError;
+        QString phoneError;
     };
+    const QString badPhone = QStringLiteral("Enter a valid phone number");
     const Case cases[] = {
-        {QString(), QString(), QString(), QStringLiteral("Email is required"),
-         QStringLiteral("Password is required"), QStringLiteral("Please confirm your password")},
+        {QString(), QString(), QString(), QString(), QStringLiteral("Email is required"),
+         QStringLiteral("Password is required"), QStringLiteral("Please confirm your password"), QString()},
         {QStringLiteral("owner@shop"), QStringLiteral("12345"), QStringLiteral("12345"),
-         QStringLiteral("Enter a valid email address"),
-         QStringLiteral("Password must be at least 6 characters"), QString()},
-        {QStringLiteral(" owner@shop.in "), QStringLiteral("secret1"), QStringLiteral("secret1 "), QString(),
-         QString(), QStringLiteral("Passwords do not match")},
-        {QStringLiteral("owner@shop.in"), QStringLiteral("      "), QStringLiteral("      "), QString(),
-         QString(), QString()},
+         QStringLiteral("98ab!@"), QStringLiteral("Enter a valid email address"),
+         QStringLiteral("Password must be at least 6 characters"), QString(), badPhone},
+        {QStringLiteral(" owner@shop.in "), QStringLiteral("secret1"), QStringLiteral("secret1 "),
+         QStringLiteral("+91 98765 43210"), QString(), QString(), QStringLiteral("Passwords do not match"),
+         QString()},
+        {QStringLiteral("owner@shop.in"), QStringLiteral("      "), QStringLiteral("      "),
+         QStringLiteral("98765"), QString(), QString(), QString(), badPhone},
     };
     for (const auto& c : cases) {
-        for (FormTextField* f : {page.emailField(), page.passwordField(), page.confirmField()})
+        for (FormTextField* f :
+             {page.emailField(), page.phoneField(), page.passwordField(), page.confirmField()})
             static_cast<QLineEdit*>(f->editor())->clear();
         type(page.emailField(), c.email);
+        type(page.phoneField(), c.phone);
         type(page.passwordField(), c.password);
         type(page.confirmField(), c.confirm);
         press(page.submitButton());
         EXPECT_EQ(page.businessNameField()->error(), QStringLiteral("Business name is required"));
         EXPECT_EQ(page.nameField()->error(), QStringLiteral("Your name is required"));
+        EXPECT_EQ(page.phoneField()->error(), c.phoneError) << c.phone.toStdString();
         EXPECT_EQ(page.emailField()->error(), c.emailError) << c.email.toStdString();
         EXPECT_EQ(page.passwordField()->error(), c.passwordError) << c.password.toStdString();
         EXPECT_EQ(page.confirmField()->error(), c.confirmError) << c.confirm.toStdString();

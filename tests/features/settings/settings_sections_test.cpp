@@ -99,7 +99,18 @@ TEST_F(SettingsSectionsTest, ProfileChangesReachTheCloudAndThePhoneCanBeCleared)
     click(section->savePersonalButton());
     EXPECT_EQ(section->nameField()->error(), QStringLiteral("Full name is required"));
 
+    // The phone is judged as the registration judges it: nothing is sent while it is refused.
     retype(section->nameField(), QStringLiteral("  Asha Devi Rao "));
+    retype(section->phoneField(), QStringLiteral("98ab!@"));
+    click(section->savePersonalButton());
+    EXPECT_FALSE(section->isSavingPersonal());
+    EXPECT_EQ(section->phoneField()->error(), QStringLiteral("Enter a valid phone number"));
+    EXPECT_EQ(section->nameField()->error(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), section->phoneField()->lineEdit());
+    EXPECT_EQ(SnackBar::current(section), nullptr) << snack(section).toStdString();
+    EXPECT_EQ(auth().userName(), QStringLiteral("Asha Rao"));
+    EXPECT_EQ(auth().userPhone(), QStringLiteral("9876543210"));
+
     retype(section->phoneField(), QStringLiteral("  "));
     click(section->savePersonalButton());
     EXPECT_TRUE(section->isSavingPersonal());
@@ -109,6 +120,7 @@ TEST_F(SettingsSectionsTest, ProfileChangesReachTheCloudAndThePhoneCanBeCleared)
     EXPECT_EQ(section->savePersonalButton()->text(), QStringLiteral("Save Personal Details"));
     ASSERT_NE(SnackBar::current(section), nullptr);
     EXPECT_EQ(SnackBar::current(section)->kind(), SnackBar::Kind::success) << snack(section).toStdString();
+    EXPECT_EQ(section->phoneField()->error(), QString());
     EXPECT_EQ(auth().userName(), QStringLiteral("Asha Devi Rao"));
     EXPECT_EQ(auth().userPhone(), QString());
     EXPECT_EQ(section->previewName()->text(), QStringLiteral("Asha Devi Rao"));

@@ -2,6 +2,7 @@
 
 #include "core/services/gst_validation_service.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/phone_number.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/enter_walk.h"
@@ -149,6 +150,7 @@ bool RegisterPage::validate() {
         _email->setError(QStringLiteral("Enter a valid email address"));
     else
         _email->setError(QString());
+    _phone->setError(PhoneNumber::refusal(_phone->text()).value_or(QString()));
     const QString password = _password->text();
     if (password.isEmpty())
         _password->setError(QStringLiteral("Password is required"));
@@ -163,7 +165,8 @@ bool RegisterPage::validate() {
     else
         _confirm->setError(QString());
     // The keyboard goes to the first field to mend, never stays on the button.
-    for (FormTextField* field : {_businessName, _registrationNo, _name, _email, _password, _confirm}) {
+    for (FormTextField* field :
+         {_businessName, _registrationNo, _name, _email, _phone, _password, _confirm}) {
         if (!field->error().isEmpty()) {
             field->editor()->setFocus(Qt::OtherFocusReason);
             return false;

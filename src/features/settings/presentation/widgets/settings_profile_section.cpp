@@ -1,6 +1,7 @@
 #include "features/settings/presentation/widgets/settings_profile_section.h"
 
 #include "core/providers/state_holder_registry.h"
+#include "core/utils/phone_number.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/avatar.h"
 #include "core/widgets/enter_walk.h"
@@ -225,8 +226,14 @@ QCoro::Task<> SettingsProfileSection::savePersonal() {
     if (_personalBusy)
         co_return;
     _name->setError(QString());
-    if (!_name->require(QStringLiteral("Full name is required")))
+    // The phone is judged as the registration judges it.
+    const bool named = _name->require(QStringLiteral("Full name is required"));
+    const std::optional<QString> phoneRefusal = PhoneNumber::refusal(_phone->text());
+    _phone->setError(phoneRefusal.value_or(QString()));
+    if (!named || phoneRefusal) {
+        (named ? _phone : _name)->editor()->setFocus(Qt::OtherFocusReason);
         co_return;
+    }
     QPointer<SettingsProfileSection> self(this);
     setPersonalBusy(true);
     // An emptied phone is sent empty, so the account's phone can be cleared.
