@@ -433,10 +433,13 @@ TEST_F(ScreenLabelsFitTest, SettingsSectionsFitTheirPaneWithTheSidebarOpen) {
             ASSERT_NE(page, nullptr);
             ASSERT_EQ(page->isWide(), screen.wide) << page->width();
             // Beside a section an entry may end in an ellipsis; filling the page, none does.
-            if (!screen.wide)
-                for (SettingsNavEntry* entry : page->findChildren<SettingsNavEntry*>())
-                    if (entry->isVisible())
+            if (!screen.wide) {
+                for (SettingsNavEntry* entry : page->findChildren<SettingsNavEntry*>()) {
+                    if (entry->isVisible()) {
                         EXPECT_TRUE(entry->showsWholeText()) << entry->text().toStdString();
+                    }
+                }
+            }
             for (const auto& section : sections) {
                 const QString shot = name(section.name, size, theme).replace("labels_", "labels_settings_");
                 SCOPED_TRACE(shot.toStdString());
@@ -458,8 +461,9 @@ TEST_F(ScreenLabelsFitTest, SettingsSectionsFitTheirPaneWithTheSidebarOpen) {
                 // Over the shell a section fits its width; in the pane it fits or scrolls sideways to
                 // its right edge.
                 const QScrollBar* sideways = area->horizontalScrollBar();
-                if (!screen.wide)
+                if (!screen.wide) {
                     EXPECT_EQ(sideways->maximum(), 0);
+                }
                 const QWidget* viewport = area->viewport();
                 for (const QWidget* child : area->widget()->findChildren<QWidget*>()) {
                     if (!child->isVisible() || child->isWindow())

@@ -85,7 +85,7 @@ TEST_F(SettingsRouteTest, CtrlEnterInTheProfileFormsInsideTheShellSendsThem) {
     ASSERT_FALSE(sent(false));
     QTest::keyClick(section->nameField()->editor(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(sent(false)) << "Ctrl+Enter in Personal Details sent nothing";
-    QTest::qWaitFor([&] { return !section->isSavingPersonal(); }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !section->isSavingPersonal(); }, 5000));
     delete SnackBar::current(section);
     settle();
 
@@ -95,5 +95,5 @@ TEST_F(SettingsRouteTest, CtrlEnterInTheProfileFormsInsideTheShellSendsThem) {
     ASSERT_FALSE(sent(true));
     QTest::keyClick(section->confirmPasswordField()->editor(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(sent(true)) << "Ctrl+Enter in Change Password sent nothing";
-    QTest::qWaitFor([&] { return !section->isSavingPassword(); }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !section->isSavingPassword(); }, 5000));
 }

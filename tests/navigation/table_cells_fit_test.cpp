@@ -401,8 +401,9 @@ TEST_F(TableCellsFitTest, Gstr1CreditNotesReadWholeAtBothScreenSizes) {
                 const QStringList lines = table->weightedHeader()->titleLines(column);
                 EXPECT_EQ(lines.join(QLatin1Char(' ')), title) << "the title reads whole";
                 EXPECT_LE(lines.size(), 2) << title.toStdString();
-                if (column != buyer)
+                if (column != buyer) {
                     EXPECT_EQ(cutCells(*table, column).join(" | ").toStdString(), "") << title.toStdString();
+                }
             }
             EXPECT_EQ(shown, 9);
             // The GSTIN under each name reads whole; a cut name shows whole in its tooltip.

@@ -1600,8 +1600,9 @@ TEST_F(PosBillAfterBillTest, ResumingOverAFullCartAsksAndCancelLosesNothing) {
                 heldLines << item.product.name;
         }
         EXPECT_EQ(labels, c.held);
-        if (c.held.size() == 1)
+        if (c.held.size() == 1) {
             EXPECT_EQ(heldLines, QStringList{c.button ? "Glucose Biscuit 100g" : "Toor Dal 1kg"});
+        }
         closeDialogs();
         pos().clearCart();
         while (!pos().heldSales().isEmpty())

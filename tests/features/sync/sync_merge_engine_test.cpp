@@ -202,7 +202,7 @@ TEST_F(SyncMergeEngineTest, ADeletedRowTheFileLacksIsWrittenWholeSoTheRowsNaming
         const char* row; // of `table`, deleted
         const char* childTable;
         const char* child; // names the row
-        QString reason;    // the row's when it is set aside; empty: applied
+        QString reason{};  // the row's when it is set aside; empty: applied
     };
     const Case cases[] = {
         {"products", R"("id": "P1", "name": "Coffee", "sku": "COF")", "sale_items",
@@ -264,10 +264,12 @@ TEST_F(SyncMergeEngineTest, ADeletedRowTheFileLacksIsWrittenWholeSoTheRowsNaming
         EXPECT_EQ(summary.counts(table), (SyncTableCounts{1, 0, 0}));
         EXPECT_EQ(summary.counts(childTable), (SyncTableCounts{1, 0, 0}));
         ASSERT_EQ(held.size(), 1);
-        for (auto it = pulled.begin(); it != pulled.end(); ++it)
-            if (it.value().isString())
+        for (auto it = pulled.begin(); it != pulled.end(); ++it) {
+            if (it.value().isString()) {
                 EXPECT_EQ(held.first().value(it.key()).toText(), it.value().toString())
                     << it.key().toStdString();
+            }
+        }
         EXPECT_EQ(held.first().value("deleted_at").toInteger(), 1767225600000);
         EXPECT_EQ(held.first().value("updated_at").toInteger(), 1767225601000);
         EXPECT_EQ(children, 1);

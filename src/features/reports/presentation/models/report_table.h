@@ -32,7 +32,7 @@ struct ReportColumn {
     // first cell that says something, not "-"); a name takes the room the other columns leave, cut
     // with its whole text in a tooltip.
     bool onScreen = true;
-    QList<QList<int>> under;
+    QList<QList<int>> under{};
     bool name = false;
 
     QString header() const { return csvHeader.isEmpty() ? title : csvHeader; }
