@@ -39,7 +39,6 @@
 #include "features/purchase/presentation/dialogs/purchase_form_dialog.h"
 #include "features/purchase/presentation/dialogs/purchase_items_dialog.h"
 #include "features/purchase/presentation/models/purchase_table_model.h"
-#include "features/sales/data/sale_with_details.h"
 #include "features/sales/presentation/dialogs/sale_detail_dialog.h"
 #include "features/sales/presentation/dialogs/sales_return_dialog.h"
 #include "features/sales/presentation/pages/sales_history_page.h"
@@ -48,6 +47,7 @@
 #include "features/settings/presentation/dialogs/app_update_dialog.h"
 #include "features/settings/presentation/dialogs/shortcut_edit_dialog.h"
 #include "features/unit/presentation/dialogs/unit_form_dialog.h"
+#include "navigation/one_line_sale.h"
 #include "navigation/shell_fixture.h"
 #include "support/catalogue_fixture.h"
 #include "support/open_list.h"
@@ -110,21 +110,6 @@ struct Case {
     // Where the cursor starts when it is not the top-most field (a dialog with a chosen field).
     std::function<QWidget*(QDialog*)> expected = nullptr;
 };
-
-SaleWithDetails oneLineSale() {
-    SaleWithDetails sale;
-    sale.sale.id = QStringLiteral("S1");
-    sale.sale.invoiceNumber = QStringLiteral("INV-1");
-    SaleItemWithProduct line;
-    line.item.id = QStringLiteral("L1");
-    line.item.productId = QStringLiteral("P1");
-    line.item.quantity = 3;
-    line.item.unitPrice = 50;
-    line.item.subtotal = 150;
-    line.productName = QStringLiteral("Green Tea 100g");
-    sale.items = {line};
-    return sale;
-}
 
 Product tea() {
     Product product;

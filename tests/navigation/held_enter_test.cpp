@@ -17,8 +17,8 @@
 #include "features/partnership/presentation/widgets/transfer_stock_sheet.h"
 #include "features/purchase/presentation/dialogs/purchase_form_dialog.h"
 #include "features/purchase/presentation/models/purchase_lines_model.h"
-#include "features/sales/data/sale_with_details.h"
 #include "features/sales/presentation/dialogs/sales_return_dialog.h"
+#include "navigation/one_line_sale.h"
 #include "navigation/shell_fixture.h"
 #include "support/catalogue_fixture.h"
 #include "support/held_key.h"
@@ -43,21 +43,6 @@ QString describe(const QWidget* widget) {
     return widget ? QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
                         widget->objectName()
                   : QStringLiteral("nothing");
-}
-
-SaleWithDetails oneLineSale() {
-    SaleWithDetails sale;
-    sale.sale.id = QStringLiteral("S1");
-    sale.sale.invoiceNumber = QStringLiteral("INV-1");
-    SaleItemWithProduct line;
-    line.item.id = QStringLiteral("L1");
-    line.item.productId = QStringLiteral("P1");
-    line.item.quantity = 3;
-    line.item.unitPrice = 50;
-    line.item.subtotal = 150;
-    line.productName = QStringLiteral("Green Tea 100g");
-    sale.items = {line};
-    return sale;
 }
 
 // One form that records something: the control a held Enter starts on, the one that then holds the

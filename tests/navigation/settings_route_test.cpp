@@ -25,15 +25,19 @@ protected:
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
         settle();
     }
+    // The shell shown at 1280x800 on the settings page; that page.
+    SettingsPage* openSettings(AppShell& shell) {
+        showActive(shell, 1280, 800);
+        navigation().navigateTo(QStringLiteral("/settings"));
+        settle();
+        return qobject_cast<SettingsPage*>(shell.currentPage());
+    }
 };
 } // namespace
 
 TEST_F(SettingsRouteTest, ThemeAndCurrencyChosenInTheSettingsReachTheShellAndTheMoneyLabels) {
     AppShell shell;
-    showActive(shell, 1280, 800);
-    navigation().navigateTo(QStringLiteral("/settings"));
-    settle();
-    auto* page = qobject_cast<SettingsPage*>(shell.currentPage());
+    SettingsPage* page = openSettings(shell);
     ASSERT_NE(page, nullptr);
     auto* toggle = shell.findChild<QToolButton*>(QStringLiteral("shell_theme_toggle"));
     EXPECT_EQ(toggle->toolTip(), QStringLiteral("Switch to Dark Mode"));
@@ -64,10 +68,7 @@ TEST_F(SettingsRouteTest, ThemeAndCurrencyChosenInTheSettingsReachTheShellAndThe
 // shell's checkout key acts only on the point-of-sale page and leaves the key to the form elsewhere.
 TEST_F(SettingsRouteTest, CtrlEnterInTheProfileFormsInsideTheShellSendsThem) {
     AppShell shell;
-    showActive(shell, 1280, 800);
-    navigation().navigateTo(QStringLiteral("/settings"));
-    settle();
-    auto* page = qobject_cast<SettingsPage*>(shell.currentPage());
+    SettingsPage* page = openSettings(shell);
     ASSERT_NE(page, nullptr);
     click(page->entry(SettingsTabId::profile));
     auto* section = qobject_cast<SettingsProfileSection*>(page->detailPage()->section());

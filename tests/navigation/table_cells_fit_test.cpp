@@ -115,6 +115,38 @@ protected:
         ShellFixture::TearDown();
     }
 
+    // The labelled sidebar open, in `theme`.
+    void useLook(ThemeMode theme) {
+        AppTheme::apply(*qApp, theme);
+        settings().setThemeMode(theme);
+        settings().setSidebarMode(SidebarMode::pages);
+        settings().setSidebarOpen(true);
+    }
+    static QString shotName(const QString& screen, const QSize& size, ThemeMode theme) {
+        return QStringLiteral("table_%1_%2x%3_%4")
+            .arg(screen)
+            .arg(size.width())
+            .arg(size.height())
+            .arg(theme == ThemeMode::dark ? "dark" : "light");
+    }
+    // Every shown column's title reads whole on at most two lines and its cells read whole, but for
+    // those of `cut`; how many columns are shown.
+    static int expectShownColumnsWhole(const DataTable& table, int cut) {
+        int shown = 0;
+        for (int column = 0; column < table.model()->columnCount(); ++column) {
+            if (table.isColumnHidden(column))
+                continue;
+            ++shown;
+            const QString title = table.model()->headerData(column, Qt::Horizontal).toString();
+            const QStringList lines = table.weightedHeader()->titleLines(column);
+            EXPECT_EQ(lines.join(QLatin1Char(' ')), title) << "the title reads whole";
+            EXPECT_LE(lines.size(), 2) << title.toStdString();
+            if (column != cut) {
+                EXPECT_EQ(cutCells(table, column).join(" | ").toStdString(), "") << title.toStdString();
+            }
+        }
+        return shown;
+    }
     static int columnTitled(const DataTable& table, const QString& title) {
         for (int column = 0; column < table.model()->columnCount(); ++column)
             if (!table.isColumnHidden(column) &&
@@ -154,17 +186,10 @@ TEST_F(TableCellsFitTest, NumbersDatesAndTitlesReadWholeAtBothScreenSizes) {
     };
     const QList<QSize> sizes = {{1366, 768}, {1920, 1080}};
     for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
-        AppTheme::apply(*qApp, theme);
-        settings().setThemeMode(theme);
-        settings().setSidebarMode(SidebarMode::pages);
-        settings().setSidebarOpen(true);
+        useLook(theme);
         for (const QSize& size : sizes) {
             for (const Screen& screen : screens) {
-                const QString name = QStringLiteral("table_%1_%2x%3_%4")
-                                         .arg(QLatin1String(screen.name))
-                                         .arg(size.width())
-                                         .arg(size.height())
-                                         .arg(theme == ThemeMode::dark ? "dark" : "light");
+                const QString name = shotName(QLatin1String(screen.name), size, theme);
                 SCOPED_TRACE(name.toStdString());
                 navigation().navigateTo(QString::fromLatin1(screen.route));
                 AppShell shell;
@@ -278,17 +303,10 @@ TEST_F(TableCellsFitTest, MovementsAndSupplierNamesReadWholeAtBothScreenSizes) {
         {"suppliers_named", "/suppliers", {"PHONE", "STATE", "GSTIN / REG TYPE"}, {"Madurai Pulses Traders"}},
     };
     for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
-        AppTheme::apply(*qApp, theme);
-        settings().setThemeMode(theme);
-        settings().setSidebarMode(SidebarMode::pages);
-        settings().setSidebarOpen(true);
+        useLook(theme);
         for (const QSize& size : {QSize(1366, 768), QSize(1920, 1080)}) {
             for (const View& view : views) {
-                const QString name = QStringLiteral("table_%1_%2x%3_%4")
-                                         .arg(QLatin1String(view.name))
-                                         .arg(size.width())
-                                         .arg(size.height())
-                                         .arg(theme == ThemeMode::dark ? "dark" : "light");
+                const QString name = shotName(QLatin1String(view.name), size, theme);
                 SCOPED_TRACE(name.toStdString());
                 navigation().navigateTo(QString::fromLatin1(view.route));
                 AppShell shell;
@@ -370,15 +388,9 @@ TEST_F(TableCellsFitTest, Gstr1CreditNotesReadWholeAtBothScreenSizes) {
     ReturnFixture::returnLine(SaleFixture::creditSale({{tea, tea.batches.first(), 40}}, *local.id), 0, 12);
     ReturnFixture::returnLine(SaleFixture::creditSale({{tea, tea.batches.first(), 30}}, *away.id), 0, 10);
     for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
-        AppTheme::apply(*qApp, theme);
-        settings().setThemeMode(theme);
-        settings().setSidebarMode(SidebarMode::pages);
-        settings().setSidebarOpen(true);
+        useLook(theme);
         for (const QSize& size : {QSize(1366, 768), QSize(1920, 1080)}) {
-            const QString name = QStringLiteral("table_gstr1_credit_notes_%1x%2_%3")
-                                     .arg(size.width())
-                                     .arg(size.height())
-                                     .arg(theme == ThemeMode::dark ? "dark" : "light");
+            const QString name = shotName(QStringLiteral("gstr1_credit_notes"), size, theme);
             SCOPED_TRACE(name.toStdString());
             registry->get<ReportsProvider>().selectReport(QStringLiteral("gstr1"));
             registry->get<ReportsProvider>().setGstr1TabIndex(ReportsProvider::creditNotesTab);
@@ -392,20 +404,7 @@ TEST_F(TableCellsFitTest, Gstr1CreditNotesReadWholeAtBothScreenSizes) {
             save(shell, name);
             const int buyer = columnTitled(*table, QStringLiteral("Customer / GSTIN"));
             ASSERT_GE(buyer, 0);
-            int shown = 0;
-            for (int column = 0; column < table->model()->columnCount(); ++column) {
-                if (table->isColumnHidden(column))
-                    continue;
-                ++shown;
-                const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
-                const QStringList lines = table->weightedHeader()->titleLines(column);
-                EXPECT_EQ(lines.join(QLatin1Char(' ')), title) << "the title reads whole";
-                EXPECT_LE(lines.size(), 2) << title.toStdString();
-                if (column != buyer) {
-                    EXPECT_EQ(cutCells(*table, column).join(" | ").toStdString(), "") << title.toStdString();
-                }
-            }
-            EXPECT_EQ(shown, 9);
+            EXPECT_EQ(expectShownColumnsWhole(*table, buyer), 9);
             // The GSTIN under each name reads whole; a cut name shows whole in its tooltip.
             const QFontMetrics small(AppTheme::current().textStyle(AppTheme::TextRole::bodySmall).font());
             for (int row = 0; row < 2; ++row) {
@@ -441,15 +440,9 @@ TEST_F(TableCellsFitTest, Gstr3bOutwardSuppliesFitWithTheSidebarOpen) {
     SaleFixture::cashSale({{saree, saree.batches.first(), 40}});
     SaleFixture::creditSale({{saree, saree.batches.first(), 30}}, *away.id);
     for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
-        AppTheme::apply(*qApp, theme);
-        settings().setThemeMode(theme);
-        settings().setSidebarMode(SidebarMode::pages);
-        settings().setSidebarOpen(true);
+        useLook(theme);
         for (const QSize& size : {QSize(1366, 768), QSize(1920, 1080)}) {
-            const QString name = QStringLiteral("table_gstr3b_outward_%1x%2_%3")
-                                     .arg(size.width())
-                                     .arg(size.height())
-                                     .arg(theme == ThemeMode::dark ? "dark" : "light");
+            const QString name = shotName(QStringLiteral("gstr3b_outward"), size, theme);
             SCOPED_TRACE(name.toStdString());
             registry->get<ReportsProvider>().selectReport(QStringLiteral("gstr3b"));
             navigation().navigateTo(QStringLiteral("/reports"));
@@ -462,15 +455,8 @@ TEST_F(TableCellsFitTest, Gstr3bOutwardSuppliesFitWithTheSidebarOpen) {
             const int nature = columnTitled(*table, QStringLiteral("Nature of Supplies"));
             ASSERT_GE(nature, 0);
             ASSERT_GE(columnTitled(*table, QStringLiteral("Total Output Tax")), 0);
-            for (int column = 0; column < table->model()->columnCount(); ++column) {
-                const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
-                const QStringList lines = table->weightedHeader()->titleLines(column);
-                EXPECT_EQ(lines.join(QLatin1Char(' ')), title) << "the title reads whole";
-                EXPECT_LE(lines.size(), 2) << title.toStdString();
-                if (column != nature) {
-                    EXPECT_EQ(cutCells(*table, column).join(" | ").toStdString(), "") << title.toStdString();
-                }
-            }
+            EXPECT_EQ(expectShownColumnsWhole(*table, nature), table->model()->columnCount())
+                << "every column is on screen";
             EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
             const QRect last = table->visualRect(table->model()->index(0, table->model()->columnCount() - 1));
             EXPECT_LE(table->viewport()->mapTo(&shell, last.topRight()).x(), shell.width())
