@@ -63,6 +63,14 @@ protected:
             QTest::qWait(20);
         return condition();
     }
+    // Shows the page active at 900x600, shorter than the form, and answers the area the form scrolls
+    // in; none if the page did not become active.
+    static QScrollArea* showShorterThanTheForm(RegisterPage& page) {
+        page.resize(900, 600);
+        page.show();
+        page.activateWindow();
+        return QTest::qWaitForWindowActive(&page) ? page.findChild<QScrollArea*>() : nullptr;
+    }
     static QString uniqueEmail() {
         static int n = 0;
         return QStringLiteral("page%1.%2@shop.test").arg(QCoreApplication::applicationPid()).arg(++n);
@@ -281,12 +289,8 @@ TEST_F(AuthPagesTest, PagesOpenWithTheCursorInTheirFirstField) {
 TEST_F(AuthPagesTest, RegistrationByKeyboardAloneWalksPastTheAddressToTheButton) {
     RegisterPage page(*auth);
     QSignalSpy registered(&page, &RegisterPage::registered);
-    page.resize(900, 600); // shorter than the form: it scrolls
-    page.show();
-    page.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
-    auto* area = page.findChild<QScrollArea*>();
-    ASSERT_NE(area, nullptr);
+    QScrollArea* area = showShorterThanTheForm(page);
+    ASSERT_NE(area, nullptr) << "the page is shown active and its form scrolls";
     const QString email = uniqueEmail();
     const struct {
         FormTextField* field;
@@ -493,12 +497,8 @@ TEST_F(AuthPagesTest, ARefusalAtTheTopOfTheFormComesIntoViewAndHoldsTheKeyboard)
                                     QStringLiteral("secret-pass-1"), QString(), QString()}))
                     .success);
     RegisterPage page(*auth);
-    page.resize(900, 600); // shorter than the form: it scrolls
-    page.show();
-    page.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
-    auto* area = page.findChild<QScrollArea*>();
-    ASSERT_NE(area, nullptr);
+    QScrollArea* area = showShorterThanTheForm(page);
+    ASSERT_NE(area, nullptr) << "the page is shown active and its form scrolls";
     type(page.businessNameField(), QStringLiteral("Lakshmi Kirana"));
     type(page.nameField(), QStringLiteral("Lakshmi"));
     type(page.emailField(), email);

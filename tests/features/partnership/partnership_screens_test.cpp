@@ -91,6 +91,18 @@ PartnerTransfer transfer(const QString& status) {
     return t;
 }
 
+// Types RICE into the sheet's product field, takes it from the popup with Enter and makes the sheet
+// active again: the offscreen platform leaves the window inactive after a popup.
+void pickRice(TransferStockSheet* sheet) {
+    QTest::keyClicks(sheet->productField(), "RICE");
+    ASSERT_TRUE(sheet->productField()->popup()->isVisible());
+    QTest::keyClick(sheet->productField()->popup(), Qt::Key_Return);
+    settle();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    settle();
+}
+
 QString cell(const PartnerTransferModel& model, int column, int role = Qt::DisplayRole) {
     return model.index(0, column).data(role).toString();
 }
@@ -799,13 +811,7 @@ TEST_F(PartnershipScreensTest, ThePartnerAndTheProductAreChosenWithDownAndEnterA
     EXPECT_EQ(sheet->partner()->id, 43);
     EXPECT_EQ(QApplication::focusWidget(), sheet->productField());
 
-    QTest::keyClicks(sheet->productField(), "RICE");
-    ASSERT_TRUE(sheet->productField()->popup()->isVisible());
-    QTest::keyClick(sheet->productField()->popup(), Qt::Key_Return);
-    settle();
-    sheet->activateWindow(); // the offscreen platform leaves the window inactive after a popup
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(pickRice(sheet));
     EXPECT_EQ(sheet->productField()->text(), "Product RICE (RICE)");
     ASSERT_TRUE(sheet->batchField()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), sheet->batchField()->comboBox());
@@ -1040,13 +1046,7 @@ TEST_F(PartnershipScreensTest, ARefusedSendPutsTheKeyboardOnTheEntryToMend) {
     sendFromNotes();
     EXPECT_EQ(SnackBar::current(sheet)->message(), "Please select a product and batch.");
     EXPECT_EQ(QApplication::focusWidget(), sheet->productField());
-    QTest::keyClicks(QApplication::focusWidget(), "RICE");
-    ASSERT_TRUE(sheet->productField()->popup()->isVisible());
-    QTest::keyClick(sheet->productField()->popup(), Qt::Key_Return);
-    settle();
-    sheet->activateWindow(); // the offscreen platform leaves the window inactive after a popup
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(pickRice(sheet));
 
     // No quantity, then one above the stock: the typed text is selected, so the next replaces it.
     sendFromNotes();
