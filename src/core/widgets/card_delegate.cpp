@@ -156,6 +156,71 @@ QList<QRect> CardDelegate::actionRects(const QRect& rect, const QModelIndex& ind
     return RowActionStrip::rects(foot, actions, Qt::AlignRight);
 }
 
+QList<QRect> CardDelegate::inkRects(const QRect& rect, const QModelIndex& index) const {
+    if (_view->isTileMode())
+        return {rect};
+    const AppTheme theme = AppTheme::current();
+    QList<QRect> ink = actionRects(rect, index);
+    QRect inner = rect.adjusted(padding, padding, -padding, -padding);
+    if (_layout.leading >= 0) {
+        ink.append(QRect(inner.left(), inner.top(), leadingSize, leadingSize));
+        inner.setLeft(inner.left() + leadingSize + leadingGap);
+    }
+    // A text drawn from the left of `row`, at most `room` wide, and one drawn at its right.
+    const auto fromLeft = [&ink](const QRect& row, int width, int room) {
+        if (width > 0)
+            ink.append(QRect(row.left(), row.top(), qMin(width, room), row.height()));
+    };
+    const auto atRight = [&ink](const QRect& row, int width) {
+        if (width > 0)
+            ink.append(QRect(row.right() - width + 1, row.top(), width, row.height()));
+    };
+    const QFontMetrics titleMetrics(theme.textStyle(Text::titleSmall).font());
+    const QString trailing = textAt(index, _layout.trailing);
+    const int trailingWidth =
+        trailing.isEmpty() ? 0 : qMin(inner.width() / 2, titleMetrics.horizontalAdvance(trailing));
+    QRect row(inner.left(), inner.top(), inner.width(), 22);
+    fromLeft(row, titleMetrics.horizontalAdvance(textAt(index, _layout.title)),
+             row.width() - trailingWidth - 8);
+    atRight(row, trailingWidth);
+    int top = row.bottom() + 1;
+    const QFontMetrics small(theme.textStyle(Text::bodySmall).font());
+    if (_layout.subtitle >= 0 || _layout.badge >= 0) {
+        row = QRect(inner.left(), top + 2, inner.width(), lineHeight);
+        const QString badge = textAt(index, _layout.badge);
+        const int badgeWidth =
+            badge.isEmpty()
+                ? 0
+                : QFontMetrics(theme.textStyle(Text::labelSmall).font()).horizontalAdvance(badge) + 20;
+        fromLeft(row, small.horizontalAdvance(textAt(index, _layout.subtitle)), row.width() - badgeWidth - 8);
+        atRight(row, badgeWidth);
+        top = row.bottom() + 1;
+    }
+    // A line's label and its value, as many lines high as the value is written on.
+    const auto line = [&](int column) {
+        const QString title = titleOf(index, column);
+        const QString label = title.isEmpty() ? QString() : title + QStringLiteral(": ");
+        const QStringList values = valueLines(textAt(index, column));
+        int valueWidth = 0;
+        for (const QString& value : values)
+            valueWidth = qMax(valueWidth, small.horizontalAdvance(value));
+        const int height = static_cast<int>(values.size()) * lineHeight;
+        fromLeft(QRect(inner.left(), top, inner.width(), height), small.horizontalAdvance(label) + valueWidth,
+                 inner.width());
+        top += height;
+    };
+    for (int column : shownLines(index))
+        line(column);
+    if (_view->isExpanded(index.data(TableModelBase::IdRole).toString()) && !_layout.details.isEmpty()) {
+        top += detailGap;
+        for (int column : _layout.details)
+            line(column);
+    }
+    if (const int body = bodyHeight(index, inner.width()); body > 0)
+        ink.append(QRect(inner.left(), top, inner.width(), body));
+    return ink;
+}
+
 QSize CardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     Q_UNUSED(option);
     if (_view->isTileMode())

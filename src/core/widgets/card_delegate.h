@@ -50,6 +50,9 @@ public:
 
     // Where the foot's actions are drawn for the card of `index` at `rect` (empty in tile mode).
     QList<QRect> actionRects(const QRect& rect, const QModelIndex& index = {}) const;
+    // Where the card of `index` at `rect` draws its words, badges and actions: what a message laid
+    // over the list leaves in view (the whole tile in tile mode).
+    QList<QRect> inkRects(const QRect& rect, const QModelIndex& index) const;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

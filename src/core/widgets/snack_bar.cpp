@@ -3,6 +3,8 @@
 #include "core/platform/platform.h"
 #include "core/platform/timer_service.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/card_delegate.h"
+#include "core/widgets/card_list_view.h"
 #include "core/widgets/fit_text_label.h"
 #include "core/widgets/segmented_toggle.h"
 
@@ -29,6 +31,8 @@ namespace {
 const char* const kObjectName = "snackBar";
 constexpr int kMargin = 16;
 constexpr int kMaxWidth = 560;
+// The step at which the cards on screen are looked for: shorter than any card, so none is missed.
+constexpr int kCardProbe = 4;
 } // namespace
 
 SnackBar::SnackBar(QWidget* window, const Message& message)
@@ -241,7 +245,8 @@ QList<QRect> SnackBar::uncovered(bool withLines) const {
             add(fields.last().second);
         } else if (const auto* view = qobject_cast<const QAbstractItemView*>(widget);
                    view && withLines && view->model()) {
-            add(linesOf(view, areaOf(view->viewport())));
+            for (const QRect& lines : linesOf(view, areaOf(view->viewport())))
+                add(lines);
         }
     }
     // A field's label on its line or just above it, also one without text of its own (an icon).
@@ -264,21 +269,38 @@ QList<QRect> SnackBar::uncovered(bool withLines) const {
     return areas;
 }
 
-QRect SnackBar::linesOf(const QAbstractItemView* view, const QRect& viewport) const {
-    // The rows stand from the top of the view down to the last one; below it the view is empty.
+QList<QRect> SnackBar::linesOf(const QAbstractItemView* view, const QRect& viewport) const {
     const QAbstractItemModel* model = view->model();
     const int rows = model->rowCount(view->rootIndex());
     if (rows == 0 || viewport.isEmpty())
         return {};
     if (qobject_cast<const QHeaderView*>(view))
-        return viewport;
-    const QRect last = view->visualRect(model->index(rows - 1, 0, view->rootIndex()));
-    if (!last.isValid())
-        return viewport;
-    const int bottom = view->viewport()->mapTo(parentWidget(), last.bottomLeft()).y();
+        return {viewport};
+    const QWidget* window = parentWidget();
+    const QWidget* port = view->viewport();
+    // Cards: the words each card on screen draws, so a bar may stand over a card's empty part.
+    if (const auto* cards = qobject_cast<const CardListView*>(view); cards && !cards->isTileMode()) {
+        QList<QRect> ink;
+        QModelIndex last;
+        for (int y = 0; y < port->height(); y += kCardProbe) {
+            const QModelIndex index = cards->indexAt(QPoint(port->width() / 2, y));
+            if (!index.isValid() || index == last)
+                continue;
+            last = index;
+            for (const QRect& rect : cards->cardDelegate()->inkRects(cards->visualRect(index), index))
+                ink.append(QRect(port->mapTo(window, rect.topLeft()), rect.size()) & viewport);
+        }
+        return ink;
+    }
+    // Other rows stand from the top of the view down to the last one; below it the view is empty.
+    const QRect lastRow = view->visualRect(model->index(rows - 1, 0, view->rootIndex()));
+    if (!lastRow.isValid())
+        return {viewport};
     QRect lines = viewport;
-    lines.setBottom(qMin(viewport.bottom(), bottom));
-    return lines.top() <= lines.bottom() ? lines : QRect();
+    lines.setBottom(qMin(viewport.bottom(), port->mapTo(window, lastRow.bottomLeft()).y()));
+    if (lines.top() > lines.bottom())
+        return {};
+    return {lines};
 }
 
 std::optional<QRect> SnackBar::placeAmong(const QList<QRect>& areas, const QRect& centred) const {

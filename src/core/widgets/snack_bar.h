@@ -87,8 +87,8 @@ private:
     // What a bar leaves in view: the window's titles, labels, buttons, switches and fields, and with
     // `withLines` the lines of its lists and read-only documents.
     QList<QRect> uncovered(bool withLines) const;
-    // The part of `viewport` (the view's, in the window) that the view's rows stand in.
-    QRect linesOf(const QAbstractItemView* view, const QRect& viewport) const;
+    // Where in `viewport` (the view's, in the window) the view's rows show their lines.
+    QList<QRect> linesOf(const QAbstractItemView* view, const QRect& viewport) const;
     // Takes the bar off screen for good; answers what waited behind it.
     QList<Waiting> retire();
     // The widget this bar was shown for has gone or was hidden: the bar goes after it.

@@ -48,6 +48,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
@@ -56,6 +57,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -1060,4 +1062,71 @@ TEST_F(PartnershipScreensTest, ARefusedSendPutsTheKeyboardOnTheEntryToMend) {
     EXPECT_EQ(sheet->quantityField()->text(), "4");
     EXPECT_TRUE(partners().outgoingTransfers().isEmpty());
     sheet->close();
+}
+
+// "Transfer rejected…" over a list of cards that runs to the bottom of the window, the page beside
+// the shell's sidebar: the toast stands where the next card draws no word (beside its lines), never
+// over the page's title, tabs, chips or buttons. Checked on the window as drawn without the toast:
+// under it lies no text.
+TEST_F(PartnershipScreensTest, TheRejectionsToastLeavesTheNextCardsLinesInView) {
+    AppTheme::apply(*qApp, ThemeMode::light);
+    for (int i = 0; i < 3; ++i)
+        received(QStringLiteral("t-%1").arg(i), "pending", clock.nowMs() + i);
+    showPage();
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* sidebar = new QWidget(&window);
+    sidebar->setFixedWidth(260);
+    row->addWidget(sidebar);
+    row->addWidget(page.get());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QSize size : {QSize(1366, 768), QSize(1100, 640)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        settle();
+        clickCardAction(0, "reject");
+        auto* dialog = page->findChild<RejectTransferDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        settle();
+        SnackBar* bar = SnackBar::current(page.get());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->message(), "Transfer rejected. Provider stock has been restored.");
+        CardListView* cards = page->cards(0);
+        const QRect list(cards->viewport()->mapTo(&window, QPoint()), cards->viewport()->size());
+        ASSERT_TRUE(list.intersects(bar->geometry())) << "the cards run under the toast's row";
+        QDir().mkpath(RETAIL_BINARY_DIR "/screenshots");
+        window.grab().save(
+            QStringLiteral(RETAIL_BINARY_DIR "/screenshots/partner_rejected_toast_%1.png").arg(size.width()));
+        for (const QWidget* widget : page->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<const QLabel*>(widget) ||
+                                 qobject_cast<const QAbstractButton*>(widget) ||
+                                 qobject_cast<const QTabBar*>(widget);
+            if (!control || !widget->isVisible())
+                continue;
+            EXPECT_FALSE(bar->geometry().intersects(QRect(widget->mapTo(&window, QPoint()), widget->size())))
+                << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+        }
+        bar->hide();
+        const QImage drawn = window.grab().toImage();
+        bar->QWidget::show();
+        // The cards' words are dark greys; the current card's ring (a saturated blue) is no word.
+        int ink = 0;
+        const QRect under = bar->geometry() & list;
+        for (int y = under.top(); y <= under.bottom(); ++y)
+            for (int x = under.left(); x <= under.right(); ++x) {
+                const QColor pixel(drawn.pixel(x, y));
+                ink += pixel.value() < 160 && pixel.hsvSaturation() < 80 ? 1 : 0;
+            }
+        EXPECT_EQ(ink, 0) << "text drawn under the toast at " << under.x() << "," << under.y();
+        bar->dismiss();
+        received(QStringLiteral("t-more-%1").arg(size.width()), "pending", clock.nowMs() + 10);
+        partners().loadAll();
+        settle();
+    }
+    // The page goes with the fixture, not with this window.
+    row->removeWidget(page.get());
+    page->setParent(nullptr);
 }
