@@ -26,7 +26,8 @@ TEST(PhoneNumberTest, TakesNumbersAsTheyAreWrittenAndRefusesAnythingElse) {
     for (const auto& c : cases) {
         const std::optional<QString> refusal = PhoneNumber::refusal(QString::fromUtf8(c.text));
         EXPECT_EQ(refusal.has_value(), c.refused) << c.text;
-        if (refusal)
+        if (refusal) {
             EXPECT_EQ(*refusal, QStringLiteral("Enter a valid phone number"));
+        }
     }
 }
