@@ -373,8 +373,8 @@ TEST_F(ReceiptDocumentTest, SavingThePdfWhereItIsProposedWritesItWhenTheDocument
 }
 
 // The receipt window opens at the receipt's first line (the shop's name whole, not sliced at the
-// top), and the toasts of a print leave its title, its × and its paper switch in view, at the window
-// sizes a shop has and in both themes.
+// top) on white paper, and the toasts of a print leave its title, its × and its paper switch in view, at the
+// window sizes a shop has and in both themes.
 TEST_F(ReceiptDocumentTest, TheReceiptOpensAtItsFirstLineAndItsToastsLeaveTheControlsInView) {
     PosProvider pos;
     for (int i = 0; i < 6; ++i) {
@@ -412,6 +412,8 @@ TEST_F(ReceiptDocumentTest, TheReceiptOpensAtItsFirstLineAndItsToastsLeaveTheCon
             ASSERT_NE(scroll, nullptr);
             EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the receipt is taller than its window";
             EXPECT_EQ(view->verticalScrollBar()->value(), 0) << "nothing of the receipt scrolls inside it";
+            EXPECT_EQ(view->viewport()->palette().color(QPalette::Base), QColor(Qt::white))
+                << "the paper as it prints, in either theme";
             const QTextCursor name = view->document()->find(receipt.sellerName);
             ASSERT_FALSE(name.isNull());
             const QRect line = view->cursorRect(name);

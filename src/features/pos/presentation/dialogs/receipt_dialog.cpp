@@ -57,6 +57,9 @@ QWidget* receiptContent() {
     column->addWidget(paper);
     auto* view = new QTextBrowser(content);
     view->setObjectName(QStringLiteral("receipt_view"));
+    // The paper in white, as it will print, in either theme (marked before the frame measures it,
+    // which applies the style).
+    view->setProperty("paper", true);
     column->addWidget(view);
     return content;
 }
@@ -98,11 +101,6 @@ ReceiptDialog::ReceiptDialog(const SaleReceipt& receipt, const QString& currency
     _view->setFrameShape(QFrame::NoFrame);
     _view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The paper in white, as it will print, in either theme.
-    QPalette paperPalette = _view->palette();
-    paperPalette.setColor(QPalette::Base, Qt::white);
-    paperPalette.setColor(QPalette::Text, Qt::black);
-    _view->setPalette(paperPalette);
     _document.build(*_view->document(), ReceiptDocument::Paper::Roll80mm);
     _view->document()->setDocumentMargin(4);
     // The view is as tall as the receipt laid out at its own width, whatever that turns out to be,
