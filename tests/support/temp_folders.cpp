@@ -5,7 +5,7 @@
 TempFolders::TempFolders() : _applicationSupport(QDir(_root.path()).filePath(QStringLiteral("support"))) {}
 
 QString TempFolders::documents() const {
-    return QDir(_root.path()).filePath(QStringLiteral("documents"));
+    return _documentsUnavailable ? QString() : QDir(_root.path()).filePath(QStringLiteral("documents"));
 }
 
 QString TempFolders::temporary() const {

@@ -17,8 +17,11 @@ public:
 
     // Simulates a platform that cannot report the application-support folder.
     void setApplicationSupportUnavailable() { _applicationSupport.clear(); }
+    // Simulates a platform that names no documents folder.
+    void setDocumentsUnavailable() { _documentsUnavailable = true; }
 
 private:
     QTemporaryDir _root;
     QString _applicationSupport;
+    bool _documentsUnavailable = false;
 };

@@ -372,6 +372,18 @@ TEST_F(ReceiptDocumentTest, SavingThePdfWhereItIsProposedWritesItWhenTheDocument
               QStringLiteral("Receipt saved as ") + QDir::toNativeSeparators(proposed));
 }
 
+// A platform that names no documents folder: the proposal is still a full path, in the home folder,
+// never one relative to wherever the program was started.
+TEST_F(ReceiptDocumentTest, WithoutADocumentsFolderThePdfIsProposedInTheHomeFolder) {
+    const SaleReceipt receipt = sell(QStringLiteral("cash"), std::nullopt);
+    folders.setDocumentsUnavailable();
+    const ReceiptDialog dialog(receipt, QStringLiteral("₹"));
+    const QFileInfo proposed(dialog.suggestedPdfPath());
+    EXPECT_TRUE(proposed.isAbsolute()) << dialog.suggestedPdfPath().toStdString();
+    EXPECT_EQ(proposed.absolutePath(), QDir::homePath());
+    EXPECT_EQ(proposed.fileName(), receipt.sale.invoiceNumber + QStringLiteral(".pdf"));
+}
+
 // The receipt window opens at the receipt's first line (the shop's name whole, not sliced at the
 // top) on white paper, and the toasts of a print leave its title, its × and its paper switch in view, at the
 // window sizes a shop has and in both themes.
