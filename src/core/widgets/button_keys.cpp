@@ -22,11 +22,13 @@ bool ButtonKeys::eventFilter(QObject* watched, QEvent* event) {
     if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
         (key->modifiers() & ~Qt::KeypadModifier))
         return false;
-    // Only the first delivery, to the button holding the focus; not the copies its parents get.
-    if (watched != QApplication::focusWidget())
-        return false;
+    // Only the first delivery, to the button holding its window's focus; not the copies its parents
+    // get. The window's own focus, not the application's: the window system may hand the key to a
+    // window the application does not count as active yet (or any more), and Space presses there too.
     auto* button = qobject_cast<QAbstractButton*>(watched);
-    if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) ||
+    if (!button || button->window()->focusWidget() != button)
+        return false;
+    if (!(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) ||
         EnterWalk::movesOnFrom(button))
         return false;
     // A held Enter presses once: its repeats stop here, before the button's own default press, its

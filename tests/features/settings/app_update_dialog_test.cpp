@@ -211,21 +211,64 @@ TEST_F(AppUpdateDialogTest, AnOfferStillOpenWhenItsWindowGoesEndsTheCheckThatSho
     EXPECT_EQ(QCoro::waitFor(std::move(check)).versionCode(), 200);
 }
 
-// Enter on the focused "Update Now" starts the download as a click does; a held Enter starts one.
+// Enter on the focused "Update Now" of an offer the check shows starts the download as a click does,
+// wherever the window system hands the key: to the window the application reports focused, or to the
+// dialog's window while the application still counts another window active (a window manager that
+// moved the keyboard before the application heard of it). Space, which the button takes itself, too.
 TEST_F(AppUpdateDialogTest, EnterOnTheFocusedUpdateNowStartsTheDownload) {
     ButtonKeys::install(); // as the program runs: Enter presses a focused button
-    window.activateWindow();
-    AppUpdateDialog* dialog = open(kOptional);
-    ASSERT_TRUE(dialog);
-    dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    auto* updateNow = part<QPushButton>(dialog, "updateNowButton");
-    updateNow->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), updateNow);
-    QWindow* keys = QGuiApplication::focusWindow();
-    ASSERT_EQ(keys, dialog->windowHandle());
-    QTest::keyEvent(QTest::Press, keys, Qt::Key_Return);
-    ASSERT_TRUE(server.waitForRequest());
-    EXPECT_TRUE(dialog->isDownloading());
-    EXPECT_EQ(updateNow->text(), QStringLiteral("Downloading..."));
+    AppUpdateDialogPresenter::install();
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("another window"));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        bool anotherWindowActive;
+    } cases[] = {
+        {"Enter, the dialog active", Qt::Key_Return, false},
+        {"keypad Enter, the dialog active", Qt::Key_Enter, false},
+        {"Enter, another window active", Qt::Key_Return, true},
+        {"Space, another window active", Qt::Key_Space, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.activateWindow();
+        QCoro::Task<AppUpdateModel> check =
+            AppUpdateService::instance().checkAndNotifyIfAvailable(&window, true);
+        ASSERT_TRUE(server.waitForRequest());
+        server.answer(200, kOptional);
+        // The dialog of the case before may still wait for its deletion.
+        AppUpdateDialog* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (AppUpdateDialog* candidate : window.findChildren<AppUpdateDialog*>())
+                    dialog = candidate->isVisible() ? candidate : dialog;
+                return dialog != nullptr;
+            },
+            10000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        auto* updateNow = part<QPushButton>(dialog, "updateNowButton");
+        updateNow->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(dialog->focusWidget(), updateNow);
+        if (c.anotherWindowActive) {
+            elsewhere.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+            elsewhere.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &elsewhere; }));
+            ASSERT_NE(QApplication::focusWidget(), updateNow);
+        } else {
+            ASSERT_EQ(QGuiApplication::focusWindow(), dialog->windowHandle());
+        }
+
+        QTest::keyEvent(QTest::Click, dialog->windowHandle(), c.key);
+        ASSERT_TRUE(server.waitForRequest());
+        EXPECT_TRUE(dialog->isDownloading());
+        EXPECT_EQ(updateNow->text(), QStringLiteral("Downloading..."));
+
+        QTest::mouseClick(part<QPushButton>(dialog, "cancelDownloadButton"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isDownloading(); }, 10000));
+        dialog->reject();
+        QCoro::waitFor(std::move(check));
+        elsewhere.hide();
+    }
 }
