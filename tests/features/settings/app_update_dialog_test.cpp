@@ -112,11 +112,15 @@ TEST_F(AppUpdateDialogTest, MandatoryReleaseCannotBePutOff) {
 }
 
 TEST_F(AppUpdateDialogTest, DownloadShowsProgressThenFailureThenTriesAgain) {
+    ButtonKeys::install(); // as the program runs: Enter presses a focused button
     AppUpdateDialog* dialog = open(kMandatory);
     auto* updateNow = part<QPushButton>(dialog, "updateNowButton");
+    auto* cancel = part<QPushButton>(dialog, "cancelDownloadButton");
     QTest::mouseClick(updateNow, Qt::LeftButton);
     ASSERT_TRUE(server.waitForRequest());
 
+    // The keyboard goes with the download: on Cancel while it runs.
+    EXPECT_EQ(dialog->focusWidget(), cancel);
     EXPECT_TRUE(dialog->isDownloading());
     EXPECT_EQ(updateNow->text(), QStringLiteral("Downloading..."));
     EXPECT_FALSE(updateNow->isEnabled());
@@ -142,13 +146,16 @@ TEST_F(AppUpdateDialogTest, DownloadShowsProgressThenFailureThenTriesAgain) {
     EXPECT_EQ(updateNow->text(), QStringLiteral("Update Now"));
     EXPECT_FALSE(shown(bar));
 
-    QTest::mouseClick(updateNow, Qt::LeftButton);
+    // Back on "Update Now" once it failed, so Enter tries again.
+    EXPECT_EQ(dialog->focusWidget(), updateNow);
+    QTest::keyEvent(QTest::Click, dialog->windowHandle(), Qt::Key_Return);
     EXPECT_FALSE(shown(part(dialog, "errorBox")));
     ASSERT_TRUE(server.waitForRequest());
     // A stalled download of a required release is cancelled, and may be tried again.
-    QTest::mouseClick(part<QPushButton>(dialog, "cancelDownloadButton"), Qt::LeftButton);
+    QTest::mouseClick(cancel, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isDownloading(); }, 10000));
     EXPECT_EQ(part<QLabel>(dialog, "errorText")->text(), QStringLiteral("Download cancelled."));
+    EXPECT_EQ(dialog->focusWidget(), updateNow);
     EXPECT_TRUE(launcher.opened().isEmpty());
 }
 

@@ -274,6 +274,11 @@ QWidget* AppUpdateDialog::buildFinishedView() {
 }
 
 void AppUpdateDialog::render() {
+    // The keyboard on the download's buttons follows them: to Cancel while a download runs, back to
+    // "Update Now" once it has ended, so that Enter tries again. Left alone, it would go on to the
+    // next control when the button it is on is disabled or hidden.
+    const QWidget* focus = focusWidget();
+    const bool keyboardOnDownload = focus && (focus == _updateNow || focus == _cancel);
     _views->setCurrentIndex(_finished ? 1 : 0);
     _errorBox->setVisible(_errorText.has_value());
     _errorLabel->setText(_errorText.value_or(QString()));
@@ -298,6 +303,8 @@ void AppUpdateDialog::render() {
                                            : QString());
     _spinner->move(12, qMax(0, (_updateNow->sizeHint().height() - _spinner->sizeHint().height()) / 2));
     _spinner->setVisible(_downloading);
+    if (keyboardOnDownload && !_finished)
+        (_downloading ? _cancel : _updateNow)->setFocus(Qt::OtherFocusReason);
 }
 
 QCoro::Task<void> AppUpdateDialog::_startDownload() {
