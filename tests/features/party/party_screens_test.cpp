@@ -11,6 +11,7 @@
 #include "core/widgets/list_page_frame.h"
 #include "core/widgets/row_actions_delegate.h"
 #include "core/widgets/search_field.h"
+#include "core/widgets/snack_bar.h"
 #include "core/widgets/toggle_switch.h"
 #include "core/widgets/wheel_guard.h"
 #include "features/customer/presentation/pages/customer_list_page.h"
@@ -351,6 +352,133 @@ TEST_F(PartyScreensTest, EscapeAsksBeforeTypedInputIsDroppedAndAStoreRefusalShow
     settle();
     EXPECT_EQ(openDialog(page), nullptr);
     EXPECT_FALSE(supplierRow(QStringLiteral("Sharma Traders")).isEmpty());
+}
+
+// A write the store refuses is said in its form, which stays open with what was typed: a refused
+// GSTIN under its field (or the state's), any other refusal above the fields. The list behind it stays
+// the one read, also once the form is dropped; only a list that cannot be read gives way to the
+// failure and its Retry.
+TEST_F(PartyScreensTest, ARefusedWriteIsSaidInItsFormAndTheListStaysAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<PartyListPage*()> page;
+        QString table;
+        QString registrationColumn;
+        // A party pulled without a state: the form opens it in the shop's, so the store judges its GSTIN.
+        QString storedGstin;
+        bool refusedAtState;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"customer with another state's GSTIN", [] { return new CustomerListPage; },
+         QStringLiteral("customers"), QStringLiteral("gst_registration_type"),
+         QStringLiteral("27AAAPL1234C1ZE"), true,
+         QStringLiteral("Failed to update customer: Exception: This GSTIN is registered in 27 - "
+                        "Maharashtra: choose that state.")},
+        {"supplier with a GSTIN that cannot exist", [] { return new SupplierListPage; },
+         QStringLiteral("suppliers"), QStringLiteral("registration_type"), QStringLiteral("10AAAPL1234C1ZU"),
+         false,
+         QStringLiteral("Failed to update supplier: Exception: Enter a valid GSTIN: its last character does "
+                        "not match.")},
+    };
+    const auto listIsWhole = [](const PartyListPage& page) {
+        EXPECT_EQ(page.frame()->state(), ListPageFrame::State::content);
+        ASSERT_EQ(page.model()->rowCount(), 1);
+        EXPECT_EQ(page.model()->rowAt(0).name, QStringLiteral("Anand Stores"));
+        EXPECT_EQ(page.model()->rowAt(0).phone, QStringLiteral("9800000000"));
+        EXPECT_EQ(page.totalLabel()->text(), QStringLiteral("Total: 1"));
+    };
+    const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute(
+            QStringLiteral("INSERT INTO %1 (id, name, phone, gstin, %2) VALUES ('P1', 'Anand Stores', "
+                           "'9800000000', ?, 'REGULAR')")
+                .arg(c.table, c.registrationColumn),
+            {c.storedGstin});
+        std::unique_ptr<PartyListPage> page(c.page());
+        showActive(*page, 1200);
+        listIsWhole(*page);
+
+        // An add the store refuses: its reason above the fields.
+        QTest::mouseClick(page->addButton(), Qt::LeftButton);
+        PartyFormDialog* dialog = openDialog(*page);
+        ASSERT_NE(dialog, nullptr);
+        type(dialog->nameField(), QStringLiteral("Sharma Traders"));
+        type(dialog->phoneField(), QStringLiteral("9876543210"));
+        dialog->registrationField()->setCurrentValue(QStringLiteral("UNREGISTERED"));
+        db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, "
+                                   "'disk is full'); END")
+                        .arg(c.table));
+        QTest::keyClick(dialog->phoneField()->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        settle();
+        db->execute(QStringLiteral("DROP TRIGGER refuse"));
+        ASSERT_EQ(openDialog(*page), dialog);
+        EXPECT_TRUE(dialog->refusal().endsWith(QStringLiteral("disk is full")))
+            << dialog->refusal().toStdString();
+        EXPECT_EQ(dialog->phoneField()->text(), QStringLiteral("9876543210"));
+        EXPECT_FALSE(dialog->saveButton()->isBusy());
+        listIsWhole(*page);
+        QTest::keyClick(dialog->phoneField()->lineEdit(), Qt::Key_Escape);
+        settle();
+        discardTyped();
+        EXPECT_EQ(openDialog(*page), nullptr);
+        listIsWhole(*page);
+
+        // An edit whose GSTIN the store refuses: said beside its field, which gets the keyboard.
+        page->showFormDialog(QStringLiteral("P1"));
+        dialog = openDialog(*page);
+        ASSERT_NE(dialog, nullptr);
+        type(dialog->phoneField(), QStringLiteral("9811111111"));
+        QTest::keyClick(dialog->phoneField()->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        settle();
+        ASSERT_EQ(openDialog(*page), dialog);
+        const QString besideGstin = c.refusedAtState ? QString() : c.refusal;
+        const QString besideState = c.refusedAtState ? c.refusal : QString();
+        EXPECT_EQ(dialog->gstinField()->error(), besideGstin);
+        EXPECT_EQ(dialog->stateField()->error(), besideState);
+        EXPECT_EQ(dialog->refusal(), QString()) << "said beside its field, not above the form";
+        EXPECT_EQ(focused(), c.refusedAtState ? static_cast<QWidget*>(dialog->stateField()->comboBox())
+                                              : dialog->gstinField()->lineEdit());
+        EXPECT_EQ(dialog->phoneField()->text(), QStringLiteral("9811111111"));
+        listIsWhole(*page);
+        dialog->grab().save(folder + QStringLiteral("/party_refused_") + c.table + QStringLiteral(".png"));
+        QTest::keyClick(dialog->phoneField()->lineEdit(), Qt::Key_Escape);
+        settle();
+        discardTyped();
+        EXPECT_EQ(openDialog(*page), nullptr);
+        listIsWhole(*page);
+
+        // A deactivation the store refuses: its reason in a red toast over the list.
+        db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sync_outbox BEGIN SELECT "
+                                   "RAISE(ABORT, 'outbox refused'); END"));
+        page->confirmDeactivate(QStringLiteral("P1"));
+        AppConfirmDialog* confirm = confirmDialog();
+        ASSERT_NE(confirm, nullptr);
+        QTest::mouseClick(button(confirm, QStringLiteral("Deactivate")), Qt::LeftButton);
+        settle();
+        db->execute(QStringLiteral("DROP TRIGGER refuse"));
+        const SnackBar* bar = SnackBar::current(page.get());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->kind(), SnackBar::Kind::failure);
+        EXPECT_TRUE(bar->message().endsWith(QStringLiteral("outbox refused")))
+            << bar->message().toStdString();
+        listIsWhole(*page);
+
+        // The list that cannot be read: the failure in its place, and Retry reads it again.
+        db->execute(QStringLiteral("ALTER TABLE %1 RENAME TO away").arg(c.table));
+        page->searchField()->setFocus();
+        QTest::keyClick(page->searchField(), Qt::Key_A);
+        settle();
+        EXPECT_EQ(page->frame()->state(), ListPageFrame::State::error);
+        EXPECT_TRUE(page->frame()->errorText().startsWith(QStringLiteral("Failed to load ")))
+            << page->frame()->errorText().toStdString();
+        db->execute(QStringLiteral("ALTER TABLE away RENAME TO %1").arg(c.table));
+        QTest::mouseClick(page->frame()->retryButton(), Qt::LeftButton);
+        settle();
+        listIsWhole(*page);
+    }
 }
 
 TEST_F(PartyScreensTest, AnEditOpensWithTheStoredValuesAndABlankedGstinIsCleared) {

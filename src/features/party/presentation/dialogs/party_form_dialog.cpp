@@ -152,6 +152,7 @@ PartyFormDialog::PartyFormDialog(const PartyKind& kind, const std::optional<Part
     connect(f.gstin->lineEdit(), &QLineEdit::textEdited, this, &PartyFormDialog::onGstinChanged);
     setCheck([this] { return checkFields(); });
     setSubmit([this, onSubmit = std::move(onSubmit)] { return onSubmit(values()); });
+    setRefusalPlace([this](const QString& refusal) { return placeRefusal(refusal); });
     setFocusProxy(f.name->lineEdit());
 }
 
@@ -231,6 +232,23 @@ bool PartyFormDialog::checkFields() {
                           QStringLiteral("6-digit pincode")) &&
          ok;
     return ok;
+}
+
+bool PartyFormDialog::placeRefusal(const QString& refusal) {
+    // The store refuses only a GSTIN: one that cannot exist, or one of another state than the party's
+    // (a stored party without a state, which the form opens in the shop's).
+    Form& f = *_form;
+    if (refusal.contains(GstValidationService::invalidFormText) ||
+        refusal.contains(GstValidationService::wrongCheckText)) {
+        f.gstin->setError(refusal);
+        return true;
+    }
+    const QString gstin = f.gstin->text().trimmed().toUpper();
+    if (!gstin.isEmpty() && refusal.contains(GstValidationService::stateMismatchText(gstin.left(2)))) {
+        f.state->setError(refusal);
+        return true;
+    }
+    return false;
 }
 
 PartyFields PartyFormDialog::values() const {

@@ -17,7 +17,8 @@ struct PartyKind;
 // the shop's own state; the GSTIN chooses its state as it is typed; the checks run when the user
 // saves (a GSTIN that cannot exist, or a state other than the GSTIN's, is refused), and their
 // messages stand under the fields. Saving calls `onSubmit` with the typed values: a refusal it answers shows
-// inside the form, which stays open with everything typed; none closes it.
+// inside the form, under the GSTIN or the state when it is about them, and the form stays open with
+// everything typed; none closes it.
 class PartyFormDialog : public FormDialog {
     Q_OBJECT
 public:
@@ -44,6 +45,8 @@ private:
                     std::unique_ptr<Form> form, QWidget* parent);
     void onGstinChanged(const QString& text);
     bool checkFields();
+    // Puts the store's refusal of the GSTIN under its field (or the state's) and answers true.
+    bool placeRefusal(const QString& refusal);
     PartyFields values() const;
 
     const PartyKind& _kind;

@@ -11,6 +11,7 @@
 #include "core/widgets/master_list_header.h"
 #include "core/widgets/row_actions_delegate.h"
 #include "core/widgets/search_field.h"
+#include "core/widgets/snack_bar.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/party/data/party_fields.h"
 #include "features/party/presentation/dialogs/party_form_dialog.h"
@@ -125,7 +126,9 @@ void PartyListPage::follow() {
     _model->setRows(_book.rows());
     _header->showTotal(_model->rowCount());
     _header->showIncludeDeleted();
-    _frame->showLoaded(holder.error(), _model->rowCount() == 0);
+    // A refused write leaves the list as it was read: its reason is said where the write was asked
+    // (the form, a toast), and only a list that could not be read gives way to the failure.
+    _frame->showLoaded(holder.loadError(), _model->rowCount() == 0);
 }
 
 std::optional<PartyRow> PartyListPage::rowOf(const QString& id) const {
@@ -149,7 +152,7 @@ void PartyListPage::showFormDialog(const std::optional<QString>& id) {
         if (!party)
             return;
     }
-    // A refused write shows its reason inside the form.
+    // A refused write shows its reason inside the form, under the field it is about.
     const auto refusal = [this](bool written) -> std::optional<QString> {
         if (written)
             return std::nullopt;
@@ -175,5 +178,9 @@ void PartyListPage::confirmDeactivate(const QString& id) {
     const QString message = _kind.confirmLead + QLatin1Char('"') + party->name + QStringLiteral("\"?");
     const QColor red = AppTheme::current().color(AppTheme::ColorRole::error);
     AppConfirmDialog::show(this, _kind.confirmTitle, message, QStringLiteral("Deactivate"), red,
-                           AppConfirmDialog::now([this, partyId = party->id] { _book.deactivate(partyId); }));
+                           AppConfirmDialog::now([this, partyId = party->id] {
+                               if (!_book.deactivate(partyId))
+                                   SnackBar::show(this, _book.holder->error().value_or(QString()),
+                                                  SnackBar::Kind::failure);
+                           }));
 }

@@ -32,8 +32,8 @@ struct PartyBook {
 
 // The supplier or customer screen: search, add, "Include Deactivated" and the total over the list,
 // shown as a table from 900 pixels of width and as cards below. A row (or its edit action) opens the
-// form dialog; deactivation asks first. The page follows the state holder: loading, its error text,
-// the empty view or the list.
+// form dialog; deactivation asks first, and a refused one is said in a red toast. The page follows
+// the state holder: loading, the failure of its last load, the empty view or the list.
 class PartyListPage : public QWidget {
     Q_OBJECT
 public:
