@@ -444,6 +444,19 @@ TEST_F(PartyScreensTest, ARefusedWriteIsSaidInItsFormAndTheListStaysAsItWas) {
         EXPECT_EQ(dialog->phoneField()->text(), QStringLiteral("9811111111"));
         listIsWhole(*page);
         dialog->grab().save(folder + QStringLiteral("/party_refused_") + c.table + QStringLiteral(".png"));
+        // Typing elsewhere keeps the sentence; mending its field takes it back.
+        QTest::keyClick(dialog->phoneField()->lineEdit(), Qt::Key_2);
+        EXPECT_EQ(dialog->gstinField()->error(), besideGstin);
+        EXPECT_EQ(dialog->stateField()->error(), besideState);
+        if (c.refusedAtState) {
+            dialog->stateField()->comboBox()->setFocus();
+            QTest::keyClicks(dialog->stateField()->comboBox(), QStringLiteral("27"));
+            EXPECT_EQ(dialog->stateField()->currentValue().toString(), QStringLiteral("27"));
+        } else {
+            type(dialog->gstinField(), QStringLiteral("10AAAPL1234C1ZT"));
+        }
+        EXPECT_EQ(dialog->gstinField()->error(), QString());
+        EXPECT_EQ(dialog->stateField()->error(), QString());
         QTest::keyClick(dialog->phoneField()->lineEdit(), Qt::Key_Escape);
         settle();
         discardTyped();

@@ -212,7 +212,11 @@ bool PartyFormDialog::checkFields() {
     const QString stateCode = f.state->currentValue().toString();
     const bool registered = GstRegistrationType::fromString(f.registration->currentValue().toString()) !=
                             GstRegistrationType::unregistered;
-    f.state->setError(QString());
+    // The store's refusal of this state for this GSTIN stays until either is changed.
+    if (_refusedState != std::pair(gstin, stateCode)) {
+        _refusedState = {};
+        f.state->setError(QString());
+    }
     if (gstin.isEmpty()) {
         ok = f.gstin->check(!registered, QStringLiteral("GSTIN is required for a registered party")) && ok;
     } else if (!GstValidationService::hasGstinForm(gstin)) {
@@ -245,6 +249,7 @@ bool PartyFormDialog::placeRefusal(const QString& refusal) {
     }
     const QString gstin = f.gstin->text().trimmed().toUpper();
     if (!gstin.isEmpty() && refusal.contains(GstValidationService::stateMismatchText(gstin.left(2)))) {
+        _refusedState = {gstin, f.state->currentValue().toString()};
         f.state->setError(refusal);
         return true;
     }

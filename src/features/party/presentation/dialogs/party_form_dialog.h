@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class FormDropdownField;
 class FormTextField;
@@ -54,4 +55,6 @@ private:
     // The edited party's GSTIN and state as it opened (empty for a new party).
     QString _storedGstin;
     QString _storedStateCode;
+    // The GSTIN and state the store refused together (empty when it did not).
+    std::pair<QString, QString> _refusedState;
 };
