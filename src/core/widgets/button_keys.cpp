@@ -22,11 +22,10 @@ bool ButtonKeys::eventFilter(QObject* watched, QEvent* event) {
     if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
         (key->modifiers() & ~Qt::KeypadModifier))
         return false;
-    // Only the first delivery, to the button holding its window's focus; not the copies its parents
-    // get. The window's own focus, not the application's: the window system may hand the key to a
-    // window the application does not count as active yet (or any more), and Space presses there too.
+    // Only the first delivery, to the button holding its window's focus (where Space presses too);
+    // not the copies its parents get.
     auto* button = qobject_cast<QAbstractButton*>(watched);
-    if (!button || button->window()->focusWidget() != button)
+    if (!button || EnterWalk::windowFocus(button) != button)
         return false;
     if (!(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) ||
         EnterWalk::movesOnFrom(button))

@@ -1,7 +1,6 @@
 #include "core/widgets/enter_walk.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,6 +50,10 @@ EnterWalk::EnterWalk(QWidget* window, QWidget* form, QAbstractButton* mainButton
 
 bool EnterWalk::movesOnFrom(const QWidget* button) {
     return button && button->property(kMovesOn).toBool();
+}
+
+QWidget* EnterWalk::windowFocus(const QWidget* widget) {
+    return widget ? widget->window()->focusWidget() : nullptr;
 }
 
 void EnterWalk::watchFields() {
@@ -137,7 +140,7 @@ bool EnterWalk::eventFilter(QObject* watched, QEvent* event) {
             submit();
         return true;
     }
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = windowFocus(_window);
     if (!focus || !_window->isAncestorOf(focus))
         return false;
     if (isSubmit(key)) {

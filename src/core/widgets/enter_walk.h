@@ -31,6 +31,10 @@ public:
     // True for a button of a walked form that Enter moves on from instead of pressing (a toggle's
     // segment); the application's own Enter-presses-a-button rule leaves it to the walk.
     static bool movesOnFrom(const QWidget* button);
+    // The widget a key reaching `widget`'s window goes to: that window's own focus, not the
+    // application's. The window system may hand the key to a window the application does not count
+    // as active yet (or any more).
+    static QWidget* windowFocus(const QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -616,3 +616,60 @@ TEST_F(FormPiecesTest, EnterMovesOnToTheSaveButtonAndOnlyTheButtonOrCtrlEnterSav
         settle();
     }
 }
+
+// The walk goes by the dialog window's own focus: a key the window system hands to the dialog's
+// window while the application still counts another window active moves on or saves there as in an
+// active dialog, and a held key's repeat still saves nothing.
+TEST_F(FormPiecesTest, EnterWalksAFormWhoseWindowHasTheKeyWhileAnotherWindowIsActive) {
+    ButtonKeys::install(); // as the program runs: Enter presses a focused button
+    QWidget elsewhere;
+    elsewhere.setWindowTitle("another window");
+    enum class Place { name, phone, saveButton };
+    const struct {
+        const char* name;
+        Place start;
+        Qt::KeyboardModifiers modifiers;
+        bool repeat;
+        Place stop;
+        int saves;
+    } cases[] = {
+        {"Enter in the first field", Place::name, Qt::NoModifier, false, Place::phone, 0},
+        {"Enter in the last field", Place::phone, Qt::NoModifier, false, Place::saveButton, 0},
+        {"a held Enter's repeat in the last field", Place::phone, Qt::NoModifier, true, Place::saveButton, 0},
+        {"Enter on the save button", Place::saveButton, Qt::NoModifier, false, Place::saveButton, 1},
+        {"Ctrl+Enter in the first field", Place::name, Qt::ControlModifier, false, Place::name, 1},
+        {"a held Ctrl+Enter's repeat", Place::name, Qt::ControlModifier, true, Place::name, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<FormDialog> dialog = openForm();
+        ASSERT_TRUE(dialog);
+        int saves = 0;
+        dialog->setSubmit([&]() -> std::optional<QString> {
+            ++saves;
+            return QStringLiteral("kept open");
+        });
+        const auto at = [&](Place place) -> QWidget* {
+            return place == Place::name    ? static_cast<QWidget*>(name)
+                   : place == Place::phone ? static_cast<QWidget*>(phone)
+                                           : dialog->saveButton();
+        };
+        at(c.start)->setFocus(Qt::TabFocusReason);
+        elsewhere.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &elsewhere; }));
+        ASSERT_EQ(dialog->focusWidget(), at(c.start));
+        ASSERT_NE(QApplication::focusWidget(), at(c.start));
+
+        QTest::simulateEvent(dialog->windowHandle(), true, Qt::Key_Return, c.modifiers, "\r", c.repeat);
+        QTest::simulateEvent(dialog->windowHandle(), false, Qt::Key_Return, c.modifiers, "\r", c.repeat);
+        settle();
+        ASSERT_FALSE(dialog.isNull());
+        EXPECT_EQ(dialog->focusWidget(), at(c.stop));
+        EXPECT_EQ(saves, c.saves);
+        delete dialog;
+        elsewhere.hide();
+        settle();
+    }
+}
