@@ -6,13 +6,19 @@
 #include "core/widgets/app_confirm_dialog.h"
 #include "core/widgets/busy_button.h"
 #include "features/pos/presentation/providers/pos_provider.h"
+#include "features/settings/presentation/dialogs/app_update_dialog.h"
 #include "features/sync/services/sync_scheduler.h"
 #include "support/platform_fixture.h"
+#include "support/trickle_http_server.h"
+#include "support/update_fixture.h"
 
 #include <QApplication>
+#include <QCoroTask>
 #include <QDir>
 #include <QEvent>
+#include <QJsonDocument>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -27,6 +33,14 @@ protected:
         PlatformFixture::TearDown();
     }
     static bool applicationIsDark() { return AppTheme::isDark(QApplication::palette()); }
+};
+
+class RetailerAppUpdateTest : public UpdateFixture {
+protected:
+    void TearDown() override {
+        SyncScheduler::instance().dispose();
+        UpdateFixture::TearDown();
+    }
 };
 } // namespace
 
@@ -213,4 +227,43 @@ TEST_F(RetailerAppTest, ClosingTheWindowWithOpenBillsAsksFirstAndCancelKeepsThem
     std::raise(SIGTERM);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !again.isVisible(); }));
     EXPECT_EQ(question(), nullptr);
+}
+
+// Ended by the system with a required release's offer open, the program closes all the same: the
+// offer, which the user cannot put off, goes with its window, a running download cancelled.
+TEST_F(RetailerAppUpdateTest, TheSystemEndsTheProgramWithARequiredOfferOpen) {
+    TrickleHttpServer server;
+    useUpdateServer(server.baseUrl());
+    const AppUpdateModel required = AppUpdateModel::fromJson(
+        QJsonDocument::fromJson(R"({"updateAvailable": true, "isMandatory": true, "id": "8",
+            "version_name": "2.0.0", "version_code": 200, "sha256": "00"})")
+            .object());
+    for (const bool downloading : {false, true}) {
+        SCOPED_TRACE(downloading ? "while downloading" : "the offer");
+        RetailerApp app;
+        app.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+        QCoro::Task<void> offer = AppUpdateDialog::show(&app, QStringLiteral("1.0.3"), required);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.findChild<AppUpdateDialog*>() != nullptr; }));
+        auto* dialog = app.findChild<AppUpdateDialog*>();
+        if (downloading) {
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("updateNowButton")),
+                              Qt::LeftButton);
+            ASSERT_TRUE(server.waitForRequest());
+            ASSERT_TRUE(dialog->isDownloading());
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        ASSERT_TRUE(dialog->isVisible()) << "Escape put off a required offer";
+
+        TerminationSignalHandler termination;
+        std::raise(SIGTERM);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !app.isVisible(); }));
+        const bool ended = QTest::qWaitFor([&] { return offer.isReady(); });
+        EXPECT_TRUE(ended);
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            EXPECT_FALSE(window->isVisible()) << qPrintable(window->metaObject()->className());
+        if (!ended)
+            dialog->done(QDialog::Rejected); // so that the next case runs
+        QCoro::waitFor(std::move(offer));
+    }
 }

@@ -10,6 +10,7 @@
 #include "core/widgets/dialog_closed.h"
 #include "core/widgets/dialog_focus.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -352,6 +353,18 @@ void AppUpdateDialog::reject() {
     // may be put off.
     if (_finished || mayBePutOff())
         QDialog::reject();
+}
+
+void AppUpdateDialog::closeEvent(QCloseEvent* event) {
+    // The window system's close (the user's) comes spontaneously; the program's own one does not.
+    if (event->spontaneous()) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    if (_cancellation)
+        _cancellation->cancel();
+    done(QDialog::Rejected);
+    event->accept();
 }
 
 void AppUpdateDialog::mousePressEvent(QMouseEvent* event) {

@@ -19,7 +19,9 @@ class QStackedWidget;
 // Offers a release: what changes, then the download with its progress, then the note that the
 // installer runs and the program should be closed. It covers the window it is shown over; a click
 // beside the card, Escape or "Later" put off a release that is not mandatory. A mandatory release
-// cannot be put off, but its download can be cancelled and tried again.
+// cannot be put off, but its download can be cancelled and tried again. A close the program orders
+// itself (the system ending it closes every window) goes through whatever the offer shows, a running
+// download cancelled; the user's close of the window is Escape.
 class AppUpdateDialog : public QDialog {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ public slots:
     void reject() override;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
