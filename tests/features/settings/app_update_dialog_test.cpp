@@ -1,4 +1,5 @@
 #include "core/services/app_update_service.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/button_keys.h"
 #include "core/widgets/snack_bar.h"
 #include "features/settings/presentation/dialogs/app_update_dialog.h"
@@ -9,11 +10,13 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QWindow>
 
@@ -278,4 +281,57 @@ TEST_F(AppUpdateDialogTest, EnterOnTheFocusedUpdateNowStartsTheDownload) {
         QCoro::waitFor(std::move(check));
         elsewhere.hide();
     }
+}
+
+// Each release note stands beside its check mark: the mark's middle level with the note's first line
+// and to its left, a long note wrapping beside the mark, in both themes.
+TEST_F(AppUpdateDialogTest, EachReleaseNoteStandsBesideItsCheckMark) {
+    const QByteArray notes =
+        R"({"updateAvailable": true, "id": "9", "version_name": "1.1.0", "version_code": 110,
+        "file_size_formatted": "14.1 MB", "release_notes": ["Faster bills",
+        "GST returns now list every invoice of the month with its place of supply, and a credit note",
+        "Fixes"]})";
+    const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        const bool dark = mode == ThemeMode::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::apply(*qApp, mode);
+        AppUpdateDialog* dialog = open(notes);
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        auto* area = part<QScrollArea>(dialog, "notesArea");
+        ASSERT_TRUE(area);
+        QWidget* rows = area->widget();
+        const QList<QLabel*> labels = rows->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        QList<QLabel*> texts;
+        QList<QLabel*> marks;
+        const QStringList noteTexts = releaseFrom(notes).releaseNotes();
+        for (QLabel* label : labels)
+            (noteTexts.contains(label->text()) ? texts : marks).append(label);
+        ASSERT_EQ(texts.size(), 3);
+        ASSERT_EQ(marks.size(), 3);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(texts.at(i)->text().toStdString());
+            const QRect text = texts.at(i)->geometry();
+            const QRect mark = marks.at(i)->geometry();
+            // A label draws its lines at its top, or in the middle or at the bottom of any spare room.
+            const QLabel* label = texts.at(i);
+            const int spare = text.height() - label->heightForWidth(text.width());
+            const int firstTop = text.top() + ((label->alignment() & Qt::AlignTop)      ? 0
+                                               : (label->alignment() & Qt::AlignBottom) ? spare
+                                                                                        : spare / 2);
+            const int firstLineMiddle = firstTop + label->fontMetrics().lineSpacing() / 2;
+            EXPECT_NEAR(mark.center().y(), firstLineMiddle, 2);
+            EXPECT_LE(mark.right(), text.left());
+        }
+        EXPECT_GT(texts.at(1)->height(), 2 * texts.at(1)->fontMetrics().lineSpacing() - 2)
+            << "the long note wraps";
+        EXPECT_TRUE(
+            dialog->grab().save(folder + QStringLiteral("/app_update_notes_%1.png")
+                                             .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        ASSERT_TRUE(closed());
+    }
+    AppTheme::apply(*qApp, ThemeMode::light);
 }

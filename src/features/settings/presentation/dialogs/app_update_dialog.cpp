@@ -139,11 +139,18 @@ QWidget* AppUpdateDialog::buildOfferView() {
         for (const QString& note : _release.releaseNotes()) {
             auto* row = new QHBoxLayout;
             row->setSpacing(8);
-            row->addWidget(AppIcons::label(QStringLiteral("check_circle"), 16, QColor(0xFF16A34A), notes), 0,
-                           Qt::AlignTop);
-            row->addWidget(textLabel(note, theme.textStyle(Text::bodyMedium), notes), 1);
+            // The mark stands as high as the note's first line and in its middle; the note keeps its
+            // lines at its top, however much room the area gives the row.
+            QLabel* text = textLabel(note, theme.textStyle(Text::bodyMedium), notes);
+            text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            QLabel* mark = AppIcons::label(QStringLiteral("check_circle"), 16, QColor(0xFF16A34A), notes);
+            mark->setFixedHeight(text->fontMetrics().lineSpacing());
+            mark->setAlignment(Qt::AlignCenter);
+            row->addWidget(mark, 0, Qt::AlignTop);
+            row->addWidget(text, 1);
             noteRows->addLayout(row);
         }
+        noteRows->addStretch();
         auto* scroll = new QScrollArea(view);
         scroll->setObjectName(QStringLiteral("notesArea"));
         scroll->setWidget(notes);
