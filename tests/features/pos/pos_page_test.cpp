@@ -64,6 +64,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -941,6 +942,20 @@ TEST_F(PosPageTest, HoldRecallAndClearByKeysWithTheirHintsShown) {
     auto* held = qobject_cast<PosHeldSalesDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(held, nullptr);
     ASSERT_TRUE(waitFor([held] { return held->list()->hasFocus(); }));
+    // The bill Enter, Delete and ↓ act on wears the focus ring, and the ring goes with ↓.
+    const auto ringed = [held](int row) {
+        QListView* list = held->list();
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const QImage shot = list->viewport()->grab().toImage();
+        return shot.pixelColor(rect.left() + 1, rect.center().y()) == AppTheme::current().focusRingColor();
+    };
+    EXPECT_TRUE(ringed(0));
+    EXPECT_FALSE(ringed(1));
+    press(Qt::Key_Down);
+    EXPECT_FALSE(ringed(0));
+    EXPECT_TRUE(ringed(1));
+    shoot(*held, QStringLiteral("pos_held_sales_current_ring"));
+    press(Qt::Key_Up);
     // The current bill's Resume and Discard are stops of their own after the list, named.
     press(Qt::Key_Tab);
     ASSERT_NE(QApplication::focusWidget(), nullptr);

@@ -49,6 +49,13 @@ public:
         painter->save();
         painter->setPen(theme.color(AppTheme::ColorRole::divider));
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        // Enter, Delete and ↓ act on the current bill: the ring tells which one.
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(theme.focusRingColor(), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 8, 8);
+        }
         const QList<QRect> rects = actionRects(option.rect);
         const QRect text(option.rect.left() + 8, option.rect.top() + 8,
                          rects.first().left() - option.rect.left() - 16, option.rect.height() - 16);
