@@ -1459,8 +1459,9 @@ protected:
 } // namespace
 
 // Product after product by Enter, typed or scanned (a scanner types the code's digits and Enter), and
-// again after Hold, Recall, Clear Cart and the last line deleted: what is typed next is the whole next
-// search, so each Enter adds the product just typed, with no clearing by hand.
+// again after a text or code that found nothing, after Hold, Recall, Clear Cart and the last line deleted:
+// what is typed next is the whole next search, so each Enter adds the product just typed, with no clearing by
+// hand.
 TEST_F(PosBillAfterBillTest, EachProductTypedOrScannedAfterAnAddOrABillChangeIsTheWholeNextSearch) {
     open(1280);
     const struct {
@@ -1495,6 +1496,22 @@ TEST_F(PosBillAfterBillTest, EachProductTypedOrScannedAfterAnAddOrABillChangeIsT
              typeAndEnter(QStringLiteral("8901063092112"));
          },
          {"Glucose Biscuit 100g x2", "Toor Dal 1kg x1"},
+         0},
+        {"after a name that finds nothing",
+         [&] {
+             typeAndEnter(QStringLiteral("zzz"));
+             ASSERT_TRUE(pos().cartItems().isEmpty());
+             typeAndEnter(QStringLiteral("biscuit"));
+         },
+         {"Glucose Biscuit 100g x1"},
+         0},
+        {"after a code that finds nothing",
+         [&] {
+             typeAndEnter(QStringLiteral("8900000000007"));
+             ASSERT_TRUE(pos().cartItems().isEmpty());
+             typeAndEnter(QStringLiteral("8906002310157"));
+         },
+         {"Toor Dal 1kg x1"},
          0},
         {"after Hold (F8)",
          [&] {
@@ -1666,6 +1683,11 @@ TEST_F(PosBillAfterBillTest, NarrowCataloguesTilesTakeTabAndEnterOrSpaceAddsThei
     gridSearch->setFocus();
     settle();
     QTest::keyClicks(gridSearch, QStringLiteral("basmati"));
+    press(Qt::Key_Return);
+    // A name that finds nothing gives way to the next one typed, as an added product does.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zzz"));
+    settle();
+    ASSERT_EQ(products().tableModel()->rowCount(), 0);
     press(Qt::Key_Return);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("toor"));
     settle();

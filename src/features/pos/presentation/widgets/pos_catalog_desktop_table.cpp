@@ -187,8 +187,12 @@ void PosCatalogDesktopTable::onSearchSubmitted() {
         return;
     }
     const int count = _products.tableModel()->rowCount();
-    if (count == 0)
+    // A typo or an unknown code stays to be mended, selected so the next product typed or scanned
+    // replaces it.
+    if (count == 0) {
+        focusSearch();
         return;
+    }
     if (!typed.query.trimmed().isEmpty() || highlighted >= 0) {
         const int row = highlighted >= 0 ? std::clamp(highlighted, 0, count - 1) : 0;
         // The count is used once: the next Enter adds one unit again.

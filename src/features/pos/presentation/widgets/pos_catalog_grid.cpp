@@ -108,8 +108,12 @@ PosBatchSelectorDialog* PosCatalogGrid::add(int row) {
 }
 
 void PosCatalogGrid::onSearchSubmitted() {
-    if (_products.tableModel()->rowCount() == 0)
+    // A typo or an unknown code stays to be mended, selected so the next product typed or scanned
+    // replaces it.
+    if (_products.tableModel()->rowCount() == 0) {
+        focusSearch();
         return;
+    }
     // A typed name adds the first product it lists; with nothing typed, the tile chosen in the grid.
     const QModelIndex current = _grid->currentIndex();
     const bool typed = !_search->text().trimmed().isEmpty();
