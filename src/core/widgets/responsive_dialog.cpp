@@ -36,6 +36,15 @@ void settleLayouts(QWidget* root) {
     if (root->layout())
         root->layout()->activate();
 }
+
+// The window `dialog` is sized against: a dialog opened over another dialog takes the room of the
+// window under both, not the height of the one it stands on.
+QWidget* hostWindow(const QWidget* dialog) {
+    QWidget* host = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    while (qobject_cast<QDialog*>(host) && host->parentWidget())
+        host = host->parentWidget()->window();
+    return host;
+}
 } // namespace
 
 ResponsiveDialog::ResponsiveDialog(QWidget* title, QWidget* content, const QList<QWidget*>& actions,
@@ -84,7 +93,7 @@ ResponsiveDialog::Spacing ResponsiveDialog::spacingFor(bool phone) {
 void ResponsiveDialog::showEvent(QShowEvent* event) {
     // The size was taken before the form finished filling itself in (a subclass sets its parts up
     // after this frame is built): the dialog takes its content's height now.
-    if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr; host != _host) {
+    if (QWidget* host = hostWindow(this); host != _host) {
         if (_host)
             _host->removeEventFilter(this);
         _host = host;
@@ -141,7 +150,7 @@ void ResponsiveDialog::setMaxWidth(qreal maxWidth) {
 }
 
 void ResponsiveDialog::fitToWindow() {
-    const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    const QWidget* host = hostWindow(this);
     QSize available = host ? host->size() : QSize();
     if (!available.isValid() && QGuiApplication::primaryScreen())
         available = QGuiApplication::primaryScreen()->availableSize();

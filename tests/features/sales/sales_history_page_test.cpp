@@ -51,6 +51,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -606,6 +608,44 @@ TEST_F(SalesHistoryPageTest, AQuantityTypedAboveWhatIsLeftSaysHowManyCanBeReturn
     EXPECT_FALSE(dialog->lineLimit(riceLine)->isVisible());
     EXPECT_EQ(dialog->selection().chosen(riceLine), 1);
     EXPECT_TRUE(teaLimit->isHidden());
+}
+
+// The return dialog of a two-line sale, opened over its detail, opens as tall as its lines and the
+// reason need while the main window has room, not the detail's height: at 1366×768 the reason reads whole
+// without scrolling. At 800×600 it stays inside the window and scrolls to the reason.
+TEST_F(SalesHistoryPageTest, TheReturnDialogOpensAsTallAsItsContentWhileTheWindowHasRoom) {
+    const Sale sale = sell({{tea, tea.batches.first(), 3}, {rice, rice.batches.first(), 2}});
+    for (const QSize& size : {QSize(1366, 768), QSize(800, 600)}) {
+        const QString name = QStringLiteral("sales_return_height_%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(name.toStdString());
+        showPage(size.width(), size.height());
+        SaleDetailDialog* detail = page->showSaleDetails(*sale.id);
+        ASSERT_NE(detail, nullptr);
+        settle();
+        QTest::mouseClick(detail->returnButton(), Qt::LeftButton);
+        settle();
+        auto* dialog = detail->findChild<SalesReturnDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        shoot(dialog, name);
+        auto* scroll = dialog->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        QWidget* reason = dialog->remarksField();
+        const QRect inView(reason->mapTo(scroll->viewport(), QPoint(0, 0)), reason->size());
+        EXPECT_LE(dialog->height(), size.height());
+        if (size == QSize(1366, 768)) {
+            EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+            EXPECT_TRUE(scroll->viewport()->rect().contains(inView))
+                << "the reason at " << inView.top() << ".." << inView.bottom() << " in a viewport "
+                << scroll->viewport()->height() << " tall";
+        } else {
+            EXPECT_GE(scroll->verticalScrollBar()->maximum(),
+                      inView.bottom() + 1 - scroll->viewport()->height())
+                << "the reason can be scrolled to";
+        }
+        dialog->done(QDialog::Rejected);
+        detail->done(QDialog::Accepted);
+        page.reset();
+    }
 }
 
 // "Cash Sales" is the cash that came in: a part-paid cash bill counts what was paid, and what it left
