@@ -2,7 +2,10 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 QStringList cutLabels(const QWidget& scope) {
     QStringList cut;
@@ -22,6 +25,32 @@ QStringList cutLabels(const QWidget& scope) {
         }
         if (wide)
             cut.append(label->text());
+    }
+    return cut;
+}
+
+QStringList cutPlaceholders(const QWidget& scope) {
+    // A line edit keeps two pixels either side of its text.
+    constexpr int kTextMargin = 2;
+    QStringList cut;
+    for (QLineEdit* edit : scope.findChildren<QLineEdit*>()) {
+        if (!edit->isVisible() || edit->placeholderText().isEmpty())
+            continue;
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth =
+            edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        int room = edit->style()
+                       ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                       .marginsRemoved(edit->textMargins())
+                       .width() -
+                   2 * kTextMargin;
+        // Icons and buttons the edit holds inside itself take their room from the text.
+        for (const QWidget* inside : edit->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (inside->isVisible())
+                room -= inside->width();
+        if (QFontMetrics(edit->font()).horizontalAdvance(edit->placeholderText()) > room)
+            cut.append(edit->placeholderText());
     }
     return cut;
 }

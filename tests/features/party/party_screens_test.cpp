@@ -19,6 +19,7 @@
 #include "features/party/presentation/models/party_table_model.h"
 #include "features/supplier/presentation/pages/supplier_list_page.h"
 #include "navigation/shell_fixture.h"
+#include "support/cut_labels.h"
 #include "support/purchase_fixture.h"
 #include "support/wheel_event.h"
 
@@ -609,6 +610,27 @@ TEST_F(PartyScreensTest, SearchNarrowsTheTotalAndTheFieldStartsEmpty) {
     settle();
     EXPECT_EQ(page.totalLabel()->text(), QStringLiteral("Total: 1"));
     EXPECT_EQ(page.focusProxy(), page.searchField());
+}
+
+// Every hint of a new customer's form reads whole in its field at the screen sizes shops use, the
+// e-mail's in its half-width field among them.
+TEST_F(PartyScreensTest, TheNewCustomerFormsHintsReadWhole) {
+    const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QSize& size : {QSize(1366, 768), QSize(800, 600)}) {
+        const QString name = QStringLiteral("customer_form_hints_%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(name.toStdString());
+        CustomerListPage page;
+        showActive(page, size.width(), size.height());
+        page.showFormDialog(std::nullopt);
+        PartyFormDialog* dialog = openDialog(page);
+        ASSERT_NE(dialog, nullptr);
+        settle();
+        EXPECT_TRUE(dialog->grab().save(folder + "/" + name + ".png"));
+        EXPECT_EQ(cutPlaceholders(*dialog).join(" | ").toStdString(), "");
+        dialog->reject();
+        settle();
+    }
 }
 
 TEST_F(PartyScreensTest, WritesScreenshotsOfBothScreensAndTheirFormsInLightDarkAndNarrow) {

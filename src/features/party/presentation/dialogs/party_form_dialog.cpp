@@ -83,7 +83,7 @@ struct PartyFormDialog::Form {
         phone = textField(kind.phoneLabel, QStringLiteral("phone"), QStringLiteral("e.g. 9876543210"),
                           Qt::ImhDialableCharactersOnly);
         email = textField(QStringLiteral("Email Address"), QStringLiteral("email"),
-                          QStringLiteral("e.g. accounts@example.com"), Qt::ImhEmailCharactersOnly);
+                          QStringLiteral("e.g. name@shop.in"), Qt::ImhEmailCharactersOnly);
         if (kind.hasContactPerson) {
             contact = textField(QStringLiteral("Contact Person"), QStringLiteral("person"),
                                 QStringLiteral("e.g. Ramesh Gupta"));
