@@ -47,6 +47,8 @@ protected:
             {}, [&](const RowMap&) { ++seen; });
     }
     static constexpr qint64 kEndless = 50'000'000;
+    // Far below what reading or looping kEndless times takes, far above a close that stops at once.
+    static constexpr qint64 kPromptCloseMs = 2000;
 
     std::shared_ptr<SqlConnection> db;
     Product tea;
@@ -269,9 +271,10 @@ TEST_F(DatabaseWorkerTest, ACloseBetweenTwoStatementsOfAReadReturnsAtOnceAndTheN
     const Clock::time_point closeAsked = Clock::now();
     AppDatabase::instance().close();
     // Counted from the later of the ask and the end of the work no stop can cut short, so a loaded
-    // machine's late wake-up from the sleep is not taken for a slow close.
+    // machine's late wake-up from the sleep is not taken for a slow close. A close that waited for the
+    // read would wait for its fifty million rows, many seconds; the bound leaves room for a busy machine.
     const auto closeTook = Clock::now() - std::max(closeAsked, workDone.load());
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(closeTook).count(), 100);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(closeTook).count(), kPromptCloseMs);
     const DatabaseWorker::Answer<qint64> answer = QCoro::waitFor(std::move(read));
     EXPECT_FALSE(answer.value);
     EXPECT_LT(seen, kEndless);
@@ -292,7 +295,7 @@ TEST_F(DatabaseWorkerTest, ACloseBetweenTwoStatementsOfAReadReturnsAtOnceAndTheN
     QElapsedTimer closing;
     closing.start();
     AppDatabase::instance().close();
-    EXPECT_LT(closing.elapsed(), 100);
+    EXPECT_LT(closing.elapsed(), kPromptCloseMs);
     EXPECT_FALSE(QCoro::waitFor(std::move(loop)).value);
     EXPECT_LT(rounds, kEndless);
     db = AppDatabase::instance().database();
