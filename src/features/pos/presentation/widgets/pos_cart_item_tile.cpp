@@ -15,6 +15,11 @@ constexpr int kPadding = 10;
 constexpr int kButton = 28;
 constexpr int kQuantityWidth = 36;
 constexpr int kTotalWidth = 96;
+// The keys of a line's buttons.
+const QString kBatch = QStringLiteral("batch");
+const QString kMinus = QStringLiteral("minus");
+const QString kPlus = QStringLiteral("plus");
+const QString kRemove = QStringLiteral("remove");
 
 void drawRoundButton(QPainter* painter, const QRect& rect, const QString& icon, const QColor& color,
                      bool enabled) {
@@ -175,82 +180,81 @@ bool PosCartItemTile::editorEvent(QEvent* event, QAbstractItemModel* model,
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton)
         return false;
-    const QPoint at = mouse->position().toPoint();
-    const Parts parts = partsFor(option.rect);
-    const bool enabled = !(_busy && _busy());
-    const int row = index.row();
-    if (parts.minus.contains(at)) {
-        if (enabled)
-            emit quantityStepped(row, -1);
-        return true;
-    }
-    if (parts.plus.contains(at)) {
-        if (enabled)
-            emit quantityStepped(row, +1);
-        return true;
-    }
-    if (!parts.remove.isNull() && parts.remove.contains(at)) {
-        if (enabled)
-            emit removeRequested(row);
-        return true;
-    }
-    if (parts.batch.contains(at) && index.data(PosCartModel::BatchCountRole).toInt() > 1) {
-        if (enabled) {
-            const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-            const QPoint local(parts.batch.left(), parts.batch.bottom());
-            emit batchChoiceRequested(row, view ? view->viewport()->mapToGlobal(local) : local);
-        }
-        return true;
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const QString key = keyAt(option.rect, mouse->position().toPoint(), index);
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (key.isEmpty() || !view)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    press(key, index, view);
+    return true;
 }
 
 QString PosCartItemTile::toolTipAt(const QRect& rect, const QPoint& at, const QModelIndex& index) const {
-    const Parts parts = partsFor(rect);
-    if (parts.minus.contains(at))
-        return QStringLiteral("Decrease quantity (−)");
-    if (parts.plus.contains(at))
-        return QStringLiteral("Increase quantity (+)");
-    if (!parts.remove.isNull() && parts.remove.contains(at))
-        return QStringLiteral("Remove line (Delete)");
-    if (parts.batch.contains(at) && index.data(PosCartModel::BatchCountRole).toInt() > 1)
-        return QStringLiteral("Choose another batch (B)");
+    const QString key = keyAt(rect, at, index);
+    if (!key.isEmpty())
+        return labelOf(key);
     return QStringLiteral("On the current line: + / − change the quantity, Delete removes it, B chooses "
                           "the batch; 12* in the search sets the quantity to 12");
 }
 
-namespace {
-const QString kBatch = QStringLiteral("batch");
-const QString kMinus = QStringLiteral("minus");
-const QString kPlus = QStringLiteral("plus");
-const QString kRemove = QStringLiteral("remove");
-} // namespace
+QStringList PosCartItemTile::keysFor(const QModelIndex& index) const {
+    QStringList keys;
+    if (index.data(PosCartModel::BatchCountRole).toInt() > 1)
+        keys.append(kBatch);
+    keys << kMinus << kPlus;
+    if (!_card)
+        keys.append(kRemove);
+    return keys;
+}
+
+QString PosCartItemTile::labelOf(const QString& key) {
+    if (key == kBatch)
+        return QStringLiteral("Choose another batch (B)");
+    if (key == kMinus)
+        return QStringLiteral("Decrease quantity (−)");
+    if (key == kPlus)
+        return QStringLiteral("Increase quantity (+)");
+    return QStringLiteral("Remove line (Delete)");
+}
+
+QRect PosCartItemTile::rectOf(const QString& key, const Parts& parts) {
+    if (key == kBatch)
+        return parts.batch;
+    if (key == kMinus)
+        return parts.minus;
+    if (key == kPlus)
+        return parts.plus;
+    return parts.remove;
+}
+
+QString PosCartItemTile::keyAt(const QRect& rect, const QPoint& at, const QModelIndex& index) const {
+    const Parts parts = partsFor(rect);
+    for (const QString& key : keysFor(index))
+        if (rectOf(key, parts).contains(at))
+            return key;
+    return {};
+}
 
 QList<RowAction> PosCartItemTile::actionsFor(const QModelIndex& index) const {
     if (!index.isValid() || (_busy && _busy()))
         return {};
     QList<RowAction> actions;
-    if (index.data(PosCartModel::BatchCountRole).toInt() > 1)
-        actions.append({kBatch, QString(), QStringLiteral("Choose another batch (B)"), CellTone::primary,
-                        RowAction::Face::outlined});
-    actions.append({kMinus, QString(), QStringLiteral("Decrease quantity (−)")});
-    actions.append({kPlus, QString(), QStringLiteral("Increase quantity (+)")});
-    if (!_card)
-        actions.append({kRemove, QString(), QStringLiteral("Remove line (Delete)")});
+    for (const QString& key : keysFor(index)) {
+        if (key == kBatch)
+            actions.append({key, QString(), labelOf(key), CellTone::primary, RowAction::Face::outlined});
+        else
+            actions.append({key, QString(), labelOf(key)});
+    }
     return actions;
 }
 
 QList<QRect> PosCartItemTile::actionRects(const QRect& rect, const QModelIndex& index) const {
     const Parts parts = partsFor(rect);
-    QList<QRect> rects;
-    if (index.data(PosCartModel::BatchCountRole).toInt() > 1)
-        rects.append(parts.batch);
     // The round buttons stand as the row actions' round squares, so their ring is round too.
     const int grow = (RowActionStrip::buttonSize - kButton) / 2;
     const QMargins round(grow, grow, grow, grow);
-    rects << parts.minus + round << parts.plus + round;
-    if (!_card)
-        rects.append(parts.remove + round);
+    QList<QRect> rects;
+    for (const QString& key : keysFor(index))
+        rects.append(key == kBatch ? parts.batch : rectOf(key, parts) + round);
     return rects;
 }
 

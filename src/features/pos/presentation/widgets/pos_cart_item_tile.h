@@ -61,6 +61,13 @@ signals:
     void batchChoiceRequested(int row, const QPoint& globalPos);
 
 private:
+    // The line's buttons in reading order, by key; what each says; where each stands among `parts`;
+    // the one at `at` in a line at `rect`, if any.
+    QStringList keysFor(const QModelIndex& index) const;
+    static QString labelOf(const QString& key);
+    static QRect rectOf(const QString& key, const Parts& parts);
+    QString keyAt(const QRect& rect, const QPoint& at, const QModelIndex& index) const;
+
     std::function<bool()> _busy;
     bool _card = false;
 };
