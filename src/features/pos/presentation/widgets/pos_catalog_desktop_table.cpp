@@ -201,7 +201,7 @@ void PosCatalogDesktopTable::onSearchSubmitted() {
         handleSelectProduct(row, typed.count.value_or(1));
         return;
     }
-    SnackBar::show(this, nothingToAddMessage, SnackBar::Kind::info, 2000);
+    SnackBar::show(this, PosCatalogShelf::nothingToAddMessage, SnackBar::Kind::info, 2000);
 }
 
 bool PosCatalogDesktopTable::eventFilter(QObject* watched, QEvent* event) {

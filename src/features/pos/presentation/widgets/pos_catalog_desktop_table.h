@@ -21,8 +21,6 @@ class PosCatalogDesktopTable : public QWidget {
     Q_OBJECT
 
 public:
-    static inline const QString nothingToAddMessage =
-        QStringLiteral("Please select or search a product to add to the bill.");
     static inline const QString countTooSmallMessage =
         QStringLiteral("Type a quantity of 1 or more before the \"*\".");
 

@@ -118,7 +118,7 @@ void PosCatalogGrid::onSearchSubmitted() {
     const QModelIndex current = _grid->currentIndex();
     const bool typed = !_search->text().trimmed().isEmpty();
     if (!typed && !(current.isValid() && _grid->selectionModel()->isSelected(current))) {
-        SnackBar::show(this, nothingToAddMessage, SnackBar::Kind::info, 2000);
+        SnackBar::show(this, PosCatalogShelf::nothingToAddMessage, SnackBar::Kind::info, 2000);
         return;
     }
     if (PosBatchSelectorDialog* chooser = add(typed ? 0 : current.row()))

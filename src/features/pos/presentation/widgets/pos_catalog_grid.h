@@ -7,7 +7,6 @@ class CardListView;
 class PosBatchSelectorDialog;
 class PosProvider;
 class ProductProvider;
-class RowActionButtons;
 class SearchField;
 
 // The catalogue of the narrow POS screen: a search field and a grid of product tiles (at most 220
@@ -19,9 +18,6 @@ class PosCatalogGrid : public QWidget {
     Q_OBJECT
 
 public:
-    static inline const QString nothingToAddMessage =
-        QStringLiteral("Please select or search a product to add to the bill.");
-
     PosCatalogGrid(ProductProvider& products, PosProvider& pos, QWidget* parent = nullptr);
 
     SearchField* searchField() const { return _search; }

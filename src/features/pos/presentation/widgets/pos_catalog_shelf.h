@@ -12,6 +12,10 @@ class PosCatalogShelf : public QStackedWidget {
     Q_OBJECT
 
 public:
+    // What Enter in the catalogue's search says when nothing is typed or chosen.
+    static inline const QString nothingToAddMessage =
+        QStringLiteral("Please select or search a product to add to the bill.");
+
     // The shelf takes `view` (made and set up by the catalogue); the title is a child of `parent`,
     // which places it above the shelf.
     PosCatalogShelf(ProductProvider& products, QWidget* view, const QString& emptyTitle,
