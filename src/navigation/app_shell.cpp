@@ -431,23 +431,15 @@ bool AppShell::handleKeyEvent(QKeyEvent* event) {
     if (!isVisible())
         return false;
     const std::optional<ShortcutCommand> command = _shortcuts.matchEvent(event->key(), event->modifiers());
-    if (!command || isPointOfSaleCommand(command->id()))
-        return false;
-    executeShortcutCommand(*command);
-    return true;
+    // A command the shell does not carry out (the point-of-sale page's own, handled there while it is
+    // shown) leaves the key to the focused control: Ctrl+Enter submits the form that holds it.
+    return command && executeShortcutCommand(*command);
 }
 
-bool AppShell::isPointOfSaleCommand(const QString& id) {
-    // Carried out by the point-of-sale page's own handler while it is shown. Elsewhere the key goes on
-    // to the focused control: Ctrl+Enter submits the form that holds the keyboard.
-    return id == QLatin1String("action_checkout") || id == QLatin1String("action_hold_sale") ||
-           id == QLatin1String("action_recall_sale") || id == QLatin1String("action_focus_customer");
-}
-
-void AppShell::executeShortcutCommand(const ShortcutCommand& command) {
+bool AppShell::executeShortcutCommand(const ShortcutCommand& command) {
     if (command.route()) {
         navigate(*command.route());
-        return;
+        return true;
     }
     const QString id = command.id();
     if (id == QLatin1String("action_sync")) {
@@ -459,5 +451,8 @@ void AppShell::executeShortcutCommand(const ShortcutCommand& command) {
             check(this);
     } else if (id == QLatin1String("action_quick_search")) {
         focusActivePagePrimaryComponent();
+    } else {
+        return false;
     }
+    return true;
 }

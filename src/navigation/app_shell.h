@@ -60,8 +60,8 @@ private:
     void rebuild();
     void placeBody();
     bool handleKeyEvent(QKeyEvent* event);
-    static bool isPointOfSaleCommand(const QString& id);
-    void executeShortcutCommand(const ShortcutCommand& command);
+    // False for a command that is not the shell's to carry out.
+    bool executeShortcutCommand(const ShortcutCommand& command);
     // "Cloud Sync Now": sends the pending changes, fetches the cloud's and says what happened.
     QCoro::Task<> syncNow();
     QCoro::Task<> runSilentCheck();
