@@ -12,12 +12,12 @@
 #include "features/sync/services/sync_service.h"
 #include "support/catalogue_fixture.h"
 #include "support/devcloud_runner.h"
+#include "support/partner_transfers.h"
 #include "support/platform_fixture.h"
 #include "support/sync_device.h"
 
 #include <QCoroTask>
 #include <QTcpServer>
-#include <QTest>
 
 #include <memory>
 
@@ -71,11 +71,7 @@ protected:
         QObject screen;
         return QCoro::waitFor(syncState.pullFromCloud(&screen));
     }
-    // The push an action started has ended.
-    static void settle() {
-        ASSERT_TRUE(QTest::qWaitFor([] { return !SyncService::instance().isPushing(); }, 10000));
-        EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0);
-    }
+    static void settle() { PartnerTransfers::settle(); }
     static qint64 count(const QString& sql, const QList<SqlValue>& values = {}) {
         return AppDatabase::instance().database()->queryValue(sql, values).toInteger();
     }
@@ -91,19 +87,10 @@ protected:
             .toDouble(-1);
     }
     // The receiver as the donor finds it through the partner search.
-    PartnerBusiness findReceiver() {
-        const QList<PartnerBusiness> found = QCoro::waitFor(partners->searchPartners(receiverName));
-        EXPECT_EQ(found.size(), 1);
-        return found.value(0);
-    }
+    PartnerBusiness findReceiver() { return PartnerTransfers::find(*partners, receiverName); }
     QString sendFromDonor(double quantity) {
         donor.activate();
-        const PartnerBusiness to = findReceiver();
-        EXPECT_TRUE(
-            partners->sendTransfer(to.id, to.name, to.phone, batchId, quantity, 80.0, 110.0, "weekly"))
-            << partners->error().value_or("").toStdString();
-        settle();
-        return partners->outgoingTransfers().value(0).id;
+        return PartnerTransfers::send(*partners, receiverName, batchId, quantity);
     }
     void rejectAtReceiver(const QString& transferId) {
         receiver.activate();

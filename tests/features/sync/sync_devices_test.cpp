@@ -17,6 +17,7 @@
 #include "features/dashboard/data/dashboard_repository.h"
 #include "features/dues/data/dues_repository.h"
 #include "features/gst/data/gst_report_repository.h"
+#include "features/partnership/presentation/providers/partner_provider.h"
 #include "features/product/data/product_repository.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "features/supplier/data/supplier_repository.h"
@@ -31,6 +32,7 @@
 #include "support/database_reads.h"
 #include "support/devcloud_runner.h"
 #include "support/gst_reconciliation.h"
+#include "support/partner_transfers.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
 #include "support/return_fixture.h"
@@ -72,6 +74,15 @@ protected:
 
     static SyncResult push() { return QCoro::waitFor(SyncService::instance().pushToCloud()); }
     static SyncResult pull() { return QCoro::waitFor(SyncService::instance().pullFromCloud()); }
+    // Pulls page after page until the cloud has no more.
+    static SyncResult pullToHead() {
+        SyncResult pulled = pull();
+        for (int more = 0; pulled.success &&
+                           SyncService::instance().getLastServerCursor() < *pulled.serverCursor && more < 10;
+             ++more)
+            pulled = pull();
+        return pulled;
+    }
 
     // Writes rows the way the features do: each row and its outbox row in one transaction.
     static void write(SqlConnection& db, const QList<QPair<QString, RowMap>>& rows,
@@ -668,8 +679,8 @@ TEST_F(SyncDevicesTest, ACreditNoteLineReachesTheOtherDeviceWithTheDiscountItCar
 }
 
 namespace {
-// What a till shows of the whole shop: every row (deleted or not), the GST figures of every view, the
-// stock value and the dues.
+// What a till shows of the whole shop: every row (deleted or not, with what the stock and the partners'
+// answers rest on), the GST figures of every view, the stock value and the dues.
 struct ShopFigures {
     QStringList rows;
     QStringList gst;
@@ -679,16 +690,26 @@ struct ShopFigures {
 
 ShopFigures shopFigures() {
     SqlConnection& db = *AppDatabase::instance().database();
+    static const QHash<QString, QStringList> held{
+        {"product_batches", {"product_id", "current_stock"}},
+        {"partner_transfers", {"status", "source_batch_id", "quantity"}},
+        {"inventory_movements", {"type", "batch_id", "quantity", "reference_id"}}};
     ShopFigures figures;
     for (const QString& table : SyncMergeEngine::mergeOrder()) {
         if (table == QLatin1String("gst_tax_rates"))
             continue; // each file seeds its own
         const bool deletes =
             !db.queryValue("SELECT 1 FROM pragma_table_info(?) WHERE name = 'deleted_at'", {table}).isNull();
+        const QStringList columns = held.value(table);
         for (const RowMap& row :
-             db.query(QStringLiteral("SELECT id, %1 AS deleted FROM %2 ORDER BY id")
-                          .arg(deletes ? QStringLiteral("deleted_at") : QStringLiteral("NULL"), table)))
-            figures.rows << table + ' ' + row.value("id").toText() + ' ' + row.value("deleted").toText();
+             db.query(QStringLiteral("SELECT id, %1 AS deleted%3 FROM %2 ORDER BY id")
+                          .arg(deletes ? QStringLiteral("deleted_at") : QStringLiteral("NULL"), table,
+                               columns.isEmpty() ? QString() : ", " + columns.join(", ")))) {
+            QString line = table + ' ' + row.value("id").toText() + ' ' + row.value("deleted").toText();
+            for (const QString& column : columns)
+                line += ' ' + row.value(column).toText();
+            figures.rows << line;
+        }
     }
     GstReportRepository gst;
     for (const QList<GstReconciliation::Heads>& group : GstReconciliation::groups(gst, QString(), QString()))
@@ -728,10 +749,12 @@ void dropAsAnOlderMergeDid(SqlConnection& db, const QString& table, const QStrin
 } // namespace
 
 // A coffee deactivated after its sale and return, a customer after her credit bill, a supplier after his
-// purchase, and a category and a unit with their product: a new installation holds every row of the shop,
-// live or deactivated, and shows the GST figures, stock value and dues of the till that made them. A till
-// left by an older merge without the deactivated rows, and with the rows naming them set aside, mends at
-// its next pull. Pages of the cloud's size and of one change each.
+// purchase, and a category and a unit with their product; pepper sent to a partner business, which
+// accepted one transfer and rejected the other, answers the till has pulled (its stock back once): a new
+// installation holds every row of the shop, live or deactivated, and shows the GST figures, stock value
+// and dues of the till that made them, and its first push adds no row to that till. A till left by an
+// older merge without the deactivated rows, and with the rows naming them set aside, mends at its next
+// pull. Pages of the cloud's size and of one change each.
 TEST_F(SyncDevicesTest, ANewTillHoldsTheDeactivatedRowsAndAllThatNamesThemAndAnOlderTillMends) {
     const QStringList pageSizes[] = {{}, {"--page-size", "1"}};
     int shop = 0;
@@ -772,6 +795,41 @@ TEST_F(SyncDevicesTest, ANewTillHoldsTheDeactivatedRowsAndAllThatNamesThemAndAnO
         CategoryRepository().deactivate(*spices.id);
         UnitRepository().deactivate(*jar.id);
         ASSERT_TRUE(push().success);
+
+        SyncDevice partner{cloud.baseUrl()};
+        ASSERT_TRUE(
+            partner.registerStore(QStringLiteral("partner%1-%2").arg(shop).arg(email), "Kochi Wholesale")
+                .success);
+        maker.activate();
+        PartnerProvider partners;
+        const QString peppers = *pepper.batches.first().id;
+        const QString accepted = PartnerTransfers::send(partners, "Kochi Wholesale", peppers, 2);
+        const QString rejected = PartnerTransfers::send(partners, "Kochi Wholesale", peppers, 3);
+        partner.activate();
+        ASSERT_TRUE(pullToHead().success);
+        ASSERT_TRUE(partners.acceptTransfer(accepted, 80, 110))
+            << partners.error().value_or("").toStdString();
+        PartnerTransfers::settle();
+        ASSERT_TRUE(partners.rejectTransfer(rejected, "Damaged packing"))
+            << partners.error().value_or("").toStdString();
+        PartnerTransfers::settle();
+        maker.activate();
+        const SyncResult answers = pullToHead();
+        ASSERT_TRUE(answers.success) << answers.message.toStdString();
+        ASSERT_TRUE(push().success); // the restore
+        SqlConnection& till = *maker.db();
+        ASSERT_EQ(till.queryValue("SELECT group_concat(status, ' ') FROM (SELECT status FROM "
+                                  "partner_transfers ORDER BY status)")
+                      .toText(),
+                  "accepted rejected");
+        ASSERT_EQ(count(till, "SELECT COUNT(*) FROM inventory_movements WHERE type = 'transfer_out'"), 2);
+        ASSERT_EQ(count(till, QStringLiteral("SELECT COUNT(*) FROM inventory_movements WHERE type = "
+                                             "'transfer_restored' AND reference_id = '%1'")
+                                  .arg(rejected)),
+                  1);
+        ASSERT_DOUBLE_EQ(
+            till.queryValue("SELECT current_stock FROM product_batches WHERE id = ?", {peppers}).toDouble(-1),
+            17);
         const ShopFigures made = shopFigures();
         ASSERT_GT(made.dues.receivableCount, 0);
         ASSERT_GT(made.dues.payableCount, 0);
@@ -783,6 +841,14 @@ TEST_F(SyncDevicesTest, ANewTillHoldsTheDeactivatedRowsAndAllThatNamesThemAndAnO
             SCOPED_TRACE("the new installation");
             expectSameShop(shopFigures(), made);
         }
+        ASSERT_TRUE(push().success);
+        maker.activate();
+        ASSERT_TRUE(pullToHead().success);
+        {
+            SCOPED_TRACE("the first till after the new one's push");
+            expectSameShop(shopFigures(), made);
+        }
+        fresh.activate();
 
         SqlConnection& db = *fresh.db();
         withTransaction(db, [&](SqlConnection& tx) {
@@ -798,11 +864,7 @@ TEST_F(SyncDevicesTest, ANewTillHoldsTheDeactivatedRowsAndAllThatNamesThemAndAnO
         // and its line.
         ASSERT_EQ(SyncConflictRepository::instance().count(), 7);
         ASSERT_NE(shopFigures().stockValue, made.stockValue);
-        SyncResult pulled = pull();
-        for (int more = 0; pulled.success &&
-                           SyncService::instance().getLastServerCursor() < *pulled.serverCursor && more < 10;
-             ++more)
-            pulled = pull();
+        const SyncResult pulled = pullToHead();
         ASSERT_TRUE(pulled.success) << pulled.message.toStdString();
         expectSameShop(shopFigures(), made);
     }
