@@ -56,6 +56,7 @@
 #include "support/cut_cells.h"
 #include "support/database_reads.h"
 #include "support/focus_ring.h"
+#include "support/held_key.h"
 #include "support/platform_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -1497,6 +1498,16 @@ TEST_F(PosBillAfterBillTest, EachProductTypedOrScannedAfterAnAddOrABillChangeIsT
          },
          {"Glucose Biscuit 100g x2", "Toor Dal 1kg x1"},
          0},
+        {"a held Enter",
+         [&] {
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("biscuit"));
+             settle();
+             holdKey(Qt::Key_Return);
+             settle();
+             typeAndEnter(QStringLiteral("toor"));
+         },
+         {"Glucose Biscuit 100g x1", "Toor Dal 1kg x1"},
+         0},
         {"after a name that finds nothing",
          [&] {
              typeAndEnter(QStringLiteral("zzz"));
@@ -1692,7 +1703,8 @@ TEST_F(PosBillAfterBillTest, NarrowCataloguesTilesTakeTabAndEnterOrSpaceAddsThei
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("toor"));
     settle();
     EXPECT_EQ(gridSearch->text(), QStringLiteral("toor"));
-    press(Qt::Key_Return);
+    holdKey(Qt::Key_Return); // adds once
+    settle();
     EXPECT_EQ(lines(), (QStringList{"Basmati Rice 5kg x1", "Toor Dal 1kg x1"}));
     EXPECT_TRUE(gridSearch->hasFocus());
     gridSearch->clearAction()->trigger();

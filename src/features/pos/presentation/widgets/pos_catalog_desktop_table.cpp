@@ -231,7 +231,9 @@ bool PosCatalogDesktopTable::eventFilter(QObject* watched, QEvent* event) {
             // With Control or Meta the key is the checkout's, which the screen takes first.
             if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
                 return false;
-            onSearchSubmitted();
+            // A held Enter adds once; a scanner sends each code's Enter fresh.
+            if (!key->isAutoRepeat())
+                onSearchSubmitted();
             return true;
         case Qt::Key_Plus:
         case Qt::Key_Minus:

@@ -149,7 +149,9 @@ void PosCatalogGrid::focusButton(int row) {
 
 bool PosCatalogGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _search && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
-        onSearchSubmitted();
+        // A held Enter adds once; a scanner sends each code's Enter fresh.
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            onSearchSubmitted();
         return true;
     }
     // Tabbed into, the grid hands the keyboard to the first tile's live button, or the last one's when
