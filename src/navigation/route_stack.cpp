@@ -19,7 +19,7 @@ RouteStack* RouteStack::of(const QWidget* view) {
 int RouteStack::indexOf(const QWidget* view) const {
     for (const QWidget* w = view; w; w = w->parentWidget()) {
         for (int i = 0; i < _routes.size(); ++i) {
-            if (_routes[i].second == w)
+            if (_routes[i].view == w)
                 return i;
         }
     }
@@ -28,11 +28,19 @@ int RouteStack::indexOf(const QWidget* view) const {
 
 QString RouteStack::routeNameOf(const QWidget* view) const {
     const int index = indexOf(view);
-    return index < 0 ? QString() : _routes[index].first;
+    return index < 0 ? QString() : _routes[index].name;
+}
+
+bool RouteStack::holds(const QWidget* view) const {
+    for (const Route& route : _routes) {
+        if (view && route.view == view)
+            return true;
+    }
+    return false;
 }
 
 void RouteStack::push(const QString& name, QWidget* view) {
-    _routes.append({name, view});
+    _routes.append({name, view, view->parentWidget()});
     _layout->addWidget(view);
     _layout->setCurrentWidget(view);
 }
@@ -45,9 +53,9 @@ void RouteStack::replaceNamed(const QWidget* view, const QString& name) {
     const int index = indexOf(view);
     if (index < 0)
         return;
-    QWidget* old = _routes[index].second;
+    const Route old = _routes[index];
     QWidget* next = AppRouter::generateRoute(name);
-    _routes[index] = {name, next};
+    _routes[index] = {name, next, nullptr};
     _layout->insertWidget(index, next);
     if (index == _routes.size() - 1)
         _layout->setCurrentWidget(next);
@@ -58,25 +66,29 @@ void RouteStack::pop(const QWidget* view) {
     const int index = indexOf(view);
     if (index < 0 || _routes.size() < 2)
         return;
-    QWidget* old = _routes[index].second;
-    _routes.removeAt(index);
+    const Route old = _routes.takeAt(index);
     discard(old);
     showTop();
 }
 
 void RouteStack::popToFirst() {
     while (_routes.size() > 1)
-        discard(_routes.takeLast().second);
+        discard(_routes.takeLast());
     showTop();
 }
 
-void RouteStack::discard(QWidget* old) {
-    if (!old)
+void RouteStack::discard(const Route& old) {
+    QWidget* view = old.view;
+    if (!view)
         return;
+    _layout->removeWidget(view);
+    view->hide();
+    if (old.owner) {
+        view->setParent(old.owner);
+        return;
+    }
     // The caller may be inside the old view's own handler: let it return first.
-    _layout->removeWidget(old);
-    old->hide();
-    old->deleteLater();
+    view->deleteLater();
 }
 
 void RouteStack::showTop() {
@@ -85,9 +97,9 @@ void RouteStack::showTop() {
 }
 
 QString RouteStack::topName() const {
-    return _routes.isEmpty() ? QString() : _routes.last().first;
+    return _routes.isEmpty() ? QString() : _routes.last().name;
 }
 
 QWidget* RouteStack::topView() const {
-    return _routes.isEmpty() ? nullptr : _routes.last().second.data();
+    return _routes.isEmpty() ? nullptr : _routes.last().view.data();
 }

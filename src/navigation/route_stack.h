@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPair>
 #include <QPointer>
 #include <QWidget>
 
@@ -19,8 +18,12 @@ public:
     static RouteStack* of(const QWidget* view);
     // The name of the route that holds `view` (the nearest route among its ancestors), or empty.
     QString routeNameOf(const QWidget* view) const;
+    // Whether `view` itself is one of the routes (not only inside one).
+    bool holds(const QWidget* view) const;
 
-    // The stack takes ownership of the view.
+    // A view pushed without a parent is the stack's, deleted when its route goes; one pushed with a
+    // parent stays its parent's, and goes back to it, hidden, when its route goes (a page kept to be
+    // pushed again).
     void push(const QString& name, QWidget* view);
     // The route of AppRouter for the name on top.
     void pushNamed(const QString& name);
@@ -36,11 +39,19 @@ public:
     int depth() const { return static_cast<int>(_routes.size()); }
 
 private:
+    struct Route {
+        QString name;
+        QPointer<QWidget> view;
+        // Who keeps the view when the route goes; none: the stack deletes it.
+        QPointer<QWidget> owner;
+    };
+
     int indexOf(const QWidget* view) const;
-    // Takes a removed route's view out of the layout and deletes it once control is back in the loop.
-    void discard(QWidget* old);
+    // Takes a removed route's view out of the layout and gives it back to its owner, or without one
+    // deletes it once control is back in the loop.
+    void discard(const Route& old);
     void showTop();
 
     QStackedLayout* _layout;
-    QList<QPair<QString, QPointer<QWidget>>> _routes;
+    QList<Route> _routes;
 };

@@ -26,6 +26,7 @@
 #include "support/purchase_fixture.h"
 #include "support/trickle_http_server.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -50,6 +51,7 @@ protected:
 } // namespace
 
 TEST_F(SettingsPageTest, From768TheListStandsBesideTheSectionAndNarrowerSectionsArePushedOverTheShell) {
+    signUp();
     auto* page = showInStack(new SettingsPage, 768);
     // The running version shows from the start, never the placeholder.
     EXPECT_EQ(page->footer()->text(), QStringLiteral("Razado RUR • Version 1.0.3 (Build 103)"));
@@ -82,10 +84,58 @@ TEST_F(SettingsPageTest, From768TheListStandsBesideTheSectionAndNarrowerSections
     auto* info = sectionOf<SettingsSystemInfoSection>(page->pushedPage());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->identityLabel()->text(), QStringLiteral("Daruvuzi DIZ v1.0.3 (Build 103)"));
+    EXPECT_EQ(info->seriesLabel()->text(),
+              QStringLiteral("Not assigned yet (given with this device's first document)"));
+    const QPointer<SettingsSectionPage> pushed = page->pushedPage();
     click(page->pushedPage()->backButton());
     EXPECT_EQ(stack->depth(), 1);
     EXPECT_EQ(page->pushedPage(), nullptr);
     EXPECT_TRUE(page->isVisible());
+
+    // Closed, the section's page is kept: opened again from the keyboard, after a width switch there and
+    // back, it is the same page, showing what is stored now, with the keyboard on it; neither layout
+    // builds a page again.
+    ASSERT_FALSE(pushed.isNull());
+    EXPECT_FALSE(pushed->isVisible());
+    const QPointer<SettingsSectionPage> detail = page->detailPage();
+    const qsizetype pages = stack->findChildren<SettingsSectionPage*>().size();
+    SyncMetaRepository::instance().setString(DocumentSeries::codeKey, QStringLiteral("K7P"));
+    stack->resize(1200, 760);
+    settle();
+    ASSERT_TRUE(page->isWide());
+    EXPECT_EQ(page->detailPage(), detail.data());
+    stack->resize(767, 760);
+    settle();
+    ASSERT_FALSE(page->isWide());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        SettingsNavEntry* entry = page->entry(SettingsTabId::systemInfo);
+        entry->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(entry, Qt::Key_Space);
+        settle();
+        ASSERT_FALSE(pushed.isNull());
+        ASSERT_EQ(page->pushedPage(), pushed.data());
+        EXPECT_EQ(stack->topView(), pushed.data());
+        EXPECT_EQ(stack->depth(), 2);
+        EXPECT_EQ(sectionOf<SettingsSystemInfoSection>(pushed), info);
+        EXPECT_EQ(info->seriesLabel()->text(), QStringLiteral("K7P"));
+        EXPECT_TRUE(pushed->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(stack->findChildren<SettingsSectionPage*>().size(), pages);
+        if (round == 0) {
+            const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+            ASSERT_TRUE(QDir().mkpath(folder));
+            EXPECT_TRUE(stack->grab().save(folder + "/settings_system_info_reopened_narrow.png"));
+        }
+        pushed->backButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pushed->backButton(), Qt::Key_Space);
+        settle();
+        EXPECT_EQ(stack->depth(), 1);
+        EXPECT_EQ(page->pushedPage(), nullptr);
+        EXPECT_TRUE(page->isVisible());
+    }
+    ASSERT_FALSE(pushed.isNull());
+    EXPECT_EQ(page->detailPage(), detail.data());
+    EXPECT_EQ(stack->findChildren<SettingsSectionPage*>().size(), pages);
 }
 
 TEST_F(SettingsPageTest, ThemeAndCurrencyChangesReachTheStateHolderTheListAndTheMoneyLabels) {

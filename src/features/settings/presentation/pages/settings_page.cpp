@@ -177,13 +177,8 @@ SettingsPage::SettingsPage(QWidget* parent)
 }
 
 SettingsPage::~SettingsPage() {
-    // A section pushed over the shell goes with the screen that pushed it.
-    if (_pushed) {
-        if (RouteStack* stack = RouteStack::of(_pushed))
-            stack->pop(_pushed);
-        else
-            delete _pushed;
-    }
+    // A section pushed over the shell comes back to the screen that pushed it, and goes with it.
+    closePushed();
 }
 
 SettingsSectionPage* SettingsPage::detailPage() const {
@@ -191,7 +186,22 @@ SettingsSectionPage* SettingsPage::detailPage() const {
 }
 
 SettingsSectionPage* SettingsPage::pushedPage() const {
-    return _pushed;
+    if (!_pushed)
+        return nullptr;
+    // Kept after it is closed: pushed only while a route or an open window.
+    if (RouteStack* stack = RouteStack::of(_pushed))
+        return stack->holds(_pushed) ? _pushed.data() : nullptr;
+    return _pushed->isVisible() ? _pushed.data() : nullptr;
+}
+
+void SettingsPage::closePushed() {
+    SettingsSectionPage* page = pushedPage();
+    if (!page)
+        return;
+    if (RouteStack* stack = RouteStack::of(page))
+        stack->pop(page);
+    else
+        page->hide();
 }
 
 bool SettingsPage::isWide() const {
@@ -535,20 +545,25 @@ void SettingsPage::selectTab(SettingsTabId tab) {
         render();
         return;
     }
-    if (_pushed)
+    if (pushedPage())
         return;
-    SettingsSectionPage* page = buildSectionPage(tab, true);
+    SettingsSectionPage* page = _pushedPages.value(tab);
+    if (page) {
+        page->refresh();
+    } else {
+        page = buildSectionPage(tab, true);
+        // Kept by this screen between pushes, hidden so that showing the screen leaves it out.
+        page->setParent(this);
+        page->hide();
+        connect(page, &SettingsSectionPage::backRequested, this, &SettingsPage::closePushed);
+        _pushedPages.insert(tab, page);
+    }
     _pushed = page;
-    connect(page, &SettingsSectionPage::backRequested, page, [page] {
-        if (RouteStack* stack = RouteStack::of(page))
-            stack->pop(page);
-        else
-            page->deleteLater();
-    });
     if (RouteStack* stack = RouteStack::of(this)) {
         stack->push(QStringLiteral("/settings/") + pageTitle(tab), page);
     } else {
-        page->setParent(this, Qt::Window);
+        if (!page->isWindow())
+            page->setParent(this, Qt::Window);
         page->show();
     }
     page->setFocus();
@@ -617,16 +632,14 @@ QString SettingsPage::unsentChangesText() {
 QCoro::Task<> SettingsPage::confirmLogout() {
     QPointer<AuthProvider> auth(_auth);
     QPointer<NavigationProvider> navigation(StateHolderRegistry::find<NavigationProvider>());
-    QPointer<SettingsSectionPage> pushed(_pushed);
+    QPointer<SettingsPage> self(this);
     auto dialog = AppConfirmDialog::show(
         this, QStringLiteral("Confirm Logout"),
         QStringLiteral("Are you sure you want to end your active session and return to the login screen?") +
             QStringLiteral("\n\n") + unsentChangesText(),
-        QStringLiteral("Logout"), kRed, [auth, navigation, pushed]() -> QCoro::Task<void> {
-            if (pushed) {
-                if (RouteStack* stack = RouteStack::of(pushed))
-                    stack->pop(pushed);
-            }
+        QStringLiteral("Logout"), kRed, [auth, navigation, self]() -> QCoro::Task<void> {
+            if (self)
+                self->closePushed();
             if (auth) {
                 auto logout = auth->logout();
                 co_await std::move(logout);

@@ -27,7 +27,7 @@ class SyncProvider;
 // "/settings": the sections in labelled groups between a profile card and a sign-out card with the
 // version footer. From 768 wide (the page itself, beside the shell's sidebar) the list (340 wide) stands
 // beside the chosen section; narrower, the list fills the page under an app bar and a chosen section is
-// pushed as a page of its own over the shell; the wide layout keeps each section's page once made. The
+// pushed as a page of its own over the shell; each layout keeps each section's page once made. The
 // screen holds the program's version for the sections, runs the update checks (silently on opening and
 // on returning to the foreground, and by hand) and signs out after a confirmation.
 class SettingsPage : public QWidget {
@@ -72,6 +72,8 @@ private:
     SettingsSectionPage* buildSectionPage(SettingsTabId tab, bool showAppBar);
     // The wide layout's section: kept once made, and refreshed when shown again.
     void showDetail(SettingsTabId tab);
+    // Takes the pushed section off the route stack (or closes its window); it stays kept.
+    void closePushed();
     void placeLayout();
     // The wide layout's list as wide as its widest entry, leaving the section beside it at least
     // half of the page.
@@ -111,6 +113,10 @@ private:
     QStackedWidget* _detailPages = nullptr;
     QMap<SettingsTabId, SettingsSectionPage*> _keptPages;
     SettingsSectionPage* _detailPage = nullptr;
+    // The narrow layout's pages, kept once made: this screen's children while not pushed, the route
+    // stack's while they are.
+    QMap<SettingsTabId, QPointer<SettingsSectionPage>> _pushedPages;
+    // The page pushed last; still pushed only while pushedPage() says so.
     QPointer<SettingsSectionPage> _pushed;
     QMap<SettingsTabId, SettingsNavEntry*> _entries;
     SettingsNavEntry* _profileCard = nullptr;
