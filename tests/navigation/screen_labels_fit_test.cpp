@@ -410,12 +410,14 @@ TEST_F(ScreenLabelsFitTest, SettingsSectionsFitTheirPaneWithTheSidebarOpen) {
                     {SettingsTabId::systemInfo, "system_info"},
                     {SettingsTabId::profile, "profile"},
                     {SettingsTabId::session, "session"}};
-    const int narrowestWide =
+    // A page 768 wide beside the docked sidebar leaves a section too little room beside the list: it
+    // is pushed, as at 800×600 and at 1024×768 with the sidebar docked.
+    const int page768 =
         SettingsPage::wideLayoutWidth + AppSidebar::widthFor(SidebarMode::pages, SidebarPresentation::dock);
     const struct {
         QSize size;
         bool wide;
-    } screens[] = {{{800, 600}, false}, {{narrowestWide, 600}, true}, {{1024, 768}, true}};
+    } screens[] = {{{800, 600}, false}, {{page768, 600}, false}, {{1024, 768}, false}, {{1366, 768}, true}};
     for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
         for (const auto& screen : screens) {
             const QSize size = screen.size;
@@ -458,12 +460,9 @@ TEST_F(ScreenLabelsFitTest, SettingsSectionsFitTheirPaneWithTheSidebarOpen) {
                 EXPECT_EQ(cutLabels(*shown).join(" | ").toStdString(), "");
                 auto* area = shown->findChild<QScrollArea*>();
                 ASSERT_NE(area, nullptr);
-                // Over the shell a section fits its width; in the pane it fits or scrolls sideways to
-                // its right edge.
+                // Over the shell or beside the list, a section fits its width without scrolling sideways.
                 const QScrollBar* sideways = area->horizontalScrollBar();
-                if (!screen.wide) {
-                    EXPECT_EQ(sideways->maximum(), 0);
-                }
+                EXPECT_EQ(sideways->maximum(), 0);
                 const QWidget* viewport = area->viewport();
                 for (const QWidget* child : area->widget()->findChildren<QWidget*>()) {
                     if (!child->isVisible() || child->isWindow())

@@ -50,9 +50,13 @@ protected:
 };
 } // namespace
 
-TEST_F(SettingsPageTest, From768TheListStandsBesideTheSectionAndNarrowerSectionsArePushedOverTheShell) {
+// Where the list leaves a section the room it reads whole in, it stands beside it; on a narrower page
+// (768 wide included, where the list would leave the widest section too little), the list fills the
+// page and a section is pushed over the shell.
+TEST_F(SettingsPageTest, WideTheListStandsBesideTheSectionAndNarrowerSectionsArePushedOverTheShell) {
     signUp();
-    auto* page = showInStack(new SettingsPage, 768);
+    const int wideEnough = SettingsPage::listWidth + SettingsPage::sectionWidth + 80;
+    auto* page = showInStack(new SettingsPage, wideEnough);
     // The running version shows from the start, never the placeholder.
     EXPECT_EQ(page->footer()->text(), QStringLiteral("Razado RUR • Version 1.0.3 (Build 103)"));
     // The update server is a closed port: whatever its opening check has come to, it is not "up to date".
@@ -70,7 +74,7 @@ TEST_F(SettingsPageTest, From768TheListStandsBesideTheSectionAndNarrowerSections
     EXPECT_FALSE(page->entry(SettingsTabId::appearance)->isSelected());
     EXPECT_EQ(stack->depth(), 1);
 
-    stack->resize(767, 760);
+    stack->resize(SettingsPage::wideLayoutWidth, 760);
     settle();
     EXPECT_FALSE(page->isWide());
     EXPECT_FALSE(page->entry(SettingsTabId::currency)->isSelected());

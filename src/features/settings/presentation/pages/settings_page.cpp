@@ -205,9 +205,9 @@ void SettingsPage::closePushed() {
 }
 
 bool SettingsPage::isWide() const {
-    // The page's own width, not the window's: a docked sidebar takes its share of the window, and the
-    // list beside a section needs the whole 768 to leave the section room to read.
-    return width() >= wideLayoutWidth;
+    // The page's own width, not the window's (a docked sidebar takes its share of the window), and
+    // only where the list leaves a section the room it reads whole in.
+    return width() >= wideLayoutWidth && width() - listWidth >= sectionWidth;
 }
 
 QWidget* SettingsPage::buildNarrowBar() {
@@ -440,7 +440,9 @@ void SettingsPage::fitListWidth() {
             around = qMax(around, _leftPanel->width() - entry->width());
     }
     const int needed = widest + around;
-    _leftPanel->setFixedWidth(qBound(listWidth, needed, qMax(listWidth, width() / 2)));
+    // Never at the section's cost: an entry beside it may end in an ellipsis.
+    const int room = qMin(width() / 2, width() - sectionWidth);
+    _leftPanel->setFixedWidth(qBound(listWidth, needed, qMax(listWidth, room)));
 }
 
 void SettingsPage::placeLayout() {

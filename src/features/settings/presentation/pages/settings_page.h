@@ -25,8 +25,9 @@ class SettingsSystemInfoSection;
 class SyncProvider;
 
 // "/settings": the sections in labelled groups between a profile card and a sign-out card with the
-// version footer. From 768 wide (the page itself, beside the shell's sidebar) the list (340 wide) stands
-// beside the chosen section; narrower, the list fills the page under an app bar and a chosen section is
+// version footer. From 768 wide (the page itself, beside the shell's sidebar), where that leaves a
+// section the room it reads whole in, the list (340 wide) stands beside the chosen section; narrower,
+// the list fills the page under an app bar and a chosen section is
 // pushed as a page of its own over the shell; each layout keeps each section's page once made. The
 // screen holds the program's version for the sections, runs the update checks (silently on opening and
 // on returning to the foreground, and by hand) and signs out after a confirmation.
@@ -36,6 +37,9 @@ public:
     static constexpr int wideLayoutWidth = 768;
     // The wide layout's list is at least this wide, wider when its sections need it to read whole.
     static constexpr int listWidth = 340;
+    // The room a section reads whole in beside the list: the widest, the database's, with its margins
+    // and a scroll bar. A page that cannot give it shows the list alone and pushes the section.
+    static constexpr int sectionWidth = 576;
 
     explicit SettingsPage(QWidget* parent = nullptr);
     ~SettingsPage() override;
@@ -76,7 +80,7 @@ private:
     void closePushed();
     void placeLayout();
     // The wide layout's list as wide as its widest entry, leaving the section beside it at least
-    // half of the page.
+    // half of the page and the room it reads whole in.
     void fitListWidth();
     void render();
     void initAppVersionAndCheckUpdate();
