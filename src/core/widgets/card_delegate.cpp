@@ -53,29 +53,51 @@ QStringList valueLines(const QString& text) {
     return lines;
 }
 
-int lineCount(const QModelIndex& index, int column) {
-    return static_cast<int>(valueLines(textAt(index, column)).size());
+// A "Label: value" line of a card: one line high for each line its value stands on.
+struct Line {
+    int column = -1;
+    QRect rect;
+    QString label;
+    int labelWidth = 0; // as drawn: at most half the line
+    QStringList values;
+    int textWidth = 0; // the label's advance and the longest value's, before any eliding
+};
+
+// The line of `column` whose top is `top` in the text's column `inner`.
+Line lineAt(const QModelIndex& index, int column, const QRect& inner, int top, const QFontMetrics& metrics) {
+    Line line;
+    line.column = column;
+    const QString title = titleOf(index, column);
+    line.label = title.isEmpty() ? QString() : title + QStringLiteral(": ");
+    const int labelAdvance = metrics.horizontalAdvance(line.label);
+    line.labelWidth = line.label.isEmpty() ? 0 : qMin(inner.width() / 2, labelAdvance);
+    line.values = valueLines(textAt(index, column));
+    int valueWidth = 0;
+    for (const QString& value : line.values)
+        valueWidth = qMax(valueWidth, metrics.horizontalAdvance(value));
+    line.textWidth = labelAdvance + valueWidth;
+    line.rect = QRect(inner.left(), top, inner.width(),
+                      static_cast<int>(line.values.size()) * CardDelegate::lineHeight);
+    return line;
 }
 
-// One "Label: value" line, the value in its tone; a value written on several lines takes as many,
-// under one another beside the label.
-void paintLine(QPainter* painter, const QRect& rect, const QModelIndex& index, int column,
-               const AppTheme& theme) {
+// The label, then the value in its tone, its lines under one another beside the label.
+void paintLine(QPainter* painter, const Line& line, const QModelIndex& index, const AppTheme& theme) {
     const QFont font = theme.textStyle(Text::bodySmall).font();
     const QFontMetrics metrics(font);
-    const QString title = titleOf(index, column);
-    const QString label = title.isEmpty() ? QString() : title + QStringLiteral(": ");
-    const int labelWidth = label.isEmpty() ? 0 : qMin(rect.width() / 2, metrics.horizontalAdvance(label));
+    const QRect& rect = line.rect;
     painter->setFont(font);
     painter->setPen(theme.color(Role::secondary));
-    painter->drawText(QRect(rect.left(), rect.top(), labelWidth, rect.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, CellDelegate::elide(metrics, label, labelWidth));
-    painter->setPen(theme.toneColor(toneAt(index, column)));
-    QRect value = rect.adjusted(labelWidth, 0, 0, 0);
-    for (const QString& line : valueLines(textAt(index, column))) {
+    painter->drawText(QRect(rect.left(), rect.top(), line.labelWidth, CardDelegate::lineHeight),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      CellDelegate::elide(metrics, line.label, line.labelWidth));
+    painter->setPen(theme.toneColor(toneAt(index, line.column)));
+    QRect value(rect.left() + line.labelWidth, rect.top(), rect.width() - line.labelWidth,
+                CardDelegate::lineHeight);
+    for (const QString& text : line.values) {
         painter->drawText(value, Qt::AlignLeft | Qt::AlignVCenter,
-                          CellDelegate::elide(metrics, line, value.width()));
-        value.translate(0, rect.height());
+                          CellDelegate::elide(metrics, text, value.width()));
+        value.translate(0, CardDelegate::lineHeight);
     }
 }
 
@@ -91,6 +113,23 @@ void paintPanel(QPainter* painter, const QRect& rect, const QStyleOptionViewItem
     painter->drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 12, 12);
 }
 } // namespace
+
+// Where the parts of a card stand: one measure for its painting, the ink a message leaves in view and
+// its height, so that they cannot drift apart.
+struct CardDelegate::Geometry {
+    QRect inner;   // the text's column, right of the leading badge
+    QRect leading; // null without a leading badge
+    QRect title;   // the title row, the trailing figure at its right
+    int titleWidth = 0;
+    int trailingWidth = 0;
+    QRect subtitle; // null without a subtitle or a badge
+    int subtitleWidth = 0;
+    int badgeWidth = 0;
+    QList<Line> lines;
+    int divider = -1; // the rule above an expanded card's details; -1 while collapsed
+    QList<Line> details;
+    QRect body; // under the lines, as high as the body the card paints (none: zero)
+};
 
 CardDelegate::CardDelegate(CardLayout layout, CardListView* view)
     : QStyledItemDelegate(view), _layout(std::move(layout)), _view(view) {}
@@ -120,9 +159,52 @@ bool CardDelegate::hasDetails(const QModelIndex& index) const {
     return !_layout.details.isEmpty();
 }
 
-int CardDelegate::textWidth() const {
-    const int card = _view->viewport()->width() - 2 * _view->spacing();
-    return qMax(1, card - 2 * padding - (_layout.leading >= 0 ? leadingSize + leadingGap : 0));
+int CardDelegate::cardWidth() const {
+    const int leading = _layout.leading >= 0 ? leadingSize + leadingGap : 0;
+    return qMax(2 * padding + leading + 1, _view->viewport()->width() - 2 * _view->spacing());
+}
+
+CardDelegate::Geometry CardDelegate::geometry(const QRect& rect, const QModelIndex& index,
+                                              const AppTheme& theme) const {
+    Geometry g;
+    g.inner = rect.adjusted(padding, padding, -padding, -padding);
+    if (_layout.leading >= 0) {
+        g.leading = QRect(g.inner.left(), g.inner.top(), leadingSize, leadingSize);
+        g.inner.setLeft(g.inner.left() + leadingSize + leadingGap);
+    }
+    const QRect& inner = g.inner;
+    const QFontMetrics titleMetrics(theme.textStyle(Text::titleSmall).font());
+    const QString trailing = textAt(index, _layout.trailing);
+    g.trailingWidth =
+        trailing.isEmpty() ? 0 : qMin(inner.width() / 2, titleMetrics.horizontalAdvance(trailing));
+    g.title = QRect(inner.left(), inner.top(), inner.width(), 22);
+    g.titleWidth = titleMetrics.horizontalAdvance(textAt(index, _layout.title));
+    int top = g.title.bottom() + 1;
+    const QFontMetrics small(theme.textStyle(Text::bodySmall).font());
+    if (_layout.subtitle >= 0 || _layout.badge >= 0) {
+        g.subtitle = QRect(inner.left(), top + 2, inner.width(), lineHeight);
+        g.subtitleWidth = small.horizontalAdvance(textAt(index, _layout.subtitle));
+        const QString badge = textAt(index, _layout.badge);
+        g.badgeWidth =
+            badge.isEmpty()
+                ? 0
+                : QFontMetrics(theme.textStyle(Text::labelSmall).font()).horizontalAdvance(badge) + 20;
+        top = g.subtitle.bottom() + 1;
+    }
+    for (int column : shownLines(index)) {
+        g.lines.append(lineAt(index, column, inner, top, small));
+        top = g.lines.last().rect.bottom() + 1;
+    }
+    if (_view->isExpanded(index.data(TableModelBase::IdRole).toString()) && !_layout.details.isEmpty()) {
+        g.divider = top + detailGap / 2;
+        top += detailGap;
+        for (int column : _layout.details) {
+            g.details.append(lineAt(index, column, inner, top, small));
+            top = g.details.last().rect.bottom() + 1;
+        }
+    }
+    g.body = QRect(inner.left(), top, inner.width(), bodyHeight(index, inner.width()));
+    return g;
 }
 
 void CardDelegate::setShownIf(std::function<bool(const QModelIndex&, const QString&)> shown) {
@@ -159,13 +241,10 @@ QList<QRect> CardDelegate::actionRects(const QRect& rect, const QModelIndex& ind
 QList<QRect> CardDelegate::inkRects(const QRect& rect, const QModelIndex& index) const {
     if (_view->isTileMode())
         return {rect};
-    const AppTheme theme = AppTheme::current();
+    const Geometry g = geometry(rect, index, AppTheme::current());
     QList<QRect> ink = actionRects(rect, index);
-    QRect inner = rect.adjusted(padding, padding, -padding, -padding);
-    if (_layout.leading >= 0) {
-        ink.append(QRect(inner.left(), inner.top(), leadingSize, leadingSize));
-        inner.setLeft(inner.left() + leadingSize + leadingGap);
-    }
+    if (!g.leading.isNull())
+        ink.append(g.leading);
     // A text drawn from the left of `row`, at most `room` wide, and one drawn at its right.
     const auto fromLeft = [&ink](const QRect& row, int width, int room) {
         if (width > 0)
@@ -175,49 +254,16 @@ QList<QRect> CardDelegate::inkRects(const QRect& rect, const QModelIndex& index)
         if (width > 0)
             ink.append(QRect(row.right() - width + 1, row.top(), width, row.height()));
     };
-    const QFontMetrics titleMetrics(theme.textStyle(Text::titleSmall).font());
-    const QString trailing = textAt(index, _layout.trailing);
-    const int trailingWidth =
-        trailing.isEmpty() ? 0 : qMin(inner.width() / 2, titleMetrics.horizontalAdvance(trailing));
-    QRect row(inner.left(), inner.top(), inner.width(), 22);
-    fromLeft(row, titleMetrics.horizontalAdvance(textAt(index, _layout.title)),
-             row.width() - trailingWidth - 8);
-    atRight(row, trailingWidth);
-    int top = row.bottom() + 1;
-    const QFontMetrics small(theme.textStyle(Text::bodySmall).font());
-    if (_layout.subtitle >= 0 || _layout.badge >= 0) {
-        row = QRect(inner.left(), top + 2, inner.width(), lineHeight);
-        const QString badge = textAt(index, _layout.badge);
-        const int badgeWidth =
-            badge.isEmpty()
-                ? 0
-                : QFontMetrics(theme.textStyle(Text::labelSmall).font()).horizontalAdvance(badge) + 20;
-        fromLeft(row, small.horizontalAdvance(textAt(index, _layout.subtitle)), row.width() - badgeWidth - 8);
-        atRight(row, badgeWidth);
-        top = row.bottom() + 1;
+    fromLeft(g.title, g.titleWidth, g.title.width() - g.trailingWidth - 8);
+    atRight(g.title, g.trailingWidth);
+    if (!g.subtitle.isNull()) {
+        fromLeft(g.subtitle, g.subtitleWidth, g.subtitle.width() - g.badgeWidth - 8);
+        atRight(g.subtitle, g.badgeWidth);
     }
-    // A line's label and its value, as many lines high as the value is written on.
-    const auto line = [&](int column) {
-        const QString title = titleOf(index, column);
-        const QString label = title.isEmpty() ? QString() : title + QStringLiteral(": ");
-        const QStringList values = valueLines(textAt(index, column));
-        int valueWidth = 0;
-        for (const QString& value : values)
-            valueWidth = qMax(valueWidth, small.horizontalAdvance(value));
-        const int height = static_cast<int>(values.size()) * lineHeight;
-        fromLeft(QRect(inner.left(), top, inner.width(), height), small.horizontalAdvance(label) + valueWidth,
-                 inner.width());
-        top += height;
-    };
-    for (int column : shownLines(index))
-        line(column);
-    if (_view->isExpanded(index.data(TableModelBase::IdRole).toString()) && !_layout.details.isEmpty()) {
-        top += detailGap;
-        for (int column : _layout.details)
-            line(column);
-    }
-    if (const int body = bodyHeight(index, inner.width()); body > 0)
-        ink.append(QRect(inner.left(), top, inner.width(), body));
+    for (const Line& line : g.lines + g.details)
+        fromLeft(line.rect, line.textWidth, line.rect.width());
+    if (g.body.height() > 0)
+        ink.append(g.body);
     return ink;
 }
 
@@ -225,17 +271,8 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     Q_UNUSED(option);
     if (_view->isTileMode())
         return _view->tileSize();
-    int height = 2 * padding + 22;
-    if (_layout.subtitle >= 0 || _layout.badge >= 0)
-        height += lineHeight + 2;
-    for (int column : shownLines(index))
-        height += lineCount(index, column) * lineHeight;
-    if (_view->isExpanded(index.data(TableModelBase::IdRole).toString()) && !_layout.details.isEmpty()) {
-        height += detailGap;
-        for (int column : _layout.details)
-            height += lineCount(index, column) * lineHeight;
-    }
-    height += bodyHeight(index, textWidth());
+    const Geometry g = geometry(QRect(0, 0, cardWidth(), 0), index, AppTheme::current());
+    int height = g.body.top() + g.body.height() + padding;
     if (_layout.leading >= 0)
         height = qMax(height, 2 * padding + leadingSize);
     if (hasFoot())
@@ -256,10 +293,10 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
     const AppTheme theme = AppTheme::current();
+    const Geometry g = geometry(option.rect, index, theme);
     const bool retired = _layout.retired && _layout.retired(index);
     paintPanel(painter, option.rect, option, theme, retired);
-    QRect inner = option.rect.adjusted(padding, padding, -padding, -padding);
-    if (_layout.leading >= 0) {
+    if (!g.leading.isNull()) {
         const CellTone tone = toneAt(index, _layout.leading);
         const QColor tint = theme.toneColor(tone == CellTone::plain ? CellTone::primary : tone);
         Avatar::Look look;
@@ -268,8 +305,7 @@ void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& opti
             look.shape = Avatar::Shape::roundedSquare;
         look.background = QColor(tint.red(), tint.green(), tint.blue(), 36);
         look.foreground = tint;
-        Avatar::paint(*painter, QRect(inner.left(), inner.top(), leadingSize, leadingSize), look);
-        inner.setLeft(inner.left() + leadingSize + leadingGap);
+        Avatar::paint(*painter, g.leading, look);
     }
 
     // Title and trailing figure.
@@ -277,63 +313,48 @@ void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& opti
     titleFont.setStrikeOut(retired);
     const QFontMetrics titleMetrics(titleFont);
     const QString trailing = textAt(index, _layout.trailing);
-    const int trailingWidth =
-        trailing.isEmpty() ? 0 : qMin(inner.width() / 2, titleMetrics.horizontalAdvance(trailing));
-    QRect row(inner.left(), inner.top(), inner.width(), 22);
     painter->setFont(titleFont);
     painter->setPen(theme.color(Role::onSurface));
-    painter->drawText(
-        row.adjusted(0, 0, -(trailingWidth + 8), 0), Qt::AlignLeft | Qt::AlignVCenter,
-        CellDelegate::elide(titleMetrics, textAt(index, _layout.title), row.width() - trailingWidth - 8));
+    painter->drawText(g.title.adjusted(0, 0, -(g.trailingWidth + 8), 0), Qt::AlignLeft | Qt::AlignVCenter,
+                      CellDelegate::elide(titleMetrics, textAt(index, _layout.title),
+                                          g.title.width() - g.trailingWidth - 8));
     if (!trailing.isEmpty()) {
         painter->setPen(theme.toneColor(toneAt(index, _layout.trailing)));
-        painter->drawText(row, Qt::AlignRight | Qt::AlignVCenter,
-                          CellDelegate::elide(titleMetrics, trailing, trailingWidth));
+        painter->drawText(g.title, Qt::AlignRight | Qt::AlignVCenter,
+                          CellDelegate::elide(titleMetrics, trailing, g.trailingWidth));
     }
-    int top = row.bottom() + 1;
 
     // Subtitle and badge.
-    if (_layout.subtitle >= 0 || _layout.badge >= 0) {
-        row = QRect(inner.left(), top + 2, inner.width(), lineHeight);
+    if (!g.subtitle.isNull()) {
         const QFont badgeFont = theme.textStyle(Text::labelSmall).font();
-        const QString badge = textAt(index, _layout.badge);
-        const int badgeWidth = badge.isEmpty() ? 0 : QFontMetrics(badgeFont).horizontalAdvance(badge) + 20;
         const QFont font = theme.textStyle(Text::bodySmall).font();
         painter->setFont(font);
         painter->setPen(theme.color(Role::secondary));
-        painter->drawText(row.adjusted(0, 0, -(badgeWidth + 8), 0), Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(g.subtitle.adjusted(0, 0, -(g.badgeWidth + 8), 0), Qt::AlignLeft | Qt::AlignVCenter,
                           CellDelegate::elide(QFontMetrics(font), textAt(index, _layout.subtitle),
-                                              row.width() - badgeWidth - 8));
+                                              g.subtitle.width() - g.badgeWidth - 8));
         const CellTone tone = toneAt(index, _layout.badge);
-        BadgeDelegate::paintBadge(painter, row, Qt::AlignRight, badge,
+        BadgeDelegate::paintBadge(painter, g.subtitle, Qt::AlignRight, textAt(index, _layout.badge),
                                   theme.toneColor(tone == CellTone::plain ? CellTone::muted : tone),
                                   badgeFont);
-        top = row.bottom() + 1;
     }
 
-    for (int column : shownLines(index)) {
-        paintLine(painter, QRect(inner.left(), top, inner.width(), lineHeight), index, column, theme);
-        top += lineCount(index, column) * lineHeight;
-    }
-
-    const QString id = index.data(TableModelBase::IdRole).toString();
-    if (_view->isExpanded(id) && !_layout.details.isEmpty()) {
-        top += detailGap / 2;
+    for (const Line& line : g.lines)
+        paintLine(painter, line, index, theme);
+    if (g.divider >= 0) {
         painter->setPen(theme.color(Role::divider));
-        painter->drawLine(inner.left(), top, inner.right(), top);
-        top += detailGap - detailGap / 2;
-        for (int column : _layout.details) {
-            paintLine(painter, QRect(inner.left(), top, inner.width(), lineHeight), index, column, theme);
-            top += lineCount(index, column) * lineHeight;
-        }
+        painter->drawLine(g.inner.left(), g.divider, g.inner.right(), g.divider);
     }
-    if (const int body = bodyHeight(index, inner.width()); body > 0)
-        paintBody(painter, QRect(inner.left(), top, inner.width(), body), index);
+    for (const Line& line : g.details)
+        paintLine(painter, line, index, theme);
+    if (g.body.height() > 0)
+        paintBody(painter, g.body, index);
 
     if (_view->isExpandable() && hasDetails(index)) {
-        const QRect chevron(inner.left(), option.rect.bottom() - footHeight + 4, 24, 24);
-        const QString glyph =
-            _view->isExpanded(id) ? QStringLiteral("expand_less") : QStringLiteral("expand_more");
+        const QRect chevron(g.inner.left(), option.rect.bottom() - footHeight + 4, 24, 24);
+        const QString glyph = _view->isExpanded(index.data(TableModelBase::IdRole).toString())
+                                  ? QStringLiteral("expand_less")
+                                  : QStringLiteral("expand_more");
         AppIcons::icon(glyph, theme.color(Role::secondary), 24).paint(painter, chevron);
     }
     const QPoint hover = _view->viewport()->mapFromGlobal(QCursor::pos());

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class AppTheme;
 class CardListView;
 
 // Which columns of a table model give the parts of a card (-1: none). `lines` show as
@@ -77,9 +78,12 @@ protected:
     CardListView* view() const { return _view; }
 
 private:
+    struct Geometry;
+    // Where each part of the card of `index` at `rect` stands, measured in `theme`'s fonts.
+    Geometry geometry(const QRect& rect, const QModelIndex& index, const AppTheme& theme) const;
     bool hasFoot() const;
-    // The width the card's text takes (right of the leading badge).
-    int textWidth() const;
+    // The width of a card in the view, at least enough for its text to take one pixel.
+    int cardWidth() const;
     void paintCard(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintTile(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
