@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <functional>
+
 namespace {
 // Each list screen at the two screen sizes shops use, with the labelled sidebar open, in both
 // themes: no date, document number, reference, amount or code is cut or wraps, measured in the
@@ -122,6 +124,14 @@ protected:
         settings().setSidebarMode(SidebarMode::pages);
         settings().setSidebarOpen(true);
     }
+    // Both themes at both screen sizes, the sidebar open: `check` is given each look in turn.
+    void eachLook(const std::function<void(ThemeMode theme, const QSize& size)>& check) {
+        for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
+            useLook(theme);
+            for (const QSize& size : {QSize(1366, 768), QSize(1920, 1080)})
+                check(theme, size);
+        }
+    }
     static QString shotName(const QString& screen, const QSize& size, ThemeMode theme) {
         return QStringLiteral("table_%1_%2x%3_%4")
             .arg(screen)
@@ -184,42 +194,38 @@ TEST_F(TableCellsFitTest, NumbersDatesAndTitlesReadWholeAtBothScreenSizes) {
         {"suppliers", "/suppliers", false, {"PHONE", "STATE", "GSTIN / REG TYPE", "STATUS"}},
         {"pos", "/pos", false, {"Batch", "Stock", "Price"}},
     };
-    const QList<QSize> sizes = {{1366, 768}, {1920, 1080}};
-    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
-        useLook(theme);
-        for (const QSize& size : sizes) {
-            for (const Screen& screen : screens) {
-                const QString name = shotName(QLatin1String(screen.name), size, theme);
-                SCOPED_TRACE(name.toStdString());
-                navigation().navigateTo(QString::fromLatin1(screen.route));
-                AppShell shell;
-                showActive(shell, size.width(), size.height());
-                if (screen.returnsTab) {
-                    auto* tabs = shell.findChild<TabBarWithCounts*>();
-                    ASSERT_NE(tabs, nullptr);
-                    tabs->setCurrentIndex(1);
-                }
-                settle();
-                DataTable* table = shownTable(shell);
-                ASSERT_NE(table, nullptr);
-                save(shell, name);
-                for (const QString& title : screen.wholeTitles) {
-                    const int column = columnTitled(*table, title);
-                    ASSERT_GE(column, 0) << title.toStdString();
-                    EXPECT_EQ(cutCells(*table, column).join(" | ").toStdString(), "") << title.toStdString();
-                }
-                for (int column = 0; column < table->model()->columnCount(); ++column) {
-                    if (table->isColumnHidden(column))
-                        continue;
-                    const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
-                    const QStringList lines = table->weightedHeader()->titleLines(column);
-                    EXPECT_EQ(lines.join(QLatin1Char(' ')), title) << "the title reads whole";
-                    EXPECT_LE(lines.size(), 2) << title.toStdString();
-                }
-                EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
+    eachLook([&](ThemeMode theme, const QSize& size) {
+        for (const Screen& screen : screens) {
+            const QString name = shotName(QLatin1String(screen.name), size, theme);
+            SCOPED_TRACE(name.toStdString());
+            navigation().navigateTo(QString::fromLatin1(screen.route));
+            AppShell shell;
+            showActive(shell, size.width(), size.height());
+            if (screen.returnsTab) {
+                auto* tabs = shell.findChild<TabBarWithCounts*>();
+                ASSERT_NE(tabs, nullptr);
+                tabs->setCurrentIndex(1);
             }
+            settle();
+            DataTable* table = shownTable(shell);
+            ASSERT_NE(table, nullptr);
+            save(shell, name);
+            for (const QString& title : screen.wholeTitles) {
+                const int column = columnTitled(*table, title);
+                ASSERT_GE(column, 0) << title.toStdString();
+                EXPECT_EQ(cutCells(*table, column).join(" | ").toStdString(), "") << title.toStdString();
+            }
+            for (int column = 0; column < table->model()->columnCount(); ++column) {
+                if (table->isColumnHidden(column))
+                    continue;
+                const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+                const QStringList lines = table->weightedHeader()->titleLines(column);
+                EXPECT_EQ(lines.join(QLatin1Char(' ')), title) << "the title reads whole";
+                EXPECT_LE(lines.size(), 2) << title.toStdString();
+            }
+            EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
         }
-    }
+    });
 }
 
 // A name cut to make room for the figures shows whole in its tooltip; one that fits has none.
@@ -302,43 +308,39 @@ TEST_F(TableCellsFitTest, MovementsAndSupplierNamesReadWholeAtBothScreenSizes) {
          {"Purchase MPT/501", "Sales return"}},
         {"suppliers_named", "/suppliers", {"PHONE", "STATE", "GSTIN / REG TYPE"}, {"Madurai Pulses Traders"}},
     };
-    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
-        useLook(theme);
-        for (const QSize& size : {QSize(1366, 768), QSize(1920, 1080)}) {
-            for (const View& view : views) {
-                const QString name = shotName(QLatin1String(view.name), size, theme);
-                SCOPED_TRACE(name.toStdString());
-                navigation().navigateTo(QString::fromLatin1(view.route));
-                AppShell shell;
-                showActive(shell, size.width(), size.height());
-                settle();
-                DataTable* table = shownTable(shell);
-                ASSERT_NE(table, nullptr);
-                save(shell, name);
-                for (const QString& title : view.wholeColumns) {
-                    const int column = columnTitled(*table, title);
-                    ASSERT_GE(column, 0) << title.toStdString();
-                    EXPECT_EQ(cutCells(*table, column).join(" | ").toStdString(), "") << title.toStdString();
-                }
-                for (const QString& text : view.wholeCells) {
-                    for (int column = 0; column < table->model()->columnCount(); ++column) {
-                        if (!table->isColumnHidden(column)) {
-                            EXPECT_TRUE(cutCells(*table, column).filter(text).isEmpty())
-                                << text.toStdString();
-                        }
+    eachLook([&](ThemeMode theme, const QSize& size) {
+        for (const View& view : views) {
+            const QString name = shotName(QLatin1String(view.name), size, theme);
+            SCOPED_TRACE(name.toStdString());
+            navigation().navigateTo(QString::fromLatin1(view.route));
+            AppShell shell;
+            showActive(shell, size.width(), size.height());
+            settle();
+            DataTable* table = shownTable(shell);
+            ASSERT_NE(table, nullptr);
+            save(shell, name);
+            for (const QString& title : view.wholeColumns) {
+                const int column = columnTitled(*table, title);
+                ASSERT_GE(column, 0) << title.toStdString();
+                EXPECT_EQ(cutCells(*table, column).join(" | ").toStdString(), "") << title.toStdString();
+            }
+            for (const QString& text : view.wholeCells) {
+                for (int column = 0; column < table->model()->columnCount(); ++column) {
+                    if (!table->isColumnHidden(column)) {
+                        EXPECT_TRUE(cutCells(*table, column).filter(text).isEmpty()) << text.toStdString();
                     }
                 }
-                for (int column = 0; column < table->model()->columnCount(); ++column) {
-                    if (table->isColumnHidden(column))
-                        continue;
-                    const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
-                    EXPECT_EQ(table->weightedHeader()->titleLines(column).join(QLatin1Char(' ')), title)
-                        << "the title reads whole";
-                }
-                EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
             }
+            for (int column = 0; column < table->model()->columnCount(); ++column) {
+                if (table->isColumnHidden(column))
+                    continue;
+                const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+                EXPECT_EQ(table->weightedHeader()->titleLines(column).join(QLatin1Char(' ')), title)
+                    << "the title reads whole";
+            }
+            EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
         }
-    }
+    });
 }
 
 // A movement's remarks cut at a narrow width show whole, with its reference, in the tooltip.
@@ -387,45 +389,40 @@ TEST_F(TableCellsFitTest, Gstr1CreditNotesReadWholeAtBothScreenSizes) {
                                                     QStringLiteral("29"), QStringLiteral("29AAGCS1234K1Z7"));
     ReturnFixture::returnLine(SaleFixture::creditSale({{tea, tea.batches.first(), 40}}, *local.id), 0, 12);
     ReturnFixture::returnLine(SaleFixture::creditSale({{tea, tea.batches.first(), 30}}, *away.id), 0, 10);
-    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
-        useLook(theme);
-        for (const QSize& size : {QSize(1366, 768), QSize(1920, 1080)}) {
-            const QString name = shotName(QStringLiteral("gstr1_credit_notes"), size, theme);
-            SCOPED_TRACE(name.toStdString());
-            registry->get<ReportsProvider>().selectReport(QStringLiteral("gstr1"));
-            registry->get<ReportsProvider>().setGstr1TabIndex(ReportsProvider::creditNotesTab);
-            navigation().navigateTo(QStringLiteral("/reports"));
-            AppShell shell;
-            showActive(shell, size.width(), size.height());
-            settle();
-            DataTable* table = shownTable(shell);
-            ASSERT_NE(table, nullptr);
-            ASSERT_EQ(table->model()->rowCount(), 2);
-            save(shell, name);
-            const int buyer = columnTitled(*table, QStringLiteral("Customer / GSTIN"));
-            ASSERT_GE(buyer, 0);
-            EXPECT_EQ(expectShownColumnsWhole(*table, buyer), 9);
-            // The GSTIN under each name reads whole; a cut name shows whole in its tooltip.
-            const QFontMetrics small(AppTheme::current().textStyle(AppTheme::TextRole::bodySmall).font());
-            for (int row = 0; row < 2; ++row) {
-                const QModelIndex index = table->model()->index(row, buyer);
-                const QString gstin = index.data(ReportTableModel::SecondLineRole).toString();
-                EXPECT_EQ(gstin.size(), 15) << gstin.toStdString();
-                EXPECT_LE(small.horizontalAdvance(gstin),
-                          table->columnWidth(buyer) - 2 * CellDelegate::padding)
-                    << gstin.toStdString();
-                if (!cutCells(*table, buyer).filter(index.data().toString()).isEmpty()) {
-                    const QPoint at = table->visualRect(index).center();
-                    QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
-                    QApplication::sendEvent(table->viewport(), &help);
-                    EXPECT_EQ(QToolTip::text(),
-                              QStringLiteral("<qt>") + index.data().toString().toHtmlEscaped() +
-                                  QStringLiteral("<br/>") + gstin + QStringLiteral("</qt>"));
-                }
+    eachLook([&](ThemeMode theme, const QSize& size) {
+        const QString name = shotName(QStringLiteral("gstr1_credit_notes"), size, theme);
+        SCOPED_TRACE(name.toStdString());
+        registry->get<ReportsProvider>().selectReport(QStringLiteral("gstr1"));
+        registry->get<ReportsProvider>().setGstr1TabIndex(ReportsProvider::creditNotesTab);
+        navigation().navigateTo(QStringLiteral("/reports"));
+        AppShell shell;
+        showActive(shell, size.width(), size.height());
+        settle();
+        DataTable* table = shownTable(shell);
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->model()->rowCount(), 2);
+        save(shell, name);
+        const int buyer = columnTitled(*table, QStringLiteral("Customer / GSTIN"));
+        ASSERT_GE(buyer, 0);
+        EXPECT_EQ(expectShownColumnsWhole(*table, buyer), 9);
+        // The GSTIN under each name reads whole; a cut name shows whole in its tooltip.
+        const QFontMetrics small(AppTheme::current().textStyle(AppTheme::TextRole::bodySmall).font());
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex index = table->model()->index(row, buyer);
+            const QString gstin = index.data(ReportTableModel::SecondLineRole).toString();
+            EXPECT_EQ(gstin.size(), 15) << gstin.toStdString();
+            EXPECT_LE(small.horizontalAdvance(gstin), table->columnWidth(buyer) - 2 * CellDelegate::padding)
+                << gstin.toStdString();
+            if (!cutCells(*table, buyer).filter(index.data().toString()).isEmpty()) {
+                const QPoint at = table->visualRect(index).center();
+                QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+                QApplication::sendEvent(table->viewport(), &help);
+                EXPECT_EQ(QToolTip::text(), QStringLiteral("<qt>") + index.data().toString().toHtmlEscaped() +
+                                                QStringLiteral("<br/>") + gstin + QStringLiteral("</qt>"));
             }
-            EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
         }
-    }
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
+    });
 }
 
 // GSTR-3B's outward supplies with the sidebar open, at both screen sizes and in both themes: every
@@ -439,28 +436,25 @@ TEST_F(TableCellsFitTest, Gstr3bOutwardSuppliesFitWithTheSidebarOpen) {
                                                     QStringLiteral("21AAGCS1234K1ZN"));
     SaleFixture::cashSale({{saree, saree.batches.first(), 40}});
     SaleFixture::creditSale({{saree, saree.batches.first(), 30}}, *away.id);
-    for (const ThemeMode theme : {ThemeMode::light, ThemeMode::dark}) {
-        useLook(theme);
-        for (const QSize& size : {QSize(1366, 768), QSize(1920, 1080)}) {
-            const QString name = shotName(QStringLiteral("gstr3b_outward"), size, theme);
-            SCOPED_TRACE(name.toStdString());
-            registry->get<ReportsProvider>().selectReport(QStringLiteral("gstr3b"));
-            navigation().navigateTo(QStringLiteral("/reports"));
-            AppShell shell;
-            showActive(shell, size.width(), size.height());
-            settle();
-            DataTable* table = shownTable(shell);
-            ASSERT_NE(table, nullptr);
-            save(shell, name);
-            const int nature = columnTitled(*table, QStringLiteral("Nature of Supplies"));
-            ASSERT_GE(nature, 0);
-            ASSERT_GE(columnTitled(*table, QStringLiteral("Total Output Tax")), 0);
-            EXPECT_EQ(expectShownColumnsWhole(*table, nature), table->model()->columnCount())
-                << "every column is on screen";
-            EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
-            const QRect last = table->visualRect(table->model()->index(0, table->model()->columnCount() - 1));
-            EXPECT_LE(table->viewport()->mapTo(&shell, last.topRight()).x(), shell.width())
-                << "the last column is inside the window";
-        }
-    }
+    eachLook([&](ThemeMode theme, const QSize& size) {
+        const QString name = shotName(QStringLiteral("gstr3b_outward"), size, theme);
+        SCOPED_TRACE(name.toStdString());
+        registry->get<ReportsProvider>().selectReport(QStringLiteral("gstr3b"));
+        navigation().navigateTo(QStringLiteral("/reports"));
+        AppShell shell;
+        showActive(shell, size.width(), size.height());
+        settle();
+        DataTable* table = shownTable(shell);
+        ASSERT_NE(table, nullptr);
+        save(shell, name);
+        const int nature = columnTitled(*table, QStringLiteral("Nature of Supplies"));
+        ASSERT_GE(nature, 0);
+        ASSERT_GE(columnTitled(*table, QStringLiteral("Total Output Tax")), 0);
+        EXPECT_EQ(expectShownColumnsWhole(*table, nature), table->model()->columnCount())
+            << "every column is on screen";
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
+        const QRect last = table->visualRect(table->model()->index(0, table->model()->columnCount() - 1));
+        EXPECT_LE(table->viewport()->mapTo(&shell, last.topRight()).x(), shell.width())
+            << "the last column is inside the window";
+    });
 }
