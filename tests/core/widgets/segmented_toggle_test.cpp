@@ -83,10 +83,11 @@ TEST_F(SegmentedToggleTest, ChoicesTakeFurtherRowsBeforeALabelIsCut) {
             const QRect at = toggle->button(i)->geometry();
             EXPECT_TRUE(toggle->rect().contains(at)) << i;
             // In reading order: right of the one before on its row, or first on the next row.
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_TRUE(at.top() == previous.top() ? at.left() > previous.right()
                                                        : at.top() > previous.bottom())
                     << i;
+            }
             previous = at;
             cut += toggle->button(i)->text() == labels.at(i) ? 0 : 1;
         }

@@ -32,7 +32,7 @@ protected:
             PurchaseFixture::customer(QStringLiteral("Ravi Kumar"), QStringLiteral("29"));
         const Customer local = PurchaseFixture::customer(QStringLiteral("Asha Stores"), QStringLiteral("10"),
                                                          QStringLiteral("10AAAPL1234C1ZT"));
-        const auto away = [&](const Product& product, double quantity) {
+        const auto away = [&](const Product& product, int quantity) {
             return SaleFixture::creditSale({{product, product.batches.first(), quantity}}, *traveller.id);
         };
 
