@@ -92,8 +92,9 @@ QString uqcOf(const RowMap& row) {
     return UnitQuantityCode::of(text(row, "uqc"), text(row, "uqc_short"));
 }
 const QString kUqcColumns = QStringLiteral(
-    "p.unit AS uqc, (SELECT u.abbreviation FROM units u WHERE u.name = p.unit AND u.deleted_at IS NULL "
-    "LIMIT 1) AS uqc_short, ");
+    "p.unit AS uqc, COALESCE((SELECT u.abbreviation FROM units u WHERE u.name = p.unit AND u.deleted_at "
+    "IS NULL LIMIT 1), (SELECT u.abbreviation FROM units u WHERE u.name = p.unit ORDER BY u.deleted_at "
+    "DESC LIMIT 1)) AS uqc_short, ");
 } // namespace
 
 QList<B2bSalesReportRow> GstReportReference::b2b(SqlConnection& db, const QString& startDate,

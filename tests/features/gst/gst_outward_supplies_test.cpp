@@ -2,6 +2,7 @@
 #include "core/database/sql_connection.h"
 #include "core/services/gst_calculation_service.h"
 #include "features/gst/data/gst_report_repository.h"
+#include "features/unit/data/unit_repository.h"
 #include "support/catalogue_fixture.h"
 #include "support/gst_report_reference.h"
 #include "support/platform_fixture.h"
@@ -207,4 +208,42 @@ TEST_F(GstOutwardSuppliesTest, TheTaxableTablesListTaxableSuppliesAndTheHsnTable
         EXPECT_DOUBLE_EQ(hsn.at(i).totalQuantity, groups[i].quantity);
         EXPECT_DOUBLE_EQ(hsn.at(i).taxableValue, groups[i].taxable);
     }
+}
+
+// A unit taken off the list after its products were billed still names their code: by the unit's
+// name when the list knows it, else by its short name, deactivated or not; a live unit of the same
+// name comes first.
+TEST_F(GstOutwardSuppliesTest, TheHsnCodeOfAProductFollowsItsUnitAfterTheUnitIsDeactivated) {
+    struct Case {
+        const char* sku;
+        const char* unit;
+        const char* abbreviation;
+        bool deactivated;
+        const char* uqc;
+    };
+    const Case cases[] = {
+        {"CHIPS", "Packet", "pkt", true, "PAC"},  {"PEPPER", "Pouch", "pkt", true, "PAC"},
+        {"SALT", "Sachet", "pkts", false, "PAC"}, {"CLOVE", "Tub", "jar", true, "TUB"},
+        {"MACE", "Heap", "hp", true, "OTH"},
+    };
+    UnitRepository units;
+    clock.setNow(QDateTime(QDate(2026, 4, 20), QTime(11, 0)));
+    for (const Case& c : cases) {
+        const Unit unit = units.create(QString::fromLatin1(c.unit), QString::fromLatin1(c.abbreviation));
+        sale({{product(c.sku, 50, 5, 0, TaxCategory::taxable, c.unit), 1}}, std::nullopt, 0);
+        if (c.deactivated)
+            units.deactivate(*unit.id);
+    }
+    // A unit deactivated and made again under the same name: the live one's short name counts.
+    units.deactivate(*units.create(QStringLiteral("Bundle of Ten"), QStringLiteral("box")).id);
+    units.create(QStringLiteral("Bundle of Ten"), QStringLiteral("bdl"));
+    sale({{product("STICKS", 30, 5, 0, TaxCategory::taxable, "Bundle of Ten"), 1}}, std::nullopt, 0);
+
+    QHash<QString, QString> codeOf;
+    for (const HsnSummaryReportRow& row : repository.getHsnSummaryReport(kAprilStart, kAprilEnd))
+        codeOf.insert(row.hsnCode, row.uqc);
+    for (const Case& c : cases)
+        EXPECT_EQ(codeOf.value(QStringLiteral("HS") + QString::fromLatin1(c.sku)), QString::fromLatin1(c.uqc))
+            << c.sku;
+    EXPECT_EQ(codeOf.value(QStringLiteral("HSSTICKS")), QStringLiteral("BDL"));
 }

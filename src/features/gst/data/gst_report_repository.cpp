@@ -13,6 +13,7 @@
 #include "core/utils/unit_quantity_code.h"
 #include "features/gst/data/document_series.h"
 #include "features/gst/data/gst_liability_totals.h"
+#include "features/unit/data/unit_repository.h"
 
 #include <QDate>
 #include <QHash>
@@ -143,12 +144,11 @@ void forEachDocument(SqlConnection& db, const QString& sql, const QList<SqlValue
 }
 
 // The unit quantity code of a product's unit: from the unit's name, else from the short name of the
-// live unit of that name. `unit` and `shortName` are the columns of the select that hold them.
+// unit of that name, deactivated or not. `unit` and `shortName` are the columns of the select that hold them.
 QString quantityCode(const SqlStatement& row, int unit, int shortName) {
     return UnitQuantityCode::of(text(row, unit), text(row, shortName));
 }
-const QString kUnitShortName = QStringLiteral(
-    "(SELECT u.abbreviation FROM units u WHERE u.name = p.unit AND u.deleted_at IS NULL LIMIT 1)");
+const QString kUnitShortName = UnitRepository::abbreviationOfSql(QStringLiteral("p.unit"));
 // The taxable lines of the invoices `c` picks (on sales s), one row per invoice and rate, newest invoice
 // first and its rates in ascending order. Each invoice's live lines come from derived_sale_items_rate,
 // which holds their amounts; an invoice whose lines have not come in yet is left out, as every view

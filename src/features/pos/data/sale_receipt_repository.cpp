@@ -4,6 +4,7 @@
 #include "core/database/sql_connection.h"
 #include "core/models/sale_item.h"
 #include "features/gst/data/sale_billing.h"
+#include "features/unit/data/unit_repository.h"
 
 #include <QStringList>
 
@@ -65,13 +66,13 @@ SaleReceipt SaleReceiptRepository::receiptFor(const QString& saleId, const QStri
                                     : buyers.first().value(QStringLiteral("state_name")).toTrimmedText());
     }
 
-    const QList<RowMap> items = db->query(
-        QStringLiteral(
-            "SELECT si.*, p.name AS product_name, COALESCE((SELECT u.abbreviation FROM units u WHERE "
-            "u.name = p.unit AND u.deleted_at IS NULL LIMIT 1), p.unit) AS unit_text FROM sale_items si "
-            "LEFT JOIN products p ON p.id = si.product_id WHERE si.sale_id = ? AND si.deleted_at IS NULL "
-            "ORDER BY si.rowid"),
-        {saleId});
+    const QList<RowMap> items =
+        db->query(QStringLiteral("SELECT si.*, p.name AS product_name, COALESCE(") +
+                      UnitRepository::abbreviationOfSql(QStringLiteral("p.unit")) +
+                      QStringLiteral(", p.unit) AS unit_text FROM sale_items si "
+                                     "LEFT JOIN products p ON p.id = si.product_id "
+                                     "WHERE si.sale_id = ? AND si.deleted_at IS NULL ORDER BY si.rowid"),
+                  {saleId});
     for (const RowMap& row : items) {
         const SaleItem item = SaleItem::fromMap(row);
         receipt.lines.append(SaleReceipt::Line{

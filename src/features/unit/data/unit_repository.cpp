@@ -27,6 +27,12 @@ void UnitRepository::update(const QString& id, const QString& name, const QStrin
                    NamedMasterRows::changed(name, QStringLiteral("abbreviation"), abbreviation.trimmed()));
 }
 
+QString UnitRepository::abbreviationOfSql(const QString& nameColumn) {
+    return QStringLiteral("(SELECT u.abbreviation FROM units u WHERE u.name = %1 "
+                          "ORDER BY u.deleted_at IS NOT NULL, u.deleted_at DESC LIMIT 1)")
+        .arg(nameColumn);
+}
+
 void UnitRepository::deactivate(const QString& id) const {
     table().deactivate(id);
 }

@@ -15,4 +15,9 @@ public:
     void update(const QString& id, const QString& name, const QString& abbreviation) const;
     void deactivate(const QString& id) const;
     void restore(const QString& id) const;
+
+    // SQL for the abbreviation of the unit that `nameColumn` names (a product's unit is kept by
+    // name): a live unit's, else the one last deactivated, so a product keeps its unit's short name
+    // after the unit is retired from the list.
+    static QString abbreviationOfSql(const QString& nameColumn);
 };
