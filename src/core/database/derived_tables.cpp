@@ -108,6 +108,11 @@ const DerivedObject kObjects[] = {
     {"index", "derived_inventory_movements_partner",
      "CREATE INDEX derived_inventory_movements_partner ON inventory_movements(reference_id) WHERE "
      "reference_type = 'partner_transfer'"},
+    // It also asks whether each such transfer holds its restore, whatever reference type the restore was
+    // written with; StockMovementPosting::transferRestoredSql names the condition as it stands here.
+    {"index", "derived_inventory_movements_restores",
+     "CREATE INDEX derived_inventory_movements_restores ON inventory_movements(reference_id) WHERE "
+     "type = 'transfer_restored' OR adjustment_type = 'partner_transfer_restored'"},
     {"trigger", "derived_sales_insert",
      "CREATE TRIGGER derived_sales_insert AFTER INSERT ON sales BEGIN "
      "INSERT OR IGNORE INTO derived_stale_sale_days VALUES (NEW.sale_date); END"},

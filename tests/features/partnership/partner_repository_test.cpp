@@ -6,6 +6,7 @@
 #include "core/services/api_client.h"
 #include "core/services/session_service.h"
 #include "core/utils/number_format.h"
+#include "features/inventory/data/stock_movement_posting.h"
 #include "features/partnership/data/partner_repository.h"
 #include "features/partnership/data/partner_transfer_error.h"
 #include "features/product/data/product_repository.h"
@@ -562,6 +563,62 @@ TEST_F(PartnerRepositoryTest, RejectedRowOfAnotherDonorRestoresNothing) {
     row.set("donor_business_id", qint64(99));
     pull(row);
     EXPECT_DOUBLE_EQ(stockOf(batchId), 7);
+}
+
+// A restore another version or device wrote with another reference type is the transfer's restore all
+// the same: the end-of-page sweep does not hand the transfer to the restore again, the restore itself
+// writes none, and neither reads the movements one by one to find that out.
+TEST_F(PartnerRepositoryTest, ARestoreOfAnyReferenceTypeIsTheTransfersRestore) {
+    const struct Case {
+        const char* name;
+        SqlValue referenceType;
+        const char* type;
+        const char* adjustmentType;
+    } cases[] = {
+        {"written here", QStringLiteral("partner_transfer"), "transfer_restored",
+         "partner_transfer_restored"},
+        {"as an adjustment", QStringLiteral("adjustment"), "adjustment", "partner_transfer_restored"},
+        {"without a reference type", SqlValue(), "transfer_restored", ""},
+        {"as a transfer", QStringLiteral("transfer"), "transfer_restored", "partner_transfer_restored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"sync_outbox", "inventory_movements", "partner_transfers"})
+            db()->execute(QStringLiteral("DELETE FROM ") + table);
+        SyncMergeEngine::instance()._recalculateBatchStock(*db(), batchId);
+        const PartnerTransfer sent =
+            repository.initiateTransfer(kReceiver, "Shop 42", std::nullopt, batchId, 4);
+        db()->execute("UPDATE partner_transfers SET status = 'rejected' WHERE id = ?", {sent.id});
+        db()->execute("INSERT INTO inventory_movements (id, product_id, batch_id, type, reference_id, "
+                      "reference_type, adjustment_type, quantity, date) VALUES ('R', ?, ?, ?, ?, ?, ?, 4, "
+                      "'2026-03-15')",
+                      {*product.id, batchId, QString::fromLatin1(c.type), sent.id, c.referenceType,
+                       QString::fromLatin1(c.adjustmentType)});
+        db()->execute("DELETE FROM sync_outbox");
+
+        QStringList handed;
+        SyncMergeEngine::instance().setRejectedTransferRestore(
+            [&](SqlConnection&, const RowMap&, const QString& id, SyncMergeEngine::TouchedBatches&) {
+                handed.append(id);
+            });
+        SyncMergeEngine::instance().applyPullPayload(QJsonObject(), *db(), 0);
+        EXPECT_EQ(handed, QStringList());
+        PartnerRepository::installSyncRestore();
+
+        EXPECT_TRUE(StockMovementPosting::transferRestored(*db(), sent.id));
+        QString plan;
+        for (const RowMap& step : db()->query(
+                 "EXPLAIN QUERY PLAN SELECT " + StockMovementPosting::transferRestoredSql("?"), {sent.id}))
+            plan += step.value("detail").toText() + "\n";
+        EXPECT_TRUE(plan.contains("USING INDEX derived_inventory_movements_restores")) << plan.toStdString();
+        SyncMergeEngine::TouchedBatches touched;
+        PartnerRepository::restoreRejectedTransfer(*db(), transferRow(sent.id), sent.id, touched);
+        EXPECT_EQ(
+            db()->queryValue("SELECT COUNT(*) FROM inventory_movements WHERE reference_id = ?", {sent.id})
+                .toInteger(),
+            2); // the stock-out and the restore
+        EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 0);
+    }
 }
 } // namespace
 

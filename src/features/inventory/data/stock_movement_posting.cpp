@@ -32,9 +32,14 @@ void StockMovementPosting::post(SqlConnection& transaction, qint64 now, SqlConfl
 }
 
 bool StockMovementPosting::transferRestored(SqlConnection& db, const QString& transferId) {
-    return !db.queryValue(QStringLiteral("SELECT 1 FROM inventory_movements WHERE reference_id = ? AND "
-                                         "(type = 'transfer_restored' OR adjustment_type = "
-                                         "'partner_transfer_restored') LIMIT 1"),
-                          {transferId})
-                .isNull();
+    return db.queryValue(QStringLiteral("SELECT ") + transferRestoredSql(QStringLiteral("?")), {transferId})
+               .toInteger(0) == 1;
+}
+
+QString StockMovementPosting::transferRestoredSql(const QString& transferId) {
+    // The condition stands as the restores' index names it (DerivedTables), so the index serves it.
+    return QStringLiteral("EXISTS (SELECT 1 FROM inventory_movements restore WHERE restore.reference_id = %1 "
+                          "AND (restore.type = 'transfer_restored' OR restore.adjustment_type = "
+                          "'partner_transfer_restored'))")
+        .arg(transferId);
 }

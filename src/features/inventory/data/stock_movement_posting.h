@@ -31,4 +31,8 @@ struct StockMovementPosting {
     // Whether the log already holds the restore of a rejected partner transfer's stock, written here
     // or pulled from the cloud, so that a second rejection never returns the stock twice.
     static bool transferRestored(SqlConnection& db, const QString& transferId);
+    // The same rule as an SQL condition on the transfer's id (a column or a parameter), for a query
+    // over many transfers. A restore counts whatever reference type it was written with (another
+    // version or device may have written another), and the restores are read from their own index.
+    static QString transferRestoredSql(const QString& transferId);
 };

@@ -496,16 +496,16 @@ void SyncMergeEngine::_restoreRejected(SqlConnection& transaction, const RowMap&
 
 void SyncMergeEngine::_restoreStrandedRejections(SqlConnection& transaction, const QSet<QString>& handed,
                                                  TouchedBatches& touched) {
-    // Read from the transfers, a shop's few, and each one's partner movements by their own index, so a
-    // page costs the same in a busy file. A restore written with another reference type is not seen
-    // here; the restore itself finds it and writes nothing.
-    const QList<RowMap> stranded = transaction.query(QStringLiteral(
-        "SELECT t.* FROM partner_transfers t WHERE LOWER(t.status) = 'rejected' AND t.deleted_at IS NULL "
-        "AND EXISTS (SELECT 1 FROM inventory_movements m WHERE m.reference_id = t.id AND "
-        "m.reference_type = 'partner_transfer' AND m.type = 'transfer_out' AND m.deleted_at IS NULL) "
-        "AND NOT EXISTS (SELECT 1 FROM inventory_movements m WHERE m.reference_id = t.id AND "
-        "m.reference_type = 'partner_transfer' AND (m.type = 'transfer_restored' OR "
-        "m.adjustment_type = 'partner_transfer_restored'))"));
+    // Read from the transfers, a shop's few, and each one's movements by their own indexes, so a page
+    // costs the same in a busy file; "restored" is the restore's own rule, so a transfer it would refuse
+    // is never handed to it.
+    const QList<RowMap> stranded = transaction.query(
+        QStringLiteral(
+            "SELECT t.* FROM partner_transfers t WHERE LOWER(t.status) = 'rejected' AND t.deleted_at IS NULL "
+            "AND EXISTS (SELECT 1 FROM inventory_movements m WHERE m.reference_id = t.id AND "
+            "m.reference_type = 'partner_transfer' AND m.type = 'transfer_out' AND m.deleted_at IS NULL) "
+            "AND NOT ") +
+        StockMovementPosting::transferRestoredSql(QStringLiteral("t.id")));
     for (const RowMap& transfer : stranded) {
         const QString id = transfer.value(kId).toText();
         if (!handed.contains(id))
