@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
@@ -176,6 +177,9 @@ void giveBack(const QPointer<QWidget>& from, const RowPoint& row) {
         if (!canTakeFocus(target) || modalElsewhere(target))
             return;
         target->setFocus(Qt::OtherFocusReason);
+        // The page's one place of work: what it held gives way to what is typed next.
+        if (auto* field = qobject_cast<QLineEdit*>(target); field && returningPage(from))
+            field->selectAll();
         activate(target);
         if (row.view && !row.view->isVisible())
             new RowReturn(row, target);
