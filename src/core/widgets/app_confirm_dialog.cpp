@@ -72,6 +72,13 @@ BusyButton* AppConfirmDialog::addChoice(const QString& label, const QColor& colo
     button->setStyleSheet(answerStyle(color));
     _buttonRow->insertWidget(_buttonRow->indexOf(_confirm), button);
     _answers.append(button);
+    // Tab walks the row as it reads: Cancel, the further answers, the confirm button last.
+    QWidget* before = _cancel;
+    for (qsizetype i = 1; i < _answers.size(); ++i) {
+        QWidget::setTabOrder(before, _answers.at(i));
+        before = _answers.at(i);
+    }
+    QWidget::setTabOrder(before, _confirm);
     connect(button, &QPushButton::clicked, this,
             [this, button, action = std::move(action)] { answer(button, action); });
     return button;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -201,4 +202,38 @@ TEST_F(AppConfirmDialogTest, AFurtherAnswerRunsOnlyItsOwnActionOnce) {
         flushDeletes();
         EXPECT_EQ(alive, nullptr);
     }
+}
+
+// Tab and Shift+Tab walk the answers in the order they stand on screen, further answers included, so
+// the keys from the default answer reach the one beside it, never one from the other end of the row.
+TEST_F(AppConfirmDialogTest, TabWalksTheAnswersInTheOrderOnScreen) {
+    auto* question = new AppConfirmDialog(&screen, "Bill in the Cart", "Hold it or discard it?",
+                                          "Hold and Resume", Qt::blue, AppConfirmDialog::now([] {}));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->addChoice("Discard and Resume", Qt::red, AppConfirmDialog::now([] {}));
+    question->addChoice("Hold Both", Qt::darkGreen, AppConfirmDialog::now([] {}));
+    question->confirmButton()->setDefault(true);
+    question->open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(question));
+    question->confirmButton()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([question] { return question->confirmButton()->hasFocus(); }));
+    QList<QPushButton*> onScreen = question->findChildren<QPushButton*>();
+    std::sort(onScreen.begin(), onScreen.end(),
+              [](const QPushButton* a, const QPushButton* b) { return a->x() < b->x(); });
+    QStringList row;
+    for (const QPushButton* answer : onScreen)
+        row << answer->text();
+    ASSERT_EQ(row, (QStringList{"Cancel", "Discard and Resume", "Hold Both", "Hold and Resume"}));
+    const auto walk = [](Qt::Key key) {
+        QStringList seen;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            auto* now = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            seen << (now ? now->text() : QStringLiteral("?"));
+        }
+        return seen.join(QStringLiteral(" > ")).toStdString();
+    };
+    EXPECT_EQ(walk(Qt::Key_Tab), "Cancel > Discard and Resume > Hold Both > Hold and Resume");
+    EXPECT_EQ(walk(Qt::Key_Backtab), "Hold Both > Discard and Resume > Cancel > Hold and Resume");
+    question->close();
 }
