@@ -6,6 +6,7 @@
 #include "core/providers/state_holder_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_confirm_dialog.h"
+#include "core/widgets/app_empty_state.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/button_keys.h"
 #include "core/widgets/card_list_view.h"
@@ -579,6 +580,40 @@ TEST_F(PosPageTest, NarrowWindowShowsTabsAndTheBottomBar) {
     page->tabs()->setCurrentIndex(1);
     settle();
     EXPECT_TRUE(cart().isVisible());
+}
+
+// A search that finds nothing says so in both catalogues, typed by keys; only a shop without
+// products is told to add some in Inventory.
+TEST_F(PosPageTest, AnEmptyCatalogueSaysWhetherTheSearchOrTheShopHasNone) {
+    for (const int width : {600, 1280}) {
+        SCOPED_TRACE(width);
+        open(width);
+        SearchField* typedIn = page->isWide() ? &search() : page->catalogGrid()->searchField();
+        QWidget* catalogue = page->isWide() ? static_cast<QWidget*>(page->catalogTable())
+                                            : static_cast<QWidget*>(page->catalogGrid());
+        const auto shown = [catalogue] {
+            for (auto* empty : catalogue->findChildren<AppEmptyState*>())
+                if (empty->isVisible())
+                    return empty->title().toStdString();
+            return std::string();
+        };
+        typedIn->setFocus();
+        ASSERT_TRUE(waitFor([typedIn] { return typedIn->hasFocus(); }));
+        QTest::keyClicks(typedIn, QStringLiteral("3*aavin"));
+        settle();
+        EXPECT_EQ(shown(), "No products found");
+        shoot(*page, QStringLiteral("pos_search_found_nothing_%1").arg(width));
+        typedIn->clearAction()->trigger();
+        settle();
+        EXPECT_EQ(shown(), "") << "the products are listed again";
+        page.reset();
+    }
+    for (const Product& product : products().products())
+        ASSERT_TRUE(products().deactivateProduct(*product.id));
+    settle();
+    open(600);
+    EXPECT_EQ(page->catalogGrid()->findChild<AppEmptyState*>()->title().toStdString(),
+              "No products available");
 }
 
 TEST_F(PosPageTest, Screenshots) {
@@ -1560,6 +1595,36 @@ TEST_F(PosBillAfterBillTest, EachProductTypedOrScannedAfterAnAddOrABillChangeIsT
              typeAndEnter(QStringLiteral("toor"));
          },
          {"Toor Dal 1kg x1"},
+         0},
+        {"after Clear Cart cancelled by Escape",
+         [&] {
+             typeAndEnter(QStringLiteral("biscuit"));
+             tabTo(cart().clearButton());
+             press(Qt::Key_Space);
+             ASSERT_NE(qobject_cast<AppConfirmDialog*>(QApplication::activeModalWidget()), nullptr);
+             press(Qt::Key_Escape);
+             ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+             windowBack();
+             typeAndEnter(QStringLiteral("toor"));
+         },
+         {"Glucose Biscuit 100g x1", "Toor Dal 1kg x1"},
+         0},
+        {"after Clear Cart cancelled by its button",
+         [&] {
+             typeAndEnter(QStringLiteral("biscuit"));
+             tabTo(cart().clearButton());
+             press(Qt::Key_Space);
+             auto* question = qobject_cast<AppConfirmDialog*>(QApplication::activeModalWidget());
+             ASSERT_NE(question, nullptr);
+             press(Qt::Key_Backtab); // from Clear Cart to Cancel
+             ASSERT_EQ(qobject_cast<QPushButton*>(QApplication::focusWidget())->text(),
+                       QStringLiteral("Cancel"));
+             press(Qt::Key_Space);
+             ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+             windowBack();
+             typeAndEnter(QStringLiteral("toor"));
+         },
+         {"Glucose Biscuit 100g x1", "Toor Dal 1kg x1"},
          0},
         {"after Delete took the last line",
          [&] {

@@ -107,8 +107,8 @@ PosCatalogDesktopTable::PosCatalogDesktopTable(ProductProvider& products, PosPro
         if (index.column() != ProductTableModel::SaleActionColumn)
             handleSelectProduct(index.row());
     });
-    auto* shelf = new PosCatalogShelf(products, _table, QStringLiteral("No products found"),
-                                      QStringLiteral("Try a different search query or add products."), this);
+    auto* shelf = new PosCatalogShelf(products, _table, PosCatalogShelf::noMatchTitle,
+                                      PosCatalogShelf::noMatchHint, this);
     _title = shelf->title();
 
     auto* titleRow = new QHBoxLayout;

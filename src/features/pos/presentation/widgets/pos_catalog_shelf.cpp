@@ -9,7 +9,8 @@
 
 PosCatalogShelf::PosCatalogShelf(ProductProvider& products, QWidget* view, const QString& emptyTitle,
                                  const QString& emptyHint, QWidget* parent)
-    : QStackedWidget(parent), _products(products), _title(new QLabel(parent)),
+    : QStackedWidget(parent), _products(products), _emptyTitle(emptyTitle), _emptyHint(emptyHint),
+      _title(new QLabel(parent)),
       _empty(new AppEmptyState(QStringLiteral("inventory_2"), emptyTitle, emptyHint, this)), _view(view) {
     _title->setTextFormat(Qt::PlainText);
     QFont titleFont = AppTheme::of(parent).textStyle(AppTheme::TextRole::titleMedium).font();
@@ -24,5 +25,9 @@ PosCatalogShelf::PosCatalogShelf(ProductProvider& products, QWidget* view, const
 void PosCatalogShelf::refresh() {
     const int count = _products.tableModel()->rowCount();
     _title->setText(QStringLiteral("Product Catalog (%1)").arg(count));
+    if (_products.hasAnyProduct())
+        _empty->setTexts(noMatchTitle, noMatchHint);
+    else
+        _empty->setTexts(_emptyTitle, _emptyHint);
     setCurrentWidget(count > 0 ? _view : _empty);
 }

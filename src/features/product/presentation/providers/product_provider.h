@@ -33,6 +33,8 @@ public:
     // The live products that the search text and the category let through, newest change first.
     const QList<Product>& products() const { return _products; }
     const std::optional<QString>& selectedCategory() const { return _selectedCategory; }
+    // Whether the shop has any live product, whatever the search and the category let through.
+    bool hasAnyProduct() const { return !_loaded.isEmpty(); }
     // products() as rows for the views; kept current by every load, filter and refresh.
     ProductTableModel* tableModel() { return &_tableModel; }
 
