@@ -237,11 +237,13 @@ void DatabaseManager::_prepareSchema(SqlConnection& db) {
             db.executeScript(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
         transaction.commit();
     }
-    // The list of sync conflicts is the program's own bookkeeping: a file that reached this version
-    // without it (copied from an older release, or the list dropped) gets it, or every pull would fail.
-    const QString conflicts = QStringLiteral("sync_conflicts");
-    if (db.queryValue(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                      {conflicts})
-            .isNull())
-        db.executeScript(SchemaDefinitions::createTable(conflicts));
+    // The list of sync conflicts and the rows a refill brought are the program's own bookkeeping: a file
+    // that reached this version without them (copied from an older release, or a table dropped) gets
+    // them, or every pull would fail.
+    for (const QString& table : {QStringLiteral("sync_conflicts"), QStringLiteral("sync_refill_rows")}) {
+        if (db.queryValue(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                          {table})
+                .isNull())
+            db.executeScript(SchemaDefinitions::createTable(table));
+    }
 }

@@ -506,6 +506,11 @@ const TableDefinition kTables[] = {
                        "set_aside_at INTEGER NOT NULL, "
                        "PRIMARY KEY (table_name, row_id)"
                        ")"},
+    {"sync_refill_rows", "CREATE TABLE IF NOT EXISTS sync_refill_rows ("
+                         "table_name TEXT NOT NULL, "
+                         "row_id TEXT NOT NULL, "
+                         "PRIMARY KEY (table_name, row_id)"
+                         ")"},
 };
 
 const char* const kIndexes[] = {

@@ -8,7 +8,7 @@
 // file can never drift from a new one.
 class SchemaDefinitions {
 public:
-    // The 23 tables in creation order.
+    // The 24 tables in creation order.
     static QStringList tableNames();
     // The "CREATE TABLE IF NOT EXISTS" statement of one table. Throws SqlError for a name not in
     // tableNames() (a programming error: callers pass fixed names).

@@ -150,6 +150,7 @@ const TableColumns kTables[] = {
     {"sync_meta", "key TEXT pk | value TEXT nn | updated_at INTEGER nn"},
     {"sync_conflicts",
      "table_name TEXT nn pk | row_id TEXT nn pk | reason TEXT nn | set_aside_at INTEGER nn"},
+    {"sync_refill_rows", "table_name TEXT nn pk | row_id TEXT nn pk"},
 };
 
 struct Reference {

@@ -143,7 +143,7 @@ TEST_F(SchemaTest, SeedAddsNothingOnceAnySlabIsPresent) {
     }
     auto db = AppDatabase::instance().database();
     EXPECT_EQ(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM gst_tax_rates")).integer(), 1);
-    EXPECT_EQ(ExpectedSchema::actualTableNames(*db).size(), 23);
+    EXPECT_EQ(ExpectedSchema::actualTableNames(*db).size(), 24);
 
     db->execute(QStringLiteral("UPDATE gst_tax_rates SET is_active = 1"));
     withTransaction(*db, [](SqlConnection& c) { GstTaxRatesSeeder::seed(c); });

@@ -23,6 +23,7 @@
 #include "features/supplier/data/supplier_repository.h"
 #include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
+#include "features/sync/data/sync_refill_repository.h"
 #include "features/sync/presentation/providers/sync_provider.h"
 #include "features/sync/services/first_sync.h"
 #include "features/sync/services/sync_merge_engine.h"
@@ -858,7 +859,7 @@ TEST_F(SyncDevicesTest, ANewTillHoldsTheDeactivatedRowsAndAllThatNamesThemAndAnO
                                             {"categories", *spices.id},
                                             {"units", *jar.id}})
                 dropAsAnOlderMergeDid(tx, QLatin1String(table), id);
-            tx.execute("DELETE FROM sync_meta WHERE key = ?", {SyncMergeEngine::refillThroughKey});
+            tx.execute("DELETE FROM sync_meta WHERE key = ?", {SyncRefillRepository::throughKey});
         });
         // The coffee's batch, its lines on both bills and the credit note, the credit bill, the purchase
         // and its line.

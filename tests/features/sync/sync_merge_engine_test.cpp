@@ -1,9 +1,12 @@
 #include "core/database/app_database.h"
+#include "core/database/schema_definitions.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
+#include "core/database/sql_transaction.h"
 #include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/data/sync_meta_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
+#include "features/sync/data/sync_refill_repository.h"
 #include "features/sync/services/sync_merge_engine.h"
 #include "support/platform_fixture.h"
 
@@ -282,25 +285,14 @@ TEST_F(SyncMergeEngineTest, ADeletedRowTheFileLacksIsWrittenWholeSoTheRowsNaming
 
 // A file whose merges dropped the deleted rows it lacked holds the rows naming them set aside, its cursor
 // past the pages that carried them. Once, it goes through those pages again from the start: it takes the
-// rows it lacks and follows them through their later versions, while the rows it held stay as they are,
-// being as new as those pages or newer. A file that had merged nothing before, or holds nothing set
-// aside, is not refilled.
+// rows it lacks and follows them through their later versions, while the rows it held stay as they are.
 TEST_F(SyncMergeEngineTest, AFileThatDroppedDeletedRowsItLackedIsRefilledOnceWithThem) {
     auto& engine = SyncMergeEngine::instance();
     auto& meta = SyncMetaRepository::instance();
-    engine.refillWhenOwed(*db); // a new file
-    EXPECT_EQ(meta.getString(SyncMergeEngine::refillThroughKey), QStringLiteral("0"));
-    EXPECT_FALSE(meta.hasPullCursor());
-
-    db->execute("DELETE FROM sync_meta WHERE key = ?", {SyncMergeEngine::refillThroughKey});
     addProduct("P1", "S1");
     db->execute("UPDATE products SET name = 'Tea Gold', updated_at = 1767225700000 WHERE id = 'P1'");
     db->execute("INSERT INTO sales (id, invoice_number, sale_date, total_amount, base_amount, tax_amount) "
                 "VALUES ('S1', 'INV-1', '2026-01-01', 5, 5, 0)");
-    meta.setLastPullCursor(50);
-    engine.refillWhenOwed(*db); // nothing set aside
-    EXPECT_EQ(meta.getLastPullCursor(), 50);
-    EXPECT_FALSE(meta.getString(SyncMergeEngine::refillThroughKey));
 
     // As such a file holds it: the bill's line waits for a coffee deactivated before this file met it.
     const char* line =
@@ -309,7 +301,7 @@ TEST_F(SyncMergeEngineTest, AFileThatDroppedDeletedRowsItLackedIsRefilledOnceWit
     ASSERT_EQ(SyncConflictRepository::instance().count(), 1);
     engine.refillWhenOwed(*db);
     EXPECT_EQ(meta.getLastPullCursor(), 0);
-    EXPECT_EQ(meta.getInt(SyncMergeEngine::refillThroughKey), 50);
+    EXPECT_EQ(meta.getInt(SyncRefillRepository::throughKey), 50);
 
     const SyncMergeSummary first = merge(R"({
         "products": [{"id": "P1", "name": "Tea", "sku": "S1", "updated_at": 1767225600},
@@ -335,6 +327,228 @@ TEST_F(SyncMergeEngineTest, AFileThatDroppedDeletedRowsItLackedIsRefilledOnceWit
     EXPECT_EQ(meta.getLastPullCursor(), 40);
     merge(R"({"products": [{"id": "P1", "name": "Tea Premium"}]})", 60);
     EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P1'").text(), "Tea Premium");
+}
+
+namespace {
+// 2026-01-01 09:00, 09:30, 10:00, 10:30 and 11:00 UTC in seconds, as the cloud sends times.
+constexpr qint64 k0900 = 1767258000;
+constexpr qint64 k0930 = k0900 + 1800;
+constexpr qint64 k1000 = k0900 + 3600;
+constexpr qint64 k1030 = k0900 + 5400;
+constexpr qint64 k1100 = k0900 + 7200;
+
+// One version of a product as the cloud's log holds it.
+struct Version {
+    QString name;
+    qint64 updatedAt;
+    std::optional<qint64> deletedAt;
+};
+
+QByteArray productPage(const QString& id, const Version& version) {
+    QJsonObject row{
+        {"id", id}, {"sku", "SKU-" + id}, {"name", version.name}, {"updated_at", version.updatedAt}};
+    if (version.deletedAt)
+        row.insert("deleted_at", *version.deletedAt);
+    return QJsonDocument(QJsonObject{{"products", QJsonArray{row}}}).toJson(QJsonDocument::Compact);
+}
+} // namespace
+
+// A refill gives the file only what it lacked. The stamps of the versions it replays come from the clocks
+// of the tills that wrote them, so an edit pushed late or a till whose clock is behind sets the cloud's
+// order and the stamps' order apart: a row the file held stays as the file's merges left it (the cloud's
+// latest) or as its change not yet pushed has it, whatever the stamps. A row the refill inserted follows
+// the log in its order, and the page past the old cursor merges as any page does.
+TEST_F(SyncMergeEngineTest, ARefillLeavesEveryRowTheFileHeldAndTakesWhatItLackedInTheLogsOrder) {
+    struct Case {
+        const char* what;
+        QList<Version> log; // of the product, in the cloud's order
+        Version held;       // as the file holds it when the refill begins
+        bool unpushed;      // held is this till's change, not yet pushed
+        Version expected;
+    };
+    const Case cases[] = {
+        {"an edit pushed late by an offline till",
+         {{"Tea", k0900, {}}, {"Tea (B)", k1030, {}}, {"Tea (A, offline)", k1000, {}}},
+         {"Tea (A, offline)", k1000, {}},
+         false,
+         {"Tea (A, offline)", k1000, {}}},
+        {"a deactivation pushed late by an offline till",
+         {{"Tea", k0900, {}}, {"Tea (B)", k1030, {}}, {"Tea (B)", k1000, k1000}},
+         {"Tea (B)", k1000, k1000},
+         false,
+         {"Tea (B)", k1000, k1000}},
+        {"this till's own edit, its clock behind",
+         {{"Tea", k0900, {}}, {"Tea Gold", k1000, {}}, {"Tea (B)", k0930, {}}},
+         {"Tea (B)", k0930, {}},
+         false,
+         {"Tea (B)", k0930, {}}},
+        {"an edit not yet pushed, the clock behind",
+         {{"Tea", k0900, {}}, {"Tea Gold", k1000, {}}},
+         {"Tea (B)", k0930, {}},
+         true,
+         {"Tea (B)", k0930, {}}},
+        {"a deactivation not yet pushed, the clock behind",
+         {{"Tea", k0900, {}}, {"Tea Gold", k1000, {}}},
+         {"Tea Gold", k0930, k0930},
+         true,
+         {"Tea Gold", k0930, k0930}},
+    };
+    // The coffee the file lacks: renamed on a till whose clock is behind, then deactivated; a bill's
+    // line that names it waits set aside, as an older merge left it.
+    const QList<Version> coffee{
+        {"Coffee", k1100, {}}, {"Coffee Gold", k1000, {}}, {"Coffee Gold", k1000, k1000}};
+    const char* line =
+        R"({"sale_items": [{"id": "I1", "sale_id": "S1", "product_id": "C1", "quantity": 1, "unit_price": 5, "subtotal": 5}]})";
+
+    QList<QByteArray> log;
+    for (const Version& version : coffee)
+        log.append(productPage("C1", version));
+    log.insert(1, line);
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString id = QStringLiteral("P%1").arg(++n);
+        for (const Version& version : c.log)
+            log.append(productPage(id, version));
+        RowMap row{{"id", id},
+                   {"sku", "SKU-" + id},
+                   {"name", c.held.name},
+                   {"updated_at", c.held.updatedAt * 1000},
+                   {"deleted_at", c.held.deletedAt ? SqlValue(*c.held.deletedAt * 1000) : SqlValue()}};
+        withTransaction(*db, [&](SqlConnection& tx) {
+            tx.insert("products", row);
+            if (c.unpushed)
+                SyncOutboxRepository::instance().recordMutation(tx, "UPDATE", row, id, "products");
+        });
+    }
+    db->execute("INSERT INTO sales (id, invoice_number, sale_date, total_amount, base_amount, tax_amount) "
+                "VALUES ('S1', 'INV-1', '2026-01-01', 5, 5, 0)");
+    const qint64 oldCursor = log.size();
+    merge(line, oldCursor);
+    ASSERT_EQ(SyncConflictRepository::instance().count(), 1);
+    SyncMergeEngine::instance().refillWhenOwed(*db);
+    ASSERT_EQ(SyncMetaRepository::instance().getLastPullCursor(), 0);
+
+    for (qint64 cursor = 1; cursor <= oldCursor; ++cursor) {
+        SCOPED_TRACE(log.at(cursor - 1).toStdString());
+        const SyncMergeSummary summary = merge(log.at(cursor - 1).constData(), cursor);
+        EXPECT_TRUE(summary.skippedRows().isEmpty());
+    }
+    n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RowMap held =
+            db->query("SELECT * FROM products WHERE id = ?", {QStringLiteral("P%1").arg(++n)}).value(0);
+        EXPECT_EQ(held.value("name").toText(), c.expected.name);
+        EXPECT_EQ(held.value("updated_at").toInteger(), c.expected.updatedAt * 1000);
+        EXPECT_EQ(held.value("deleted_at"),
+                  c.expected.deletedAt ? SqlValue(*c.expected.deletedAt * 1000) : SqlValue());
+    }
+    EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), 2);
+    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'C1'").text(), "Coffee Gold");
+    EXPECT_EQ(cell("SELECT deleted_at FROM products WHERE id = 'C1'").integer(), k1000 * 1000);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sale_items WHERE id = 'I1'"), 1);
+    EXPECT_EQ(SyncConflictRepository::instance().count(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sync_refill_rows"), 0);
+
+    // Past the old cursor the cloud's version wins again, whatever its stamp.
+    merge(productPage("P1", {"Tea (A, again)", k0900, {}}).constData(), oldCursor + 1);
+    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'P1'").text(), "Tea (A, again)");
+}
+
+// What a refill inserted is kept in the file with each page: a page that fails leaves nothing of itself,
+// and the refill goes on from the last merged page after the program starts again, the rows it inserted
+// still following the log.
+TEST_F(SyncMergeEngineTest, AnInterruptedRefillGoesOnWhereItStoppedWithNothingHalfApplied) {
+    addProduct("P1", "S1");
+    db->execute("INSERT INTO sales (id, invoice_number, sale_date, total_amount, base_amount, tax_amount) "
+                "VALUES ('S1', 'INV-1', '2026-01-01', 5, 5, 0)");
+    merge(
+        R"({"sale_items": [{"id": "I1", "sale_id": "S1", "product_id": "C1", "quantity": 1, "unit_price": 5, "subtotal": 5}]})",
+        9);
+    SyncMergeEngine::instance().refillWhenOwed(*db);
+    merge(productPage("C1", {"Coffee", k1000, {}}).constData(), 1);
+
+    db->execute("DROP TABLE gst_adjustments");
+    const QByteArray failing =
+        R"({"products": [{"id": "C1", "sku": "SKU-C1", "name": "Coffee Gold", "updated_at": )" +
+        QByteArray::number(k0900) +
+        R"(}], "gst_adjustments": [{"id": "A1", "adjustment_type": "ITC_REVERSAL"}]})";
+    EXPECT_THROW(merge(failing.constData(), 2), SqlError);
+    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'C1'").text(), "Coffee");
+    EXPECT_EQ(SyncMetaRepository::instance().getLastPullCursor(), 1);
+
+    AppDatabase::instance().close();
+    db = AppDatabase::instance().database();
+    db->executeScript(SchemaDefinitions::createTable("gst_adjustments"));
+    SyncMergeEngine::instance().refillWhenOwed(*db);
+    EXPECT_EQ(SyncMetaRepository::instance().getLastPullCursor(), 1);
+    merge(failing.constData(), 2);
+    EXPECT_EQ(cell("SELECT name FROM products WHERE id = 'C1'").text(), "Coffee Gold");
+    EXPECT_EQ(SyncMetaRepository::instance().getLastPullCursor(), 2);
+}
+
+// Whether a file owes a refill is decided the first time a pull meets it: only one that had merged pages
+// and holds rows set aside for a row it lacks goes back to cursor 0. Every other file is marked, so no
+// row set aside later, for any reason, sends it back.
+TEST_F(SyncMergeEngineTest, AFileOwesARefillOnlyWhenFirstMetAndARowSetAsideLaterStartsNone) {
+    auto& engine = SyncMergeEngine::instance();
+    auto& meta = SyncMetaRepository::instance();
+    const char* missingParent =
+        R"({"sale_items": [{"id": "I1", "sale_id": "S1", "product_id": "GONE", "quantity": 1, "unit_price": 5, "subtotal": 5}]})";
+    const char* sameSku = R"({"products": [{"id": "P2", "name": "Other tea", "sku": "S1"}]})";
+    struct Case {
+        const char* what;
+        std::optional<qint64> cursor; // the file's when first met; none: it never pulled
+        const char* setAside;         // a page the file merged before, setting a row aside
+        std::optional<qint64> through;
+    };
+    const Case cases[] = {
+        {"a new file", {}, nullptr, 0},
+        {"a healthy file", 50, nullptr, 0},
+        {"a file holding two tills' products of one SKU", 50, sameSku, 0},
+        {"a file holding a line whose product it lacks", 50, missingParent, 50},
+    };
+    addProduct("P1", "S1");
+    db->execute("INSERT INTO sales (id, invoice_number, sale_date, total_amount, base_amount, tax_amount) "
+                "VALUES ('S1', 'INV-1', '2026-01-01', 5, 5, 0)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->execute("DELETE FROM sync_meta");
+        db->execute("DELETE FROM sync_conflicts");
+        if (c.setAside)
+            merge(c.setAside);
+        if (c.cursor)
+            meta.setLastPullCursor(*c.cursor);
+        engine.refillWhenOwed(*db);
+        const qint64 cursor = c.through > 0 ? 0 : c.cursor.value_or(0);
+        EXPECT_EQ(SyncRefillRepository::instance().through(*db), c.through);
+        EXPECT_EQ(meta.getLastPullCursor(), cursor);
+
+        merge(missingParent, cursor + 1);
+        merge(sameSku, cursor + 2);
+        engine.refillWhenOwed(*db);
+        EXPECT_EQ(SyncRefillRepository::instance().through(*db), c.through);
+        EXPECT_EQ(meta.getLastPullCursor(), cursor + 2);
+    }
+}
+
+// A deletion that names only the row and its times, of a row the file lacks, has nothing to write: it is
+// neither set aside nor counted, on a refill's page too, and takes a row set aside before off the list.
+TEST_F(SyncMergeEngineTest, ADeletionOfOnlyItsIdAndTimesOfARowTheFileLacksIsSkipped) {
+    merge(R"({"products": [{"id": "P3", "sku": "NONAME"}]})", 5);
+    ASSERT_EQ(SyncConflictRepository::instance().count(), 1);
+    const char* tombstones = R"({
+        "products": [{"id": "P1", "deleted_at": 1767225600, "updated_at": 1767225600},
+                     {"id": "P3", "deleted_at": 1767225600}],
+        "customers": [{"client_id": "C1", "created_at": 1767225000, "updated_at": 1767225600, "deleted_at": 1767225600}]})";
+    const SyncMergeSummary summary = merge(tombstones, 6);
+    EXPECT_TRUE(summary.skippedRows().isEmpty());
+    EXPECT_EQ(summary.total(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 0);
+    EXPECT_EQ(SyncConflictRepository::instance().count(), 0);
+    SyncMergeEngine::instance().refillWhenOwed(*db);
+    EXPECT_EQ(SyncMetaRepository::instance().getLastPullCursor(), 6);
 }
 
 TEST_F(SyncMergeEngineTest, DeletionOfAKnownRowOnlySetsDeletedAndUpdatedTimes) {

@@ -35,11 +35,12 @@ const QStringList kTables = {
 };
 
 // The current schema in its creation order, but for the tables later steps add (partner transfers at
-// version 7, set-aside conflicts at version 10).
+// version 7, set-aside conflicts at version 10, a refill's rows when the file is opened).
 QStringList createdTables() {
     QStringList tables = SchemaDefinitions::tableNames();
     tables.removeOne(QStringLiteral("partner_transfers"));
     tables.removeOne(QStringLiteral("sync_conflicts"));
+    tables.removeOne(QStringLiteral("sync_refill_rows"));
     return tables;
 }
 

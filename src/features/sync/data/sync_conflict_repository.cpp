@@ -25,6 +25,13 @@ QSet<QString> SyncConflictRepository::keys(SqlConnection& db) {
     return keys;
 }
 
+bool SyncConflictRepository::holdsRowsLackingAParent(SqlConnection& db) {
+    // SQLite's own words for a reference to a row that is not there.
+    return !db.queryValue(QStringLiteral("SELECT 1 FROM sync_conflicts WHERE reason LIKE "
+                                         "'FOREIGN KEY constraint failed%' LIMIT 1"))
+                .isNull();
+}
+
 void SyncConflictRepository::setAside(SqlConnection& transaction, const SyncConflict& conflict) {
     transaction.insert(kTable,
                        RowMap{{QStringLiteral("table_name"), conflict.table},

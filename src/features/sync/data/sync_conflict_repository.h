@@ -19,6 +19,8 @@ public:
     // "table" + '\n' + "row id" of every listed row.
     static QString keyOf(const QString& table, const QString& rowId);
     QSet<QString> keys(SqlConnection& db);
+    // True when a listed row was refused for naming a row this file lacks.
+    bool holdsRowsLackingAParent(SqlConnection& db);
     // Lists the row (again, with the newer reason and time when it is listed already).
     void setAside(SqlConnection& transaction, const SyncConflict& conflict);
     void resolve(SqlConnection& transaction, const QString& table, const QString& rowId);

@@ -11,6 +11,7 @@
 #include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/data/sync_meta_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
+#include "features/sync/data/sync_refill_repository.h"
 
 #include <QDebug>
 
@@ -163,11 +164,12 @@ bool holdsAlready(const RowMap& stored, const RowMap& row) {
     return true;
 }
 
-// True when the pulled `row` is no older than the `stored` one; not when it carries no update time.
-bool updatedSince(const RowMap& row, const RowMap& stored) {
-    const SqlValue pulled = row.value(kUpdatedAt);
-    const SqlValue held = stored.value(kUpdatedAt);
-    return !pulled.isNull() && (held.isNull() || pulled.toInteger() >= held.toInteger());
+// True when the pulled `row` names nothing but its id and its times.
+bool holdsOnlyTimes(const RowMap& row) {
+    for (const auto& [column, value] : row)
+        if (column != kId && !column.endsWith(QLatin1String("_at")))
+            return false;
+    return true;
 }
 
 // The reason to set a pulled row aside because a row it refers to was set aside; none when no parent was.
@@ -280,8 +282,9 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
     const qint64 now = Platform::clock().nowMs();
     auto& conflicts = SyncConflictRepository::instance();
     QSet<QString> setAside = conflicts.keys(tx);
-    const bool refill =
-        toCursor > 0 && toCursor <= SyncMetaRepository::instance().getInt(refillThroughKey, &tx);
+    SyncRefillRepository& refills = SyncRefillRepository::instance();
+    const qint64 refillThrough = refills.through(tx).value_or(0);
+    const bool refill = toCursor > 0 && toCursor <= refillThrough;
     const auto setRowAside = [&](const QString& table, const QString& id, const QString& reason) {
         qWarning().noquote() << "SyncMergeEngine: pulled row" << table << id << "set aside:" << reason;
         conflicts.setAside(tx, {table, id, reason, now});
@@ -316,10 +319,19 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
             RowMap row = buildRow(object, id, shape, refused);
             const QList<RowMap> found = tx.query(lookup, {id});
             const bool exists = !found.isEmpty();
-            // A refill brings the rows the file held again in versions it has gone past; a row the
-            // refill itself brought moves on to each later version.
-            if (exists && refill && !updatedSince(row, found.first())) {
+            // A refill gives the file only what it lacked. A row it held when the refill began keeps
+            // its merged state, its later edits and those not yet pushed, whatever the stamps of either
+            // version, which come from the clocks of different tills; a row the refill itself inserted
+            // follows the cloud's log.
+            if (exists && refill && !refills.inserted(tx, table, id)) {
                 ++counts.unchanged;
+                continue;
+            }
+            // A deletion that names nothing but the row and its times, of a row the file lacks, has
+            // nothing to write: no row could be made of it, and no row of the file is deleted.
+            if (!exists && isDeletion && holdsOnlyTimes(row)) {
+                if (setAside.remove(SyncConflictRepository::keyOf(table, id)))
+                    conflicts.resolve(tx, table, id);
                 continue;
             }
             // A deletion of a row the file holds writes only its times. Any other row, a deleted one
@@ -380,6 +392,8 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
             }
             if (setAside.remove(SyncConflictRepository::keyOf(table, id)))
                 conflicts.resolve(tx, table, id);
+            if (!exists && refill)
+                refills.noteInserted(tx, table, id);
             if (!exists)
                 ++counts.inserted;
             else if (isDeletion)
@@ -423,23 +437,23 @@ SyncMergeSummary SyncMergeEngine::applyPullPayload(const QJsonObject& cloudUpdat
     _recalculateBatchStocks(tx, touched.ids());
     if (toCursor > 0)
         SyncMetaRepository::instance().advancePullCursor(toCursor, &tx);
+    // From the page that reaches the old cursor on, pages merge as any page does.
+    if (refillThrough > 0 && toCursor >= refillThrough)
+        refills.finish(tx);
     transaction.commit();
     return summary;
 }
 
 void SyncMergeEngine::refillWhenOwed(SqlConnection& db) {
-    SyncMetaRepository& meta = SyncMetaRepository::instance();
-    if (meta.getString(refillThroughKey, &db))
-        return;
-    if (!meta.hasPullCursor(&db)) {
-        meta.setInt(refillThroughKey, 0, &db);
-        return;
-    }
-    if (SyncConflictRepository::instance().keys(db).isEmpty())
+    SyncRefillRepository& refills = SyncRefillRepository::instance();
+    if (refills.through(db))
         return;
     withTransaction(db, [&](SqlConnection& tx) {
-        meta.setInt(refillThroughKey, meta.getLastPullCursor(&tx), &tx);
-        meta.setLastPullCursor(0, &tx);
+        SyncMetaRepository& meta = SyncMetaRepository::instance();
+        if (meta.hasPullCursor(&tx) && SyncConflictRepository::instance().holdsRowsLackingAParent(tx))
+            refills.begin(tx, meta.getLastPullCursor(&tx));
+        else
+            refills.markNoneOwed(tx);
     });
 }
 

@@ -35,11 +35,6 @@ public:
     using RejectedTransferRestore = std::function<void(SqlConnection& transaction, const RowMap& transfer,
                                                        const QString& transferId, TouchedBatches& touched)>;
 
-    // Kept in the business file: pages up to this cursor come again to a file that was merged before
-    // deleted rows it lacked were taken (see refillWhenOwed). Such a page gives the file the rows it
-    // lacks, and changes a row it holds only with a version no older than it.
-    static inline const QString refillThroughKey = QStringLiteral("refill_through_cursor");
-
     static SyncMergeEngine& instance();
 
     // The twenty synchronised tables, each after the tables its foreign keys reference.
@@ -50,12 +45,15 @@ public:
     // constraint refuses it, or a real column would get an infinite or NaN number), a partner transfer row
     // that would change the status of a transfer this file holds as accepted or rejected, and every row
     // referring to a row set aside go to the list of sync conflicts, and the rest of the page is applied. Any
-    // other database error throws SqlError after rolling the whole page back.
+    // other database error throws SqlError after rolling the whole page back. A page up to the cursor a
+    // refill reaches (SyncRefillRepository) inserts the rows the file lacks and changes only rows the
+    // refill itself inserted.
     SyncMergeSummary applyPullPayload(const QJsonObject& cloudUpdates, SqlConnection& db, qint64 toCursor);
 
     // A file merged before deleted rows it lacked were taken holds the rows that name them set aside,
-    // and its cursor is past the pages that would mend them. Once, when such a file holds rows set
-    // aside, its cursor goes back to the start. A file that had merged nothing is never refilled.
+    // and its cursor is past the pages that would mend them. Decided once, the first time a pull meets
+    // the file: one that had merged pages and holds rows set aside for a row it lacks goes back to
+    // cursor 0 for a refill; every other file is marked as owing none, whatever it sets aside later.
     void refillWhenOwed(SqlConnection& db);
 
     // Writes the batch states the cloud returns after a push, but none holding a number that is not

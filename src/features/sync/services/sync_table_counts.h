@@ -2,7 +2,7 @@
 
 // What one merge did to one table: rows new to the file, known rows overwritten, known rows
 // soft-deleted, and known rows the cloud sent again as the file holds them (this device's own changes
-// coming back) or in a version the file has gone past (a refill), which changed nothing and are not
+// coming back) or that a refill leaves as the file held them, which changed nothing and are not
 // counted in the total.
 struct SyncTableCounts {
     int inserted = 0;
