@@ -454,6 +454,13 @@ TEST_F(ReceiptDocumentTest, TheReceiptOpensAtItsFirstLineAndItsToastsLeaveTheCon
                 const SnackBar* bar = SnackBar::current(&dialog);
                 ASSERT_NE(bar, nullptr);
                 EXPECT_EQ(bar->kind(), path == written ? SnackBar::Kind::success : SnackBar::Kind::failure);
+                // A file that cannot be written is a failed save, with the reason, never a failed print.
+                if (path == unwritable) {
+                    EXPECT_EQ(bar->message(),
+                              QStringLiteral("The receipt could not be saved as PDF: The file could not be "
+                                             "written: %1 (No such file or directory).")
+                                  .arg(QDir::toNativeSeparators(path)));
+                }
                 EXPECT_TRUE(dialog.rect().contains(bar->geometry()));
                 for (const QWidget* control : controls) {
                     ASSERT_NE(control, nullptr);

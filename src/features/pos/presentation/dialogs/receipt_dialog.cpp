@@ -132,14 +132,18 @@ void ReceiptDialog::setPaper(ReceiptDocument::Paper paper) {
 }
 
 bool ReceiptDialog::printOn(QPrinter& printer) {
+    const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
     QString error;
     if (!_document.print(printer, paper(), &error)) {
-        SnackBar::show(this, QStringLiteral("Printing failed: ") + error, SnackBar::Kind::failure, 4000);
+        SnackBar::show(this,
+                       (pdf ? QStringLiteral("The receipt could not be saved as PDF: ")
+                            : QStringLiteral("Printing failed: ")) +
+                           error,
+                       SnackBar::Kind::failure, 4000);
         return false;
     }
     const QString message =
-        printer.outputFormat() == QPrinter::PdfFormat
-            ? QStringLiteral("Receipt saved as ") + QDir::toNativeSeparators(printer.outputFileName())
+        pdf ? QStringLiteral("Receipt saved as ") + QDir::toNativeSeparators(printer.outputFileName())
             : QStringLiteral("Receipt sent to the printer");
     SnackBar::show(this, message, SnackBar::Kind::success, 3000);
     return true;

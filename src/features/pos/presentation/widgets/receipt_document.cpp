@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -263,15 +264,19 @@ bool ReceiptDocument::print(QPrinter& printer, Paper paper, QString* error) cons
 
     // A PDF holds the customer's name and GSTIN: made the owner's alone before the printer writes it,
     // which keeps the file's rights.
-    QFile pdf(printer.outputFileName());
-    const bool pdfReady = printer.outputFileName().isEmpty() || PrivateFiles::openForWriting(pdf);
+    const QString fileName = printer.outputFileName();
+    QFile pdf(fileName);
+    const bool pdfReady = fileName.isEmpty() || PrivateFiles::openForWriting(pdf);
     pdf.close();
+    const auto unwritten = [&] {
+        return QStringLiteral("The file could not be written: ") + QDir::toNativeSeparators(fileName) +
+               (pdfReady ? QString() : QStringLiteral(" (") + pdf.errorString() + QStringLiteral(")")) +
+               QLatin1Char('.');
+    };
     QPainter painter;
     if (!pdfReady || !painter.begin(&printer)) {
         if (error)
-            *error = printer.outputFileName().isEmpty()
-                         ? QStringLiteral("The printer could not be started.")
-                         : QStringLiteral("The file could not be written: ") + printer.outputFileName();
+            *error = fileName.isEmpty() ? QStringLiteral("The printer could not be started.") : unwritten();
         return false;
     }
     // The page rectangle and the layout are both in printer pixels: the scale is 1 but for rounding.
@@ -293,7 +298,7 @@ bool ReceiptDocument::print(QPrinter& printer, Paper paper, QString* error) cons
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
         if (error)
-            *error = QStringLiteral("Printing failed.");
+            *error = fileName.isEmpty() ? QStringLiteral("The printer reported an error.") : unwritten();
         return false;
     }
     return true;

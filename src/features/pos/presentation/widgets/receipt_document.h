@@ -25,7 +25,8 @@ public:
     // pixels of the paint device the document's layout was given.
     void build(QTextDocument& document, Paper paper) const;
     // Prints on `printer`, set up here for the paper (a roll is one page as long as the receipt).
-    // False, with the reason in `error`, when the printer cannot be started.
+    // False, with the reason in `error`, when the printer cannot be started or fails, or the PDF file
+    // cannot be written.
     bool print(QPrinter& printer, Paper paper, QString* error) const;
 
     static constexpr double rollWidthMm = 80;
