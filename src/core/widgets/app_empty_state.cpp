@@ -48,6 +48,10 @@ QString AppEmptyState::title() const {
     return _title->text();
 }
 
+QString AppEmptyState::subtitle() const {
+    return _subtitle->text();
+}
+
 void AppEmptyState::setIcon(const QString& icon) {
     _icon->setText(icon);
 }

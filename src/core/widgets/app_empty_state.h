@@ -15,6 +15,7 @@ public:
 
     void setTexts(const QString& title, const QString& subtitle);
     QString title() const;
+    QString subtitle() const;
     void setIcon(const QString& icon);
     QString icon() const;
 

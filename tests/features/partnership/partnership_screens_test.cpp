@@ -9,6 +9,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/amount_rows.h"
 #include "core/widgets/app_confirm_dialog.h"
+#include "core/widgets/app_empty_state.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/button_keys.h"
 #include "core/widgets/button_text.h"
@@ -518,6 +519,51 @@ TEST_F(PartnershipScreensTest, TheStatusChipsFilterBothTabsWhileTheBadgeCountsEv
     settle();
     EXPECT_EQ(page->frame()->state(), ListPageFrame::State::empty);
     EXPECT_EQ(page->tabBar()->tabText(1), "Outgoing Stock (Tracking) (0)");
+}
+
+// A status chosen with nothing of it in the list says that none is of that status, never that none
+// was ever received or sent; with "All" and nothing at all, the first-day sentences stand.
+TEST_F(PartnershipScreensTest, AnEmptyFilteredListSaysNoneIsOfThatStatus) {
+    for (int i = 0; i < 4; ++i)
+        received(QStringLiteral("t-%1").arg(i), "accepted", clock.nowMs() + i);
+    showPage();
+    struct Case {
+        const char* filter;
+        int tab;
+        QString title;
+        QString hint;
+    };
+    const Case cases[] = {
+        {"pending", 0, QStringLiteral("No Pending Incoming Stock"),
+         QStringLiteral(
+             "No stock transfer received from partner businesses is pending. Choose \"All\" to see "
+             "every transfer received.")},
+        {"rejected", 0, QStringLiteral("No Rejected Incoming Stock"),
+         QStringLiteral(
+             "No stock transfer received from partner businesses is rejected. Choose \"All\" to see "
+             "every transfer received.")},
+        {"accepted", 1, QStringLiteral("No Accepted Outgoing Transfers"),
+         QStringLiteral("No stock transfer you sent to partners is accepted. Choose \"All\" to see every "
+                        "transfer sent.")},
+        {"all", 1, QStringLiteral("No Outgoing Transfers"),
+         QStringLiteral(
+             "You have not sent any stock to partners yet. Use the \"Transfer Stock\" button to get "
+             "started.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        page->tabBar()->setCurrentIndex(c.tab);
+        QTest::mouseClick(page->statusChips()->chip(c.filter), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(page->frame()->state(), ListPageFrame::State::empty);
+        EXPECT_EQ(page->frame()->emptyState()->title(), c.title);
+        EXPECT_EQ(page->frame()->emptyState()->subtitle(), c.hint);
+    }
+    // The four received are there under "All".
+    page->tabBar()->setCurrentIndex(0);
+    settle();
+    EXPECT_EQ(page->frame()->state(), ListPageFrame::State::content);
+    EXPECT_EQ(page->cards(0)->model()->rowCount(), 4);
 }
 
 // The keyboard answers a pending transfer as the mouse does, in both themes: the status chips and

@@ -284,6 +284,61 @@ TEST_F(ReportsPageTest, Gstr1TabsSwitchWithoutReloadingAndShowTheirCountsAndTota
     ASSERT_NE(view.shownEmptyState(), nullptr);
 }
 
+// A period whose credit notes are all netted in other tables says where they are, not that none was
+// issued: June holds two notes on walk-in sales, July one on a nil-rated supply, August none.
+TEST_F(ReportsPageTest, TheCreditNotesTabSaysWhereThePeriodsUnlistedNotesAreNetted) {
+    const Product milk = untaxed(QStringLiteral("JUNEMILK"), 30, TaxCategory::nilRated);
+    clock.setNow(QDateTime(QDate(2025, 6, 10), QTime(10, 0)));
+    const Sale first = SaleFixture::cashSale({{tea, tea.batches.first(), 2}});
+    const Sale second = SaleFixture::cashSale({{rice, rice.batches.first(), 2}});
+    ReturnFixture::returnLine(first, 0, 1);
+    ReturnFixture::returnLine(second, 0, 1);
+    clock.setNow(QDateTime(QDate(2025, 7, 10), QTime(10, 0)));
+    ReturnFixture::returnLine(SaleFixture::cashSale({{milk, milk.batches.first(), 2}}), 0, 1);
+
+    ReportsPage page;
+    reports().selectReport(QStringLiteral("gstr1"));
+    reports().setGstr1TabIndex(ReportsProvider::creditNotesTab);
+    struct Case {
+        QDate from;
+        QDate to;
+        QString title;
+        QString hint;
+    };
+    const Case cases[] = {
+        {QDate(2025, 6, 1), QDate(2025, 6, 30), QStringLiteral("No Credit Notes to List"),
+         QStringLiteral("No credit notes to registered buyers or on large B2C invoices in this period. The 2 "
+                        "credit notes on small sales to unregistered buyers are netted in B2C Summary.")},
+        {QDate(2025, 7, 1), QDate(2025, 7, 31), QStringLiteral("No Credit Notes to List"),
+         QStringLiteral(
+             "No credit notes to registered buyers or on large B2C invoices in this period. The "
+             "credit note on nil-rated, exempt or non-GST supplies is netted in Nil/Exempt/Non-GST.")},
+        {QDate(2025, 8, 1), QDate(2025, 8, 31), QStringLiteral("No Credit Notes Found"),
+         QStringLiteral("No credit notes issued on sales in this period.")},
+    };
+    showActive(page, 1366, 768);
+    Gstr1ReportView& view = *page.gstr1View();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString());
+        reports().setCustomDateRange(c.from, c.to);
+        settle();
+        EXPECT_EQ(view.tabs()->label(ReportsProvider::creditNotesTab), QStringLiteral("Credit Notes (0)"));
+        const AppEmptyState* empty = view.shownEmptyState();
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->title(), c.title);
+        EXPECT_EQ(empty->subtitle(), c.hint);
+        if (c.from.month() == 6)
+            page.grab().save(screenshots() + QStringLiteral("/gstr1_credit_notes_netted.png"));
+    }
+    // The June notes are in B2C Summary, net: a tea at 118 and a rice at 105 of two each are left.
+    reports().setCustomDateRange(QDate(2025, 6, 1), QDate(2025, 6, 30));
+    settle();
+    double b2cTaxable = 0;
+    for (const B2cSalesReportRow& row : reports().b2cRows())
+        b2cTaxable += row.taxableValue;
+    EXPECT_DOUBLE_EQ(b2cTaxable, 118 + 105);
+}
+
 // A sale whose lines a pull has not brought yet is named above the figures of every sale view, which
 // leave it out; the notice goes once the lines are there.
 TEST_F(ReportsPageTest, EachSaleViewNamesTheDocumentsWaitingForTheirLines) {

@@ -433,6 +433,27 @@ QList<B2cSalesReportRow> GstReportRepository::getB2cSalesReport(const QString& s
     return result;
 }
 
+CreditNotesNetted GstReportRepository::getCreditNotesNetted(const QString& startDate,
+                                                            const QString& endDate) {
+    const SqlConditions c = creditNoteLines(startDate, endDate);
+    const QString taxable =
+        kReturnLineKind + QStringLiteral(" = ") + QString::number(int(GstSupplyKind::taxable));
+    CreditNotesNetted netted;
+    _db()->forEachStep(
+        QStringLiteral(
+            "SELECT COUNT(DISTINCT CASE WHEN %1 AND NOT %2 THEN sr.id END), "
+            "COUNT(DISTINCT CASE WHEN NOT %1 THEN sr.id END) "
+            "FROM sales_return_items sri INNER JOIN sales_returns sr ON sr.id = sri.sales_return_id "
+            "LEFT JOIN sales s ON s.id = sr.sale_id")
+                .arg(taxable, kReturnListed) +
+            c.where(),
+        c.values(), [&](const SqlStatement& row) {
+            netted.inB2cSummary = row.integer(0);
+            netted.inNilRated = row.integer(1);
+        });
+    return netted;
+}
+
 GstLinesAwaited GstReportRepository::getLinesAwaited(const QString& startDate, const QString& endDate) {
     const std::shared_ptr<SqlConnection> db = _db();
     SqlConditions sales = summaryDays(startDate, endDate);

@@ -4,6 +4,7 @@
 #include "core/models/b2c_large_report_row.h"
 #include "core/models/b2c_sales_report_row.h"
 #include "core/models/credit_note_report_row.h"
+#include "core/models/credit_notes_netted.h"
 #include "core/models/gst_document_summary_row.h"
 #include "core/models/gst_lines_awaited.h"
 #include "core/models/gst_rate_wise_summary_row.h"
@@ -41,6 +42,8 @@ public:
     // One row per credit note of the period and GST rate: registered buyers' notes first, then the
     // unregistered buyers' notes on large invoices, each newest first.
     QList<CreditNoteReportRow> getCreditNoteReport(const QString& startDate, const QString& endDate);
+    // The period's notes that getCreditNoteReport leaves out, counted by the table they are netted in.
+    CreditNotesNetted getCreditNotesNetted(const QString& startDate, const QString& endDate);
     // The four rows of nil-rated, exempt and non-GST supplies, in the return's order, net of the
     // period's credit notes on them.
     QList<NilRatedSupplyRow> getNilRatedSupplies(const QString& startDate, const QString& endDate);

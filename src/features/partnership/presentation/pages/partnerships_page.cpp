@@ -189,15 +189,32 @@ void PartnershipsPage::render() {
     _errorStrip->setVisible(error.has_value());
 
     const bool incoming = _tabs->currentIndex() != 1;
-    if (incoming)
+    // A status chosen: the list holds none of that status, which says nothing of the others.
+    const QString status = _partners.statusFilter();
+    if (status != QLatin1String("all")) {
+        const QString title = status.left(1).toUpper() + status.mid(1);
+        if (incoming)
+            _frame->setEmptyTexts(
+                QStringLiteral("No %1 Incoming Stock").arg(title),
+                QStringLiteral("No stock transfer received from partner businesses is %1. Choose \"All\" "
+                               "to see every transfer received.")
+                    .arg(status));
+        else
+            _frame->setEmptyTexts(
+                QStringLiteral("No %1 Outgoing Transfers").arg(title),
+                QStringLiteral("No stock transfer you sent to partners is %1. Choose \"All\" "
+                               "to see every transfer sent.")
+                    .arg(status));
+    } else if (incoming) {
         _frame->setEmptyTexts(
             QStringLiteral("No Incoming Stock"),
             QStringLiteral("You have not received any stock transfers from partner businesses yet."));
-    else
+    } else {
         _frame->setEmptyTexts(
             QStringLiteral("No Outgoing Transfers"),
             QStringLiteral("You have not sent any stock to partners yet. Use the \"Transfer "
                            "Stock\" button to get started."));
+    }
     _frame->emptyState()->setIcon(incoming ? QStringLiteral("inbox") : QStringLiteral("outbox"));
 
     if (_partners.isLoading())

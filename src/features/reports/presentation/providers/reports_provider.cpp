@@ -141,6 +141,7 @@ ReportsProvider::Figures ReportsProvider::read(const QString& reportId, const QS
         figures.hsn = repository.getHsnSummaryReport(startDate, endDate);
         figures.rateWise = repository.getGstRateWiseSummary(startDate, endDate);
         figures.creditNotes = repository.getCreditNoteReport(startDate, endDate);
+        figures.creditNotesNetted = repository.getCreditNotesNetted(startDate, endDate);
         figures.nilRated = repository.getNilRatedSupplies(startDate, endDate);
     } else if (reportId == kGstr3b) {
         // The summary's outward value is a copy of this liability's: reading the period a second time
@@ -164,6 +165,7 @@ void ReportsProvider::take(const QString& reportId, Figures figures) {
         _hsnRows.swap(figures.hsn);
         _rateWiseRows.swap(figures.rateWise);
         _creditNoteRows.swap(figures.creditNotes);
+        _creditNotesNetted = figures.creditNotesNetted;
         _nilRatedRows.swap(figures.nilRated);
     } else if (reportId == kGstr3b) {
         std::swap(_taxLiabilitySummary, figures.taxLiability);
@@ -187,12 +189,14 @@ void ReportsProvider::clear() {
         std::exchange(_hsnRows, {}),
         std::exchange(_rateWiseRows, {}),
         std::exchange(_creditNoteRows, {}),
+        {},
         std::exchange(_nilRatedRows, {}),
         std::exchange(_taxLiabilitySummary, {}),
         std::exchange(_documentSummaryRows, {}),
         {},
     });
     _linesAwaited.clear();
+    _creditNotesNetted = {};
     _gstr3bOutwardTaxable = 0;
     _loadedPeriods.clear();
     _errorMessage.reset();

@@ -4,6 +4,7 @@
 #include "core/models/b2c_large_report_row.h"
 #include "core/models/b2c_sales_report_row.h"
 #include "core/models/credit_note_report_row.h"
+#include "core/models/credit_notes_netted.h"
 #include "core/models/gst_document_summary_row.h"
 #include "core/models/gst_lines_awaited.h"
 #include "core/models/gst_rate_wise_summary_row.h"
@@ -59,6 +60,8 @@ public:
     const QList<HsnSummaryReportRow>& hsnRows() const { return _hsnRows; }
     const QList<GstRateWiseSummaryRow>& rateWiseRows() const { return _rateWiseRows; }
     const QList<CreditNoteReportRow>& creditNoteRows() const { return _creditNoteRows; }
+    // The period's notes the credit-note table leaves out, netted in B2C Summary or the nil-rated table.
+    CreditNotesNetted creditNotesNetted() const { return _creditNotesNetted; }
     const QList<NilRatedSupplyRow>& nilRatedRows() const { return _nilRatedRows; }
     const std::optional<GstTaxLiabilitySummary>& taxLiabilitySummary() const { return _taxLiabilitySummary; }
     double gstr3bOutwardTaxable() const { return _gstr3bOutwardTaxable; }
@@ -103,6 +106,7 @@ private:
         QList<HsnSummaryReportRow> hsn;
         QList<GstRateWiseSummaryRow> rateWise;
         QList<CreditNoteReportRow> creditNotes;
+        CreditNotesNetted creditNotesNetted;
         QList<NilRatedSupplyRow> nilRated;
         std::optional<GstTaxLiabilitySummary> taxLiability;
         QList<GstDocumentSummaryRow> documents;
@@ -130,6 +134,7 @@ private:
     QList<HsnSummaryReportRow> _hsnRows;
     QList<GstRateWiseSummaryRow> _rateWiseRows;
     QList<CreditNoteReportRow> _creditNoteRows;
+    CreditNotesNetted _creditNotesNetted;
     QList<NilRatedSupplyRow> _nilRatedRows;
     std::optional<GstTaxLiabilitySummary> _taxLiabilitySummary;
     double _gstr3bOutwardTaxable = 0;

@@ -168,6 +168,28 @@ QList<int> documentRows(const Tab& tab, const ReportTable& table) {
     return rows;
 }
 
+// The credit-note table's empty state: a period whose notes are all netted in other tables says where
+// they went, not that none was issued.
+QPair<QString, QString> creditNotesEmptyTexts(const CreditNotesNetted& netted) {
+    const Tab& tab = tabSpecs().at(ReportsProvider::creditNotesTab);
+    if (!netted.any())
+        return {tab.emptyTitle, tab.emptyHint};
+    const auto netIn = [](qint64 count, const QString& supplies, const QString& table) {
+        return count == 1 ? QStringLiteral("The credit note %1 is netted in %2.").arg(supplies, table)
+                          : QStringLiteral("The %1 credit notes %2 are netted in %3.")
+                                .arg(QString::number(count), supplies, table);
+    };
+    QStringList sentences{
+        QStringLiteral("No credit notes to registered buyers or on large B2C invoices in this period.")};
+    if (netted.inB2cSummary > 0)
+        sentences << netIn(netted.inB2cSummary, QStringLiteral("on small sales to unregistered buyers"),
+                           QStringLiteral("B2C Summary"));
+    if (netted.inNilRated > 0)
+        sentences << netIn(netted.inNilRated, QStringLiteral("on nil-rated, exempt or non-GST supplies"),
+                           QStringLiteral("Nil/Exempt/Non-GST"));
+    return {QStringLiteral("No Credit Notes to List"), sentences.join(QLatin1Char(' '))};
+}
+
 // What the strip and the banner count: documents for a table by rate, else rows.
 int shownCountOf(int tabIndex, const ReportsProvider& reports) {
     if (tabOf(tabIndex).documentColumn < 0)
@@ -271,6 +293,10 @@ void Gstr1ReportView::refresh() {
     if (index < 0 || index >= tabSpecs().size()) {
         _body->setCurrentIndex(_body->count() - 1);
     } else if (rowCountOf(index, _reports) == 0) {
+        if (index == ReportsProvider::creditNotesTab) {
+            const auto [title, hint] = creditNotesEmptyTexts(_reports.creditNotesNetted());
+            _empties.at(index)->setTexts(title, hint);
+        }
         _body->setCurrentIndex(1 + index);
     } else {
         _caption->setText(tabSpecs()[index].caption + QString::number(shownCountOf(index, _reports)));
