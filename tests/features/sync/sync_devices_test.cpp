@@ -18,6 +18,7 @@
 #include "features/dues/data/dues_repository.h"
 #include "features/gst/data/gst_report_repository.h"
 #include "features/partnership/presentation/providers/partner_provider.h"
+#include "features/product/data/product_edit.h"
 #include "features/product/data/product_repository.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "features/supplier/data/supplier_repository.h"
@@ -40,8 +41,10 @@
 #include "support/sale_fixture.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
@@ -869,5 +872,83 @@ TEST_F(SyncDevicesTest, ANewTillHoldsTheDeactivatedRowsAndAllThatNamesThemAndAnO
         ASSERT_TRUE(pulled.success) << pulled.message.toStdString();
         expectSameShop(shopFigures(), made);
     }
+    shopA.activate(); // the seams must not outlive the tills of this test
+}
+
+// Till A renames the tea offline at 10:00, till B renames it at 10:30 and pushes, then A pushes: the
+// cloud's latest is A's rename, with the older stamp. B, whose older merge left it without a deactivated
+// coffee and with the coffee's rows set aside, is refilled one change a page; afterwards both tills and
+// the cloud hold A's rename, and B holds the coffee and all that names it.
+TEST_F(SyncDevicesTest, AnEditPushedLateEndsTheSameOnBothTillsAndTheCloudAfterARefill) {
+    DevcloudRunner cloud;
+    ASSERT_TRUE(cloud.start({"--page-size", "1"})) << cloud.errorString().toStdString();
+    SyncDevice tillA{cloud.baseUrl()};
+    SyncDevice tillB{cloud.baseUrl()};
+    const QString owner = QStringLiteral("late-edit-") + email;
+    ASSERT_TRUE(tillA.registerStore(owner, "Nilgiri Tea House").success);
+    clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(9, 0)));
+    const NewProduct teaDraft = CatalogueFixture::draft("TEA");
+    const Product tea = CatalogueFixture::create(teaDraft);
+    const Product coffee = CatalogueFixture::product("COFFEE", 20, 300, 5);
+    SaleFixture::cashSale({{coffee, coffee.batches.first(), 2}});
+    ASSERT_TRUE(push().success);
+    ProductRepository().deactivateProduct(*coffee.id);
+    ASSERT_TRUE(push().success);
+    ASSERT_TRUE(tillB.signIn(owner).success);
+    ASSERT_TRUE(pullToHead().success);
+
+    const auto rename = [&](const QString& name) {
+        ProductEdit edit;
+        static_cast<ProductFields&>(edit) = teaDraft;
+        edit.productId = *tea.id;
+        edit.name = name;
+        ProductRepository().updateProduct(edit);
+    };
+    tillA.activate();
+    clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+    rename("Tea (A, offline)");
+    tillB.activate();
+    clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(10, 30)));
+    rename("Tea (B)");
+    ASSERT_TRUE(push().success);
+    tillA.activate();
+    ASSERT_TRUE(push().success);
+    ASSERT_TRUE(pullToHead().success);
+    tillB.activate();
+    ASSERT_TRUE(pullToHead().success);
+    const QString nameSql = QStringLiteral("SELECT name FROM products WHERE id = '%1'").arg(*tea.id);
+    ASSERT_EQ(tillB.db()->queryValue(nameSql).toText(), "Tea (A, offline)");
+
+    withTransaction(*tillB.db(), [&](SqlConnection& tx) {
+        dropAsAnOlderMergeDid(tx, QStringLiteral("products"), *coffee.id);
+        tx.execute("DELETE FROM sync_meta WHERE key = ?", {SyncRefillRepository::throughKey});
+    });
+    ASSERT_GT(SyncConflictRepository::instance().count(), 0);
+    const SyncResult refilled = pullToHead();
+    ASSERT_TRUE(refilled.success) << refilled.message.toStdString();
+
+    SqlConnection stored(QDir(cloud.dataFolder()).filePath(QStringLiteral("devcloud.db")));
+    const QJsonObject cloudTea =
+        QJsonDocument::fromJson(
+            stored
+                .queryValue("SELECT row_json FROM sync_rows WHERE table_name = 'products' "
+                            "AND row_id = ?",
+                            {*tea.id})
+                .toText()
+                .toUtf8())
+            .object();
+    EXPECT_EQ(cloudTea.value("name").toString(), "Tea (A, offline)");
+    EXPECT_EQ(tillB.db()->queryValue(nameSql).toText(), "Tea (A, offline)");
+    EXPECT_EQ(SyncConflictRepository::instance().count(), 0);
+    EXPECT_FALSE(
+        tillB.db()
+            ->queryValue(QStringLiteral("SELECT deleted_at FROM products WHERE id = '%1'").arg(*coffee.id))
+            .isNull());
+    EXPECT_EQ(
+        count(*tillB.db(),
+              QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE product_id = '%1'").arg(*coffee.id)),
+        1);
+    tillA.activate();
+    EXPECT_EQ(tillA.db()->queryValue(nameSql).toText(), "Tea (A, offline)");
     shopA.activate(); // the seams must not outlive the tills of this test
 }
