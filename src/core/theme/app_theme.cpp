@@ -2,6 +2,7 @@
 
 #include "core/platform/platform.h"
 #include "core/platform/system_theme.h"
+#include "core/theme/tool_tip_look.h"
 
 #include "core/widgets/app_icons.h"
 
@@ -142,6 +143,11 @@ void AppTheme::apply(QApplication& app, ThemeMode mode) {
     app.setFont(theme.textStyle(TextRole::bodyMedium).font());
     app.setPalette(theme.palette());
     app.setStyleSheet(theme.styleSheet());
+    static QPointer<ToolTipLook> tips;
+    if (!tips) {
+        tips = new ToolTipLook(&app);
+        app.installEventFilter(tips);
+    }
     // Qt does not tell every widget of a new application palette (windows, and widgets before the
     // event loop runs, miss it), so the widgets that draw with theme colours are told here.
     QEvent changed(QEvent::ApplicationPaletteChange);
@@ -280,7 +286,6 @@ QTabBar::tab:selected { color: %1; border-bottom: 2px solid %1; font-weight: 600
 QTabWidget::pane { border: none; }
 QHeaderView::section { background: %8; color: %6; border: none; border-bottom: 1px solid %5; padding: 8px; }
 QTableView { background: %3; gridline-color: %5; border: 1px solid %5; border-radius: 12px; }
-QToolTip { background: %4; color: %3; border: none; padding: 6px 8px; }
 QMenu { background: %3; color: %4; border: 1px solid %5; }
 QMenu::item:selected { background: %8; }
 )")
@@ -288,6 +293,11 @@ QMenu::item:selected { background: %8; }
                .arg(css(color(Role::primary).lighter(110)), css(color(Role::primary).darker(115)),
                     css(color(Role::primary), 0.45), arrowImage(color(Role::secondary))) +
            focusRingStyleSheet() + kitStyleSheet();
+}
+
+QString AppTheme::toolTipStyleSheet() const {
+    return QStringLiteral("QToolTip { background: %1; color: %2; border: none; padding: 6px 8px; }")
+        .arg(css(color(Role::onSurface)), css(color(Role::surface)));
 }
 
 QString AppTheme::focusRingRule(const QString& selector) const {

@@ -95,6 +95,8 @@ public:
     TextStyle textStyle(TextRole role) const { return _textStyles.value(role); }
     QPalette palette() const;
     QString styleSheet() const;
+    // The one look of every tooltip: the page's text colour as its ground, the page's colour as its text.
+    QString toolTipStyleSheet() const;
     // The keyboard focus ring, 2 pixels wide in the text colour: it stands out from the page and from
     // a primary fill (at least 3 to 1 either way) in both themes.
     QColor focusRingColor() const { return color(ColorRole::onSurface); }

@@ -3,14 +3,20 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/pull_to_refresh_area.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile.h"
 #include "features/dashboard/presentation/widgets/dashboard_tile_grid.h"
 #include "navigation/shell_fixture.h"
+#include "support/colour_contrast.h"
+#include "support/shown_tip.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
+#include <QToolTip>
 
 namespace {
 class DashboardPageTest : public ShellFixture {
@@ -237,4 +243,87 @@ TEST_F(DashboardPageTest, ASwitchOfThemeRecoloursThePageWithoutMakingItAgain) {
         << title->styleSheet().toStdString();
     EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("dashboard_content")), content);
     EXPECT_TRUE(content->isVisible());
+}
+
+// A product name too long for its row reads whole only in its tooltip: the tip is painted in the
+// program's one tooltip look (the refresh button's), its text readable, in either theme and after a
+// switch from the other, at both screen sizes.
+TEST_F(DashboardPageTest, AnElidedNameReadsInItsTooltipInBothThemesAfterASwitch) {
+    const QString name = QStringLiteral("Punjab Kesari Premium Basmati Rice Extra Long Grain Aged Two Years "
+                                        "Family Pack 25 kg Bag");
+    db->insert(QStringLiteral("products"), RowMap{{"id", "P1"}, {"name", name}, {"sku", "RICE-25"}});
+    db->insert(QStringLiteral("product_batches"), RowMap{{"id", "B1"},
+                                                         {"product_id", "P1"},
+                                                         {"batch_number", "b"},
+                                                         {"current_stock", 2.0},
+                                                         {"reorder_level", 5.0}});
+    db->insert(QStringLiteral("sales"), RowMap{{"id", "S1"},
+                                               {"invoice_number", "S1"},
+                                               {"sale_date", "2026-05-02"},
+                                               {"total_amount", 100.0},
+                                               {"base_amount", 100.0},
+                                               {"tax_amount", 0.0}});
+    db->insert(QStringLiteral("sale_items"), RowMap{{"id", "L1"},
+                                                    {"sale_id", "S1"},
+                                                    {"product_id", "P1"},
+                                                    {"quantity", 1.0},
+                                                    {"unit_price", 100.0},
+                                                    {"subtotal", 100.0}});
+    const struct {
+        ThemeMode from;
+        ThemeMode to;
+    } switches[] = {{ThemeMode::light, ThemeMode::light},
+                    {ThemeMode::dark, ThemeMode::dark},
+                    {ThemeMode::dark, ThemeMode::light},
+                    {ThemeMode::light, ThemeMode::dark}};
+    for (const QSize size : {QSize(1366, 768), QSize(800, 600)}) {
+        for (const auto& change : switches) {
+            SCOPED_TRACE(QStringLiteral("%1x%2 %3 to %4")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(int(change.from))
+                             .arg(int(change.to))
+                             .toStdString());
+            AppTheme::apply(*qApp, change.from);
+            DashboardPage page;
+            showActive(page, size.width(), size.height());
+            AppTheme::apply(*qApp, change.to);
+            settle();
+            const auto tipOf = [](QWidget& widget) {
+                QToolTip::hideText();
+                settle();
+                askForTip(widget);
+                const std::optional<ShownTip> tip = shownTip();
+                EXPECT_TRUE(tip.has_value());
+                return tip.value_or(ShownTip{});
+            };
+            const ShownTip plain = tipOf(*page.findChild<QToolButton*>(QStringLiteral("dashboard_refresh")));
+            EXPECT_GE(contrastRatio(plain.text, plain.background), 4.5);
+            QList<ElidedLabel*> names;
+            for (const char* row : {"low_stock_row", "top_selling_row"})
+                for (ElidedLabel* label :
+                     page.findChild<QWidget*>(QString::fromUtf8(row))->findChildren<ElidedLabel*>())
+                    if (label->fullText() == name)
+                        names.append(label);
+            ASSERT_EQ(names.size(), 2);
+            for (ElidedLabel* label : names) {
+                ASSERT_NE(label->text(), name) << "the name is cut on its row";
+                page.findChild<PullToRefreshArea*>()->ensureWidgetVisible(label);
+                settle();
+                const ShownTip tip = tipOf(*label);
+                EXPECT_EQ(QToolTip::text(), QStringLiteral("<qt>") + name + QStringLiteral("</qt>"));
+                EXPECT_EQ(tip.background.name().toStdString(), plain.background.name().toStdString());
+                EXPECT_GE(contrastRatio(tip.text, tip.background), 4.5)
+                    << tip.text.name().toStdString() << " on " << tip.background.name().toStdString();
+                QDir().mkpath(QStringLiteral(RETAIL_BINARY_DIR "/screenshots"));
+                withTip(page, tip).save(
+                    QStringLiteral(RETAIL_BINARY_DIR "/screenshots/dashboard_tip_%1_%2_%3.png")
+                        .arg(size.width())
+                        .arg(int(change.from))
+                        .arg(int(change.to)));
+            }
+            QToolTip::hideText();
+            settle();
+        }
+    }
 }
