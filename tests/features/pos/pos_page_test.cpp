@@ -15,6 +15,7 @@
 #include "core/widgets/notice_box.h"
 #include "core/widgets/number_field.h"
 #include "core/widgets/picker_field.h"
+#include "core/widgets/row_action_buttons.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/presentation/providers/auth_provider.h"
@@ -920,6 +921,53 @@ TEST_F(PosPageTest, BatchChooserTakesArrowsAndEnterAtOnce) {
     EXPECT_EQ(pos().cartItems().at(1).quantity, 4);
 }
 
+// Tab in the batch chooser walks every batch's Add to Cart in reading order, then Close, and comes back
+// to the cards; the chosen look (the tinted card) goes with the card the keys stand on, in both themes.
+TEST_F(PosPageTest, BatchChooserTabsOverEachAddToCartAndTheChosenLookFollowsTheKeys) {
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        SCOPED_TRACE(theme.toStdString());
+        open(1366, 768);
+        QTest::keyClicks(&search(), QStringLiteral("milk"));
+        press(Qt::Key_Return);
+        auto* chooser = qobject_cast<PosBatchSelectorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        QListView* list = chooser->list();
+        ASSERT_TRUE(waitFor([list] { return list->hasFocus(); }));
+        QStringList stops;
+        for (int i = 0; i < 5; ++i) {
+            press(Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            const QString batch = list->currentIndex().data(PosBatchListModel::TitleRole).toString();
+            stops << (focus == chooser->closeButton()             ? QStringLiteral("Close")
+                      : focus == list                             ? QStringLiteral("cards")
+                      : RowActionButtons::actionIndex(focus) == 0 ? QStringLiteral("Add ") + batch
+                                                                  : QStringLiteral("?"));
+            if (i == 1)
+                shoot(*chooser, QStringLiteral("pos_batch_chooser_tab_") + theme);
+        }
+        EXPECT_EQ(stops.join(QStringLiteral(" > ")).toStdString(),
+                  "Add Batch: M-EARLY > Add Batch: M-LATE > Add Batch: B-Toned Milk 500ml > Close > cards");
+
+        // ↓ from the first card: the second wears the chosen look, the first (the FEFO one) a plain card's.
+        press(Qt::Key_Home);
+        press(Qt::Key_Down);
+        ASSERT_EQ(list->currentIndex().row(), 1);
+        settle();
+        const QImage cards = list->viewport()->grab().toImage();
+        const auto fill = [&](int row) {
+            const QRect card = list->visualRect(list->model()->index(row, 0));
+            return cards.pixelColor(QPoint(card.left() + 6, card.center().y()) * cards.devicePixelRatio());
+        };
+        EXPECT_NE(fill(1), fill(0)) << "the card the keys stand on looks like the others";
+        EXPECT_EQ(fill(0), fill(2)) << "the FEFO card still looks chosen";
+        shoot(*chooser, QStringLiteral("pos_batch_chooser_down_") + theme);
+        closeDialogs();
+        page.reset();
+    }
+}
+
 // The customer is found by typing among all live customers of the store, those added after the screen
 // was built too, whatever the customers screen is filtered to; a recalled bill shows its customer.
 TEST_F(PosPageTest, CustomerPickerSearchesEveryLiveCustomerAndARecalledBillShowsItsOwn) {
@@ -1652,6 +1700,53 @@ TEST_F(PosBillAfterBillTest, EachProductTypedOrScannedAfterAnAddOrABillChangeIsT
         search().clearAction()->trigger();
         focusSearch();
     }
+}
+
+// A scanner reads a product with two batches again while its batch chooser is open: each scan counts
+// one more unit for the batch chosen, whichever control of the chooser has the keyboard; a code of
+// another product is said and adds nothing. The batch chosen then gets every unit scanned.
+TEST_F(PosBillAfterBillTest, ScansIntoTheBatchChooserCountOneMoreUnitEachAndAnotherCodeIsSaid) {
+    const QString code = QStringLiteral("8901063092112");
+    CatalogueFixture::addBatch(biscuit, QStringLiteral("GB-EARLY"), 5, QStringLiteral("2026-03-01"));
+    products().loadProducts();
+    settle();
+    open(1280);
+    typeAndEnter(code);
+    auto* chooser = qobject_cast<PosBatchSelectorDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(waitFor([chooser] { return chooser->list()->hasFocus(); }));
+    const auto scan = [](const QString& digits) {
+        QTest::keyClicks(QApplication::focusWidget(), digits);
+        press(Qt::Key_Return);
+    };
+
+    scan(code);
+    ASSERT_EQ(QApplication::activeModalWidget(), chooser) << "the second scan chose the batch";
+    EXPECT_TRUE(pos().cartItems().isEmpty());
+    EXPECT_EQ(chooser->quantity(), 2);
+    EXPECT_EQ(chooser->note().toStdString(), "2 units of Glucose Biscuit 100g go to the batch you choose.");
+
+    // On the first card's Add to Cart, as on the cards.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(RowActionButtons::actionIndex(QApplication::focusWidget()), 0);
+    scan(code);
+    ASSERT_EQ(QApplication::activeModalWidget(), chooser);
+    EXPECT_EQ(chooser->quantity(), 3);
+
+    scan(QStringLiteral("8906002310157"));
+    ASSERT_EQ(QApplication::activeModalWidget(), chooser);
+    EXPECT_EQ(chooser->quantity(), 3);
+    EXPECT_EQ(chooser->note().toStdString(),
+              "“8906002310157” is not Glucose Biscuit 100g. Choose a batch here (or Close), then scan the "
+              "other product again.");
+    shoot(*chooser, QStringLiteral("pos_batch_chooser_other_scan_light"));
+    EXPECT_TRUE(pos().cartItems().isEmpty());
+
+    press(Qt::Key_Return); // the focused Add to Cart
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(lines(), QStringList{"Glucose Biscuit 100g x3"});
+    ASSERT_EQ(pos().cartItems().size(), 1);
+    EXPECT_EQ(pos().cartItems().first().batch.batchNumber, QStringLiteral("GB-EARLY"));
 }
 
 // Resuming a held bill while the cart holds another asks first: Cancel (Escape) loses nothing and

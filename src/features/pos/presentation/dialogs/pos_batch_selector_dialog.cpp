@@ -1,16 +1,21 @@
 #include "features/pos/presentation/dialogs/pos_batch_selector_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "core/utils/count_text.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/card_button_walk.h"
+#include "core/widgets/row_action_buttons.h"
 #include "features/pos/presentation/models/pos_batch_list_model.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "features/pos/presentation/widgets/pos_batch_card_delegate.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -31,19 +36,40 @@ QWidget* heading(const QString& productName) {
     return row;
 }
 
-QPushButton* closeButton() {
+QPushButton* newCloseButton() {
     auto* close = new QPushButton(QStringLiteral("Close"));
     close->setObjectName(QStringLiteral("batch_selector_close"));
     close->setAutoDefault(false);
     return close;
 }
+
+// The note above the cards and the cards under it.
+QWidget* content() {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* note = new QLabel(box);
+    note->setObjectName(QStringLiteral("batch_selector_note"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->hide();
+    column->addWidget(note);
+    column->addWidget(new QListView(box), 1);
+    return box;
+}
+
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
 } // namespace
 
 PosBatchSelectorDialog::PosBatchSelectorDialog(const Product& product, PosProvider& pos,
                                                const QString& currencySymbol, int quantity, QWidget* parent)
-    : ResponsiveDialog(heading(product.name), new QListView, {closeButton()}, maxWidth, parent), _pos(pos),
+    : ResponsiveDialog(heading(product.name), content(), {newCloseButton()}, maxWidth, parent), _pos(pos),
       _quantity(std::max(quantity, 1)), _model(new PosBatchListModel(product, currencySymbol, this)),
-      _list(findChild<QListView*>()) {
+      _list(findChild<QListView*>()), _note(findChild<QLabel*>(QStringLiteral("batch_selector_note"))),
+      _close(findChild<QPushButton*>(QStringLiteral("batch_selector_close"))) {
     setWindowTitle(QStringLiteral("Select Batch"));
     _list->setObjectName(QStringLiteral("batch_list"));
     _list->setModel(_model);
@@ -60,9 +86,33 @@ PosBatchSelectorDialog::PosBatchSelectorDialog(const Product& product, PosProvid
     if (_model->rowCount() > 0)
         _list->setCurrentIndex(_model->index(qMax(0, _model->fefoRow())));
     connect(delegate, &PosBatchCardDelegate::pressed, this, &PosBatchSelectorDialog::addRow);
-    connect(findChild<QPushButton*>(QStringLiteral("batch_selector_close")), &QPushButton::clicked, this,
-            &QDialog::reject);
+    // The current card's Add to Cart for the keyboard, ringed over the painted one; a batch without
+    // stock has none.
+    const auto inStock = [this](int row) { return _model->batchAt(row).currentStock > 0; };
+    new RowActionButtons(
+        _list, 0,
+        [inStock](const QModelIndex& index) {
+            if (!inStock(index.row()))
+                return QList<RowAction>();
+            return QList<RowAction>{{QStringLiteral("add"), QString(), QStringLiteral("Add to Cart"),
+                                     CellTone::primary, RowAction::Face::filled}};
+        },
+        [](const QRect& cell, const QModelIndex&) {
+            return QList<QRect>{PosBatchCardDelegate::buttonRect(cell)};
+        },
+        [this](const QString&, const QModelIndex& index) { addRow(index.row()); });
+    // The cards are a stop of their own (the current one, which Enter adds), then each Add to Cart.
+    auto* walk = new CardButtonWalk(_list, inStock, CardButtonWalk::Entry::view);
+    connect(walk, &CardButtonWalk::tabbedPast, this, [this](bool forward) {
+        _close->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    });
+    connect(_close, &QPushButton::clicked, this, &QDialog::reject);
     setFocusProxy(_list);
+    showQuantity();
+}
+
+QString PosBatchSelectorDialog::note() const {
+    return _note->isVisible() ? _note->text() : QString();
 }
 
 bool PosBatchSelectorDialog::addRow(int row) {
@@ -77,14 +127,77 @@ bool PosBatchSelectorDialog::addRow(int row) {
 
 void PosBatchSelectorDialog::showEvent(QShowEvent* event) {
     ResponsiveDialog::showEvent(event);
+    // A scanner types into whichever of the dialog's controls has the keyboard.
+    qApp->installEventFilter(this);
     // The cards take ↑/↓ and Enter at once: without this the scroll area around them has the focus
     // first and the cashier must press Tab.
     _list->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+void PosBatchSelectorDialog::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    ResponsiveDialog::hideEvent(event);
+}
+
+bool PosBatchSelectorDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && takeScanKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return ResponsiveDialog::eventFilter(watched, event);
+}
+
+bool PosBatchSelectorDialog::takeScanKey(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (!_typed.isEmpty()) {
+        if (isEnter(key)) {
+            endScan();
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace) {
+            _typed.chop(1);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            _typed.clear();
+            return true;
+        }
+    }
+    // Space is the focused button's until something is typed.
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint() || (text.at(0).isSpace() && _typed.isEmpty()))
+        return false;
+    _typed += text;
+    return true;
+}
+
+void PosBatchSelectorDialog::endScan() {
+    const QString typed = _typed.trimmed();
+    _typed.clear();
+    const Product& product = _model->product();
+    if (typed.compare(product.sku, Qt::CaseInsensitive) == 0) {
+        ++_quantity;
+        showQuantity();
+        return;
+    }
+    // Nothing typed goes unsaid: a code of another product is not added in its place.
+    _note->setText(QStringLiteral("“%1” is not %2. Choose a batch here (or Close), then scan the other "
+                                  "product again.")
+                       .arg(typed, product.name));
+    _note->setStyleSheet(
+        QStringLiteral("color: %1;").arg(AppTheme::of(this).color(AppTheme::ColorRole::error).name()));
+    _note->show();
+}
+
+void PosBatchSelectorDialog::showQuantity() {
+    _note->setText(QStringLiteral("%1 of %2 go to the batch you choose.")
+                       .arg(CountText::of(_quantity, QStringLiteral("unit")), _model->product().name));
+    _note->setStyleSheet(QString());
+    _note->setVisible(_quantity > 1);
+}
+
 void PosBatchSelectorDialog::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        _list->currentIndex().isValid()) {
+    if (isEnter(event) && _list->currentIndex().isValid()) {
         addRow(_list->currentIndex().row());
         return;
     }

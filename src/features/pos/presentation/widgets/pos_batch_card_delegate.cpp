@@ -40,15 +40,15 @@ void PosBatchCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card =
         QRectF(option.rect.adjusted(0, kGap / 2, 0, -kGap / 2)).adjusted(0.5, 0.5, -0.5, -0.5);
+    // The chosen look (tint, outline, darker button) goes with the card the keys act on; the FEFO batch
+    // keeps its tag wherever the choice stands.
     QColor fill = theme.color(AppTheme::ColorRole::surfaceContainerLow);
-    if (fefo) {
+    if (current) {
         fill = primary;
         fill.setAlphaF(0.08);
     }
-    QColor border = fefo ? primary : theme.color(AppTheme::ColorRole::outlineVariant);
-    if (current)
-        border = primary;
-    painter->setPen(QPen(border, current || fefo ? 2 : 1));
+    const QColor border = current ? primary : theme.color(AppTheme::ColorRole::outlineVariant);
+    painter->setPen(QPen(border, current ? 2 : 1));
     painter->setBrush(fill);
     painter->drawRoundedRect(card, 10, 10);
 
@@ -100,8 +100,8 @@ void PosBatchCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                       index.data(PosBatchListModel::PriceTextRole).toString());
 
     // The button.
-    QColor buttonFill =
-        inStock ? (fefo ? primary.darker(130) : primary) : theme.color(AppTheme::ColorRole::outlineVariant);
+    QColor buttonFill = inStock ? (current ? primary.darker(130) : primary)
+                                : theme.color(AppTheme::ColorRole::outlineVariant);
     painter->setPen(Qt::NoPen);
     painter->setBrush(buttonFill);
     painter->drawRoundedRect(button, 8, 8);

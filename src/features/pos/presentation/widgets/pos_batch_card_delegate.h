@@ -3,8 +3,9 @@
 #include "features/pos/presentation/widgets/pos_button_card_delegate.h"
 
 // Paints one batch of the batch chooser as a card: "Batch: …", the FEFO tag on the earliest-expiring
-// batch (tinted, outlined card, darker button), the stock and expiry line in green or red, the price
-// and an "Add to Cart" button, disabled without stock. A click on the button emits pressed.
+// batch, the stock and expiry line in green or red, the price and an "Add to Cart" button, disabled
+// without stock. The current card, which Enter adds, is tinted and outlined with a darker button. A
+// click on the button emits pressed.
 class PosBatchCardDelegate : public PosButtonCardDelegate {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "features/pos/presentation/widgets/pos_catalog_grid.h"
 
+#include "core/widgets/card_button_walk.h"
 #include "core/widgets/card_delegate.h"
 #include "core/widgets/card_list_view.h"
 #include "core/widgets/row_action_buttons.h"
@@ -12,8 +13,6 @@
 #include "features/product/presentation/models/product_table_model.h"
 #include "features/product/presentation/providers/product_provider.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -64,7 +63,10 @@ PosCatalogGrid::PosCatalogGrid(ProductProvider& products, PosProvider& pos, QWid
             return QList<QRect>{PosProductCardDelegate::buttonRect(cell)};
         },
         [this](const QString&, const QModelIndex& index) { addRow(index.row()); });
-    _grid->installEventFilter(this);
+    // Tabbed into, the grid hands the keyboard to the first tile's live button, or the last one's when
+    // Shift+Tab comes back into it; Tab walks on tile by tile.
+    auto* walk = new CardButtonWalk(_grid, [this](int row) { return isLive(row); });
+    connect(walk, &CardButtonWalk::tabbedPast, this, &PosCatalogGrid::tabbedPast);
     auto* shelf = new PosCatalogShelf(products, _grid, QStringLiteral("No products available"),
                                       QStringLiteral("Add products in Inventory to start selling."), this);
     column->addWidget(shelf->title());
@@ -78,14 +80,6 @@ bool PosCatalogGrid::isLive(int row) const {
     ProductTableModel* model = _products.tableModel();
     return row >= 0 && row < model->rowCount() && !_pos.isSubmitting() &&
            PosProductCardDelegate::canAdd(model->productAt(row));
-}
-
-int PosCatalogGrid::nextLiveRow(int from, bool forward) const {
-    const int count = _products.tableModel()->rowCount();
-    for (int row = forward ? from + 1 : from - 1; row >= 0 && row < count; row += forward ? 1 : -1)
-        if (isLive(row))
-            return row;
-    return -1;
 }
 
 void PosCatalogGrid::addRow(int row) {
@@ -133,57 +127,12 @@ void PosCatalogGrid::focusSearch() {
     _search->selectAll();
 }
 
-void PosCatalogGrid::focusButton(int row) {
-    const QModelIndex index = _products.tableModel()->index(row, 0);
-    _grid->setCurrentIndex(index);
-    _grid->scrollTo(index);
-    if (!RowActionButtons::focusAction(_grid, 0))
-        return;
-    // The one button the grid's tiles share: Tab on it walks on to the next tile.
-    QWidget* button = QApplication::focusWidget();
-    if (button != _watched && RowActionButtons::actionIndex(button) == 0) {
-        button->installEventFilter(this);
-        _watched = button;
-    }
-}
-
 bool PosCatalogGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _search && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
         // A held Enter adds once; a scanner sends each code's Enter fresh.
         if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
             onSearchSubmitted();
         return true;
-    }
-    // Tabbed into, the grid hands the keyboard to the first tile's live button, or the last one's when
-    // Shift+Tab comes back into it.
-    if (watched == _grid && event->type() == QEvent::FocusIn) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-            const bool forward = reason == Qt::TabFocusReason;
-            const int row = nextLiveRow(forward ? -1 : _products.tableModel()->rowCount(), forward);
-            if (row >= 0)
-                focusButton(row);
-        }
-    }
-    if (watched == _watched && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-            const int row = nextLiveRow(_grid->currentIndex().row(), forward);
-            if (row >= 0) {
-                focusButton(row);
-            } else {
-                emit tabbedPast(forward);
-            }
-            return true;
-        }
-        // The arrows move between the tiles; the ring follows the current one.
-        if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
-            key->key() == Qt::Key_Down) {
-            QApplication::sendEvent(_grid, key);
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

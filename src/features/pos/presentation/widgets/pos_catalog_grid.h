@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 class CardListView;
@@ -38,15 +37,10 @@ private:
     // Adds the product of `row`; answers the batch chooser when one opened for it.
     PosBatchSelectorDialog* add(int row);
     bool isLive(int row) const;
-    // The next row after `from` (before it, going back) whose button takes a press; -1 for none.
-    int nextLiveRow(int from, bool forward) const;
-    // Makes `row` the current tile and gives the keyboard to its button.
-    void focusButton(int row);
     void focusSearch();
 
     ProductProvider& _products;
     PosProvider& _pos;
     SearchField* _search;
     CardListView* _grid;
-    QPointer<QWidget> _watched;
 };
