@@ -11,7 +11,7 @@ class SqlConnection;
 // Owns the one open database handle of the process and the current business id.
 class DatabaseManager {
 public:
-    static constexpr int kSchemaVersion = 10;
+    static constexpr int kSchemaVersion = 11;
 
     // Makes a non-blank id current (closing the open file when the id changes) and returns the handle.
     // With `checked`, checkFile already passed this file, so the open skips that step; any later open
@@ -51,7 +51,7 @@ private:
     // Refuses, with BusinessFileError and before anything is written, a file that fails SQLite's
     // integrity check or is some other program's.
     static void _checkFile(SqlConnection& db);
-    // Creates or upgrades the schema to version 10 in one exclusive transaction, and makes the list of
+    // Creates or upgrades the schema to version 11 in one exclusive transaction, and makes the list of
     // sync conflicts whenever it is missing.
     static void _prepareSchema(SqlConnection& db);
 };

@@ -128,6 +128,8 @@ void MigrationRunner::onUpgrade(SqlConnection& db, int oldVersion, int newVersio
         migrateToV9Phones(db);
     if (oldVersion < 10)
         migrateToV10Conflicts(db);
+    if (oldVersion < 11)
+        migrateToV11LineNumbers(db);
 }
 
 void MigrationRunner::migrateToV2(SqlConnection& db) {
@@ -187,4 +189,12 @@ void MigrationRunner::migrateToV9Phones(SqlConnection& db) {
 
 void MigrationRunner::migrateToV10Conflicts(SqlConnection& db) {
     withTransaction(db, [](SqlConnection& c) { createTables(c, {QStringLiteral("sync_conflicts")}); });
+}
+
+void MigrationRunner::migrateToV11LineNumbers(SqlConnection& db) {
+    // Lines written before keep none: they are read in the order the file holds them.
+    withTransaction(db, [](SqlConnection& c) {
+        for (const char* table : {"sale_items", "sales_return_items", "purchase_items"})
+            addColumns(c, table, {"line_number INTEGER"});
+    });
 }

@@ -19,4 +19,6 @@ private:
     static void migrateToV8Condition(SqlConnection& db);
     static void migrateToV9Phones(SqlConnection& db);
     static void migrateToV10Conflicts(SqlConnection& db);
+    // The place of each line on its document (sale, credit note, purchase).
+    static void migrateToV11LineNumbers(SqlConnection& db);
 };

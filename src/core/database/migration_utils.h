@@ -9,7 +9,7 @@ class MigrationUtils {
 public:
     // ALTER TABLE ... ADD COLUMN. A file that already has the column is fine (steps tolerate files
     // that are partly upgraded); every other failure, such as a missing table, is thrown, because
-    // carrying on would store version 10 over an incomplete schema.
+    // carrying on would store version 11 over an incomplete schema.
     static void safeAddColumn(SqlConnection& db, const QString& table, const QString& columnDefinition);
 
     // The index list the upgrade steps share. An index whose table or column does not exist yet is

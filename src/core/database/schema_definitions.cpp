@@ -227,6 +227,7 @@ const TableDefinition kTables[] = {
                        "created_at INTEGER, "
                        "updated_at INTEGER, "
                        "deleted_at INTEGER, "
+                       "line_number INTEGER, "
                        "FOREIGN KEY (purchase_id) REFERENCES purchases(id), "
                        "FOREIGN KEY (product_id) REFERENCES products(id)"
                        ")"},
@@ -303,6 +304,7 @@ const TableDefinition kTables[] = {
                    "created_at INTEGER, "
                    "updated_at INTEGER, "
                    "deleted_at INTEGER, "
+                   "line_number INTEGER, "
                    "FOREIGN KEY (sale_id) REFERENCES sales(id), "
                    "FOREIGN KEY (product_id) REFERENCES products(id)"
                    ")"},
@@ -372,6 +374,7 @@ const TableDefinition kTables[] = {
                            "created_at INTEGER, "
                            "updated_at INTEGER, "
                            "deleted_at INTEGER, "
+                           "line_number INTEGER, "
                            "FOREIGN KEY (sales_return_id) REFERENCES sales_returns(id), "
                            "FOREIGN KEY (product_id) REFERENCES products(id)"
                            ")"},

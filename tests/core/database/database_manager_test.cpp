@@ -63,7 +63,7 @@ TEST_F(DatabaseManagerTest, OpensLazilyWithForeignKeysAndCurrentVersion) {
     auto db = AppDatabase::instance().database();
     EXPECT_EQ(db->path(), supportFile(QStringLiteral("retailer.db")));
     EXPECT_EQ(db->queryValue(QStringLiteral("PRAGMA foreign_keys")).integer(), 1);
-    EXPECT_EQ(userVersion(*db), 10);
+    EXPECT_EQ(userVersion(*db), 11);
     EXPECT_EQ(AppDatabase::instance().database(), db);
 }
 
@@ -166,7 +166,7 @@ TEST_F(DatabaseManagerTest, HigherStoredVersionIsOpenedUnchangedAtTheCurrentVers
         before = tables(raw);
     }
     auto db = AppDatabase::instance().switchBusiness(QStringLiteral("12"));
-    EXPECT_EQ(userVersion(*db), 10);
+    EXPECT_EQ(userVersion(*db), 11);
     EXPECT_EQ(tables(*db), before);
     EXPECT_EQ(db->queryValue(QStringLiteral("SELECT x FROM marker")).integer(), 1);
 }

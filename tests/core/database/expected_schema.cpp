@@ -69,7 +69,7 @@ const TableColumns kTables[] = {
      "tax_amount REAL nn =0 | total_amount REAL nn =0 | itc_eligibility TEXT nn ='ELIGIBLE' | "
      "itc_cgst_amount REAL nn =0 | itc_sgst_amount REAL nn =0 | itc_igst_amount REAL nn =0 | "
      "itc_cess_amount REAL nn =0 | currency_code TEXT | currency_symbol TEXT | created_at INTEGER | "
-     "updated_at INTEGER | deleted_at INTEGER"},
+     "updated_at INTEGER | deleted_at INTEGER | line_number INTEGER"},
     {"sales", "id TEXT pk | customer_id TEXT | inventory TEXT | invoice_number TEXT nn | sale_date TEXT nn | "
               "gst_registration_id TEXT | document_type TEXT nn ='TAX_INVOICE' | "
               "supply_type TEXT nn ='INTRA_STATE' | place_of_supply_state_code TEXT | "
@@ -91,7 +91,7 @@ const TableColumns kTables[] = {
      "cgst_rate REAL nn =0 | cgst_amount REAL nn =0 | sgst_rate REAL nn =0 | sgst_amount REAL nn =0 | "
      "igst_rate REAL nn =0 | igst_amount REAL nn =0 | cess_rate REAL nn =0 | cess_amount REAL nn =0 | "
      "tax_amount REAL nn =0 | total_amount REAL nn =0 | created_at INTEGER | updated_at INTEGER | "
-     "deleted_at INTEGER"},
+     "deleted_at INTEGER | line_number INTEGER"},
     {"sales_returns",
      "id TEXT pk | sale_id TEXT nn | return_number TEXT nn | return_date TEXT nn | condition TEXT | "
      "document_type TEXT nn ='CREDIT_NOTE' | credit_note_number TEXT | original_invoice_number TEXT | "
@@ -112,7 +112,7 @@ const TableColumns kTables[] = {
      "cgst_amount REAL nn =0 | sgst_rate REAL nn =0 | sgst_amount REAL nn =0 | igst_rate REAL nn =0 | "
      "igst_amount REAL nn =0 | cess_rate REAL nn =0 | cess_amount REAL nn =0 | "
      "tax_amount REAL nn =0 | total_amount REAL nn =0 | condition TEXT nn ='good' | "
-     "created_at INTEGER | updated_at INTEGER | deleted_at INTEGER"},
+     "created_at INTEGER | updated_at INTEGER | deleted_at INTEGER | line_number INTEGER"},
     {"ledger_entries",
      "id TEXT pk | inventory TEXT | date TEXT nn | reference TEXT nn | account TEXT nn | "
      "description TEXT nn | debit REAL nn =0 | credit REAL nn =0 | balance REAL nn =0 | "

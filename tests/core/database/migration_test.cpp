@@ -87,7 +87,7 @@ TEST_F(MigrationTest, EveryOldVersionEndsAtNineWithTheTablesAndColumnsItsStepsGi
         const QList<RowMap> schemaBefore = SqlConnection(fileOf(business)).query(schemaSql);
 
         auto db = open(business);
-        EXPECT_EQ(db->queryValue(QStringLiteral("PRAGMA user_version")).integer(), 10);
+        EXPECT_EQ(db->queryValue(QStringLiteral("PRAGMA user_version")).integer(), 11);
         EXPECT_EQ(sorted(ExpectedSchema::actualTableNames(*db)), sorted(ExpectedSchema::tableNames()));
         for (const QString& table : ExpectedSchema::tableNames()) {
             QStringList expected = ExpectedSchema::columns(table);

@@ -30,7 +30,7 @@ protected:
 
 TEST_F(SchemaTest, NewFileHasEveryTableColumnByColumnWithItsReferences) {
     auto db = AppDatabase::instance().database();
-    EXPECT_EQ(db->queryValue(QStringLiteral("PRAGMA user_version")).integer(), 10);
+    EXPECT_EQ(db->queryValue(QStringLiteral("PRAGMA user_version")).integer(), 11);
     ASSERT_EQ(strings(ExpectedSchema::actualTableNames(*db)), strings(ExpectedSchema::tableNames()));
     for (const QString& table : ExpectedSchema::tableNames())
         EXPECT_EQ(strings(ExpectedSchema::actualColumns(*db, table)), strings(ExpectedSchema::columns(table)))

@@ -87,7 +87,8 @@ const QStringList kItemColumns{"id",
                                "total_amount",
                                "created_at",
                                "updated_at",
-                               "deleted_at"};
+                               "deleted_at",
+                               "line_number"};
 const QStringList kMovementColumns{"id",
                                    "product_id",
                                    "batch_id",
@@ -207,9 +208,9 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
                               {"deleted_at", nullptr}};
     EXPECT_EQ(sales.first(), expectedSale);
 
-    const auto item = [&](const Product& p, double quantity, double price, double subtotal, double share,
-                          double gst, double half, double halfAmount, double cess, double cessAmount,
-                          double tax, double total) {
+    const auto item = [&](qint64 line, const Product& p, double quantity, double price, double subtotal,
+                          double share, double gst, double half, double halfAmount, double cess,
+                          double cessAmount, double tax, double total) {
         return RowMap{{"id", nullptr},
                       {"inventory", nullptr},
                       {"sale_id", saleId},
@@ -237,17 +238,19 @@ TEST_F(PosRepositoryTest, IntraStateSaleWritesGoldenRowsAndOutbox) {
                       {"total_amount", total},
                       {"created_at", now},
                       {"updated_at", now},
-                      {"deleted_at", nullptr}};
+                      {"deleted_at", nullptr},
+                      // Its place on the invoice, so every till lists the lines as billed.
+                      {"line_number", line}};
     };
     const QList<RowMap> items = PosTestData::rows("sale_items", kItemColumns);
     ASSERT_EQ(items.size(), 3);
     const QList<RowMap> expectedItems{
         // The 10.00 discount shared by taxable value (5.33 + 3.20 + 1.48 = 10.01): the largest line
         // gives back the paisa, and each line is taxed on what is left of it.
-        withId(item(tea, 2, 100, 200, 5.32, 18, 9, 17.52, 0, 0, 35.04, 229.72), items[0]),
-        withId(item(cola, 3, 40, 120, 3.2, 28, 14, 16.35, 12, 14.02, 46.72, 163.52), items[1]),
+        withId(item(1, tea, 2, 100, 200, 5.32, 18, 9, 17.52, 0, 0, 35.04, 229.72), items[0]),
+        withId(item(2, cola, 3, 40, 120, 3.2, 28, 14, 16.35, 12, 14.02, 46.72, 163.52), items[1]),
         // An exempt product carries no rate at all on the invoice.
-        withId(item(rice, 1, 55.5, 55.5, 1.48, 0, 0, 0, 0, 0, 0, 54.02), items[2])};
+        withId(item(3, rice, 1, 55.5, 55.5, 1.48, 0, 0, 0, 0, 0, 0, 54.02), items[2])};
     EXPECT_EQ(items, expectedItems);
 
     const auto movement = [&](const Product& p, double quantity) {

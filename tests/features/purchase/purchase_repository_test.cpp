@@ -165,7 +165,8 @@ TEST_F(PurchaseRepositoryTest, BillIntoAnExistingAndANewBatchWritesEveryRowWithI
                                {"itc_cess_amount", 0.0},
                                {"created_at", now},
                                {"updated_at", now},
-                               {"deleted_at", SqlValue()}});
+                               {"deleted_at", SqlValue()},
+                               {"line_number", 1}});
     written.expectWrite(queued[3], "inventory_movements", "INSERT",
                         RowMap{{"id", movements[0]["id"]},
                                {"product_id", *rice.id},
@@ -208,6 +209,7 @@ TEST_F(PurchaseRepositoryTest, BillIntoAnExistingAndANewBatchWritesEveryRowWithI
     EXPECT_EQ(queued[5]["table_name"].text(), QStringLiteral("purchase_items"));
     EXPECT_EQ(items[1]["cgst_amount"].toDouble(), 21.6);
     EXPECT_EQ(items[1]["total_amount"].toDouble(), 283.2);
+    EXPECT_EQ(items[1]["line_number"].integer(), 2);
     EXPECT_EQ(queued[6]["table_name"].text(), QStringLiteral("inventory_movements"));
     // The remarks carry the batch number as typed, blanks included.
     EXPECT_EQ(movements[1]["remarks"].text(), QStringLiteral("Purchase Invoice GT/0042 (Batch:   )"));

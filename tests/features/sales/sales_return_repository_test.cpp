@@ -168,7 +168,8 @@ TEST_F(SalesReturnRepositoryTest,
                                {"total_amount", 39.33},
                                {"condition", "good"},
                                {"created_at", now},
-                               {"updated_at", now}});
+                               {"updated_at", now},
+                               {"line_number", 1}});
     written.expectWrite(queued[2], "product_batches", "UPDATE",
                         RowMap{{"id", batchId}, {"current_stock", 8.0}, {"updated_at", now}});
     written.expectWrite(queued[3], "inventory_movements", "INSERT",

@@ -995,7 +995,7 @@ TEST_F(SyncMergeEngineTest, AFileWithoutItsConflictListGetsItWhenOpened) {
     db->executeScript(QStringLiteral("DROP TABLE sync_conflicts"));
     AppDatabase::instance().close();
     db = AppDatabase::instance().database();
-    EXPECT_EQ(cell("PRAGMA user_version").integer(), 10);
+    EXPECT_EQ(cell("PRAGMA user_version").integer(), 11);
     merge(R"({"products": [{"id": "P1", "name": null, "sku": "SKU-1"},
                            {"id": "P2", "name": "Tea", "sku": "SKU-2"}]})",
           4);

@@ -2,6 +2,7 @@
 #include "features/inventory/data/stock_movement_posting.h"
 
 #include "core/database/app_database.h"
+#include "core/database/document_line_order.h"
 #include "core/database/field_check.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
@@ -250,6 +251,7 @@ Sale PosRepository::submitSale(const QList<PosCartItem>& cartItems, const QStrin
         itemRow.set(QStringLiteral("created_at"), now);
         itemRow.set(QStringLiteral("updated_at"), now);
         itemRow.set(QStringLiteral("deleted_at"), SqlValue());
+        DocumentLineOrder::number(itemRow, i);
         outbox.insertRecorded(db, QStringLiteral("sale_items"), itemRow);
 
         // The cloud recomputes stock from the movement below, so this update is not queued. Stock may

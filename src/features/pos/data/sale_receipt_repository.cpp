@@ -1,6 +1,7 @@
 #include "features/pos/data/sale_receipt_repository.h"
 
 #include "core/database/app_database.h"
+#include "core/database/document_line_order.h"
 #include "core/database/sql_connection.h"
 #include "core/models/sale_item.h"
 #include "features/gst/data/sale_billing.h"
@@ -71,7 +72,8 @@ SaleReceipt SaleReceiptRepository::receiptFor(const QString& saleId, const QStri
                       UnitRepository::abbreviationOfSql(QStringLiteral("p.unit")) +
                       QStringLiteral(", p.unit) AS unit_text FROM sale_items si "
                                      "LEFT JOIN products p ON p.id = si.product_id "
-                                     "WHERE si.sale_id = ? AND si.deleted_at IS NULL ORDER BY si.rowid"),
+                                     "WHERE si.sale_id = ? AND si.deleted_at IS NULL ORDER BY ") +
+                      DocumentLineOrder::of(QStringLiteral("si")),
                   {saleId});
     for (const RowMap& row : items) {
         const SaleItem item = SaleItem::fromMap(row);

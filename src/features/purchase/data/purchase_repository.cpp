@@ -2,6 +2,7 @@
 #include "features/inventory/data/stock_movement_posting.h"
 
 #include "core/database/app_database.h"
+#include "core/database/document_line_order.h"
 #include "core/database/field_check.h"
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
@@ -297,6 +298,7 @@ Purchase PurchaseRepository::createPurchase(const NewPurchase& input) const {
             itemRow.set(QStringLiteral("created_at"), now);
             itemRow.set(QStringLiteral("updated_at"), now);
             itemRow.set(QStringLiteral("deleted_at"), SqlValue());
+            DocumentLineOrder::number(itemRow, index);
             insert(QStringLiteral("purchase_items"), itemRow);
 
             const StockMovementPosting movement{
@@ -397,7 +399,8 @@ QList<PurchaseWithDetails> PurchaseRepository::getPurchases(const QString& searc
              db->query(QStringLiteral("SELECT pi.*, pr.name AS product_name, b.batch_number AS batch_number "
                                       "FROM purchase_items pi LEFT JOIN products pr ON pr.id = pi.product_id "
                                       "LEFT JOIN product_batches b ON b.id = pi.batch_id "
-                                      "WHERE pi.purchase_id = ? AND pi.deleted_at IS NULL ORDER BY pi.rowid"),
+                                      "WHERE pi.purchase_id = ? AND pi.deleted_at IS NULL ORDER BY ") +
+                           DocumentLineOrder::of(QStringLiteral("pi")),
                        {row.value(QStringLiteral("id"))}))
             details.items.append(
                 PurchaseItemWithProduct{PurchaseItem::fromMap(item),

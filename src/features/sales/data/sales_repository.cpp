@@ -3,6 +3,7 @@
 #include "features/inventory/data/stock_movement_posting.h"
 
 #include "core/database/app_database.h"
+#include "core/database/document_line_order.h"
 #include "core/database/field_check.h"
 #include "core/database/sql_conditions.h"
 #include "core/database/sql_connection.h"
@@ -97,8 +98,8 @@ double creditedTotal(SqlConnection& tx, const Sale& sale, const QString& saleId,
 }
 
 // The live lines of a listed set of parents (sales or credit notes) in one query rather than one per
-// parent, handed over with the position of their parent in `parentIds`, in the order the file holds
-// them (each parent's lines in rowid order). `sql` selects the lines with " WHERE <alias>.deleted_at IS NULL"
+// parent, handed over with the position of their parent in `parentIds`, each parent's lines in the
+// order they were billed. `sql` selects the lines with " WHERE <alias>.deleted_at IS NULL"
 // last; a narrowed list passes its ids as one JSON array.
 void forEachLineOf(SqlConnection& db, QString sql, const QString& alias, const QString& parentColumn,
                    const QStringList& parentIds, bool narrowed,
@@ -115,10 +116,11 @@ void forEachLineOf(SqlConnection& db, QString sql, const QString& alias, const Q
         values.append(QString::fromUtf8(
             QJsonDocument(QJsonArray::fromStringList(parentIds)).toJson(QJsonDocument::Compact)));
     }
-    // Each parent's lines in the order they were written, whichever index the read goes through: a
-    // whole-table read in rowid order, a narrowed one through the parent index, both without a sort.
-    sql += narrowed ? QStringLiteral(" ORDER BY %1.%2, %1.rowid").arg(alias, parentColumn)
-                    : QStringLiteral(" ORDER BY %1.rowid").arg(alias);
+    // A narrowed read goes through the parent index; a whole-table one needs no parent order, as
+    // each line is handed over with its parent's position.
+    sql += narrowed
+               ? QStringLiteral(" ORDER BY %1.%2, ").arg(alias, parentColumn) + DocumentLineOrder::of(alias)
+               : QStringLiteral(" ORDER BY ") + DocumentLineOrder::of(alias);
     db.forEachRow(sql, values, [&](const RowMap& line) {
         const auto found = indexById.constFind(line.value(parentColumn).toText());
         if (found != indexById.constEnd())
@@ -126,12 +128,13 @@ void forEachLineOf(SqlConnection& db, QString sql, const QString& alias, const Q
     });
 }
 
-RowMap lineRow(const SalesReturnDraftItem& line, const QString& itemId, const QString& returnId, qint64 now) {
+RowMap lineRow(const SalesReturnDraftItem& line, qsizetype index, const QString& itemId,
+               const QString& returnId, qint64 now) {
     const SaleItem& sold = line.saleItem;
     const double taxable = line.taxableValue();
     const double tax = line.taxAmount();
     const double discount = round2(sold.discountAmount * line.ratio());
-    return RowMap{
+    RowMap row{
         {QStringLiteral("id"), itemId},
         {QStringLiteral("sales_return_id"), returnId},
         {QStringLiteral("sale_item_id"), sold.id.value_or(QString())},
@@ -165,6 +168,8 @@ RowMap lineRow(const SalesReturnDraftItem& line, const QString& itemId, const QS
         {QStringLiteral("created_at"), now},
         {QStringLiteral("updated_at"), now},
     };
+    DocumentLineOrder::number(row, index);
+    return row;
 }
 } // namespace
 
@@ -454,9 +459,11 @@ SalesReturn SalesRepository::processSalesReturn(const QList<SalesReturnDraftItem
                {QStringLiteral("deleted_at"), SqlValue()},
            });
 
-    for (const SalesReturnDraftItem& item : items) {
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const SalesReturnDraftItem& item = items.at(index);
         const SaleItem& sold = item.saleItem;
-        insert(QStringLiteral("sales_return_items"), lineRow(item, IdGenerator::generate(), returnId, now));
+        insert(QStringLiteral("sales_return_items"),
+               lineRow(item, index, IdGenerator::generate(), returnId, now));
 
         const bool restocked = restocks(item.condition);
         QString batchId = sold.batchId;
