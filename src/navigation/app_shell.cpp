@@ -9,6 +9,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/held_keys.h"
 #include "core/widgets/snack_bar.h"
 #include "features/sync/presentation/providers/sync_provider.h"
 #include "navigation/app_sidebar.h"
@@ -423,7 +424,7 @@ QCoro::Task<> AppShell::openUpdate() {
 }
 
 bool AppShell::handleKeyEvent(QKeyEvent* event) {
-    if (event->type() != QEvent::KeyPress || event->isAutoRepeat())
+    if (event->type() != QEvent::KeyPress || HeldKeys::isRepeat(event))
         return false;
     const Qt::KeyboardModifiers commandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     if (GlobalKeyHandlers::focusIsEditableText() && !(event->modifiers() & commandModifiers))

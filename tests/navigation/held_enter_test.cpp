@@ -29,16 +29,9 @@
 #include <QPointer>
 
 #include <functional>
+#include <vector>
 
 namespace {
-class HeldEnterTest : public ShellFixture {
-protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        ButtonKeys::install(); // as the program runs: Enter presses a focused button
-    }
-};
-
 QString describe(const QWidget* widget) {
     return widget ? QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
                         widget->objectName()
@@ -74,113 +67,129 @@ void typeInto(QWidget* box, const QString& text) {
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, text);
 }
-} // namespace
+class HeldEnterTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ButtonKeys::install(); // as the program runs: Enter presses a focused button
+        due.billId = QStringLiteral("S1");
+        due.invoiceNumber = QStringLiteral("INV-1");
+        due.partyName = QStringLiteral("Asha");
+        due.total = 500;
+        due.paid = 300;
+        due.due = 200;
+        gupta = PurchaseFixture::supplier(QStringLiteral("Gupta Traders"));
+        rice = CatalogueFixture::product(QStringLiteral("RICE"), 20);
+        transfer.id = QStringLiteral("T1");
+        transfer.status = QStringLiteral("pending");
+        transfer.product_name = QStringLiteral("Product DAL");
+        transfer.product_sku = QStringLiteral("DAL");
+        transfer.quantity = 3;
+        transfer.transfer_cost_price = 60;
+    }
 
-// Enter held a moment too long in a form that records money, stock or a tax document sends nothing: the
-// press and its repeats walk the fields to the form's button and stop there, as the first repeat on
-// the button presses nothing. A fresh Enter then sends it once (the form was ready to go all along).
-TEST_F(HeldEnterTest, AHeldEnterWalksToTheButtonAndSendsNothing) {
-    QWidget window;
-    showActive(window, 1366, 768);
-    DueRow due;
-    due.billId = QStringLiteral("S1");
-    due.invoiceNumber = QStringLiteral("INV-1");
-    due.partyName = QStringLiteral("Asha");
-    due.total = 500;
-    due.paid = 300;
-    due.due = 200;
-    const Supplier gupta = PurchaseFixture::supplier(QStringLiteral("Gupta Traders"));
-    const Product rice = CatalogueFixture::product(QStringLiteral("RICE"), 20);
-    PartnerTransfer transfer;
-    transfer.id = QStringLiteral("T1");
-    transfer.status = QStringLiteral("pending");
-    transfer.product_name = QStringLiteral("Product DAL");
-    transfer.product_sku = QStringLiteral("DAL");
-    transfer.quantity = 3;
-    transfer.transfer_cost_price = 60;
+    // The forms that record money, stock or a tax document.
+    std::vector<Case> forms() {
+        return {
+            {"Collect Payment",
+             [this](QWidget* p, int& sends) {
+                 auto* dialog = new SettleDueDialog(true, due, QStringLiteral("₹"), p);
+                 return counted(dialog, dialog->amountField(), sends);
+             }},
+            {"Pay Supplier",
+             [this](QWidget* p, int& sends) {
+                 auto* dialog = new SettleDueDialog(false, due, QStringLiteral("₹"), p);
+                 return counted(dialog, dialog->amountField(), sends);
+             }},
+            {"sales return",
+             [](QWidget* p, int& sends) {
+                 auto* dialog = new SalesReturnDialog(
+                     oneLineSale(), {}, std::nullopt, QStringLiteral("₹"),
+                     [](const QList<SalesReturnDraftItem>&, const QString&) {
+                         return std::optional<QString>();
+                     },
+                     p);
+                 Form form = counted(dialog, dialog->stepper(0)->field(), sends);
+                 form.fill = [dialog] {
+                     // Two units taken back.
+                     QWidget* field = dialog->stepper(0)->field();
+                     field->setFocus(Qt::TabFocusReason);
+                     QTest::keyClick(field, Qt::Key_Up);
+                     QTest::keyClick(field, Qt::Key_Up);
+                     ASSERT_EQ(dialog->stepper(0)->value(), 2);
+                 };
+                 return form;
+             }},
+            {"Adjust Stock",
+             [this](QWidget* p, int& sends) {
+                 auto* dialog = new StockAdjustmentDialog(
+                     [&](const QString&, int) { return QList<Product>{rice}; },
+                     [](const StockAdjustment&) { return std::optional<QString>(); }, p);
+                 Form form = counted(dialog, dialog->productPicker(), sends);
+                 form.fill = [dialog] {
+                     // The product chosen from its list, then the quantity typed.
+                     PickerField* picker = dialog->productPicker();
+                     picker->setFocus();
+                     QTest::keyClicks(picker, QStringLiteral("RICE"));
+                     ASSERT_TRUE(picker->popup()->isVisible());
+                     QTest::keyClick(picker->popup(), Qt::Key_Return);
+                     dialog->activateWindow();
+                     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                     typeInto(dialog->quantityField(), QStringLiteral("2"));
+                 };
+                 return form;
+             }},
+            {"purchase, from the paid amount",
+             [this](QWidget* p, int& sends) {
+                 auto* dialog =
+                     new PurchaseFormDialog(registry->get<SupplierProvider>(),
+                                            registry->get<ProductProvider>(), QStringLiteral("₹"), p);
+                 dialog->chooseSupplier(gupta);
+                 dialog->chooseProduct(rice);
+                 dialog->addLineItem();
+                 return counted(dialog, dialog->paidField()->lineEdit(), sends);
+             }},
+            {"accept transfer",
+             [this](QWidget* p, int& sends) {
+                 auto* dialog = new AcceptTransferDialog(registry->get<PartnerProvider>(), transfer,
+                                                         QStringLiteral("₹"), p);
+                 return counted(dialog, dialog->saveButton(), sends);
+             }},
+            {"reject transfer",
+             [this](QWidget* p, int& sends) {
+                 auto* dialog = new RejectTransferDialog(registry->get<PartnerProvider>(), transfer, p);
+                 return counted(dialog, dialog->reasonField()->editor(), sends);
+             }},
+            {"journal entry",
+             [](QWidget* p, int& sends) {
+                 auto* dialog = new JournalEntryDialog(QStringLiteral("JV-1"), QDate(2026, 5, 15),
+                                                       QStringLiteral("₹"), p);
+                 dialog->descriptionField()->setText(QStringLiteral("Owner's cash brought in"));
+                 dialog->amountField()->setText(QStringLiteral("500"));
+                 return counted(dialog, dialog->referenceField()->editor(), sends);
+             }},
+        };
+    }
 
-    const Case cases[] = {
-        {"Collect Payment",
-         [&](QWidget* p, int& sends) {
-             auto* dialog = new SettleDueDialog(true, due, QStringLiteral("₹"), p);
-             return counted(dialog, dialog->amountField(), sends);
-         }},
-        {"Pay Supplier",
-         [&](QWidget* p, int& sends) {
-             auto* dialog = new SettleDueDialog(false, due, QStringLiteral("₹"), p);
-             return counted(dialog, dialog->amountField(), sends);
-         }},
-        {"sales return",
-         [](QWidget* p, int& sends) {
-             auto* dialog = new SalesReturnDialog(
-                 oneLineSale(), {}, std::nullopt, QStringLiteral("₹"),
-                 [](const QList<SalesReturnDraftItem>&, const QString&) { return std::optional<QString>(); },
-                 p);
-             Form form = counted(dialog, dialog->stepper(0)->field(), sends);
-             form.fill = [dialog] {
-                 // Two units taken back.
-                 QWidget* field = dialog->stepper(0)->field();
-                 field->setFocus(Qt::TabFocusReason);
-                 QTest::keyClick(field, Qt::Key_Up);
-                 QTest::keyClick(field, Qt::Key_Up);
-                 ASSERT_EQ(dialog->stepper(0)->value(), 2);
-             };
-             return form;
-         }},
-        {"Adjust Stock",
-         [&](QWidget* p, int& sends) {
-             auto* dialog = new StockAdjustmentDialog(
-                 [&](const QString&, int) { return QList<Product>{rice}; },
-                 [](const StockAdjustment&) { return std::optional<QString>(); }, p);
-             Form form = counted(dialog, dialog->productPicker(), sends);
-             form.fill = [dialog] {
-                 // The product chosen from its list, then the quantity typed.
-                 PickerField* picker = dialog->productPicker();
-                 picker->setFocus();
-                 QTest::keyClicks(picker, QStringLiteral("RICE"));
-                 ASSERT_TRUE(picker->popup()->isVisible());
-                 QTest::keyClick(picker->popup(), Qt::Key_Return);
-                 dialog->activateWindow();
-                 ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-                 typeInto(dialog->quantityField(), QStringLiteral("2"));
-             };
-             return form;
-         }},
-        {"purchase, from the paid amount",
-         [&](QWidget* p, int& sends) {
-             auto* dialog = new PurchaseFormDialog(registry->get<SupplierProvider>(),
-                                                   registry->get<ProductProvider>(), QStringLiteral("₹"), p);
-             dialog->chooseSupplier(gupta);
-             dialog->chooseProduct(rice);
-             dialog->addLineItem();
-             return counted(dialog, dialog->paidField()->lineEdit(), sends);
-         }},
-        {"accept transfer",
-         [&](QWidget* p, int& sends) {
-             auto* dialog =
-                 new AcceptTransferDialog(registry->get<PartnerProvider>(), transfer, QStringLiteral("₹"), p);
-             return counted(dialog, dialog->saveButton(), sends);
-         }},
-        {"reject transfer",
-         [&](QWidget* p, int& sends) {
-             auto* dialog = new RejectTransferDialog(registry->get<PartnerProvider>(), transfer, p);
-             return counted(dialog, dialog->reasonField()->editor(), sends);
-         }},
-        {"journal entry",
-         [](QWidget* p, int& sends) {
-             auto* dialog =
-                 new JournalEntryDialog(QStringLiteral("JV-1"), QDate(2026, 5, 15), QStringLiteral("₹"), p);
-             dialog->descriptionField()->setText(QStringLiteral("Owner's cash brought in"));
-             dialog->amountField()->setText(QStringLiteral("500"));
-             return counted(dialog, dialog->referenceField()->editor(), sends);
-         }},
-    };
+    // The purchase form's line: Enter in "GST %" adds it, as "Add Item" does; a line added counts as a
+    // send. (Ctrl+Enter would save the form, which has no line to save yet.)
+    Case purchaseLine() {
+        return {"purchase, the line from its quantity", [this](QWidget* p, int& sends) {
+                    auto* dialog =
+                        new PurchaseFormDialog(registry->get<SupplierProvider>(),
+                                               registry->get<ProductProvider>(), QStringLiteral("₹"), p);
+                    dialog->chooseSupplier(gupta);
+                    dialog->chooseProduct(rice);
+                    Form form = counted(dialog, dialog->quantityField()->lineEdit(), sends);
+                    form.stop = dialog->gstField()->lineEdit();
+                    form.sent = [dialog, &sends] { return sends + int(dialog->linesModel()->rowCount()); };
+                    return form;
+                }};
+    }
 
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        int sends = 0;
-        const Form form = c.make(&window, sends);
-        const QPointer<QDialog> open(form.dialog);
+    // Opens the form as the program does, gives it the keyboard, fills it and puts the keyboard on the
+    // control the keys start at.
+    static void openForm(const Form& form) {
         form.dialog->setAttribute(Qt::WA_DeleteOnClose);
         form.dialog->open();
         settle();
@@ -190,6 +199,29 @@ TEST_F(HeldEnterTest, AHeldEnterWalksToTheButtonAndSendsNothing) {
         form.fill();
         form.start->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), form.start);
+    }
+
+    DueRow due;
+    Supplier gupta;
+    Product rice;
+    PartnerTransfer transfer;
+};
+} // namespace
+
+// Enter held a moment too long in a form that records money, stock or a tax document sends nothing: the
+// press and its repeats walk the fields to the form's button and stop there, as the first repeat on
+// the button presses nothing. A fresh Enter then sends it once (the form was ready to go all along).
+TEST_F(HeldEnterTest, AHeldEnterWalksToTheButtonAndSendsNothing) {
+    QWidget window;
+    showActive(window, 1366, 768);
+    for (const Case& c : forms()) {
+        SCOPED_TRACE(c.name);
+        int sends = 0;
+        const Form form = c.make(&window, sends);
+        const QPointer<QDialog> open(form.dialog);
+        openForm(form);
+        if (HasFatalFailure())
+            return;
 
         holdKey(Qt::Key_Return);
         settle();
@@ -244,4 +276,43 @@ TEST_F(HeldEnterTest, AHeldEnterInTheTransferSheetTriesNoSend) {
     settle();
     ASSERT_NE(SnackBar::current(sheet), nullptr);
     EXPECT_EQ(SnackBar::current(sheet)->message(), QStringLiteral("Please select a partner business."));
+}
+
+// On a busy machine the window system flags only some of a held Enter's repeats: the others come as a
+// plain release and press at one moment. Those too only walk the form to its button and send nothing;
+// the next Enter, after a real release, sends the form once.
+TEST_F(HeldEnterTest, AHeldEnterOnABusyMachineSendsNothingAndTheNextEnterSendsOnce) {
+    QWidget window;
+    showActive(window, 1366, 768);
+    std::vector<Case> cases = forms();
+    cases.push_back(purchaseLine());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int sends = 0;
+        const Form form = c.make(&window, sends);
+        const QPointer<QDialog> open(form.dialog);
+        openForm(form);
+        if (HasFatalFailure())
+            return;
+
+        holdKeyUnderLoad(Qt::Key_Return);
+        settle();
+        if (form.start == form.stop) {
+            EXPECT_EQ(form.sent(), 1) << "the press sends a form that opens on its button, once";
+            EXPECT_TRUE(!open || !open->isVisible());
+            delete open;
+            settle();
+            continue;
+        }
+        ASSERT_TRUE(open && open->isVisible()) << "the held Enter closed the form";
+        EXPECT_EQ(form.sent(), 0) << "the held Enter sent the form";
+        EXPECT_EQ(QApplication::focusWidget(), form.stop)
+            << describe(QApplication::focusWidget()).toStdString();
+
+        tapKey(Qt::Key_Return);
+        settle();
+        EXPECT_EQ(form.sent(), 1);
+        delete open;
+        settle();
+    }
 }

@@ -1,5 +1,7 @@
 #include "core/widgets/enter_walk.h"
 
+#include "core/widgets/held_keys.h"
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -50,6 +52,13 @@ EnterWalk::EnterWalk(QWidget* window, QWidget* form, QAbstractButton* mainButton
 
 bool EnterWalk::movesOnFrom(const QWidget* button) {
     return button && button->property(kMovesOn).toBool();
+}
+
+bool EnterWalk::walks(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget())
+        if (widget->findChild<EnterWalk*>(QString(), Qt::FindDirectChildrenOnly))
+            return true;
+    return false;
 }
 
 QWidget* EnterWalk::windowFocus(const QWidget* widget) {
@@ -130,7 +139,7 @@ bool EnterWalk::eventFilter(QObject* watched, QEvent* event) {
     if (!isEnter(key) && !isSubmit(key))
         return QObject::eventFilter(watched, event);
     // A held key's repeats may walk on between fields; only a fresh press submits or presses a button.
-    const bool fresh = !key->isAutoRepeat();
+    const bool fresh = !HeldKeys::isRepeat(key);
     // A box of several lines or a toggle's segment, which has the key itself: Enter moves on before
     // the widget takes it as a line break or a press.
     if (watched != _window) {

@@ -13,6 +13,7 @@
 #include "core/widgets/data_table.h"
 #include "core/widgets/dialog_focus.h"
 #include "core/widgets/focus_road.h"
+#include "core/widgets/held_keys.h"
 #include "core/widgets/number_field.h"
 #include "core/widgets/picker_field.h"
 #include "core/widgets/search_field.h"
@@ -244,7 +245,7 @@ void PosPage::refresh() {
 }
 
 bool PosPage::handlePosKeyEvent(QKeyEvent* event) {
-    if (event->type() != QEvent::KeyPress || event->isAutoRepeat())
+    if (event->type() != QEvent::KeyPress || HeldKeys::isRepeat(event))
         return false;
     // Not shown, or something stands above the screen: the keys are not the screen's.
     if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())

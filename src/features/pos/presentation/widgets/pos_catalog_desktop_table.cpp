@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/data_table.h"
+#include "core/widgets/held_keys.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/weighted_header_view.h"
@@ -232,7 +233,7 @@ bool PosCatalogDesktopTable::eventFilter(QObject* watched, QEvent* event) {
             if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
                 return false;
             // A held Enter adds once; a scanner sends each code's Enter fresh.
-            if (!key->isAutoRepeat())
+            if (!HeldKeys::isRepeat(key))
                 onSearchSubmitted();
             return true;
         case Qt::Key_Plus:

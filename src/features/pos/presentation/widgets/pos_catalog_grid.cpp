@@ -3,6 +3,7 @@
 #include "core/widgets/card_button_walk.h"
 #include "core/widgets/card_delegate.h"
 #include "core/widgets/card_list_view.h"
+#include "core/widgets/held_keys.h"
 #include "core/widgets/row_action_buttons.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
@@ -130,7 +131,7 @@ void PosCatalogGrid::focusSearch() {
 bool PosCatalogGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _search && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
         // A held Enter adds once; a scanner sends each code's Enter fresh.
-        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        if (!HeldKeys::isRepeat(static_cast<QKeyEvent*>(event)))
             onSearchSubmitted();
         return true;
     }

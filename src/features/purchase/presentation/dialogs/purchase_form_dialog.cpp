@@ -13,6 +13,7 @@
 #include "core/widgets/data_table.h"
 #include "core/widgets/form_dropdown_field.h"
 #include "core/widgets/form_text_field.h"
+#include "core/widgets/held_keys.h"
 #include "core/widgets/notice_box.h"
 #include "core/widgets/number_field.h"
 #include "core/widgets/picker_field.h"
@@ -397,7 +398,7 @@ bool PurchaseFormDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _gst->lineEdit() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
         !(key->modifiers() & ~Qt::KeypadModifier)) {
         // As the "Add Item" it stands for: a held Enter adds one line, not one per repeat.
-        if (!key->isAutoRepeat())
+        if (!HeldKeys::isRepeat(key))
             addLineItem();
         return true;
     }

@@ -1,6 +1,7 @@
 #include "features/settings/presentation/widgets/key_record_box.h"
 
 #include "core/widgets/app_icons.h"
+#include "core/widgets/held_keys.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -70,7 +71,7 @@ bool KeyRecordBox::event(QEvent* event) {
             return true;
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat())
+            if (!HeldKeys::isRepeat(key))
                 emit keyPressed(key->key(), key->modifiers());
             event->accept();
             return true;
