@@ -172,7 +172,7 @@ protected:
     }
 
     // The purchase form's line: Enter in "GST %" adds it, as "Add Item" does; a line added counts as a
-    // send. (Ctrl+Enter would save the form, which has no line to save yet.)
+    // send. Ctrl+Enter saves nothing there: the form has no line to save yet.
     Case purchaseLine() {
         return {"purchase, the line from its quantity", [this](QWidget* p, int& sends) {
                     auto* dialog =
@@ -210,42 +210,63 @@ protected:
 
 // Enter held a moment too long in a form that records money, stock or a tax document sends nothing: the
 // press and its repeats walk the fields to the form's button and stop there, as the first repeat on
-// the button presses nothing. A fresh Enter then sends it once (the form was ready to go all along).
+// the button presses nothing. So too on a busy machine, where the window system flags only some of
+// the repeats and the others come as a plain release and press at one moment. The form was ready to
+// go all along: a held Ctrl+Enter sends it once, and so does the next Enter after a real release.
 TEST_F(HeldEnterTest, AHeldEnterWalksToTheButtonAndSendsNothing) {
     QWidget window;
     showActive(window, 1366, 768);
-    for (const Case& c : forms()) {
-        SCOPED_TRACE(c.name);
-        int sends = 0;
-        const Form form = c.make(&window, sends);
-        const QPointer<QDialog> open(form.dialog);
-        openForm(form);
-        if (HasFatalFailure())
-            return;
+    const struct {
+        const char* name;
+        std::function<void()> hold;
+        std::function<void(const Form&)> sendOnce;
+        bool line;
+    } holds[] = {
+        {"a keyboard's hold", [] { holdKey(Qt::Key_Return); },
+         [](const Form& form) {
+             form.start->setFocus(Qt::TabFocusReason);
+             holdKey(Qt::Key_Return, Qt::ControlModifier);
+         },
+         false},
+        {"a busy machine's hold", [] { holdKeyUnderLoad(Qt::Key_Return); },
+         [](const Form&) { tapKey(Qt::Key_Return); }, true},
+    };
+    for (const auto& h : holds) {
+        SCOPED_TRACE(h.name);
+        std::vector<Case> cases = forms();
+        if (h.line)
+            cases.push_back(purchaseLine());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            int sends = 0;
+            const Form form = c.make(&window, sends);
+            const QPointer<QDialog> open(form.dialog);
+            openForm(form);
+            if (HasFatalFailure())
+                return;
 
-        holdKey(Qt::Key_Return);
-        settle();
-        if (form.start == form.stop) {
-            // A form without fields opens on its button: the press sends it, once, and its repeats
-            // press nothing behind it.
+            h.hold();
+            settle();
+            if (form.start == form.stop) {
+                // A form without fields opens on its button: the press sends it, once, and its repeats
+                // press nothing behind it.
+                EXPECT_EQ(form.sent(), 1);
+                EXPECT_TRUE(!open || !open->isVisible());
+                delete open;
+                settle();
+                continue;
+            }
+            ASSERT_TRUE(open && open->isVisible()) << "the held Enter closed the form";
+            EXPECT_EQ(form.sent(), 0) << "the held Enter sent the form";
+            EXPECT_EQ(QApplication::focusWidget(), form.stop)
+                << describe(QApplication::focusWidget()).toStdString();
+
+            h.sendOnce(form);
+            settle();
             EXPECT_EQ(form.sent(), 1);
-            EXPECT_TRUE(!open || !open->isVisible());
             delete open;
             settle();
-            continue;
         }
-        ASSERT_TRUE(open && open->isVisible()) << "the held Enter closed the form";
-        EXPECT_EQ(form.sent(), 0) << "the held Enter sent the form";
-        EXPECT_EQ(QApplication::focusWidget(), form.stop)
-            << describe(QApplication::focusWidget()).toStdString();
-
-        // A held Ctrl+Enter sends once, however long it is held.
-        form.start->setFocus(Qt::TabFocusReason);
-        holdKey(Qt::Key_Return, Qt::ControlModifier);
-        settle();
-        EXPECT_EQ(form.sent(), 1);
-        delete open;
-        settle();
     }
 }
 
@@ -276,43 +297,4 @@ TEST_F(HeldEnterTest, AHeldEnterInTheTransferSheetTriesNoSend) {
     settle();
     ASSERT_NE(SnackBar::current(sheet), nullptr);
     EXPECT_EQ(SnackBar::current(sheet)->message(), QStringLiteral("Please select a partner business."));
-}
-
-// On a busy machine the window system flags only some of a held Enter's repeats: the others come as a
-// plain release and press at one moment. Those too only walk the form to its button and send nothing;
-// the next Enter, after a real release, sends the form once.
-TEST_F(HeldEnterTest, AHeldEnterOnABusyMachineSendsNothingAndTheNextEnterSendsOnce) {
-    QWidget window;
-    showActive(window, 1366, 768);
-    std::vector<Case> cases = forms();
-    cases.push_back(purchaseLine());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        int sends = 0;
-        const Form form = c.make(&window, sends);
-        const QPointer<QDialog> open(form.dialog);
-        openForm(form);
-        if (HasFatalFailure())
-            return;
-
-        holdKeyUnderLoad(Qt::Key_Return);
-        settle();
-        if (form.start == form.stop) {
-            EXPECT_EQ(form.sent(), 1) << "the press sends a form that opens on its button, once";
-            EXPECT_TRUE(!open || !open->isVisible());
-            delete open;
-            settle();
-            continue;
-        }
-        ASSERT_TRUE(open && open->isVisible()) << "the held Enter closed the form";
-        EXPECT_EQ(form.sent(), 0) << "the held Enter sent the form";
-        EXPECT_EQ(QApplication::focusWidget(), form.stop)
-            << describe(QApplication::focusWidget()).toStdString();
-
-        tapKey(Qt::Key_Return);
-        settle();
-        EXPECT_EQ(form.sent(), 1);
-        delete open;
-        settle();
-    }
 }
