@@ -859,3 +859,61 @@ TEST_F(SalesHistoryPageTest, TabGoesFromTheSearchOverThePaymentChipsIntoTheList)
         << "after the chips Tab went to "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }
+
+// By keys alone: a quantity typed, then Tab. The condition that appears with the quantity stands next
+// in the Tab order, beside it; a remark typed there goes on into the reason whole and leaves the
+// condition as it was (its first letter used to pick "Damaged", a space opened its list); Ctrl+Enter
+// there issues the credit note at once.
+TEST_F(SalesHistoryPageTest, ARemarkTypedAfterTheQuantityAndTabLandsInTheReason) {
+    ButtonKeys::install();
+    const Sale sale = sell({{tea, tea.batches.first(), 4}, {rice, rice.batches.first(), 2}});
+    showPage(1280);
+    const struct {
+        const char* road;
+        const char* remark;
+        const char* saved;
+    } cases[] = {
+        {"a remark typed on the condition", "damaged seal, box ok", "damaged seal, box ok"},
+        {"Ctrl+Enter on the condition", "", ""},
+    };
+    const auto db = AppDatabase::instance().database();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        SalesReturnDialog* dialog = page->showReturnDialog(*sale.id);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        settle();
+        QWidget* quantity = dialog->stepper(0)->field();
+        ASSERT_EQ(QApplication::focusWidget(), quantity);
+        QTest::keyClick(quantity, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(quantity, QStringLiteral("1"));
+        QTest::keyClick(quantity, Qt::Key_Tab);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), dialog->conditionChoice(0))
+            << "the condition reads beside the quantity";
+        // Key by key to whatever has the keyboard, as a keyboard types.
+        for (const QChar ch : QString::fromUtf8(c.remark))
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        settle();
+        EXPECT_EQ(dialog->remarksField()->text().toStdString(), c.remark);
+        EXPECT_EQ(dialog->conditionChoice(0)->currentData().toString(), QStringLiteral("good"));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        const qint64 before = db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sales_returns")).integer();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(openedReturnDialog(), nullptr) << "Ctrl+Enter left the return open";
+        ASSERT_EQ(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sales_returns")).integer(), before + 1);
+        EXPECT_EQ(db->queryValue(QStringLiteral("SELECT COALESCE(remarks, '') FROM sales_returns ORDER BY "
+                                                "created_at DESC, rowid DESC LIMIT 1"))
+                      .text()
+                      .toStdString(),
+                  c.saved);
+        EXPECT_EQ(
+            db->queryValue(QStringLiteral("SELECT condition FROM sales_returns ORDER BY created_at DESC, "
+                                          "rowid DESC LIMIT 1"))
+                .text()
+                .toStdString(),
+            "good");
+        delete openedReturnDialog();
+    }
+}

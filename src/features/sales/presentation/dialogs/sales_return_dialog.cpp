@@ -9,9 +9,11 @@
 #include "core/widgets/quantity_stepper.h"
 #include "core/widgets/snack_bar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -143,6 +145,7 @@ QWidget* SalesReturnDialog::lineCard(int index, const QString& symbol, QWidget* 
     parts.condition->addItem(QStringLiteral("Good (Restock)"), QStringLiteral("good"));
     parts.condition->addItem(QStringLiteral("Damaged (Scrap)"), QStringLiteral("damaged"));
     parts.condition->hide();
+    parts.condition->installEventFilter(this);
     controls->addWidget(parts.condition);
     controls->addStretch();
     rows->addLayout(controls);
@@ -163,6 +166,24 @@ QWidget* SalesReturnDialog::lineCard(int index, const QString& symbol, QWidget* 
     });
     _lines.append(parts);
     return card;
+}
+
+bool SalesReturnDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool typed = !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (typed) {
+            // A letter would pick the condition it starts (a "d" scraps the units): it starts the reason.
+            QWidget* reason = _remarks->editor();
+            reason->setFocus(Qt::OtherFocusReason);
+            QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), text);
+            QApplication::sendEvent(reason, &again);
+            return true;
+        }
+    }
+    return FormDialog::eventFilter(watched, event);
 }
 
 std::optional<QString> SalesReturnDialog::submit() {

@@ -17,9 +17,12 @@ class QuantityStepper;
 
 // "Process Return": one card per line of the sale with what was bought, already returned and is
 // left, a stepper bounded by what is left (one unit a step, or the fraction left) and the condition
-// of the units taken back; a fully returned line says so and has no controls, and a sale with nothing
-// left says so and cannot be submitted. Submitting hands the chosen lines and the reason to the submit
-// action; nothing chosen is said in a snack bar; a refusal shows inside the dialog, which stays open.
+// of the units taken back, which stands beside the quantity in the Tab order once there is one; a
+// fully returned line says so and has no controls, and a sale with nothing left says so and cannot be
+// submitted. The condition changes by ↑/↓, Space or the mouse only: text typed on it goes on into the
+// reason, so a remark typed after Tab neither picks a condition by its first letter nor is lost. Submitting
+// hands the chosen lines and the reason to the submit action; nothing chosen is said in a snack bar; a
+// refusal shows inside the dialog, which stays open.
 class SalesReturnDialog : public FormDialog {
     Q_OBJECT
 public:
@@ -43,6 +46,9 @@ public:
     // The notice of a fully returned sale or of a failed read; hidden otherwise.
     NoticeBox* notice() const { return _notice; }
     FormTextField* remarksField() const { return _remarks; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     SalesReturnDialog(QWidget* form, const SaleWithDetails& sale, const QMap<QString, double>& returned,
