@@ -49,10 +49,11 @@ quint64& now() {
 
 // A key event as the window system hands it to a window, at the moment `at`: a press is offered to
 // the shortcuts first.
-void deliver(QWindow* window, bool press, Qt::Key key, bool repeat, quint64 at) {
-    if (press && qt_sendShortcutOverrideEvent(window, ulong(at), key, Qt::NoModifier, textOf(key), repeat))
+void deliver(QWindow* window, bool press, Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeat,
+             quint64 at) {
+    if (press && qt_sendShortcutOverrideEvent(window, ulong(at), key, modifiers, textOf(key), repeat))
         return;
-    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, textOf(key), repeat);
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, textOf(key), repeat);
     event.setTimestamp(at);
     QSpontaneKeyEvent::setSpontaneous(&event);
     qApp->notify(window, &event);
@@ -78,12 +79,12 @@ void holdKey(Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats) {
     send(false, false);
 }
 
-void holdKeyUnderLoad(Qt::Key key, int repeats) {
+void holdKeyUnderLoad(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers) {
     Keyboard keyboard;
     ASSERT_NE(keyboard.window(), nullptr) << "no window has the keyboard";
     const auto send = [&](bool press, bool repeat) {
         if (QWindow* window = keyboard.window())
-            deliver(window, press, key, repeat, now());
+            deliver(window, press, key, modifiers, repeat, now());
     };
     now() += 1000;
     send(true, false);
@@ -94,6 +95,7 @@ void holdKeyUnderLoad(Qt::Key key, int repeats) {
         send(false, flagged);
         send(true, flagged);
         now() += 33;
+        QTest::qWait(33);
     }
     send(false, false);
 }
@@ -102,8 +104,8 @@ void tapKey(Qt::Key key) {
     Keyboard keyboard;
     ASSERT_NE(keyboard.window(), nullptr) << "no window has the keyboard";
     now() += 1000;
-    deliver(keyboard.window(), true, key, false, now());
+    deliver(keyboard.window(), true, key, Qt::NoModifier, false, now());
     now() += 90;
     if (QWindow* window = keyboard.window())
-        deliver(window, false, key, false, now());
+        deliver(window, false, key, Qt::NoModifier, false, now());
 }

@@ -29,6 +29,7 @@
 #include "support/catalogue_fixture.h"
 #include "support/database_reads.h"
 #include "support/focus_ring.h"
+#include "support/held_key.h"
 #include "support/note_enter_keys.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
@@ -497,5 +498,87 @@ TEST_F(DuesPageTest, EnterInTheRemarkRecordsNoPaymentOnlyTheButtonOrCtrlEnterDo)
         settle();
         EXPECT_TRUE(QApplication::focusWidget() == opener ||
                     QApplication::focusWidget() == page->searchField());
+    }
+}
+
+// Enter held on a row's "Collect" on a busy machine, where the window system flags only some of its
+// repeats: the press opens the dialog once and the repeats only walk it to its button, recording
+// nothing. Enter held on that button records the typed amount once; the dialog closes and the keyboard
+// is back on the row's button, which the same hold does not press again. A fresh Enter there opens
+// the dialog again. On both tabs.
+TEST_F(DuesPageTest, AHeldEnterRecordsOnceAndNeverReopensTheDialogItClosed) {
+    ButtonKeys::install(); // as the program runs: Enter presses a focused button
+    tillSale(0);
+    PurchaseFixture::Bill bill;
+    bill.supplierId = gupta;
+    bill.lines = {PurchaseFixture::intoBatch(rice, rice.batches.first(), 2, 125)};
+    bill.paidAmount = 0;
+    bill.invoiceNumber = QStringLiteral("GT-9");
+    PurchaseFixture::make(bill);
+    showPage(1400);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    const struct {
+        const char* dialog;
+        int tab;
+        const char* type;
+    } cases[] = {{"Collect Payment", 0, "customer_payment"}, {"Pay Supplier", 1, "supplier_payment"}};
+    const auto openDialogs = [this] {
+        int open = 0;
+        for (const SettleDueDialog* dialog : page->findChildren<SettleDueDialog*>())
+            open += dialog->isVisible() ? 1 : 0;
+        return open;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        if (page->tabBar()->currentIndex() != c.tab) {
+            QTest::mouseClick(page->tabBar(), Qt::LeftButton, {}, page->tabBar()->tabRect(c.tab).center());
+            settle();
+        }
+        DataTable* table = page->table(c.tab);
+        const auto focusCollect = [&] {
+            table->setFocus(Qt::TabFocusReason);
+            table->setCurrentIndex(table->model()->index(0, 0));
+            settle();
+            auto* action = table->viewport()->findChild<QToolButton*>(QStringLiteral("row_action_button"));
+            ASSERT_NE(action, nullptr);
+            action->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), action);
+        };
+        focusCollect();
+        const qsizetype before = ledgerLines(c.type).size();
+
+        holdKeyUnderLoad(Qt::Key_Return);
+        settle();
+        ASSERT_EQ(openDialogs(), 1);
+        auto* dialog = page->findChild<SettleDueDialog*>();
+        EXPECT_EQ(QApplication::focusWidget(), dialog->saveButton());
+        EXPECT_EQ(ledgerLines(c.type).size(), before) << "the hold that opened the dialog recorded";
+
+        typeAmount(dialog, "40");
+        holdKeyUnderLoad(Qt::Key_Return);
+        settle();
+        ASSERT_EQ(openDialogs(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->saveButton());
+        EXPECT_EQ(ledgerLines(c.type).size(), before) << "the held Enter in the amount recorded";
+
+        holdKeyUnderLoad(Qt::Key_Return);
+        settle();
+        EXPECT_EQ(openDialogs(), 0) << "the hold reopened the dialog";
+        ASSERT_EQ(ledgerLines(c.type).size(), before + 2);
+        const RowMap line = ledgerLines(c.type).at(before);
+        EXPECT_DOUBLE_EQ(line["debit"].toDouble() + line["credit"].toDouble(), 40);
+
+        focusCollect();
+        tapKey(Qt::Key_Return);
+        settle();
+        EXPECT_EQ(openDialogs(), 1) << "a fresh Enter opens the dialog";
+        for (SettleDueDialog* open : page->findChildren<SettleDueDialog*>()) {
+            open->markClean();
+            open->reject();
+        }
+        settle();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     }
 }

@@ -65,6 +65,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
@@ -1972,5 +1974,62 @@ TEST_F(PosPageTest, TheCurrentLinesButtonsTakeTabAndActByEnterOrSpace) {
         EXPECT_TRUE(pos().cartItems().isEmpty());
         EXPECT_TRUE(search().hasFocus()) << "the keyboard was left on nothing";
         page.reset();
+    }
+}
+
+// A key that completes a sale, held on a busy machine where the window system flags only some of its
+// repeats, completes it once, and its repeats press nothing in the receipt that opens: no PDF is
+// saved, nothing is printed, the receipt stays open. A fresh Enter there acts as ever.
+TEST_F(PosPageTest, AHeldCheckoutKeySellsOnceAndPressesNothingInTheReceipt) {
+    ButtonKeys::install(); // as the program runs: Enter presses a focused button
+    open(1280);
+    // Any file dialog the keys open is counted and sent away, so a press that gets through is seen
+    // instead of waiting for an answer.
+    int fileDialogs = 0;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&fileDialogs] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+                ++fileDialogs;
+                dialog->reject();
+            }
+    });
+    watch.start();
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool onTheButton;
+    } cases[] = {{"Enter on Complete Sale", Qt::Key_Return, Qt::NoModifier, true},
+                 {"Ctrl+Enter in the search", Qt::Key_Return, Qt::ControlModifier, false},
+                 {"F12 in the search", Qt::Key_F12, Qt::NoModifier, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileDialogs = 0;
+        const int sales = count(QStringLiteral("sales"));
+        ASSERT_TRUE(pos().addToCart(rice, rice.batches.first()));
+        focusSearch();
+        if (c.onTheButton)
+            cart().checkoutButton()->setFocus(Qt::TabFocusReason);
+        settle();
+
+        holdKeyUnderLoad(c.key, 30, c.modifiers);
+        settle();
+        EXPECT_EQ(count(QStringLiteral("sales")), sales + 1);
+        auto* receipt = qobject_cast<ReceiptDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(receipt, nullptr) << "the hold pressed a button of the receipt";
+        EXPECT_EQ(fileDialogs, 0) << "the hold pressed Save as PDF";
+        EXPECT_FALSE(QFile::exists(receipt->suggestedPdfPath()));
+        EXPECT_EQ(SnackBar::current(receipt), nullptr);
+
+        receipt->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(receipt));
+        receipt->findChild<QPushButton*>(QStringLiteral("receipt_close"))->setFocus(Qt::TabFocusReason);
+        tapKey(Qt::Key_Return);
+        settle();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a fresh Enter on Close closes the receipt";
+        EXPECT_EQ(count(QStringLiteral("sales")), sales + 1);
+        closeDialogs();
     }
 }
