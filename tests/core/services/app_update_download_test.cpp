@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -396,18 +397,20 @@ protected:
             cancellation);
     }
 
-    // Sends bytes and waits until the download has reported them.
-    bool deliver(const QByteArray& bytes) {
-        const qsizetype before = reports.size();
-        server.sendBody(bytes);
-        return QTest::qWaitFor([&] { return reports.size() > before; }, 10000);
-    }
-
     struct Report {
         double fraction;
         QString downloaded;
         QString total;
     };
+
+    // Sends bytes and waits until the download has reported them: a large body may come in several
+    // reads, so `arrived` tells when its last report is in (by default any new report will do).
+    bool deliver(const QByteArray& bytes, const std::function<bool(const Report&)>& arrived = {}) {
+        const qsizetype before = reports.size();
+        server.sendBody(bytes);
+        return QTest::qWaitFor(
+            [&] { return reports.size() > before && (!arrived || arrived(reports.last())); }, 10000);
+    }
 
     AppUpdateService& service = AppUpdateService::instance();
     TrickleHttpServer server;
@@ -419,7 +422,7 @@ TEST_F(AppUpdateStalledDownloadTest, StallEndsTheDownloadWithAnError) {
     ASSERT_TRUE(server.waitForRequest());
     EXPECT_TRUE(server.requestHead().startsWith("GET /api/v1/releases/7/download "));
     server.sendHead(200, 2 * 1048576);
-    ASSERT_TRUE(deliver(QByteArray(1048576, 'a')));
+    ASSERT_TRUE(deliver(QByteArray(1048576, 'a'), [](const Report& r) { return r.fraction == 0.5; }));
     EXPECT_DOUBLE_EQ(reports.last().fraction, 0.5);
     EXPECT_EQ(reports.last().downloaded, QStringLiteral("1.0MB"));
     EXPECT_EQ(reports.last().total, QStringLiteral("2.0MB"));
@@ -458,7 +461,8 @@ TEST_F(AppUpdateStalledDownloadTest, UnknownSizeReportsTheReleaseSizeText) {
         start(R"({"id": "7", "sha256": "00", "file_size_formatted": "12.5"})");
     ASSERT_TRUE(server.waitForRequest());
     server.sendHead(200, std::nullopt);
-    ASSERT_TRUE(deliver(QByteArray(524288, 'a')));
+    ASSERT_TRUE(deliver(QByteArray(524288, 'a'),
+                        [](const Report& r) { return r.downloaded == QStringLiteral("0.5MB"); }));
     EXPECT_DOUBLE_EQ(reports.last().fraction, 0.0);
     EXPECT_EQ(reports.last().downloaded, QStringLiteral("0.5MB"));
     EXPECT_EQ(reports.last().total, QStringLiteral("12.5MB"));
