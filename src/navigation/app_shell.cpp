@@ -12,6 +12,7 @@
 #include "core/widgets/held_keys.h"
 #include "core/widgets/snack_bar.h"
 #include "features/sync/presentation/providers/sync_provider.h"
+#include "features/sync/services/refill_progress.h"
 #include "navigation/app_sidebar.h"
 #include "navigation/global_key_handlers.h"
 #include "navigation/route_pages.h"
@@ -373,12 +374,16 @@ void AppShell::checkForUpdatesSilently() {
 
 QCoro::Task<> AppShell::syncNow() {
     SyncProvider& sync = StateHolderRegistry::current().get<SyncProvider>();
+    // A refill under way is what a sync waits for, or what it does: the key says so, and how far it is.
+    const RefillProgress& refill = RefillProgress::instance();
     // One sync at a time: a key pressed while one runs starts nothing.
-    if (sync.isSyncing()) {
-        SnackBar::show(this, QStringLiteral("A cloud sync is already running."), SnackBar::Kind::info, 2000);
+    const bool busy = sync.isSyncing();
+    const QString text = refill.isRunning() ? refill.text()
+                         : busy             ? QStringLiteral("A cloud sync is already running.")
+                                            : QStringLiteral("Triggered cloud synchronization...");
+    SnackBar::show(this, text, SnackBar::Kind::info, refill.isRunning() ? 5000 : 2000);
+    if (busy)
         co_return;
-    }
-    SnackBar::show(this, QStringLiteral("Triggered cloud synchronization..."), SnackBar::Kind::info, 2000);
     QPointer<AppShell> self(this);
     auto run = sync.syncNow(QPointer<QObject>(this));
     const bool ok = co_await std::move(run);

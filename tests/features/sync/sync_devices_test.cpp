@@ -15,6 +15,7 @@
 #include "features/category/data/category_repository.h"
 #include "features/customer/data/customer_repository.h"
 #include "features/dashboard/data/dashboard_repository.h"
+#include "features/dashboard/presentation/providers/dashboard_provider.h"
 #include "features/dues/data/dues_repository.h"
 #include "features/gst/data/gst_report_repository.h"
 #include "features/partnership/presentation/providers/partner_provider.h"
@@ -950,5 +951,60 @@ TEST_F(SyncDevicesTest, AnEditPushedLateEndsTheSameOnBothTillsAndTheCloudAfterAR
         1);
     tillA.activate();
     EXPECT_EQ(tillA.db()->queryValue(nameSql).toText(), "Tea (A, offline)");
+    shopA.activate(); // the seams must not outlive the tills of this test
+}
+
+// A till left by an older merge without a product deactivated elsewhere, and so owed a refill, runs it
+// by itself once it is open and signed in, with no scheduled sync or F5, and within that first sync
+// passes its old cursor and takes what another till sold after it, one change a page, although its
+// history is longer than one pull's twenty pages. The dashboard, short until then, shows the shop's
+// figures once it ends.
+TEST_F(SyncDevicesTest, AnotherTillsFreshChangeReachesARefillingTillWithinItsFirstSync) {
+    DevcloudRunner cloud;
+    ASSERT_TRUE(cloud.start({"--page-size", "1"})) << cloud.errorString().toStdString();
+    SyncDevice maker{cloud.baseUrl()};
+    SyncDevice till{cloud.baseUrl()};
+    const QString owner = QStringLiteral("refilling-%1").arg(email);
+    ASSERT_TRUE(maker.registerStore(owner, "Malabar Spices", QString(), "29AAGCS1234K1Z7").success);
+    clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+    const Product coffee = CatalogueFixture::product("COFFEE", 15, 600, 5);
+    const Customer customer = PurchaseFixture::customer("Anil Menon");
+    SaleFixture::creditSale({{coffee, coffee.batches.first(), 3}}, *customer.id);
+    writeUnits(*maker.db(), 40);
+    ASSERT_TRUE(push().success);
+    clock.advanceSeconds(60);
+    ProductRepository().deactivateProduct(*coffee.id);
+    ASSERT_TRUE(push().success);
+
+    ASSERT_TRUE(till.signIn(owner).success);
+    ASSERT_TRUE(QCoro::waitFor(SyncService::instance().pullEverything({})).success);
+    const qint64 oldCursor = SyncService::instance().getLastServerCursor();
+    ASSERT_GT(oldCursor, 2 * SyncService::maxPullPages);
+    withTransaction(*till.db(), [&](SqlConnection& tx) {
+        dropAsAnOlderMergeDid(tx, "products", *coffee.id);
+        tx.execute("DELETE FROM sync_meta WHERE key = ?", {SyncRefillRepository::throughKey});
+    });
+    ASSERT_GT(SyncConflictRepository::instance().count(), 0);
+
+    maker.activate();
+    clock.advanceSeconds(60);
+    const Product tea = CatalogueFixture::product("TEA", 10, 100, 5);
+    SaleFixture::cashSale({{tea, tea.batches.first(), 2}});
+    ASSERT_TRUE(push().success);
+    const ShopFigures made = shopFigures();
+
+    till.activate();
+    DashboardProvider dashboard;
+    ASSERT_TRUE(waitForDatabaseReads());
+    ASSERT_TRUE(dashboard.metrics().has_value());
+    ASSERT_NE(dashboard.metrics()->stockValue, made.stockValue);
+    QCoro::waitFor(FirstSync::instance().start());
+    EXPECT_EQ(FirstSync::instance().state(), FirstSync::State::idle)
+        << FirstSync::instance().message().toStdString();
+    EXPECT_GT(SyncService::instance().getLastServerCursor(), oldCursor);
+    expectSameShop(shopFigures(), made);
+    ASSERT_TRUE(waitForDatabaseReads());
+    ASSERT_TRUE(dashboard.metrics().has_value());
+    EXPECT_DOUBLE_EQ(dashboard.metrics()->stockValue, made.stockValue);
     shopA.activate(); // the seams must not outlive the tills of this test
 }

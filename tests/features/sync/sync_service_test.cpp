@@ -3,10 +3,13 @@
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_transaction.h"
+#include "core/providers/business_data_hub.h"
 #include "core/services/api_client.h"
 #include "core/services/session_service.h"
 #include "features/sync/data/sync_meta_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
+#include "features/sync/data/sync_refill_repository.h"
+#include "features/sync/services/refill_progress.h"
 #include "features/sync/services/sync_service.h"
 #include "support/platform_fixture.h"
 
@@ -323,6 +326,56 @@ TEST_F(SyncServiceTest, PagingStopsOnHasMoreOnAStuckCursorOnAMissingSyncAndAfter
     cloud.script({pullPage(30, 31, false)});
     pull();
     EXPECT_EQ(QUrlQuery(QUrl(cloud.requests().first().target).query()).queryItemValue("from_cursor"), "30");
+}
+
+// A file owed a refill takes every page up to its old cursor in one pull and then at most twenty more,
+// so the changes after the old cursor follow at once. The refill's progress is shown while it runs; once
+// it has passed the old cursor the holders reload, as the screens showed the file's short figures. A
+// refill stopped by a failed page reloads nothing and the next pull goes on with it.
+TEST_F(SyncServiceTest, ARefillTakesEveryPageUpToItsOldCursorAndThenTwentyMore) {
+    QObject holder;
+    int reloads = 0;
+    BusinessDataHub::instance().registerHolder(BusinessDataHub::ReloadOrder::Units, &holder,
+                                               [&] { ++reloads; });
+    // The percentage shown after each change, -1 once the refill stopped showing.
+    QList<int> shown;
+    const RefillProgress& progress = RefillProgress::instance();
+    QObject::connect(&progress, &RefillProgress::changed, &holder,
+                     [&] { shown.append(progress.isRunning() ? progress.percent() : -1); });
+    SyncMetaRepository::instance().setLastPullCursor(30);
+    SyncMetaRepository::instance().setInt(SyncRefillRepository::throughKey, 30);
+    SyncMetaRepository::instance().setLastPullCursor(0);
+    preferences.setInt("retailer_last_sync_timestamp", 1);
+    QList<Reply> pages;
+    for (int i = 0; i < 75; ++i)
+        pages.append(pullPage(i, i + 1, true, 1));
+
+    cloud.script(pages.mid(0, 12) << Reply{500, "<html/>", "text/html"});
+    EXPECT_FALSE(pull().success);
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), 12);
+    EXPECT_FALSE(progress.isRunning());
+    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(shown, (QList<int>{0, 3, 6, 10, 13, 16, 20, 23, 26, 30, 33, 36, 40, -1}));
+
+    shown.clear();
+    cloud.script(pages.mid(12, 48));
+    const SyncResult result = pull();
+    ASSERT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_EQ(cloud.requests().size(), 18 + 20);
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), 50);
+    EXPECT_EQ(db->queryValue("SELECT COUNT(*) FROM units").integer(), 50);
+    EXPECT_EQ(reloads, 1);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), 40);
+    EXPECT_EQ(shown.count(-1), 1);
+    EXPECT_EQ(shown.last(), -1);
+    EXPECT_FALSE(progress.isRunning());
+
+    // Past the old cursor the limit holds as ever.
+    cloud.script(pages.mid(50));
+    ASSERT_TRUE(pull().success);
+    EXPECT_EQ(SyncService::instance().getLastServerCursor(), 70);
+    EXPECT_EQ(reloads, 1);
 }
 
 TEST_F(SyncServiceTest, PulledPagesAreCountedAndAFailingThirdPageKeepsTheFirstTwo) {

@@ -27,6 +27,23 @@ QCoro::Task<> FirstSync::start() {
     if (!sync.isNeverSynchronised()) {
         if (_state != State::idle)
             set(State::idle, QString());
+        // A refill the file is owed runs now rather than at the next scheduled sync: until it ends the
+        // file's figures are short. The pull reloads the holders once it has passed the old cursor.
+        auto refill = sync.pullOwedRefill();
+        const std::optional<SyncResult> refilled = co_await std::move(refill);
+        if (run != _run)
+            co_return;
+        if (refilled) {
+            if (!refilled->success) {
+                qWarning().noquote() << "FirstSync: the refill stopped:" << refilled->message;
+                set(State::failed,
+                    QStringLiteral("This till's copy of the shop could not be completed from the cloud yet "
+                                   "(%1), so some totals may be short. The next sync goes on with it, or "
+                                   "press F5.")
+                        .arg(refilled->message));
+            }
+            co_return;
+        }
         auto repair = sync.checkAndTriggerLoginInitialYearPull();
         const std::optional<SyncResult> repaired = co_await std::move(repair);
         if (run == _run && repaired && repaired->success)

@@ -6,11 +6,11 @@
 
 // The first pull after a sign-in, a registration or a restored session, which the screens show while it
 // runs. A business file with no pull cursor of its own (whatever sync times the preferences keep) is
-// filled at once with everything the cloud holds
-// for the business (a new shop's own GST registration, or a second till's catalogue, stock, parties
-// and documents) instead of waiting for the hourly scheduler; a file emptied since it last synchronised
-// pulls again from 1 January. When it fails (offline, say) nothing waits for it: the failure is shown
-// and the next scheduled or manual pull fetches what is missing.
+// filled at once with everything the cloud holds for the business (a new shop's own GST registration,
+// or a second till's catalogue, stock, parties and documents) instead of waiting for the hourly
+// scheduler; a file emptied since it last synchronised pulls again from 1 January; a file owed a refill
+// runs it at once (its progress is RefillProgress's). When it fails (offline, say) nothing waits for
+// it: the failure is shown and the next scheduled or manual pull fetches what is missing.
 class FirstSync : public QObject {
     Q_OBJECT
 public:

@@ -17,7 +17,9 @@
 #include "core/utils/id_generator.h"
 #include "features/sync/data/sync_meta_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
+#include "features/sync/data/sync_refill_repository.h"
 #include "features/sync/services/first_sync.h"
+#include "features/sync/services/refill_progress.h"
 #include "features/sync/services/sync_merge_engine.h"
 
 #include <QDebug>
@@ -107,23 +109,64 @@ bool bringsBills(const SyncMergeSummary& page) {
                        [&](const QString& table) { return page.contains(table); });
 }
 
-// Tells the screens about the bills a pull merged, however the pull ends: the pages on screen that
-// show them read them in at once, the others when next shown.
-class BillsArrival {
+// Tells the screens what a pull merged, however the pull ends: the bills it brought (the pages on
+// screen that show them read them in at once, the others when next shown), or everything once a refill
+// ended, as the screens hold the short figures of a file that lacked the rows it brought back.
+class PullArrival {
 public:
-    BillsArrival() = default;
-    ~BillsArrival() {
-        if (_arrived)
+    PullArrival() = default;
+    ~PullArrival() {
+        if (_refilled)
+            BusinessDataHub::instance().reloadAll();
+        else if (_bills)
             BusinessDataHub::instance().announceBillWritten();
     }
-    BillsArrival(const BillsArrival&) = delete;
-    BillsArrival& operator=(const BillsArrival&) = delete;
-    void note(const SyncMergeSummary& page) { _arrived = _arrived || bringsBills(page); }
+    PullArrival(const PullArrival&) = delete;
+    PullArrival& operator=(const PullArrival&) = delete;
+    void note(const SyncMergeSummary& page) { _bills = _bills || bringsBills(page); }
+    void refillEnded() { _refilled = true; }
     // The file they were merged into is no longer open: its holders have been dropped already.
-    void forget() { _arrived = false; }
+    void forget() {
+        _bills = false;
+        _refilled = false;
+    }
 
 private:
-    bool _arrived = false;
+    bool _bills = false;
+    bool _refilled = false;
+};
+
+// Shows a refill's progress while the pull that runs it merges its pages.
+class RefillRun {
+public:
+    // `through` is the refill's old cursor when the pull starts short of it.
+    RefillRun(std::optional<qint64> through, qint64 cursor) : _through(through) {
+        if (_through)
+            RefillProgress::instance().begin(*_through, cursor);
+    }
+    ~RefillRun() { end(); }
+    RefillRun(const RefillRun&) = delete;
+    RefillRun& operator=(const RefillRun&) = delete;
+    // A page after which the refill has come up to `cursor`; `last` when the cloud has no more.
+    // True when the refill ended with it.
+    bool reach(qint64 cursor, bool last) {
+        if (!_through)
+            return false;
+        RefillProgress::instance().reach(cursor);
+        if (cursor < *_through && !last)
+            return false;
+        end();
+        return true;
+    }
+
+private:
+    void end() {
+        if (_through)
+            RefillProgress::instance().end();
+        _through.reset();
+    }
+
+    std::optional<qint64> _through;
 };
 
 std::optional<qint64> firstPresent(std::initializer_list<QString> keys) {
@@ -387,7 +430,7 @@ QCoro::Task<SyncResult> SyncService::_pull(quint64 file, std::optional<qint64> f
         co_return SyncResult::failure(QStringLiteral("You must be logged in to pull data from cloud."));
     if (fileChanged(file))
         co_return SyncResult::failure(businessChangedText);
-    BillsArrival bills;
+    PullArrival arrival;
     try {
         SyncMergeEngine::instance().refillWhenOwed(*AppDatabase::instance().database());
         // Read in the turn, so after the pull ahead of this one: it starts where that one stopped.
@@ -413,14 +456,19 @@ QCoro::Task<SyncResult> SyncService::_pull(quint64 file, std::optional<qint64> f
         SyncMergeSummary summary;
         qint64 serverTime = Platform::clock().nowSeconds();
         qint64 serverCursor = cursor;
-        for (int pageNumber = 0; pageNumber < maxPullPages; ++pageNumber) {
+        const std::optional<qint64> owed =
+            SyncRefillRepository::instance().running(*AppDatabase::instance().database());
+        const qint64 refillThrough = owed.value_or(0);
+        RefillRun refill(owed, cursor);
+        int counted = 0;
+        for (;;) {
             const QString path = QStringLiteral("/sync/pull?from_cursor=%1&limit=%2&last_sync_timestamp=%3")
                                      .arg(cursor)
                                      .arg(pullPageLimit)
                                      .arg(since);
             const ApiResponse response = co_await ApiClient::instance().get(path);
             if (fileChanged(file)) {
-                bills.forget();
+                arrival.forget();
                 co_return SyncResult::failure(businessChangedText);
             }
             const int status = response.statusCode();
@@ -444,13 +492,20 @@ QCoro::Task<SyncResult> SyncService::_pull(quint64 file, std::optional<qint64> f
             const SyncMergeSummary page = SyncMergeEngine::instance().applyPullPayload(
                 updates, *AppDatabase::instance().database(), toCursor);
             summary.merge(page);
-            bills.note(page);
+            arrival.note(page);
             setLastPullTimestamp(serverTime);
             setLastSyncTimestamp(serverTime);
             setLastServerCursor(toCursor);
             if (reached)
                 *reached = toCursor;
-            if (toCursor <= cursor || !hasMore)
+            const bool last = toCursor <= cursor || !hasMore;
+            if (refill.reach(toCursor, last))
+                arrival.refillEnded();
+            if (last)
+                break;
+            // The pages up to a refill's old cursor bring back what the file held: they count for no
+            // limit, so the changes after it follow in the same pull.
+            if (toCursor > refillThrough && ++counted >= maxPullPages)
                 break;
             cursor = toCursor;
         }
@@ -467,6 +522,25 @@ QCoro::Task<SyncResult> SyncService::_pull(quint64 file, std::optional<qint64> f
         qWarning().noquote() << text;
         co_return SyncResult::failure(text);
     }
+}
+
+QCoro::Task<std::optional<SyncResult>> SyncService::pullOwedRefill() {
+    const quint64 file = AppDatabase::instance().generation();
+    co_await _pullTurn.take(file);
+    const SyncTurn::Hold hold(_pullTurn, file);
+    // Judged in the turn, so no pull is under way when the file's cursor goes back.
+    if (!AuthService::instance().isAuthenticated() || fileChanged(file))
+        co_return std::nullopt;
+    try {
+        SqlConnection& db = *AppDatabase::instance().database();
+        SyncMergeEngine::instance().refillWhenOwed(db);
+        if (!SyncRefillRepository::instance().running(db))
+            co_return std::nullopt;
+    } catch (const std::exception& error) {
+        co_return SyncResult::failure(QStringLiteral("Pull error: ") + errorText(error));
+    }
+    auto pull = _pull(file, std::nullopt, std::nullopt, nullptr);
+    co_return co_await std::move(pull);
 }
 
 QCoro::Task<SyncResult> SyncService::pullEverything(std::function<void(int)> progress) {

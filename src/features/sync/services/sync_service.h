@@ -63,7 +63,10 @@ public:
     // one after a partner transfer) waits for it and then sends what is pending by then.
     QCoro::Task<SyncResult> pushToCloud();
     bool isPushing() const { return _pushTurn.isTaken(); }
-    // Pages of the cloud's changes after the cursor, at most maxPullPages of them. One pull at a time,
+    // Pages of the cloud's changes after the cursor, at most maxPullPages of them besides those of a
+    // refill: a file owed one (see SyncMergeEngine::refillWhenOwed) takes every page up to its old cursor
+    // and then at most maxPullPages more, and once the refill has passed the old cursor the state holders
+    // reload, as the screens showed the file's short figures until then. One pull at a time,
     // shared with pullEverything and checkAndTriggerLoginInitialYearPull: a pull asked for while another
     // runs waits for it, then reads the cursor that one reached and answers what it merged itself. A file
     // that owes the cloud its full copy sends it before the first page.
@@ -85,6 +88,9 @@ public:
     // the business has synchronised before (the file was removed or replaced). Nothing when no pull was
     // needed.
     QCoro::Task<std::optional<SyncResult>> checkAndTriggerLoginInitialYearPull();
+    // Runs the refill the file is owed, if any, at once, as the pull above runs it. Nothing when none
+    // is owed or the refill has passed its old cursor already.
+    QCoro::Task<std::optional<SyncResult>> pullOwedRefill();
 
 private:
     SyncService() = default;

@@ -8,6 +8,7 @@
 #include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
 #include "features/sync/services/first_sync.h"
+#include "features/sync/services/refill_progress.h"
 #include "features/sync/services/sync_outcome_text.h"
 #include "features/sync/services/sync_service.h"
 
@@ -23,6 +24,13 @@ SyncProvider::SyncProvider(QObject* parent) : QObject(parent) {
         _loadPendingCount();
         if (_pendingCount != before)
             emit changed();
+    });
+    // While a refill runs, a sync started here waits for it or is it: its status is the refill's.
+    connect(&RefillProgress::instance(), &RefillProgress::changed, this, [this] {
+        if (!_isSyncing)
+            return;
+        _statusMessage = _runningText();
+        emit changed();
     });
     // The status shown is the signed-in business's own: its times, its conflicts, none of its runs
     // carried over from the business before.
@@ -80,6 +88,20 @@ void SyncProvider::_loadPendingCount() {
     }
 }
 
+QString SyncProvider::_runningText() const {
+    if (_direction != Direction::Push && RefillProgress::instance().isRunning())
+        return RefillProgress::instance().text();
+    switch (_direction) {
+    case Direction::Pull:
+        return QStringLiteral("Pulling and merging data from cloud...");
+    case Direction::Push:
+        return QStringLiteral("Pushing and merging local data to cloud...");
+    case Direction::Both:
+        break;
+    }
+    return QStringLiteral("Sending local changes and fetching the cloud's...");
+}
+
 std::optional<QString> SyncProvider::conflictMessage() const {
     if (_conflictCount <= 0)
         return std::nullopt;
@@ -104,18 +126,9 @@ QCoro::Task<bool> SyncProvider::run(Direction direction, QPointer<QObject> conte
     if (_isSyncing)
         co_return false;
     _isSyncing = true;
+    _direction = direction;
     _errorMessage.reset();
-    switch (direction) {
-    case Direction::Pull:
-        _statusMessage = QStringLiteral("Pulling and merging data from cloud...");
-        break;
-    case Direction::Push:
-        _statusMessage = QStringLiteral("Pushing and merging local data to cloud...");
-        break;
-    case Direction::Both:
-        _statusMessage = QStringLiteral("Sending local changes and fetching the cloud's...");
-        break;
-    }
+    _statusMessage = _runningText();
     _loadPendingCount();
     const int pending = _pendingCount;
     emit changed();

@@ -43,6 +43,8 @@ signals:
 private:
     enum class Direction { Pull, Push, Both };
     QCoro::Task<bool> run(Direction direction, QPointer<QObject> context);
+    // The status while a run is under way: the refill's progress while one runs, else the run's step.
+    QString _runningText() const;
     void _loadLastSync();
     // The counts read from the business file: conflicts and pending changes.
     void _loadFileCounts();
@@ -51,6 +53,7 @@ private:
     void _forgetBusiness();
 
     bool _isSyncing = false;
+    Direction _direction = Direction::Both;
     std::optional<QString> _statusMessage;
     std::optional<QString> _errorMessage;
     qint64 _lastSyncTimestamp = 0;

@@ -4,6 +4,7 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/circular_progress.h"
 #include "features/sync/services/first_sync.h"
+#include "features/sync/services/refill_progress.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,20 +25,24 @@ FirstSyncLine::FirstSyncLine(QWidget* parent) : QFrame(parent) {
     _text->setWordWrap(true);
     row->addWidget(_text, 1);
     connect(&FirstSync::instance(), &FirstSync::changed, this, &FirstSyncLine::follow);
+    connect(&RefillProgress::instance(), &RefillProgress::changed, this, &FirstSyncLine::follow);
     follow();
 }
 
 void FirstSyncLine::follow() {
     const FirstSync& sync = FirstSync::instance();
-    const bool failed = sync.state() == FirstSync::State::failed;
+    // A refill under way is what the till does now, whoever started it.
+    const RefillProgress& refill = RefillProgress::instance();
+    const bool running = refill.isRunning() || sync.state() == FirstSync::State::running;
+    const bool failed = !running && sync.state() == FirstSync::State::failed;
     const AppTheme theme = AppTheme::of(this);
     const QColor accent = theme.color(failed ? AppTheme::ColorRole::error : AppTheme::ColorRole::primary);
     setStyleSheet(QStringLiteral("#first_sync_line { background: %1; border-bottom: 1px solid %2; }"
                                  "#first_sync_text { color: %3; background: transparent; }")
                       .arg(AppTheme::css(QColor(accent.red(), accent.green(), accent.blue(), 24)),
                            AppTheme::css(theme.color(AppTheme::ColorRole::divider)), AppTheme::css(accent)));
-    _progress->setVisible(sync.state() == FirstSync::State::running);
+    _progress->setVisible(running);
     _icon->setVisible(failed);
-    _text->setText(sync.message());
-    setVisible(sync.state() != FirstSync::State::idle);
+    _text->setText(refill.isRunning() ? refill.text() : sync.message());
+    setVisible(running || failed);
 }
