@@ -3,6 +3,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/sql_connection.h"
+#include "core/database/sql_transaction.h"
 #include "core/platform/platform.h"
 #include "core/providers/navigation_provider.h"
 #include "core/services/api_client.h"
@@ -13,6 +14,8 @@
 #include "core/widgets/segmented_toggle.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/presentation/pages/login_page.h"
+#include "features/dashboard/data/dashboard_repository.h"
+#include "features/dashboard/presentation/providers/dashboard_provider.h"
 #include "features/product/data/new_product.h"
 #include "features/product/data/product_repository.h"
 #include "features/product/presentation/providers/product_provider.h"
@@ -28,11 +31,15 @@
 #include "features/settings/presentation/widgets/settings_sync_section.h"
 #include "features/sync/data/sync_outbox_repository.h"
 #include "features/sync/presentation/providers/sync_provider.h"
+#include "features/sync/presentation/widgets/first_sync_line.h"
 #include "features/sync/services/first_sync.h"
+#include "features/sync/services/refill_progress.h"
+#include "features/sync/services/sync_outcome_text.h"
 #include "features/sync/services/sync_scheduler.h"
 #include "features/sync/services/sync_service.h"
 #include "navigation/app_shell.h"
 #include "support/catalogue_fixture.h"
+#include "support/older_merge.h"
 #include "support/sale_fixture.h"
 #include "support/sync_device.h"
 
@@ -364,4 +371,78 @@ TEST_F(SyncNowTest, PagesOnScreenShowASaleAnotherTillBroughtWithoutBeingLeft) {
     EXPECT_EQ(shown<AppShell>(app)->currentPage(), history);
     QTest::qWait(50);
     shoot(app, QStringLiteral("sync_pulled_sale_history"));
+}
+
+// A till that an older version's merge left without a coffee deactivated on the other till, and so owes
+// a refill, is started again: with nothing pressed the refill runs, page after page past one pull's
+// twenty, and the dashboard's line says how far it is; F5 meanwhile says the same, and its sync follows.
+// The refill takes the sale the other till made after this till's old cursor, and the dashboard then
+// shows the shop's stock value instead of the short one.
+TEST_F(SyncNowTest, ARefillRunsBySelfAtStartAndF5SaysHowFarItIs) {
+    // One change a page, each answered a little late, so the refill is still running when looked at.
+    devcloud.stop();
+    ASSERT_TRUE(devcloud.start({"--page-size", "1", "--sync-delay-ms", "20"}))
+        << devcloud.errorString().toStdString();
+    preferences.setString(ApiClient::baseUrlKey, devcloud.baseUrl());
+    SyncDevice otherTill(devcloud.baseUrl());
+    ASSERT_TRUE(otherTill.registerStore(email, QStringLiteral("Kaveri Stores"), QString(), kGstin).success);
+    const Product coffee = CatalogueFixture::product("COFFEE", 20, 300, 5);
+    SaleFixture::cashSale({{coffee, coffee.batches.first(), 2}});
+    for (const char* sku : {"TEA", "CHAI", "SUGAR", "MILK", "RUSK", "SALT", "JAGGERY", "GHEE"})
+        CatalogueFixture::product(sku, 10, 50, 5);
+    ProductRepository().deactivateProduct(*coffee.id);
+    ASSERT_TRUE(QCoro::waitFor(SyncService::instance().pushToCloud()).success);
+    ASSERT_TRUE(QCoro::waitFor(SyncService::instance().pullFromCloud()).success); // the shop's registration
+    takeOutbox();                                                                 // already sent
+    const Product honey = CatalogueFixture::product("HONEY", 10, 400, 5);
+    SaleFixture::cashSale({{honey, honey.batches.first(), 3}});
+    const QJsonObject later = takeOutbox();
+    const double shopStock = DashboardRepository().getDashboardMetrics().stockValue;
+    useThisComputer();
+    {
+        RetailerApp app;
+        signIn(app);
+    }
+    withTransaction(*AppDatabase::instance().database(), [&](SqlConnection& tx) {
+        leaveAsAnOlderMergeDid(tx, QStringLiteral("products"), *coffee.id);
+    });
+    const qint64 oldCursor = SyncService::instance().getLastServerCursor();
+    ASSERT_GT(oldCursor, SyncService::maxPullPages);
+    ASSERT_EQ(sendAsOtherTill(later).value("status").toString(), QStringLiteral("success"));
+
+    RetailerApp app;
+    show(app);
+    ASSERT_TRUE(waitFor([&] { return shown<AppShell>(app) != nullptr; }));
+    const RefillProgress& refill = RefillProgress::instance();
+    ASSERT_TRUE(waitFor([&] { return refill.isRunning(); })) << "the refill starts with nothing pressed";
+    devcloud.pause();
+    go(app, QStringLiteral("/"));
+    const FirstSyncLine* line = shown<FirstSyncLine>(app);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->textLabel()->text(), refill.text());
+    EXPECT_TRUE(refill.text().contains(QStringLiteral("% done"))) << refill.text().toStdString();
+    shoot(app, QStringLiteral("refill_dashboard_line"));
+    app.resize(800, 600);
+    settle();
+    shoot(app, QStringLiteral("refill_dashboard_line_800x600"));
+    SyncProvider& sync = app.registry().get<SyncProvider>();
+    pressF5(app);
+    EXPECT_EQ(snackText(app), refill.text());
+    EXPECT_EQ(sync.statusMessage(), refill.text());
+    devcloud.resume();
+
+    ASSERT_TRUE(waitFor([&] { return !refill.isRunning() && !sync.isSyncing(); }));
+    settle();
+    EXPECT_GT(SyncService::instance().getLastServerCursor(), oldCursor);
+    EXPECT_EQ(outcome(app), SyncOutcomeText::upToDate) << "the refill took everything before F5's pull";
+    EXPECT_FALSE(shown<FirstSyncLine>(app));
+    const DashboardProvider& dashboard = app.registry().get<DashboardProvider>();
+    ASSERT_TRUE(waitFor([&] { return dashboard.metrics() && dashboard.metrics()->stockValue == shopStock; }))
+        << (dashboard.metrics() ? dashboard.metrics()->stockValue : -1) << " of " << shopStock;
+    EXPECT_EQ(
+        AppDatabase::instance()
+            .database()
+            ->queryValue(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE product_id = ?"), {*honey.id})
+            .integer(),
+        1);
 }

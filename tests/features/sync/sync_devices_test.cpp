@@ -25,7 +25,6 @@
 #include "features/supplier/data/supplier_repository.h"
 #include "features/sync/data/sync_conflict_repository.h"
 #include "features/sync/data/sync_outbox_repository.h"
-#include "features/sync/data/sync_refill_repository.h"
 #include "features/sync/presentation/providers/sync_provider.h"
 #include "features/sync/services/first_sync.h"
 #include "features/sync/services/sync_merge_engine.h"
@@ -35,6 +34,7 @@
 #include "support/database_reads.h"
 #include "support/devcloud_runner.h"
 #include "support/gst_reconciliation.h"
+#include "support/older_merge.h"
 #include "support/partner_transfers.h"
 #include "support/platform_fixture.h"
 #include "support/purchase_fixture.h"
@@ -735,22 +735,6 @@ void expectSameShop(const ShopFigures& here, const ShopFigures& there) {
     EXPECT_EQ(here.dues.payableCount, there.dues.payableCount);
     EXPECT_EQ(SyncConflictRepository::instance().count(), 0);
 }
-
-// Leaves the file as a merge that dropped a pulled deletion of a row the file lacked left it: the row is
-// not there, and every row naming it, and every row naming those, is set aside.
-void dropAsAnOlderMergeDid(SqlConnection& db, const QString& table, const QString& id, bool named = false) {
-    for (const QString& child : SyncMergeEngine::mergeOrder())
-        for (const RowMap& reference :
-             db.query("SELECT \"from\" FROM pragma_foreign_key_list(?) WHERE \"table\" = ?", {child, table}))
-            for (const RowMap& row : db.query(QStringLiteral("SELECT id FROM %1 WHERE %2 = ?")
-                                                  .arg(child, reference.value("from").toText()),
-                                              {id}))
-                dropAsAnOlderMergeDid(db, child, row.value("id").toText(), true);
-    db.execute(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id});
-    if (named)
-        SyncConflictRepository::instance().setAside(
-            db, {table, id, QStringLiteral("FOREIGN KEY constraint failed"), Platform::clock().nowMs()});
-}
 } // namespace
 
 // A coffee deactivated after its sale and return, a customer after her credit bill, a supplier after his
@@ -862,8 +846,7 @@ TEST_F(SyncDevicesTest, ANewTillHoldsTheDeactivatedRowsAndAllThatNamesThemAndAnO
                                             {"suppliers", *supplier.id},
                                             {"categories", *spices.id},
                                             {"units", *jar.id}})
-                dropAsAnOlderMergeDid(tx, QLatin1String(table), id);
-            tx.execute("DELETE FROM sync_meta WHERE key = ?", {SyncRefillRepository::throughKey});
+                leaveAsAnOlderMergeDid(tx, QLatin1String(table), id);
         });
         // The coffee's batch, its lines on both bills and the credit note, the credit bill, the purchase
         // and its line.
@@ -921,8 +904,7 @@ TEST_F(SyncDevicesTest, AnEditPushedLateEndsTheSameOnBothTillsAndTheCloudAfterAR
     ASSERT_EQ(tillB.db()->queryValue(nameSql).toText(), "Tea (A, offline)");
 
     withTransaction(*tillB.db(), [&](SqlConnection& tx) {
-        dropAsAnOlderMergeDid(tx, QStringLiteral("products"), *coffee.id);
-        tx.execute("DELETE FROM sync_meta WHERE key = ?", {SyncRefillRepository::throughKey});
+        leaveAsAnOlderMergeDid(tx, QStringLiteral("products"), *coffee.id);
     });
     ASSERT_GT(SyncConflictRepository::instance().count(), 0);
     const SyncResult refilled = pullToHead();
@@ -980,10 +962,8 @@ TEST_F(SyncDevicesTest, AnotherTillsFreshChangeReachesARefillingTillWithinItsFir
     ASSERT_TRUE(QCoro::waitFor(SyncService::instance().pullEverything({})).success);
     const qint64 oldCursor = SyncService::instance().getLastServerCursor();
     ASSERT_GT(oldCursor, 2 * SyncService::maxPullPages);
-    withTransaction(*till.db(), [&](SqlConnection& tx) {
-        dropAsAnOlderMergeDid(tx, "products", *coffee.id);
-        tx.execute("DELETE FROM sync_meta WHERE key = ?", {SyncRefillRepository::throughKey});
-    });
+    withTransaction(*till.db(),
+                    [&](SqlConnection& tx) { leaveAsAnOlderMergeDid(tx, "products", *coffee.id); });
     ASSERT_GT(SyncConflictRepository::instance().count(), 0);
 
     maker.activate();

@@ -16,8 +16,8 @@ int RefillProgress::percent() const {
 QString RefillProgress::text() const {
     if (!isRunning())
         return QString();
-    return QStringLiteral("Completing this till's copy of the shop from the cloud: %1 % done. Totals may be "
-                          "short until it ends; the newest changes follow straight after.")
+    return QStringLiteral("Completing this till's copy of the shop from the cloud: %1% done. Some totals may "
+                          "be short until it ends; the newest changes follow straight after.")
         .arg(percent());
 }
 
