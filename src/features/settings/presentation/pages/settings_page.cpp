@@ -13,6 +13,7 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/avatar.h"
 #include "core/widgets/circular_progress.h"
+#include "core/widgets/scrolled_focus.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/settings/presentation/pages/shortcuts_settings_page.h"
@@ -49,6 +50,21 @@
 namespace {
 const QColor kRed(0xFFDC2626);
 const QColor kAmber(0xFFD97706);
+
+// Puts the Tab stops inside `block` right after `after`, in their own order: a section built once
+// the shell stood would come after the whole sidebar.
+void followInTabOrder(QWidget* after, QWidget* block) {
+    QList<QWidget*> stops;
+    for (QWidget* widget = block->nextInFocusChain(); widget && widget != block;
+         widget = widget->nextInFocusChain()) {
+        if (block->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+            stops.append(widget);
+    }
+    for (QWidget* stop : std::as_const(stops)) {
+        QWidget::setTabOrder(after, stop);
+        after = stop;
+    }
+}
 
 struct SectionEntry {
     SettingsTabId tab;
@@ -274,6 +290,9 @@ QWidget* SettingsPage::buildList() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A frame, no Tab stop: it shows no ring, and the entry that takes the focus is scrolled to.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    ScrolledFocus::follow(scroll);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
@@ -535,6 +554,8 @@ void SettingsPage::showDetail(SettingsTabId tab) {
         page = buildSectionPage(tab, false);
         _keptPages.insert(tab, page);
         _detailPages->addWidget(page);
+        // Read after the list beside it.
+        followInTabOrder(_signOut, page);
     }
     _detailPages->setCurrentWidget(page);
     _detailPage = page;

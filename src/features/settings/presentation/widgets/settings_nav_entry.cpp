@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -89,6 +90,17 @@ bool SettingsNavEntry::showsWholeText() const {
 
 QSize SettingsNavEntry::minimumSizeHint() const {
     return {160, kHeight};
+}
+
+void SettingsNavEntry::keyPressEvent(QKeyEvent* event) {
+    // An entry is a button of its own kind, which the application's Enter-presses-a-button rule
+    // does not know.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void SettingsNavEntry::enterEvent(QEnterEvent* event) {

@@ -5,7 +5,8 @@
 
 // One entry of the settings list: the icon in a tinted rounded tile, the title over a muted subtitle
 // (each on one line, cut with an ellipsis), an optional amber badge and a chevron. The selected
-// entry of the wide layout is tinted, with its title and chevron in the primary colour.
+// entry of the wide layout is tinted, with its title and chevron in the primary colour. Enter opens it
+// as Space and a click do.
 class SettingsNavEntry : public QAbstractButton {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/scrolled_focus.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -56,6 +57,9 @@ SettingsSectionPage::SettingsSectionPage(const QString& title, QWidget* section,
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // A frame, no Tab stop: it shows no ring, and the field that takes the focus is scrolled to.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    ScrolledFocus::follow(scroll);
     // A pane narrower than its section (the wide layout beside a docked sidebar) scrolls sideways
     // rather than cutting the section at its right edge.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

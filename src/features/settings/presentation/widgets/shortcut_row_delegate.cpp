@@ -114,5 +114,11 @@ void ShortcutRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         QRect(left, row.top() + row.height() / 2 + 2, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
         CellDelegate::elide(QFontMetrics(descriptionFont),
                             index.data(ShortcutListModel::DescriptionRole).toString(), textWidth));
+    // Tabbed into, the list's current row (which Enter edits) wears the ring.
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(theme.focusRingColor(), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(row).adjusted(1, 1, -1, -1), 8, 8);
+    }
     painter->restore();
 }
