@@ -9,6 +9,7 @@
 #include "features/pos/presentation/dialogs/receipt_dialog.h"
 #include "features/pos/presentation/providers/pos_provider.h"
 #include "features/pos/presentation/widgets/receipt_document.h"
+#include "features/pos/presentation/widgets/receipt_preview.h"
 #include "features/sync/data/sync_outbox_repository.h"
 #include "pos_test_data.h"
 #include "support/catalogue_fixture.h"
@@ -17,6 +18,7 @@
 #include "support/sale_fixture.h"
 #include "support/shop_tills.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -33,9 +35,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBrowser>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QtMath>
 
 namespace {
 // The text of a printed PDF as a reader extracts it, blanks collapsed.
@@ -77,6 +81,30 @@ protected:
         EXPECT_TRUE(sale.has_value()) << pos.error().value_or(QString()).toStdString();
         return SaleReceiptRepository().receiptFor(sale.value_or(Sale{}).id.value_or(QString()),
                                                   QStringLiteral("Sharma General Store"));
+    }
+
+    // A screenshot's name: what it shows, the window's width and the theme.
+    static QString shotName(const QString& what, QSize size, ThemeMode mode) {
+        return QStringLiteral("%1_%2_%3")
+            .arg(what)
+            .arg(size.width())
+            .arg(mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    }
+    // A shop's window of `size` in the theme of `mode`, shown.
+    static std::unique_ptr<QWidget> shownWindow(QSize size, ThemeMode mode) {
+        AppTheme::apply(*qApp, mode);
+        auto window = std::make_unique<QWidget>();
+        window->resize(size);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
+    // The receipt's window opened over `window`, as the checkout opens it.
+    static std::unique_ptr<ReceiptDialog> openOver(QWidget& window, const SaleReceipt& receipt) {
+        auto dialog = std::make_unique<ReceiptDialog>(receipt, QStringLiteral("₹"), &window);
+        dialog->open();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return dialog;
     }
 
     Product tea;
@@ -384,6 +412,88 @@ TEST_F(ReceiptDocumentTest, WithoutADocumentsFolderThePdfIsProposedInTheHomeFold
     EXPECT_EQ(proposed.fileName(), receipt.sale.invoiceNumber + QStringLiteral(".pdf"));
 }
 
+// The preview shows the paper chosen as Print and Save as PDF make it: the page size and the number
+// of pages of the PDF written next, each sheet with the paper's proportions and whole in the window,
+// at the window sizes a shop has and in both themes.
+TEST_F(ReceiptDocumentTest, ThePreviewShowsThePagesOfTheChosenPaperAsTheyPrint) {
+    PosProvider pos;
+    for (int i = 0; i < 3; ++i) {
+        const Product product = PosTestData::addProduct(
+            {QStringLiteral(
+                 "Premium Kashmiri Saffron Strands in a Gift Box for Festive Hampers and Weddings %1")
+                 .arg(i),
+             5, 0, "TAXABLE", "0910", 900, 700});
+        pos.addToCart(product, product.batches.first());
+    }
+    const std::optional<Sale> sale = pos.submitSale(QStringLiteral("INR"), QStringLiteral("₹"));
+    ASSERT_TRUE(sale.has_value()) << pos.error().value_or(QString()).toStdString();
+    const SaleReceipt receipt =
+        SaleReceiptRepository().receiptFor(*sale->id, QStringLiteral("Punjab Dry Fruits"));
+    // The page size and count of a written PDF, in points.
+    const auto pdfPages = [](const QString& path) {
+        QProcess process;
+        process.start(QStringLiteral("pdfinfo"), {path});
+        process.waitForFinished(20000);
+        const QString info = QString::fromUtf8(process.readAllStandardOutput());
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+        const QRegularExpressionMatch pages =
+            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        return std::make_pair(QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()),
+                              pages.captured(1).toInt());
+    };
+    QDir().mkpath(QStringLiteral(RETAIL_BINARY_DIR "/screenshots"));
+    for (const QSize size : {QSize(1366, 768), QSize(800, 600)})
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark})
+            for (const int paper : {1, 0}) {
+                const bool a4 = paper == 1;
+                const QString shot = shotName(a4 ? QStringLiteral("receipt_preview_a4")
+                                                 : QStringLiteral("receipt_preview_roll"),
+                                              size, mode);
+                SCOPED_TRACE(shot.toStdString());
+                const std::unique_ptr<QWidget> window = shownWindow(size, mode);
+                const std::unique_ptr<ReceiptDialog> opened = openOver(*window, receipt);
+                ReceiptDialog& dialog = *opened;
+                // From the other paper, so the choice is what changes the preview.
+                auto* toggle = dialog.findChild<SegmentedToggle*>(QStringLiteral("receipt_paper"));
+                QTest::mouseClick(toggle->button(1 - paper), Qt::LeftButton);
+                QTest::mouseClick(toggle->button(paper), Qt::LeftButton);
+                QTest::qWait(20);
+                ASSERT_EQ(dialog.paper(), a4 ? ReceiptDocument::Paper::A4 : ReceiptDocument::Paper::Roll80mm);
+
+                auto* view = dialog.findChild<ReceiptPreview*>(QStringLiteral("receipt_view"));
+                ASSERT_NE(view, nullptr);
+                ASSERT_TRUE(view->pages().has_value());
+                const QString path = dir.filePath(shot + QStringLiteral(".pdf"));
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(path);
+                ASSERT_TRUE(dialog.printOn(printer));
+                const auto [printed, printedPages] = pdfPages(path);
+                const QSizeF shown = view->pages()->pageLayout().fullRect(QPageLayout::Point).size();
+                EXPECT_NEAR(shown.width(), printed.width(), 1);
+                EXPECT_NEAR(shown.height(), printed.height(), 1);
+                EXPECT_EQ(view->pages()->pageCount(), printedPages);
+                if (a4)
+                    EXPECT_NEAR(printed.height() / printed.width(), 297.0 / 210, 0.01) << "an A4 sheet";
+                else
+                    EXPECT_NEAR(printed.width(), 80 / 25.4 * 72, 1) << "the 80 mm roll";
+
+                // Each sheet with the page's proportions, whole in the dialog's width, side by side with
+                // nothing: white paper, in either theme.
+                const QRect sheet = view->sheetRect(0);
+                EXPECT_NEAR(double(sheet.height()) / sheet.width(), printed.height() / printed.width(), 0.01);
+                const QRect inDialog(view->mapTo(&dialog, sheet.topLeft()), sheet.size());
+                EXPECT_GE(inDialog.left(), 0);
+                EXPECT_LE(inDialog.right(), dialog.width());
+                EXPECT_EQ(view->grab().toImage().pixelColor(sheet.topLeft() + QPoint(3, 3)),
+                          QColor(Qt::white));
+                dialog.grab().save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/") + shot +
+                                   QStringLiteral(".png"));
+            }
+    AppTheme::apply(*qApp, ThemeMode::light);
+}
+
 // The receipt window opens at the receipt's first line (the shop's name whole, not sliced at the
 // top) on white paper, and the toasts of a print leave its title, its × and its paper switch in view, at the
 // window sizes a shop has and in both themes.
@@ -404,33 +514,33 @@ TEST_F(ReceiptDocumentTest, TheReceiptOpensAtItsFirstLineAndItsToastsLeaveTheCon
     QDir().mkpath(QStringLiteral(RETAIL_BINARY_DIR "/screenshots"));
     for (const QSize size : {QSize(1366, 768), QSize(800, 600)})
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-            const QString shot =
-                QStringLiteral("receipt_%1_%2")
-                    .arg(size.width())
-                    .arg(mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            const QString shot = shotName(QStringLiteral("receipt"), size, mode);
             SCOPED_TRACE(shot.toStdString());
-            AppTheme::apply(*qApp, mode);
-            QWidget window;
-            window.resize(size);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            ReceiptDialog dialog(receipt, QStringLiteral("₹"), &window);
-            dialog.open();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            const std::unique_ptr<QWidget> window = shownWindow(size, mode);
+            const std::unique_ptr<ReceiptDialog> opened = openOver(*window, receipt);
+            ReceiptDialog& dialog = *opened;
             QTest::qWait(20);
-            auto* view = dialog.findChild<QTextBrowser*>(QStringLiteral("receipt_view"));
+            auto* view = dialog.findChild<ReceiptPreview*>(QStringLiteral("receipt_view"));
             auto* scroll = dialog.findChild<QScrollArea*>();
             ASSERT_NE(view, nullptr);
             ASSERT_NE(scroll, nullptr);
+            ASSERT_TRUE(view->pages().has_value());
             EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the receipt is taller than its window";
-            EXPECT_EQ(view->verticalScrollBar()->value(), 0) << "nothing of the receipt scrolls inside it";
-            EXPECT_EQ(view->viewport()->palette().color(QPalette::Base), QColor(Qt::white))
+            EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+            EXPECT_EQ(view->height(), view->heightForWidth(view->width()))
+                << "nothing of the receipt scrolls inside it";
+            const QRect sheet = view->sheetRect(0);
+            EXPECT_EQ(view->grab().toImage().pixelColor(sheet.topLeft() + QPoint(3, 3)), QColor(Qt::white))
                 << "the paper as it prints, in either theme";
-            const QTextCursor name = view->document()->find(receipt.sellerName);
-            ASSERT_FALSE(name.isNull());
-            const QRect line = view->cursorRect(name);
-            const QRect shown(view->viewport()->mapTo(scroll->viewport(), line.topLeft()), line.size());
-            EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << "the shop's name whole in view";
+            // The shop's name is the receipt's first line: from the sheet's top to the line's foot.
+            const ReceiptPages& pages = *view->pages();
+            const QTextDocument& document = pages.document();
+            ASSERT_TRUE(document.begin().text().contains(receipt.sellerName));
+            const double scale = sheet.width() / pages.paperRect().width();
+            const QRectF first = document.documentLayout()->blockBoundingRect(document.begin());
+            const QRect line(view->mapTo(scroll->viewport(), sheet.topLeft()),
+                             QSize(sheet.width(), qCeil((pages.printable().top() + first.bottom()) * scale)));
+            EXPECT_TRUE(scroll->viewport()->rect().contains(line)) << "the shop's name whole in view";
             dialog.grab().save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/") + shot +
                                QStringLiteral(".png"));
 

@@ -8,8 +8,8 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/segmented_toggle.h"
 #include "core/widgets/snack_bar.h"
+#include "features/pos/presentation/widgets/receipt_preview.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,10 +18,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtMath>
 
 namespace {
 constexpr int kContentWidth = 440;
@@ -55,11 +53,8 @@ QWidget* receiptContent() {
     paper->setObjectName(QStringLiteral("receipt_paper"));
     paper->setCurrentIndex(0);
     column->addWidget(paper);
-    auto* view = new QTextBrowser(content);
+    auto* view = new ReceiptPreview(content);
     view->setObjectName(QStringLiteral("receipt_view"));
-    // The paper in white, as it will print, in either theme (marked before the frame measures it,
-    // which applies the style).
-    view->setProperty("paper", true);
     column->addWidget(view);
     return content;
 }
@@ -93,25 +88,13 @@ const QString& ReceiptDialog::titleOf(const SaleReceipt& receipt) {
 ReceiptDialog::ReceiptDialog(const SaleReceipt& receipt, const QString& currencySymbol, QWidget* parent)
     : ResponsiveDialog(titleRow(titleOf(receipt)), receiptContent(), {actionBar()}, kContentWidth, parent),
       _receipt(receipt), _document(receipt, currencySymbol),
-      _view(findChild<QTextBrowser*>(QStringLiteral("receipt_view"))),
+      _view(findChild<ReceiptPreview*>(QStringLiteral("receipt_view"))),
       _paper(findChild<SegmentedToggle*>(QStringLiteral("receipt_paper"))) {
-    connect(_paper, &SegmentedToggle::indexPressed, _paper, &SegmentedToggle::setCurrentIndex);
+    connect(_paper, &SegmentedToggle::indexPressed, this, [this](int index) {
+        setPaper(index == 1 ? ReceiptDocument::Paper::A4 : ReceiptDocument::Paper::Roll80mm);
+    });
     setWindowTitle(titleOf(receipt));
-    _view->setOpenLinks(false);
-    _view->setFrameShape(QFrame::NoFrame);
-    _view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _document.build(*_view->document(), ReceiptDocument::Paper::Roll80mm);
-    _view->document()->setDocumentMargin(4);
-    // The view is as tall as the receipt laid out at its own width, whatever that turns out to be,
-    // so the receipt scrolls with the dialog and never inside the view, cut at its top.
-    const auto fitView = [this](const QSizeF& size) {
-        _view->setFixedHeight(qCeil(size.height()) + 2 * _view->frameWidth());
-    };
-    connect(_view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            fitView);
-    _view->document()->setTextWidth(kContentWidth);
-    fitView(_view->document()->size());
+    showPaper();
 
     connect(findChild<QToolButton*>(QStringLiteral("receipt_close_x")), &QToolButton::clicked, this,
             &QDialog::reject);
@@ -128,7 +111,17 @@ ReceiptDocument::Paper ReceiptDialog::paper() const {
 }
 
 void ReceiptDialog::setPaper(ReceiptDocument::Paper paper) {
+    if (paper == this->paper())
+        return;
     _paper->setCurrentIndex(paper == ReceiptDocument::Paper::A4 ? 1 : 0);
+    showPaper();
+}
+
+void ReceiptDialog::showPaper() {
+    _view->setPages(_document.pages(paper()));
+    // A roll shows at its own width in the dialog's usual one; an A4 sheet widens the dialog up to the
+    // sheet's width where the window has the room.
+    setMaxWidth(std::max(kContentWidth, _view->paperWidth()));
 }
 
 bool ReceiptDialog::printOn(QPrinter& printer) {

@@ -5,11 +5,11 @@
 
 class QPrinter;
 class QPushButton;
-class QTextBrowser;
+class ReceiptPreview;
 class SegmentedToggle;
 
-// The receipt of one sale, opened as a modal dialog after the checkout: the GST tax invoice as it will
-// print, the choice of paper (80 mm roll or A4), "Print Receipt" through the system print dialog,
+// The receipt of one sale, opened as a modal dialog after the checkout: the GST tax invoice on the
+// paper chosen (80 mm roll or A4) as it will print, "Print Receipt" through the system print dialog,
 // "Save as PDF" without a printer, and "Close". A print that fails says so.
 class ReceiptDialog : public ResponsiveDialog {
     Q_OBJECT
@@ -34,11 +34,13 @@ public:
 
 private:
     static const QString& titleOf(const SaleReceipt& receipt);
+    // The receipt on the chosen paper, as it will print.
+    void showPaper();
     void printReceipt();
     void saveAsPdf();
 
     SaleReceipt _receipt;
     ReceiptDocument _document;
-    QTextBrowser* _view;
+    ReceiptPreview* _view;
     SegmentedToggle* _paper;
 };

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -219,7 +220,7 @@ QString ReceiptDocument::html(Paper paper) const {
     return h;
 }
 
-// The layout's units: printer pixels when the document is laid out for a printer, else points.
+// The layout's units: the pixels of the paint device the document is laid out for, else points.
 double ReceiptDocument::unitsPerMm(const QTextDocument& document) {
     const QPaintDevice* device = document.documentLayout()->paintDevice();
     return (device ? device->logicalDpiX() : 72.0) / 25.4;
@@ -227,40 +228,67 @@ double ReceiptDocument::unitsPerMm(const QTextDocument& document) {
 
 void ReceiptDocument::build(QTextDocument& document, Paper paper) const {
     document.setDocumentMargin(0);
-    const double widthMm = paper == Paper::Roll80mm ? rollWidthMm - 2 * rollMarginMm : 210 - 2 * 15;
+    const double widthMm = paper == Paper::Roll80mm ? rollWidthMm - 2 * rollMarginMm : 210 - 2 * a4MarginMm;
     const double width = widthMm * unitsPerMm(document);
     document.setPageSize(QSizeF(width, -1));
     document.setTextWidth(width);
     document.setHtml(html(paper));
 }
 
-bool ReceiptDocument::print(QPrinter& printer, Paper paper, QString* error) const {
-    QTextDocument document;
-    // Laid out at the printer's resolution, so the type has the size in points that the paper's width
+ReceiptPages ReceiptDocument::pages(Paper paper, QPaintDevice& device,
+                                    const std::function<QRectF(const QPageLayout&)>& printableOf,
+                                    std::unique_ptr<QPaintDevice> owned) const {
+    auto document = std::make_unique<QTextDocument>();
+    // Laid out at the device's resolution, so the type has the size in points that the paper's width
     // was planned for; a layout in screen pixels would print it a third larger and wrap the columns.
-    document.documentLayout()->setPaintDevice(&printer);
-    build(document, paper);
-    if (paper == Paper::Roll80mm) {
-        // One page as long as the receipt, so the roll is cut once, after the last line. The paper
-        // is sized in whole points and the receipt is scaled to its printable width, which can leave
-        // the page a hair shorter than the receipt (its last line on a page of its own): the page is
-        // then made longer by what it lacks.
-        double heightMm = document.size().height() / unitsPerMm(document) + 2 * rollMarginMm;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            printer.setPageLayout(QPageLayout(
-                QPageSize(QSizeF(rollWidthMm, heightMm), QPageSize::Millimeter), QPageLayout::Portrait,
-                QMarginsF(rollMarginMm, rollMarginMm, rollMarginMm, rollMarginMm), QPageLayout::Millimeter));
-            const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-            const double needed = document.size().height() * page.width() / document.textWidth();
-            if (page.height() >= needed)
-                break;
-            heightMm += (needed - page.height()) / unitsPerMm(document) + 0.5;
-        }
-    } else {
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                          QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    document->documentLayout()->setPaintDevice(&device);
+    build(*document, paper);
+    if (paper == Paper::A4) {
+        const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                 QMarginsF(a4MarginMm, a4MarginMm, a4MarginMm, a4MarginMm),
+                                 QPageLayout::Millimeter);
+        const QRectF printable = printableOf(layout);
+        return ReceiptPages(std::move(document), layout, printable, device.logicalDpiX(), std::move(owned));
     }
+    // One page as long as the receipt, so the roll is cut once, after the last line. The paper is
+    // sized in whole points and the receipt is scaled to its printable width, which can leave the page
+    // a hair shorter than the receipt (its last line on a page of its own): the page is then made
+    // longer by what it lacks.
+    double heightMm = document->size().height() / unitsPerMm(*document) + 2 * rollMarginMm;
+    QPageLayout layout;
+    QRectF printable;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        layout = QPageLayout(
+            QPageSize(QSizeF(rollWidthMm, heightMm), QPageSize::Millimeter), QPageLayout::Portrait,
+            QMarginsF(rollMarginMm, rollMarginMm, rollMarginMm, rollMarginMm), QPageLayout::Millimeter);
+        printable = printableOf(layout);
+        const double needed = document->size().height() * printable.width() / document->textWidth();
+        if (printable.height() >= needed)
+            break;
+        heightMm += (needed - printable.height()) / unitsPerMm(*document) + 0.5;
+    }
+    return ReceiptPages(std::move(document), layout, printable, device.logicalDpiX(), std::move(owned));
+}
+
+ReceiptPages ReceiptDocument::pages(Paper paper) const {
+    // As the PDF writer lays it out, at its resolution.
+    auto device = std::make_unique<QImage>(1, 1, QImage::Format_Mono);
+    const int dotsPerMeter = qRound(pdfResolution / 0.0254);
+    device->setDotsPerMeterX(dotsPerMeter);
+    device->setDotsPerMeterY(dotsPerMeter);
+    QImage& metrics = *device;
+    return pages(
+        paper, metrics,
+        [](const QPageLayout& layout) { return QRectF(layout.paintRectPixels(pdfResolution)); },
+        std::move(device));
+}
+
+bool ReceiptDocument::print(QPrinter& printer, Paper paper, QString* error) const {
     printer.setFullPage(false);
+    const ReceiptPages laidOut = pages(paper, printer, [&printer](const QPageLayout& layout) {
+        printer.setPageLayout(layout);
+        return printer.pageRect(QPrinter::DevicePixel);
+    });
 
     // A PDF holds the customer's name and GSTIN: made the owner's alone before the printer writes it,
     // which keeps the file's rights.
@@ -279,22 +307,10 @@ bool ReceiptDocument::print(QPrinter& printer, Paper paper, QString* error) cons
             *error = fileName.isEmpty() ? QStringLiteral("The printer could not be started.") : unwritten();
         return false;
     }
-    // The page rectangle and the layout are both in printer pixels: the scale is 1 but for rounding.
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    const double scale = page.width() / document.textWidth();
-    const double pageHeight = page.height() / scale;
-    painter.scale(scale, scale);
-    const double height = document.size().height();
-    for (double top = 0; top < height; top += pageHeight) {
-        if (top > 0)
+    for (int page = 0; page < laidOut.pageCount(); ++page) {
+        if (page > 0)
             printer.newPage();
-        painter.save();
-        painter.translate(0, -top);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, top, document.textWidth(), pageHeight);
-        context.palette.setColor(QPalette::Text, Qt::black);
-        document.documentLayout()->draw(&painter, context);
-        painter.restore();
+        laidOut.paint(painter, page);
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
         if (error)
