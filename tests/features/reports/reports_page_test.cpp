@@ -327,8 +327,16 @@ TEST_F(ReportsPageTest, TheCreditNotesTabSaysWhereThePeriodsUnlistedNotesAreNett
         ASSERT_NE(empty, nullptr);
         EXPECT_EQ(empty->title(), c.title);
         EXPECT_EQ(empty->subtitle(), c.hint);
-        if (c.from.month() == 6)
-            page.grab().save(screenshots() + QStringLiteral("/gstr1_credit_notes_netted.png"));
+    }
+    // The June sentence whole at the smaller window, in the dark theme too.
+    reports().setCustomDateRange(cases[0].from, cases[0].to);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        showActive(page, 800, 600);
+        ASSERT_NE(view.shownEmptyState(), nullptr);
+        EXPECT_EQ(view.shownEmptyState()->subtitle(), cases[0].hint);
+        page.grab().save(screenshots() + QStringLiteral("/gstr1_credit_notes_netted_800_%1.png")
+                                             .arg(mode == ThemeMode::dark ? "dark" : "light"));
     }
     // The June notes are in B2C Summary, net: a tea at 118 and a rice at 105 of two each are left.
     reports().setCustomDateRange(QDate(2025, 6, 1), QDate(2025, 6, 30));
