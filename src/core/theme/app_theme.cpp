@@ -348,7 +348,6 @@ QFrame#amount_divider { background: %6; border: none; }
 QFrame[banner="true"] { background: %7; border-radius: 10px; }
 QFrame[banner="true"] QLabel { color: %8; background: transparent; }
 QFrame#pos_enter_hint { border: 1px solid %9; border-radius: 6px; }
-QTextBrowser[paper="true"] { background: white; color: black; }
 )")
                .arg(css(color(Role::onSurface)), css(color(Role::secondary)), css(color(Role::error)),
                     pt(10.5), pt(17), css(color(Role::divider)), css(color(Role::primaryContainer)),
