@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace {
 using Role = AppTheme::ColorRole;
@@ -35,22 +36,22 @@ QString titleOf(const QModelIndex& index, int column) {
     return index.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
-constexpr int mostValueLines = 4;
-
-// The lines a card line's value stands on: those it was written on (a reason typed on two lines), blank
-// ones left out, at most four, the last ending in an ellipsis when more follow.
-QStringList valueLines(const QString& text) {
-    QStringList lines;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        if (!line.trimmed().isEmpty())
-            lines.append(line.trimmed());
-    if (lines.isEmpty())
-        lines.append(QString());
-    if (lines.size() > mostValueLines) {
-        lines = lines.mid(0, mostValueLines);
-        lines.last() += QChar(0x2026);
+// The pieces `text` breaks into at `width`, at word boundaries (anywhere in a word wider than that).
+QStringList wrapped(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList pieces;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const QString piece = text.mid(line.textStart(), line.textLength()).trimmed();
+        if (!piece.isEmpty())
+            pieces.append(piece);
     }
-    return lines;
+    layout.endLayout();
+    return pieces;
 }
 
 // A "Label: value" line of a card: one line high for each line its value stands on.
@@ -59,19 +60,22 @@ struct Line {
     QRect rect;
     QString label;
     int labelWidth = 0; // as drawn: at most half the line
-    QStringList values;
-    int textWidth = 0; // the label's advance and the longest value's, before any eliding
+    QStringList values; // as drawn: wrapped or cut to the value's width
+    int textWidth = 0;  // the label's advance and the longest value's
+    bool cut = false;   // some of the value is left out (then its tooltip shows it whole)
 };
 
 // The line of `column` whose top is `top` in the text's column `inner`.
-Line lineAt(const QModelIndex& index, int column, const QRect& inner, int top, const QFontMetrics& metrics) {
+Line lineAt(const QModelIndex& index, int column, const QRect& inner, int top, const QFont& font, bool wrap) {
+    const QFontMetrics metrics(font);
     Line line;
     line.column = column;
     const QString title = titleOf(index, column);
     line.label = title.isEmpty() ? QString() : title + QStringLiteral(": ");
     const int labelAdvance = metrics.horizontalAdvance(line.label);
     line.labelWidth = line.label.isEmpty() ? 0 : qMin(inner.width() / 2, labelAdvance);
-    line.values = valueLines(textAt(index, column));
+    line.values = CardDelegate::wrapLines(textAt(index, column), font, inner.width() - line.labelWidth, wrap,
+                                          &line.cut);
     int valueWidth = 0;
     for (const QString& value : line.values)
         valueWidth = qMax(valueWidth, metrics.horizontalAdvance(value));
@@ -95,8 +99,7 @@ void paintLine(QPainter* painter, const Line& line, const QModelIndex& index, co
     QRect value(rect.left() + line.labelWidth, rect.top(), rect.width() - line.labelWidth,
                 CardDelegate::lineHeight);
     for (const QString& text : line.values) {
-        painter->drawText(value, Qt::AlignLeft | Qt::AlignVCenter,
-                          CellDelegate::elide(metrics, text, value.width()));
+        painter->drawText(value, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         value.translate(0, CardDelegate::lineHeight);
     }
 }
@@ -131,6 +134,34 @@ struct CardDelegate::Geometry {
     QRect body; // under the lines, as high as the body the card paints (none: zero)
 };
 
+QStringList CardDelegate::wrapLines(const QString& text, const QFont& font, int width, bool wrap, bool* cut) {
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    *cut = false;
+    for (const QString& written : text.split(QLatin1Char('\n'))) {
+        const QString line = written.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (wrap && metrics.horizontalAdvance(line) > width) {
+            lines += wrapped(line, font, width);
+            continue;
+        }
+        const QString shown = CellDelegate::elide(metrics, line, width);
+        *cut = *cut || shown != line;
+        lines.append(shown);
+    }
+    if (lines.isEmpty())
+        lines.append(QString());
+    if (lines.size() > mostLines) {
+        lines = lines.mid(0, mostLines);
+        lines.last() = CellDelegate::elide(metrics, lines.last() + QChar(0x2026), width);
+        if (!lines.last().endsWith(QChar(0x2026)))
+            lines.last() += QChar(0x2026);
+        *cut = true;
+    }
+    return lines;
+}
+
 CardDelegate::CardDelegate(CardLayout layout, CardListView* view)
     : QStyledItemDelegate(view), _layout(std::move(layout)), _view(view) {}
 
@@ -152,6 +183,13 @@ void CardDelegate::paintBody(QPainter* painter, const QRect& rect, const QModelI
     Q_UNUSED(painter);
     Q_UNUSED(rect);
     Q_UNUSED(index);
+}
+
+QString CardDelegate::bodyToolTip(const QModelIndex& index, const QRect& rect, const QPoint& pos) const {
+    Q_UNUSED(index);
+    Q_UNUSED(rect);
+    Q_UNUSED(pos);
+    return QString();
 }
 
 bool CardDelegate::hasDetails(const QModelIndex& index) const {
@@ -191,15 +229,16 @@ CardDelegate::Geometry CardDelegate::geometry(const QRect& rect, const QModelInd
                 : QFontMetrics(theme.textStyle(Text::labelSmall).font()).horizontalAdvance(badge) + 20;
         top = g.subtitle.bottom() + 1;
     }
+    const QFont smallFont = theme.textStyle(Text::bodySmall).font();
     for (int column : shownLines(index)) {
-        g.lines.append(lineAt(index, column, inner, top, small));
+        g.lines.append(lineAt(index, column, inner, top, smallFont, _layout.wrapped.contains(column)));
         top = g.lines.last().rect.bottom() + 1;
     }
     if (_view->isExpanded(index.data(TableModelBase::IdRole).toString()) && !_layout.details.isEmpty()) {
         g.divider = top + detailGap / 2;
         top += detailGap;
         for (int column : _layout.details) {
-            g.details.append(lineAt(index, column, inner, top, small));
+            g.details.append(lineAt(index, column, inner, top, smallFont, _layout.wrapped.contains(column)));
             top = g.details.last().rect.bottom() + 1;
         }
     }
@@ -227,6 +266,18 @@ QList<int> CardDelegate::shownLines(const QModelIndex& index) const {
         if (!index.isValid() || !textAt(index, column).isEmpty())
             shown.append(column);
     return shown;
+}
+
+QStringList CardDelegate::valueLines(const QRect& rect, const QModelIndex& index, int column) const {
+    const Geometry g = geometry(rect, index, AppTheme::current());
+    for (const Line& line : g.lines + g.details)
+        if (line.column == column)
+            return line.values;
+    return {};
+}
+
+QRect CardDelegate::bodyRect(const QRect& rect, const QModelIndex& index) const {
+    return geometry(rect, index, AppTheme::current()).body;
 }
 
 QList<QRect> CardDelegate::actionRects(const QRect& rect, const QModelIndex& index) const {
@@ -437,7 +488,22 @@ bool CardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
                              const QModelIndex& index) {
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    // The row's tip is stored text (a date pulled from the cloud, say): shown as written, never as markup.
+    // A cut line reads whole in its tip; elsewhere the row's own tip. Both are stored text (a reason, a
+    // date pulled from the cloud): shown as written, never as markup.
+    if (!_view->isTileMode()) {
+        const Geometry g = geometry(option.rect, index, AppTheme::current());
+        for (const Line& line : g.lines + g.details)
+            if (line.cut && line.rect.contains(event->pos())) {
+                CellDelegate::showPlainTip(event, view, line.rect, line.label + textAt(index, line.column));
+                return true;
+            }
+        if (g.body.contains(event->pos())) {
+            if (const QString tip = bodyToolTip(index, g.body, event->pos()); !tip.isEmpty()) {
+                CellDelegate::showPlainTip(event, view, g.body, tip);
+                return true;
+            }
+        }
+    }
     CellDelegate::showPlainTip(event, view, option.rect, index.data(Qt::ToolTipRole).toString());
     return true;
 }

@@ -24,6 +24,10 @@ struct CardLayout {
     bool leadingSquare = false;
     QList<int> lines;
     QList<int> details;
+    // Lines whose value wraps onto further lines at the card's width (a reason, a note); the others are
+    // cut with an ellipsis. A value stands on at most CardDelegate::mostLines; a cut one reads whole in its
+    // tooltip.
+    QList<int> wrapped;
     // A retired (deactivated) row: its title struck through on a greyed panel; none unless set.
     std::function<bool(const QModelIndex& index)> retired;
 };
@@ -37,6 +41,12 @@ class CardDelegate : public QStyledItemDelegate {
 public:
     static constexpr int padding = 16;
     static constexpr int lineHeight = 20;
+    static constexpr int mostLines = 6;
+
+    // The lines `text` stands on at `width` in `font`: those it was written on (a reason typed on two),
+    // blank ones left out, each wrapped when `wrap` is set and cut with an ellipsis otherwise; at most
+    // mostLines, the last ending in an ellipsis when more follow. `cut` tells whether any of it is left out.
+    static QStringList wrapLines(const QString& text, const QFont& font, int width, bool wrap, bool* cut);
 
     CardDelegate(CardLayout layout, CardListView* view);
 
@@ -48,6 +58,11 @@ public:
     const CardLayout& layout() const { return _layout; }
     // The lines the card of `index` shows: those whose value is not empty.
     QList<int> shownLines(const QModelIndex& index) const;
+    // The lines `column`'s value is drawn on in the card of `index` at `rect`, as drawn (wrapped or cut);
+    // empty when the card shows no line of that column.
+    QStringList valueLines(const QRect& rect, const QModelIndex& index, int column) const;
+    // Where the card of `index` at `rect` paints its body (a subclass's own rows under the lines).
+    QRect bodyRect(const QRect& rect, const QModelIndex& index) const;
 
     // Where the foot's actions are drawn for the card of `index` at `rect` (empty in tile mode).
     QList<QRect> actionRects(const QRect& rect, const QModelIndex& index = {}) const;
@@ -73,6 +88,8 @@ protected:
     // its height at the text's `width`, and the painting into `rect`. None by default.
     virtual int bodyHeight(const QModelIndex& index, int width) const;
     virtual void paintBody(QPainter* painter, const QRect& rect, const QModelIndex& index) const;
+    // What the body painted into `rect` says in its tooltip at `pos` (a text it cut, whole); none by default.
+    virtual QString bodyToolTip(const QModelIndex& index, const QRect& rect, const QPoint& pos) const;
     // Whether expanding the card shows more (then the foot draws the chevron).
     virtual bool hasDetails(const QModelIndex& index) const;
     CardListView* view() const { return _view; }

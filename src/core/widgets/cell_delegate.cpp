@@ -148,7 +148,9 @@ void CellDelegate::showPlainTip(const QHelpEvent* event, QAbstractItemView* view
         QToolTip::hideText();
         return;
     }
-    QToolTip::showText(event->globalPos(),
-                       QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>"),
+    // Escaped, so nothing in it reads as markup; the lines it was written on stay lines.
+    QString shown = text.toHtmlEscaped();
+    shown.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+    QToolTip::showText(event->globalPos(), QStringLiteral("<qt>") + shown + QStringLiteral("</qt>"),
                        view->viewport(), rect);
 }

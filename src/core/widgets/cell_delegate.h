@@ -24,8 +24,8 @@ public:
                           const QString& text, Qt::Alignment alignment = Qt::AlignLeft);
     // The model's alignment of the cell (left and centred vertically when it gives none).
     static Qt::Alignment alignmentOf(const QModelIndex& index);
-    // Shows `text` as the tip of the cell at `rect`, as plain text (stored text is never read as markup);
-    // hides the tip when the text is empty.
+    // Shows `text` as the tip of the cell at `rect`, as plain text on the lines it was written on (stored
+    // text is never read as markup); hides the tip when the text is empty.
     static void showPlainTip(const QHelpEvent* event, QAbstractItemView* view, const QRect& rect,
                              const QString& text);
     // Horizontal padding inside a cell.

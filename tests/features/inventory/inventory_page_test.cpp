@@ -21,6 +21,7 @@
 #include "core/widgets/segmented_toggle.h"
 #include "features/inventory/data/inventory_repository.h"
 #include "features/inventory/data/stock_adjustment.h"
+#include "features/inventory/data/stock_movement_posting.h"
 #include "features/inventory/presentation/dialogs/stock_adjustment_dialog.h"
 #include "features/inventory/presentation/models/inventory_movement_table_model.h"
 #include "features/inventory/presentation/pages/inventory_page.h"
@@ -28,6 +29,7 @@
 #include "features/inventory/presentation/widgets/inventory_desktop_table.h"
 #include "features/inventory/presentation/widgets/inventory_header.h"
 #include "features/inventory/presentation/widgets/inventory_kpi_summary.h"
+#include "features/inventory/presentation/widgets/inventory_movement_card_delegate.h"
 #include "support/catalogue_fixture.h"
 #include "support/database_reads.h"
 #include "support/platform_fixture.h"
@@ -36,11 +38,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -472,4 +476,99 @@ TEST_F(InventoryPageTest, TooMuchOutwardIsSaidWholeUnderTheQuantityAndGoesOnceMe
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(stock(), 1);
+}
+
+// The stock a partner turned down comes back with a remark naming the partner and its reason, typed on
+// two lines: the donor reads it whole on the movement's card at 800 wide, wrapped under the chips, and in
+// the table's tooltip at 1366, in both themes. A remark longer than the card's few lines is whole in
+// the card's tooltip.
+TEST_F(InventoryPageTest, ARestoredTransfersRemarkReadsWholeOnItsCardAndInTheTable) {
+    const RowMap transfer{{"receiver_business_name", "Shri Krishna Agro Traders, Rohtak Road, Haryana"},
+                          {"rejection_reason", "The bags came torn and the grade is not the one we ordered\n"
+                                               "Please send Grade A in fresh bags next week"}};
+    const QString remark = StockMovementPosting::transferRestoredRemark(transfer);
+    ASSERT_EQ(remark, "Stock restored: Transfer rejected by partner Shri Krishna Agro Traders, Rohtak Road, "
+                      "Haryana. Reason: The bags came torn and the grade is not the one we ordered\n"
+                      "Please send Grade A in fresh bags next week");
+    const QString longer = remark + QStringLiteral(" ") + remark + QStringLiteral(" ") + remark;
+    for (const auto& [id, text] : {std::pair{"M-RESTORED", remark}, std::pair{"M-LONGER", longer}})
+        db->insert(QStringLiteral("inventory_movements"), RowMap{{"id", id},
+                                                                 {"product_id", *rice.id},
+                                                                 {"batch_id", riceBatch},
+                                                                 {"type", "transfer_restored"},
+                                                                 {"reference_type", "partner_transfer"},
+                                                                 {"reference_id", "T-1"},
+                                                                 {"adjustment_direction", "in"},
+                                                                 {"approval_status", "approved"},
+                                                                 {"quantity", 3.0},
+                                                                 {"remarks", text},
+                                                                 {"date", "2026-05-15"},
+                                                                 {"created_at", clock.nowMs()}});
+    inventory().loadMovements();
+    const auto rowOf = [](const QAbstractItemModel* model, const QString& text) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data(Model::CardRemarksRole).toString() ==
+                QStringLiteral("Remarks: ") + text)
+                return model->index(row, 0);
+        return QModelIndex();
+    };
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        SCOPED_TRACE(theme.toStdString());
+        showPage(800);
+        page->resize(800, 600);
+        settle();
+        ASSERT_EQ(page->frame()->currentView(), page->cards());
+        CardListView* cards = page->cards();
+        const auto* delegate = static_cast<const InventoryMovementCardDelegate*>(cards->cardDelegate());
+        const QModelIndex card = rowOf(cards->model(), remark);
+        ASSERT_TRUE(card.isValid());
+        const QRect body = delegate->bodyRect(cards->visualRect(card), card);
+        bool cut = true;
+        const QStringList lines = delegate->remarksLines(card, body.width(), &cut);
+        EXPECT_FALSE(cut);
+        EXPECT_GT(lines.size(), 2);
+        EXPECT_EQ(lines.join(QLatin1Char(' ')).toStdString(),
+                  QString(QStringLiteral("Remarks: ") + remark)
+                      .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                      .toStdString());
+        EXPECT_LE(body.bottom(), cards->visualRect(card).bottom()) << "the card is as tall as its remark";
+        cards->scrollTo(card);
+        settle();
+        shoot(page.get(), "inventory_restored_remark_800_" + theme);
+
+        // The longer remark fills the card's lines and reads whole in its tooltip.
+        const QModelIndex longCard = rowOf(cards->model(), longer);
+        ASSERT_TRUE(longCard.isValid());
+        cards->scrollTo(longCard);
+        settle();
+        const QRect longBody = delegate->bodyRect(cards->visualRect(longCard), longCard);
+        EXPECT_EQ(delegate->remarksLines(longCard, longBody.width(), &cut).size(), CardDelegate::mostLines);
+        EXPECT_TRUE(cut);
+        const QPoint at(longBody.center().x(), longBody.bottom() - 4);
+        QHelpEvent help(QEvent::ToolTip, at, cards->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(cards->viewport(), &help);
+        EXPECT_EQ(QToolTip::text().toStdString(),
+                  (QStringLiteral("<qt>Remarks: ") +
+                   longer.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br/>")) +
+                   QStringLiteral("</qt>"))
+                      .toStdString());
+        QToolTip::hideText();
+
+        // The table gives the remark its tooltip whole.
+        page->resize(1366, 768);
+        settle();
+        ASSERT_EQ(page->frame()->currentView(), page->table());
+        QAbstractItemView* table = page->table();
+        const QModelIndex cell = rowOf(table->model(), remark).siblingAtColumn(Model::RemarksColumn);
+        const QPoint point = table->visualRect(cell).center();
+        QHelpEvent tableHelp(QEvent::ToolTip, point, table->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(table->viewport(), &tableHelp);
+        EXPECT_TRUE(QToolTip::text().contains(remark.left(60).toHtmlEscaped()))
+            << QToolTip::text().toStdString();
+        shoot(page.get(), "inventory_restored_remark_1366_" + theme);
+        QToolTip::hideText();
+        page.reset();
+    }
 }

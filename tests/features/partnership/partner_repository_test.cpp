@@ -131,7 +131,7 @@ TEST_F(PartnerRepositoryTest, WholeStockMayLeaveButNotOneUnitMore) {
         db()->query("SELECT * FROM inventory_movements WHERE reference_id = ?", {sent.id}).value(0);
     EXPECT_EQ(out["type"].toText(), "transfer_out");
     EXPECT_EQ(out["adjustment_type"].toText(), "partner_transfer_out");
-    EXPECT_EQ(out["remarks"].toText(), "Stock transferred to partner business #42");
+    EXPECT_EQ(out["remarks"].toText().toStdString(), "Stock transferred to partner business Shop 42");
     EXPECT_EQ(repository.getOutgoingTransfers().size(), 1);
     EXPECT_TRUE(repository.getIncomingTransfers().isEmpty());
 }
@@ -382,7 +382,8 @@ TEST_F(PartnerRepositoryTest, RejectionReturnsTheDonorsOwnQuantityOnce) {
         "SELECT * FROM inventory_movements WHERE reference_id = ? AND type = 'transfer_restored'", {id});
     ASSERT_EQ(restores.size(), 1);
     EXPECT_DOUBLE_EQ(restores.first()["quantity"].toDouble(), 4);
-    EXPECT_EQ(restores.first()["remarks"].toText(), "Stock restored: Transfer rejected by partner. Reason: ");
+    EXPECT_EQ(restores.first()["remarks"].toText().toStdString(),
+              "Stock restored: Transfer rejected by partner Shop 42. Reason: ");
     EXPECT_EQ(repository.getOutgoingTransfers("rejected").size(), 1);
     EXPECT_TRUE(repository.getOutgoingTransfers("pending").isEmpty());
 }
@@ -549,8 +550,8 @@ TEST_F(PartnerRepositoryTest, ARejectedTransferHeldWithoutItsRestoreGetsItOnceAt
             EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), restores.size());
             if (restores.size() == 1) {
                 EXPECT_DOUBLE_EQ(restores.first()["quantity"].toDouble(), 4);
-                EXPECT_EQ(restores.first()["remarks"].toText(),
-                          "Stock restored: Transfer rejected by partner. Reason: Damaged");
+                EXPECT_EQ(restores.first()["remarks"].toText().toStdString(),
+                          "Stock restored: Transfer rejected by partner Shop 42. Reason: Damaged");
             }
         }
     }

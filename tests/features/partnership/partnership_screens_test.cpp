@@ -38,6 +38,7 @@
 #include "features/product/presentation/providers/product_provider.h"
 #include "features/sync/services/sync_service.h"
 #include "support/catalogue_fixture.h"
+#include "support/cut_labels.h"
 #include "support/database_reads.h"
 #include "support/focus_ring.h"
 #include "support/note_enter_keys.h"
@@ -50,6 +51,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
@@ -61,6 +63,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +176,8 @@ TEST(PartnerTransferModelTest, CardsShowMoneyPartiesDatesAndTheReferenceOfTheirS
     EXPECT_EQ(cell(incoming, PartnerTransferModel::note), "weekly");
     EXPECT_EQ(cell(outgoing, PartnerTransferModel::note), "");
     EXPECT_EQ(cell(incoming, PartnerTransferModel::outcome), "Rejection Reason: Damaged packing");
+    EXPECT_EQ(cell(outgoing, PartnerTransferModel::outcome),
+              "Declined by partner store. 2.5 units restored to your inventory.\nReason: Damaged packing");
     EXPECT_EQ(cell(incoming, PartnerTransferModel::from), "Asha Kirana • 9811111111");
     EXPECT_EQ(cell(incoming, PartnerTransferModel::to), "Partner Store • No phone");
     EXPECT_EQ(cell(incoming, PartnerTransferModel::sent), "Transfer");
@@ -269,6 +274,26 @@ protected:
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         settle();
+    }
+    // Runs `check` on the page shown anew at each screen size shops use, in both themes, with the name
+    // of its screenshot: `shot` followed by the size and the theme.
+    void eachLook(const QString& shot, const std::function<void(const QString& name)>& check) {
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            AppTheme::apply(*qApp, mode);
+            for (const QSize& size : {QSize(1366, 768), QSize(800, 600)}) {
+                const QString name = QStringLiteral("%1_%2x%3_%4")
+                                         .arg(shot)
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(mode == ThemeMode::dark ? "dark" : "light");
+                SCOPED_TRACE(name.toStdString());
+                showPage();
+                page->resize(size);
+                settle();
+                check(name);
+                page.reset();
+            }
+        }
     }
     // Clicks the action of the first card on `tab` that is named `key`.
     void clickCardAction(int tab, const QString& key) {
@@ -434,28 +459,89 @@ TEST_F(PartnershipScreensTest, ATwoLineRejectionReasonReadsWholeOnItsCard) {
                 {QStringLiteral("Wrong grade, the bags are torn\nSend Grade A next week")});
     db->execute("UPDATE partner_transfers SET rejection_reason = ? WHERE id = 't-2'",
                 {QStringLiteral("Wrong grade, the bags are torn")});
-    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-        AppTheme::apply(*qApp, mode);
-        for (const QSize& size : {QSize(1366, 768), QSize(800, 600)}) {
-            const QString name = QStringLiteral("partnerships_two_line_reason_%1x%2_%3")
-                                     .arg(size.width())
-                                     .arg(size.height())
-                                     .arg(mode == ThemeMode::dark ? "dark" : "light");
-            SCOPED_TRACE(name.toStdString());
-            showPage();
-            page->resize(size);
+    eachLook(QStringLiteral("partnerships_two_line_reason"), [&](const QString& name) {
+        CardListView* cards = page->cards(0);
+        ASSERT_EQ(cards->model()->rowCount(), 2);
+        const QModelIndex twoLines = cards->model()->index(0, 0);
+        const QModelIndex oneLine = cards->model()->index(1, 0);
+        ASSERT_EQ(twoLines.data(TableModelBase::IdRole).toString(), "t-1");
+        EXPECT_EQ(cards->visualRect(twoLines).height() - cards->visualRect(oneLine).height(),
+                  CardDelegate::lineHeight);
+        EXPECT_TRUE(page->grab().save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/") + name + ".png"));
+    });
+}
+
+// A partner's reason typed on two long lines reads whole on both shops' cards, each line wrapped in the
+// card's width and the card as tall as they make it: on the receiving card after "Rejection Reason: ",
+// on the donor's card under its notice that the stock came back. A reason longer than the card's few
+// lines reads whole in the tooltip of its line. At the screen sizes shops use, in both themes.
+TEST_F(PartnershipScreensTest, ALongTwoLineReasonReadsWholeOnTheReceiversAndTheDonorsCards) {
+    const QString reason = QStringLiteral(
+        "The bags came torn at the seams and the rice inside is Grade C, not the Grade A basmati "
+        "we ordered for the festival week\n"
+        "Please send Grade A in fresh bags by Monday, call the shop before you dispatch them "
+        "and put the batch number on the bill");
+    const QString longer =
+        QStringList(6, QString(reason).replace(QLatin1Char('\n'), QLatin1Char(' '))).join(QLatin1Char(' '));
+    received(QStringLiteral("t-1"), QStringLiteral("rejected"), 2000);
+    received(QStringLiteral("t-2"), QStringLiteral("rejected"), 1000);
+    ASSERT_TRUE(partners().sendTransfer(42, "Bala Traders", std::nullopt, *rice.batches.first().id, 2,
+                                        std::nullopt, std::nullopt, "weekly"))
+        << partners().error().value_or("").toStdString();
+    auto db = AppDatabase::instance().database();
+    db->execute("UPDATE partner_transfers SET rejection_reason = ? WHERE id = 't-1'", {reason});
+    db->execute("UPDATE partner_transfers SET rejection_reason = ? WHERE id = 't-2'", {longer});
+    db->execute("UPDATE partner_transfers SET status = 'rejected', rejection_reason = ? "
+                "WHERE donor_business_id = 7",
+                {reason});
+    const auto flat = [](QString text) { return text.replace(QLatin1Char('\n'), QLatin1Char(' ')); };
+    eachLook(QStringLiteral("partnerships_long_reason"), [&](const QString& name) {
+        const struct {
+            int tab;
+            int row;
+            QString whole;
+        } cards[] = {
+            {0, 0, QStringLiteral("Rejection Reason: ") + flat(reason)},
+            {1, 0,
+             QStringLiteral("Declined by partner store. 2.0 units restored to your inventory. Reason: ") +
+                 flat(reason)},
+        };
+        for (const auto& c : cards) {
+            page->tabBar()->setCurrentIndex(c.tab);
             settle();
-            CardListView* cards = page->cards(0);
-            ASSERT_EQ(cards->model()->rowCount(), 2);
-            const QModelIndex twoLines = cards->model()->index(0, 0);
-            const QModelIndex oneLine = cards->model()->index(1, 0);
-            ASSERT_EQ(twoLines.data(TableModelBase::IdRole).toString(), "t-1");
-            EXPECT_EQ(cards->visualRect(twoLines).height() - cards->visualRect(oneLine).height(),
-                      CardDelegate::lineHeight);
-            EXPECT_TRUE(page->grab().save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/") + name + ".png"));
-            page.reset();
+            CardListView* list = page->cards(c.tab);
+            const QModelIndex index = list->model()->index(c.row, 0);
+            const QRect rect = list->visualRect(index);
+            const QStringList lines =
+                list->cardDelegate()->valueLines(rect, index, PartnerTransferModel::outcome);
+            EXPECT_EQ(lines.join(QLatin1Char(' ')).toStdString(), c.whole.toStdString());
+            EXPECT_GE(lines.size(), page->width() < 1000 ? 3 : 2);
+            EXPECT_LE(list->cardDelegate()->bodyRect(rect, index).bottom(), rect.bottom());
+            EXPECT_TRUE(page->grab().save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/") + name +
+                                          QStringLiteral("_tab%1.png").arg(c.tab)));
         }
-    }
+
+        // The reason too long for the card: its last line ends in an ellipsis, its tooltip is whole.
+        page->tabBar()->setCurrentIndex(0);
+        settle();
+        CardListView* incoming = page->cards(0);
+        const QModelIndex cut = incoming->model()->index(1, 0);
+        incoming->scrollTo(cut);
+        settle();
+        const QRect rect = incoming->visualRect(cut);
+        const QStringList lines =
+            incoming->cardDelegate()->valueLines(rect, cut, PartnerTransferModel::outcome);
+        ASSERT_EQ(lines.size(), CardDelegate::mostLines);
+        EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+        const QRect body = incoming->cardDelegate()->bodyRect(rect, cut);
+        const QPoint at(rect.center().x(), body.top() - CardDelegate::lineHeight / 2);
+        QHelpEvent help(QEvent::ToolTip, at, incoming->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(incoming->viewport(), &help);
+        EXPECT_EQ(
+            QToolTip::text().toStdString(),
+            (QStringLiteral("<qt>Rejection Reason: ") + longer + QStringLiteral("</qt>")).toStdString());
+        QToolTip::hideText();
+    });
 }
 
 // A sent transfer's record opens once however it is asked for: its "Detailed Record" action, a click
@@ -488,6 +574,34 @@ TEST_F(PartnershipScreensTest, ASentTransfersRecordOpensOnceFromItsActionItsCard
         outgoing->setFocus();
         outgoing->setCurrentIndex(outgoing->model()->index(0, 0));
         QTest::keyClick(outgoing, Qt::Key_Return);
+    });
+}
+
+// A receiver whose name takes three lines of its party card reads whole in the sent transfer's record,
+// every line, at the screen sizes shops use in both themes.
+TEST_F(PartnershipScreensTest, TheRecordShowsEveryLineOfALongReceiversName) {
+    const QString name = QStringLiteral("Shri Krishna Agro Traders and General Merchants, Wholesale "
+                                        "Distributors of Rice and Pulses, Rohtak Road, Haryana");
+    ASSERT_TRUE(partners().sendTransfer(42, name, std::nullopt, *rice.batches.first().id, 2, std::nullopt,
+                                        std::nullopt, "weekly"))
+        << partners().error().value_or("").toStdString();
+    eachLook(QStringLiteral("partner_record_long_receiver"), [&](const QString& shot) {
+        page->tabBar()->setCurrentIndex(1);
+        settle();
+        clickCardAction(1, "detail");
+        auto* record = page->findChild<PartnerStockDetailDialog*>();
+        ASSERT_NE(record, nullptr);
+        settle();
+        QLabel* receiver = nullptr;
+        for (QLabel* label : record->findChildren<QLabel*>())
+            if (label->text() == name)
+                receiver = label;
+        ASSERT_NE(receiver, nullptr);
+        const int lineSpacing = QFontMetrics(receiver->font()).lineSpacing();
+        EXPECT_GE(receiver->height(), 3 * lineSpacing) << "the name stands on three lines or more";
+        EXPECT_EQ(cutLabels(*record).join(" | ").toStdString(), "");
+        EXPECT_TRUE(record->grab().save(QStringLiteral(RETAIL_BINARY_DIR "/screenshots/") + shot + ".png"));
+        record->close();
     });
 }
 

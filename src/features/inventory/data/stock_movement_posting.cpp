@@ -43,3 +43,11 @@ QString StockMovementPosting::transferRestoredSql(const QString& transferId) {
                           "'partner_transfer_restored'))")
         .arg(transferId);
 }
+
+QString StockMovementPosting::transferRestoredRemark(const RowMap& transfer) {
+    const QString partner = transfer.value(QStringLiteral("receiver_business_name")).toText().trimmed();
+    const SqlValue reason = transfer.value(QStringLiteral("rejection_reason"));
+    return QStringLiteral("Stock restored: Transfer rejected by partner") +
+           (partner.isEmpty() ? QString() : QLatin1Char(' ') + partner) + QStringLiteral(". Reason: ") +
+           (reason.isNull() ? QStringLiteral("Declined by partner") : reason.toText());
+}

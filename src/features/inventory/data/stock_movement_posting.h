@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/row_map.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_value.h"
 
@@ -35,4 +36,7 @@ struct StockMovementPosting {
     // over many transfers. A restore counts whatever reference type it was written with (another
     // version or device may have written another), and the restores are read from their own index.
     static QString transferRestoredSql(const QString& transferId);
+    // The remark of that restore, from the transfer's row: the partner that rejected it by name (when
+    // the row holds one) and its reason, "Declined by partner" when it gave none.
+    static QString transferRestoredRemark(const RowMap& transfer);
 };

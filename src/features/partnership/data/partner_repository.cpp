@@ -300,8 +300,10 @@ PartnerTransfer PartnerRepository::initiateTransfer(qint64 receiverBusinessId,
         const QString transferId = IdGenerator::generate();
         movement(productId, sourceBatchId, QStringLiteral("transfer_out"), QStringLiteral("out"), quantity,
                  transferId,
-                 QStringLiteral("Stock transferred to partner business #") +
-                     QString::number(receiverBusinessId),
+                 QStringLiteral("Stock transferred to partner business ") +
+                     (receiverBusinessName.trimmed().isEmpty()
+                          ? QLatin1Char('#') + QString::number(receiverBusinessId)
+                          : receiverBusinessName.trimmed()),
                  today)
             .post(tx, now);
 
@@ -531,13 +533,10 @@ void PartnerRepository::restoreRejectedTransfer(SqlConnection& tx, const RowMap&
     QString productId = batch.first().value(QStringLiteral("product_id")).toText();
     if (productId.isEmpty())
         productId = out.first().value(QStringLiteral("product_id")).toText();
-    const SqlValue reason = transfer.value(QStringLiteral("rejection_reason"));
     StockMovementPosting restore =
         movement(productId, batchId, QStringLiteral("transfer_restored"), QStringLiteral("in"),
                  out.first().value(QStringLiteral("quantity")).toDouble(0.0), transferId,
-                 QStringLiteral("Stock restored: Transfer rejected by partner. Reason: ") +
-                     (reason.isNull() ? QStringLiteral("Declined by partner") : reason.toText()),
-                 Platform::clock().today());
+                 StockMovementPosting::transferRestoredRemark(transfer), Platform::clock().today());
     restore.id = restoreMovementId(transferId);
     // The other device of the donor may have written this same restore first.
     restore.post(tx, Platform::clock().nowMs(), SqlConflict::Replace);

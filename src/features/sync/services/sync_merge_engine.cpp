@@ -543,7 +543,6 @@ void SyncMergeEngine::_handlePartnerTransferRejectedOnPull(SqlConnection& transa
     QString productId = batch.first().value(kProductId).toText();
     if (productId.isEmpty())
         productId = transfer.value(QStringLiteral("source_product_id")).toText();
-    const QString reason = transfer.value(QStringLiteral("rejection_reason")).toText();
     const qint64 now = Platform::clock().nowMs();
     const QString movementId = IdGenerator::generate();
     const RowMap movement{
@@ -559,8 +558,7 @@ void SyncMergeEngine::_handlePartnerTransferRejectedOnPull(SqlConnection& transa
         {QStringLiteral("approved_by"), SqlValue()},
         {QStringLiteral("approved_at"), now},
         {QStringLiteral("quantity"), transfer.value(QStringLiteral("quantity")).toDouble(0.0)},
-        {QStringLiteral("remarks"), QStringLiteral("Stock restored: Transfer rejected by partner. Reason: ") +
-                                        (reason.isEmpty() ? QStringLiteral("Declined by partner") : reason)},
+        {QStringLiteral("remarks"), StockMovementPosting::transferRestoredRemark(transfer)},
         {QStringLiteral("date"), Platform::clock().today().toString(Qt::ISODate)},
         {QStringLiteral("user_id"), SqlValue()},
         {QStringLiteral("created_at"), now},

@@ -52,12 +52,27 @@ QList<QRect> InventoryMovementCardDelegate::chipRects(const QStringList& chips, 
     return rects;
 }
 
-int InventoryMovementCardDelegate::bodyHeight(const QModelIndex& index, int width) const {
+int InventoryMovementCardDelegate::remarksTop(const QModelIndex& index, int width) const {
     const QList<QRect> rects = chipRects(index.data(Model::ChipsRole).toStringList(), width);
-    int height = rects.isEmpty() ? 0 : rects.last().bottom() + 1;
-    if (!index.data(Model::CardRemarksRole).toString().isEmpty())
-        height += bodyGap + QFontMetrics(remarksFont()).height();
-    return height;
+    return (rects.isEmpty() ? 0 : rects.last().bottom() + 1) + bodyGap;
+}
+
+QStringList InventoryMovementCardDelegate::remarksLines(const QModelIndex& index, int width,
+                                                        bool* cut) const {
+    bool left = false;
+    const QString remarks = index.data(Model::CardRemarksRole).toString();
+    const QStringList lines =
+        remarks.isEmpty() ? QStringList() : wrapLines(remarks, remarksFont(), width, true, &left);
+    if (cut)
+        *cut = left;
+    return lines;
+}
+
+int InventoryMovementCardDelegate::bodyHeight(const QModelIndex& index, int width) const {
+    const QStringList lines = remarksLines(index, width);
+    if (lines.isEmpty())
+        return remarksTop(index, width) - bodyGap;
+    return remarksTop(index, width) + static_cast<int>(lines.size()) * QFontMetrics(remarksFont()).height();
 }
 
 void InventoryMovementCardDelegate::paintBody(QPainter* painter, const QRect& rect,
@@ -66,24 +81,30 @@ void InventoryMovementCardDelegate::paintBody(QPainter* painter, const QRect& re
     const QStringList chips = index.data(Model::ChipsRole).toStringList();
     const QList<QRect> rects = chipRects(chips, rect.width());
     const bool scrapped = index.data(Model::ScrappedRole).toBool();
-    int bottom = rect.top();
     for (qsizetype i = 0; i < chips.size(); ++i) {
         const QString& chip = chips.at(i);
         CellTone tone = CellTone::muted;
         if (chip.startsWith(QStringLiteral("Condition: ")))
             tone = scrapped ? CellTone::error : CellTone::success;
-        const QRect pill = rects.at(i).translated(rect.topLeft());
-        BadgeDelegate::paintBadge(painter, pill, Qt::AlignLeft, chip, theme.toneColor(tone), chipFont());
-        bottom = pill.bottom() + 1;
+        BadgeDelegate::paintBadge(painter, rects.at(i).translated(rect.topLeft()), Qt::AlignLeft, chip,
+                                  theme.toneColor(tone), chipFont());
     }
-    const QString remarks = index.data(Model::CardRemarksRole).toString();
-    if (remarks.isEmpty())
-        return;
     const QFont font = remarksFont();
-    const QFontMetrics metrics(font);
+    const int height = QFontMetrics(font).height();
     painter->setFont(font);
     painter->setPen(theme.color(AppTheme::ColorRole::hint));
-    painter->drawText(QRect(rect.left(), bottom + bodyGap, rect.width(), metrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      CellDelegate::elide(metrics, remarks, rect.width()));
+    QRect line(rect.left(), rect.top() + remarksTop(index, rect.width()), rect.width(), height);
+    for (const QString& text : remarksLines(index, rect.width())) {
+        painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        line.translate(0, height);
+    }
+}
+
+QString InventoryMovementCardDelegate::bodyToolTip(const QModelIndex& index, const QRect& rect,
+                                                   const QPoint& pos) const {
+    bool cut = false;
+    remarksLines(index, rect.width(), &cut);
+    if (!cut || pos.y() < rect.top() + remarksTop(index, rect.width()))
+        return QString();
+    return index.data(Model::CardRemarksRole).toString();
 }

@@ -60,7 +60,7 @@ QWidget* sectionHeader(const QString& icon, const QString& title, QWidget* paren
     return row;
 }
 
-// One side of the route: label, name (two lines at most), phone and business id.
+// One side of the route: label, name, phone and business id.
 QFrame* partyCard(const QString& label, const QString& icon, const QColor& accent, const QString& name,
                   const std::optional<QString>& phone, qint64 businessId, QWidget* parent) {
     const AppTheme theme = AppTheme::current();
@@ -77,9 +77,8 @@ QFrame* partyCard(const QString& label, const QString& icon, const QColor& accen
     colour(caption, accent);
     top->addWidget(caption, 1);
     column->addLayout(top);
-    QLabel* title = plain(PartnerTransferModel::partyName(name), Text::titleSmall, card);
-    title->setMaximumHeight(QFontMetrics(title->font()).lineSpacing() * 2 + 2);
-    column->addWidget(title);
+    // A long name wraps onto as many lines as it takes, each read whole.
+    column->addWidget(plain(PartnerTransferModel::partyName(name), Text::titleSmall, card));
     if (const auto shown = PartnerTransferModel::partyPhone(phone)) {
         column->addWidget(plain(*shown, Text::bodySmall, card));
     } else {
@@ -89,6 +88,8 @@ QFrame* partyCard(const QString& label, const QString& icon, const QColor& accen
     }
     column->addWidget(
         plain(QStringLiteral("Business ID: #") + QString::number(businessId), Text::bodySmall, card));
+    // Beside a taller card (a longer name) the lines stay together at the top.
+    column->addStretch();
     return card;
 }
 

@@ -114,9 +114,14 @@ QString PartnerTransferModel::outcomeText(const PartnerTransfer& row) const {
             return QStringLiteral("Batch created in your catalog with Provider Tag. Available in POS.");
         return QString();
     }
-    if (row.isRejected())
-        return QStringLiteral("Declined by partner store. ") + NumberFormat::fixed(row.quantity, 1) +
-               QStringLiteral(" units restored to your inventory.");
+    if (row.isRejected()) {
+        QString text = QStringLiteral("Declined by partner store. ") + NumberFormat::fixed(row.quantity, 1) +
+                       QStringLiteral(" units restored to your inventory.");
+        // The partner's reason, under the notice, so the sender reads why without opening the record.
+        if (row.rejection_reason && !row.rejection_reason->trimmed().isEmpty())
+            text += QStringLiteral("\nReason: ") + *row.rejection_reason;
+        return text;
+    }
     if (row.isPending())
         return QStringLiteral("Awaiting partner acceptance in their inventory.");
     if (row.isAccepted())

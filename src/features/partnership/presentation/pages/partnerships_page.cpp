@@ -46,6 +46,8 @@ CardLayout cardLayout(bool incoming) {
     card.lines.append(M::outcome);
     if (!incoming)
         card.lines.append(M::reference);
+    // A partner's note and the answer's reason are sentences: they wrap rather than being cut.
+    card.wrapped = {M::note, M::outcome};
     return card;
 }
 } // namespace
