@@ -1722,6 +1722,13 @@ TEST_F(PosBillAfterBillTest, ScansIntoTheBatchChooserCountOneMoreUnitEachAndAnot
         press(Qt::Key_Return);
     };
 
+    // Typed without Enter, it shows; Esc drops it and leaves the chooser open.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("89"));
+    EXPECT_EQ(chooser->note().toStdString(), "Typed: 89 (Enter counts it, Esc drops it)");
+    press(Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activeModalWidget(), chooser);
+    EXPECT_EQ(chooser->note(), QString());
+
     scan(code);
     ASSERT_EQ(QApplication::activeModalWidget(), chooser) << "the second scan chose the batch";
     EXPECT_TRUE(pos().cartItems().isEmpty());

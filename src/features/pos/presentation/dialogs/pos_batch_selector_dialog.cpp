@@ -156,10 +156,12 @@ bool PosBatchSelectorDialog::takeScanKey(const QKeyEvent* key) {
         }
         if (key->key() == Qt::Key_Backspace) {
             _typed.chop(1);
+            showTyped();
             return true;
         }
         if (key->key() == Qt::Key_Escape) {
             _typed.clear();
+            showTyped();
             return true;
         }
     }
@@ -168,7 +170,19 @@ bool PosBatchSelectorDialog::takeScanKey(const QKeyEvent* key) {
     if (text.isEmpty() || !text.at(0).isPrint() || (text.at(0).isSpace() && _typed.isEmpty()))
         return false;
     _typed += text;
+    showTyped();
     return true;
+}
+
+void PosBatchSelectorDialog::showTyped() {
+    if (_typed.isEmpty()) {
+        showQuantity();
+        return;
+    }
+    // What is being typed shows as it comes, so none of it goes unseen.
+    _note->setText(QStringLiteral("Typed: %1 (Enter counts it, Esc drops it)").arg(_typed));
+    _note->setStyleSheet(QString());
+    _note->show();
 }
 
 void PosBatchSelectorDialog::endScan() {

@@ -16,8 +16,9 @@ class QPushButton;
 // runs. The cards have the keyboard from the start: ↑/↓ choose, Enter adds; Tab walks the live cards'
 // Add to Cart buttons in reading order, then Close. The current card wears the chosen look. A count
 // the cashier typed before opening it ("12*milk") is added instead of one unit. What is typed while it
-// is open is a scan: the product's own code and Enter counts one more unit for the batch chosen; any
-// other text is said not to be this product and nothing is added for it.
+// is open is a scan, shown as it is typed: the product's own code and Enter counts one more unit for
+// the batch chosen; any other text is said not to be this product and nothing is added for it; Esc
+// drops what was typed.
 class PosBatchSelectorDialog : public ResponsiveDialog {
     Q_OBJECT
 
@@ -50,6 +51,7 @@ private:
     // Enter after typed text: the product's code counts one more unit, anything else is said.
     void endScan();
     void showQuantity();
+    void showTyped();
 
     PosProvider& _pos;
     int _quantity;
