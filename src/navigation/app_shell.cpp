@@ -195,7 +195,7 @@ void AppShell::rebuild() {
             QStringLiteral("#shell_header { background: %1; border: none; border-bottom: 1px solid %2; }")
                 .arg(AppTheme::css(theme.color(Role::surface)), AppTheme::css(theme.color(Role::divider))));
     _sidebarToggle->setIcon(
-        AppIcons::icon(open ? QStringLiteral("menu_open") : QStringLiteral("menu"), onSurface, 24));
+        AppIcons::icon(open ? QStringLiteral("menu_open") : QStringLiteral("menu"), Role::onSurface));
     _sidebarToggle->setToolTip(open ? QStringLiteral("Close sidebar") : QStringLiteral("Open sidebar"));
     auto titleStyle = theme.textStyle(AppTheme::TextRole::titleLarge);
     titleStyle.weight = 700;
@@ -209,7 +209,7 @@ void AppShell::rebuild() {
         _updateButton->setText(QStringLiteral("Update v") + _availableUpdate->versionName);
     const bool dark = _settings.themeMode() == ThemeMode::dark;
     _themeToggle->setIcon(
-        AppIcons::icon(dark ? QStringLiteral("light_mode") : QStringLiteral("dark_mode"), onSurface, 22));
+        AppIcons::icon(dark ? QStringLiteral("light_mode") : QStringLiteral("dark_mode"), Role::onSurface));
     _themeToggle->setToolTip(dark ? QStringLiteral("Switch to Light Mode")
                                   : QStringLiteral("Switch to Dark Mode"));
 

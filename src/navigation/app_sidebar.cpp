@@ -202,7 +202,7 @@ QWidget* AppSidebar::buildBrandHeader(QWidget* parent) {
         close->setObjectName(QStringLiteral("sidebar_close"));
         close->setToolTip(QStringLiteral("Close sidebar"));
         close->setAutoRaise(true);
-        close->setIcon(AppIcons::icon(QStringLiteral("close"), theme.color(Role::onSurface), 20));
+        close->setIcon(AppIcons::icon(QStringLiteral("close"), Role::onSurface));
         close->setIconSize(QSize(20, 20));
         connect(close, &QToolButton::clicked, this, &AppSidebar::closeRequested);
         row->addWidget(close, 0, Qt::AlignTop);

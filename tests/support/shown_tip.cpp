@@ -3,7 +3,6 @@
 #include "support/colour_contrast.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QWidget>
@@ -17,20 +16,8 @@ std::optional<ShownTip> shownTip() {
         QPainter painter(&picture);
         painter.drawPixmap(0, 0, window->grab());
         painter.end();
-        QHash<QRgb, int> counts;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                ++counts[picture.pixel(x, y)];
-        QRgb most = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > counts.value(most))
-                most = it.key();
-        QColor text = QColor::fromRgb(most);
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (contrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(most)) >
-                contrastRatio(text, QColor::fromRgb(most)))
-                text = QColor::fromRgb(it.key());
-        return ShownTip{picture, window->pos(), QColor::fromRgb(most), text};
+        const InkOnGround colours = inkOnGround(picture);
+        return ShownTip{picture, window->pos(), colours.ground, colours.ink};
     }
     return std::nullopt;
 }

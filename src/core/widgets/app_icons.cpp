@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_resources.h"
+#include "core/widgets/theme_icon_engine.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -62,6 +63,10 @@ QIcon AppIcons::icon(char32_t codepoint, const QColor& color, int pixelSize) {
 
 QIcon AppIcons::icon(const QString& ligature, const QColor& color, int pixelSize) {
     return paintedIcon(ligature, color, pixelSize);
+}
+
+QIcon AppIcons::icon(const QString& ligature, AppTheme::ColorRole role) {
+    return QIcon(new ThemeIconEngine(ligature, role));
 }
 
 QLabel* AppIcons::label(char32_t codepoint, int pixelSize, const QColor& color, QWidget* parent) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/app_theme.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -21,6 +23,9 @@ public:
 
     static QIcon icon(char32_t codepoint, const QColor& color, int pixelSize = 24);
     static QIcon icon(const QString& ligature, const QColor& color, int pixelSize = 24);
+    // In a colour role of the theme in force whenever it is drawn: for an icon that stays while the
+    // theme changes (a back arrow, a close button).
+    static QIcon icon(const QString& ligature, AppTheme::ColorRole role);
     // A label that shows one glyph at `pixelSize`, centred in a square box of that size.
     static QLabel* label(char32_t codepoint, int pixelSize, const QColor& color, QWidget* parent = nullptr);
     static QLabel* label(const QString& ligature, int pixelSize, const QColor& color,

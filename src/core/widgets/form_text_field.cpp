@@ -154,17 +154,15 @@ QWidget* FormTextField::editor() const {
 
 void FormTextField::updateEye() {
     // The icon offers the action: an open eye shows the hidden text, a crossed-out eye hides it.
-    const QColor color = AppTheme::of(this).color(AppTheme::ColorRole::hint);
-    _eye->setIcon(AppIcons::icon(
-        isTextHidden() ? QStringLiteral("visibility") : QStringLiteral("visibility_off"), color, 20));
+    _eye->setIcon(
+        AppIcons::icon(isTextHidden() ? QStringLiteral("visibility") : QStringLiteral("visibility_off"),
+                       AppTheme::ColorRole::hint));
     _eye->setToolTip(isTextHidden() ? tr("Show password") : tr("Hide password"));
     _eye->setAccessibleName(_eye->toolTip());
 }
 
 QAction* FormTextField::addTrailingAction(const QString& iconLigature, const QString& toolTip) {
-    auto* action = new QAction(
-        AppIcons::icon(iconLigature, AppTheme::of(this).color(AppTheme::ColorRole::secondary), 20), toolTip,
-        _line);
+    auto* action = new QAction(AppIcons::icon(iconLigature, AppTheme::ColorRole::secondary), toolTip, _line);
     action->setToolTip(toolTip);
     _line->addAction(action, QLineEdit::TrailingPosition);
     return action;
@@ -182,9 +180,8 @@ QString FormTextField::helperText() const {
 void FormTextField::setLocked(bool locked, const QString& reason) {
     _line->setReadOnly(locked);
     if (locked && !_lock) {
-        _lock = new QAction(
-            AppIcons::icon(QStringLiteral("lock"), AppTheme::of(this).color(AppTheme::ColorRole::hint), 18),
-            QString(), _line);
+        _lock =
+            new QAction(AppIcons::icon(QStringLiteral("lock"), AppTheme::ColorRole::hint), QString(), _line);
         _line->addAction(_lock, QLineEdit::TrailingPosition);
     }
     if (_lock) {

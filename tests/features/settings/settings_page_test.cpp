@@ -23,6 +23,7 @@
 #include "features/settings/presentation/widgets/settings_system_info_section.h"
 #include "features/sync/data/sync_meta_repository.h"
 #include "settings_screen_fixture.h"
+#include "support/colour_contrast.h"
 #include "support/purchase_fixture.h"
 #include "support/trickle_http_server.h"
 
@@ -140,6 +141,45 @@ TEST_F(SettingsPageTest, WideTheListStandsBesideTheSectionAndNarrowerSectionsAre
     ASSERT_FALSE(pushed.isNull());
     EXPECT_EQ(page->detailPage(), detail.data());
     EXPECT_EQ(stack->findChildren<SettingsSectionPage*>().size(), pages);
+}
+
+// Choosing a theme on the Appearance page pushed over the narrow settings list restyles the program at
+// once, as the program does on every change of the display preferences: the page's back arrow reads in
+// the theme just chosen, dark to light as light to dark.
+TEST_F(SettingsPageTest, TheAppearancePagesBackArrowReadsInTheThemeJustChosen) {
+    const struct {
+        ThemeMode from;
+        const char* chip;
+    } switches[] = {{ThemeMode::light, "dark"}, {ThemeMode::dark, "light"}};
+    for (const auto& change : switches) {
+        SCOPED_TRACE(change.chip);
+        settings().setThemeMode(change.from);
+        AppTheme::apply(*qApp, change.from);
+        auto* page = showInStack(new SettingsPage, 800, 600);
+        QObject::connect(&settings(), &SettingsProvider::changed, stack.get(),
+                         [this] { AppTheme::apply(*qApp, settings().themeMode()); });
+        ASSERT_FALSE(page->isWide());
+        click(page->entry(SettingsTabId::appearance));
+        SettingsSectionPage* pushed = page->pushedPage();
+        ASSERT_NE(pushed, nullptr);
+        auto* appearance = sectionOf<SettingsAppearanceSection>(pushed);
+        ASSERT_NE(appearance, nullptr);
+        click(appearance->chip(QString::fromUtf8(change.chip)));
+        ASSERT_EQ(AppTheme::current().isDark(), change.from == ThemeMode::light);
+        QToolButton* back = pushed->backButton();
+        ASSERT_NE(back, nullptr);
+        back->clearFocus();
+        settle();
+        // The glyph inside the button, clear of where a focus ring would stand.
+        const QImage arrow = back->parentWidget()->grab(back->geometry().adjusted(4, 4, -4, -4)).toImage();
+        const InkOnGround colours = inkOnGround(arrow);
+        EXPECT_GE(contrastRatio(colours.ink, colours.ground), 4.5)
+            << colours.ink.name().toStdString() << " on " << colours.ground.name().toStdString();
+        const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(stack->grab().save(folder +
+                                       QStringLiteral("/settings_appearance_after_%1.png").arg(change.chip)));
+    }
 }
 
 TEST_F(SettingsPageTest, ThemeAndCurrencyChangesReachTheStateHolderTheListAndTheMoneyLabels) {

@@ -45,7 +45,7 @@ RegisterPage::RegisterPage(AuthProvider& auth, QWidget* parent) : QWidget(parent
     auto* back = new QToolButton(topBar);
     back->setObjectName(QStringLiteral("register_back"));
     back->setAutoRaise(true);
-    back->setIcon(AppIcons::icon(QStringLiteral("arrow_back"), theme.color(AppTheme::ColorRole::onSurface)));
+    back->setIcon(AppIcons::icon(QStringLiteral("arrow_back"), AppTheme::ColorRole::onSurface));
     back->setToolTip(tr("Back"));
     topRow->addWidget(back);
     // The brand picture once, in the tile under the bar, as on the sign-in page.

@@ -148,7 +148,7 @@ PartnerStockDetailDialog::Parts PartnerStockDetailDialog::makeParts(const QStrin
     head->addWidget(new Chip(PartnerTransferModel::statusLabel(t.status),
                              theme.toneColor(PartnerTransferModel::statusTone(t.status)), parts.header));
     parts.closeIcon = new QToolButton(parts.header);
-    parts.closeIcon->setIcon(AppIcons::icon(QStringLiteral("close"), theme.color(Role::secondary)));
+    parts.closeIcon->setIcon(AppIcons::icon(QStringLiteral("close"), Role::secondary));
     parts.closeIcon->setToolTip(QStringLiteral("Close"));
     parts.closeIcon->setAutoRaise(true);
     head->addWidget(parts.closeIcon);

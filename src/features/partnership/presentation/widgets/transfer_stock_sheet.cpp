@@ -83,7 +83,7 @@ TransferStockSheet::TransferStockSheet(PartnerProvider& partners, QWidget* paren
     QLabel* title = plain(QStringLiteral("Transfer Stock to Partner"), Text::titleLarge, this);
     titleRow->addWidget(title, 1);
     _close = new QToolButton(this);
-    _close->setIcon(AppIcons::icon(QStringLiteral("close"), theme.color(Role::secondary)));
+    _close->setIcon(AppIcons::icon(QStringLiteral("close"), Role::secondary));
     _close->setToolTip(QStringLiteral("Close"));
     _close->setAutoRaise(true);
     connect(_close, &QToolButton::clicked, this, &QDialog::reject);

@@ -37,7 +37,7 @@ QWidget* titleRow(const QString& title) {
     auto* close = new QToolButton(row);
     close->setObjectName(QStringLiteral("receipt_close_x"));
     close->setAutoRaise(true);
-    close->setIcon(AppIcons::icon(QStringLiteral("close"), theme.color(AppTheme::ColorRole::onSurface), 20));
+    close->setIcon(AppIcons::icon(QStringLiteral("close"), AppTheme::ColorRole::onSurface));
     close->setToolTip(QStringLiteral("Close"));
     layout->addWidget(close);
     return row;

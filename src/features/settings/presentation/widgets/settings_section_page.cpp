@@ -14,7 +14,7 @@
 namespace {
 QToolButton* barButton(const QString& ligature, const QString& toolTip, QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setIcon(AppIcons::icon(ligature, AppTheme::of(parent).color(AppTheme::ColorRole::onSurface)));
+    button->setIcon(AppIcons::icon(ligature, AppTheme::ColorRole::onSurface));
     button->setIconSize(QSize(22, 22));
     button->setToolTip(toolTip);
     button->setAutoRaise(true);
