@@ -2,11 +2,13 @@
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
 #include "core/database/database_worker.h"
+#include "core/database/derived_tables.h"
 #include "core/database/sql_connection.h"
 #include "core/providers/business_data_hub.h"
 #include "core/providers/navigation_provider.h"
 #include "core/providers/settings_provider.h"
 #include "core/providers/state_holder_registry.h"
+#include "core/widgets/report_summary_fill_progress.h"
 #include "features/category/presentation/providers/category_provider.h"
 #include "features/customer/presentation/providers/customer_provider.h"
 #include "features/dashboard/data/dashboard_repository.h"
@@ -112,10 +114,22 @@ Shell& shell() {
 struct Stall {
     double longestMs = 0;
     double readyMs = 0;
+    // `done` was still false after kGiveUpMs: the figures are no one's.
+    bool gaveUp = false;
+
+    // Keeps the longest gap of `other` beside this one's, and whether either gave up.
+    void add(const Stall& other) {
+        longestMs = std::max(longestMs, other.longestMs);
+        gaveUp = gaveUp || other.gaveUp;
+    }
 };
 
-// Runs `start` from the event loop and lets the loop run until `done`, and 30 ms beyond (so the
-// work done as the last answer arrived shows as a gap), with a 10 ms timer ticking throughout.
+// However the work went, a measure ends: a start whose open failed would otherwise wait for ever.
+constexpr qint64 kGiveUpMs = 120000;
+
+// Runs `start` from the event loop and lets the loop run until `done` (for at most kGiveUpMs), and 30
+// ms beyond (so the work done as the last answer arrived shows as a gap), with a 10 ms timer ticking
+// throughout.
 Stall measure(const std::function<void()>& start, const std::function<bool()>& done) {
     QElapsedTimer clock;
     QTimer tick;
@@ -132,9 +146,11 @@ Stall measure(const std::function<void()>& start, const std::function<bool()>& d
     tick.start();
     start();
     // Waits in the event loop as the window does (the tick wakes it at least every 10 ms).
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     Stall stall;
+    while (!done() && !stall.gaveUp) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        stall.gaveUp = clock.nsecsElapsed() > kGiveUpMs * 1'000'000;
+    }
     stall.readyMs = clock.nsecsElapsed() / 1e6;
     const qint64 end = clock.nsecsElapsed() + 30'000'000;
     while (clock.nsecsElapsed() < end)
@@ -150,6 +166,8 @@ bool idle() {
 void report(benchmark::State& state, const Stall& worst, double ready) {
     state.counters["stall_ms"] = worst.longestMs;
     state.counters["ready_ms"] = ready;
+    if (worst.gaveUp)
+        state.SkipWithError("the work was not done within the time allowed");
 }
 
 // The reads each screen's holder hands to the database worker, run here as they ran on the window's
@@ -198,7 +216,7 @@ void onWindowThread(benchmark::State& state, qsizetype (*read)()) {
     qsizetype records = 0;
     for (auto _ : state) {
         const Stall stall = measure([&] { records = read(); }, [] { return true; });
-        worst.longestMs = std::max(worst.longestMs, stall.longestMs);
+        worst.add(stall);
         ready += stall.readyMs;
     }
     report(state, worst, ready / state.iterations());
@@ -252,7 +270,7 @@ template <class Page> void openScreen(benchmark::State& state, const std::functi
                 reload();
             },
             idle);
-        worst.longestMs = std::max(worst.longestMs, stall.longestMs);
+        worst.add(stall);
         ready += stall.readyMs;
         state.PauseTiming();
         page.reset();
@@ -318,7 +336,7 @@ void BM_StallReportsFullYear(benchmark::State& state) {
                 reports.selectReport(QStringLiteral("gstr3b"));
                 return false;
             });
-        worst.longestMs = std::max(worst.longestMs, stall.longestMs);
+        worst.add(stall);
         ready += stall.readyMs;
         state.PauseTiming();
         page.reset();
@@ -357,7 +375,7 @@ void checkout(benchmark::State& state, bool duringRead) {
                 checkout += write.nsecsElapsed() / 1e6;
             },
             idle);
-        worst.longestMs = std::max(worst.longestMs, stall.longestMs);
+        worst.add(stall);
         ready += stall.readyMs;
     }
     report(state, worst, ready / state.iterations());
@@ -397,11 +415,6 @@ QCoro::Task<> openForStart(QString business, bool reopened, double& opens) {
     opens += first == second ? 1 : 2;
 }
 
-// A start signed in: the shop's file opened and checked, every holder cleared and loaded for it, and
-// the dashboard's first frame; "ready_ms" ends at that frame, "stall_ms" runs on until every read was
-// answered. The splash screen's second session restore asks for the same business again: "opens"
-// counts the times the file was opened (and checked). With `reopened`, that restore closes the file,
-// opens and checks it again and clears and loads every holder once more, as every start did before.
 // Renames a business file with its write-ahead log and its index: the log can still hold pages
 // that another connection kept it from copying back into the file.
 bool renameWithJournals(const QString& from, const QString& to) {
@@ -413,7 +426,56 @@ bool renameWithJournals(const QString& from, const QString& to) {
     return true;
 }
 
-void startSignedIn(benchmark::State& state, bool reopened) {
+enum class Start {
+    ordinary,
+    // The splash screen's second restore closes the file, opens and checks it again and clears and
+    // loads every holder once more, as every start did before.
+    fileOpenedTwice,
+    // The first start of this version on the file as the version before left it: without the newest
+    // index and without the digest of the day summaries' definition, which that version did not keep.
+    afterUpdate,
+};
+
+// One start of `business`, its file closed: opened and checked, every holder cleared and loaded for
+// it, and the dashboard's first frame; adds the time to that frame to `ready`. The close before and
+// the settling after are left out of `timed`'s time when one is given.
+Stall startOnce(benchmark::State* timed, const QString& business, bool reopened, double& opens,
+                double& ready) {
+    if (timed)
+        timed->PauseTiming();
+    AppDatabase::instance().close();
+    if (timed)
+        timed->ResumeTiming();
+    std::unique_ptr<DashboardPage> page;
+    QElapsedTimer clock;
+    clock.start();
+    bool shown = false;
+    const auto start = [&]() -> QCoro::Task<> {
+        auto open = openForStart(business, reopened, opens);
+        co_await std::move(open);
+        page = std::make_unique<DashboardPage>();
+        page->resize(1280, 800);
+        page->show();
+        page->repaint();
+        ready += clock.nsecsElapsed() / 1e6;
+        shown = true;
+    };
+    const Stall stall =
+        measure([&] { [[maybe_unused]] auto started = start(); }, [&] { return shown && idle(); });
+    if (timed)
+        timed->PauseTiming();
+    page.reset();
+    Shell::settle();
+    if (timed)
+        timed->ResumeTiming();
+    return stall;
+}
+
+// A start signed in; "ready_ms" ends at the dashboard's first frame, "stall_ms" runs on until every
+// read was answered. The splash screen's second session restore asks for the same business again:
+// "opens" counts the times the file was opened (and checked). After an update, the ordinary start
+// of the same file is measured beside it in each iteration ("ordinary_stall_ms", "ordinary_ready_ms").
+void startSignedIn(benchmark::State& state, Start kind) {
     shell();
     Shell::settle();
     const QString business = QStringLiteral("busy");
@@ -430,37 +492,42 @@ void startSignedIn(benchmark::State& state, bool reopened) {
     AppDatabase::instance().switchBusiness(business);
     BusinessDataHub::instance().announceBusinessChanged();
     Shell::settle();
+    // The preparation's progress as the program shows it.
+    if (kind == Start::afterUpdate)
+        ReportSummaryFillProgress::install();
     Stall worst;
+    Stall ordinary;
     double ready = 0;
+    double ordinaryReady = 0;
     double opens = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        AppDatabase::instance().close();
-        state.ResumeTiming();
-        std::unique_ptr<DashboardPage> page;
-        QElapsedTimer clock;
-        clock.start();
-        bool shown = false;
-        const auto start = [&]() -> QCoro::Task<> {
-            auto open = openForStart(business, reopened, opens);
-            co_await std::move(open);
-            page = std::make_unique<DashboardPage>();
-            page->resize(1280, 800);
-            page->show();
-            page->repaint();
-            ready += clock.nsecsElapsed() / 1e6;
-            shown = true;
-        };
-        const Stall stall =
-            measure([&] { [[maybe_unused]] auto started = start(); }, [&] { return shown && idle(); });
-        worst.longestMs = std::max(worst.longestMs, stall.longestMs);
-        state.PauseTiming();
-        page.reset();
-        Shell::settle();
-        state.ResumeTiming();
+        if (kind == Start::afterUpdate) {
+            state.PauseTiming();
+            double ordinaryOpens = 0;
+            ordinary.add(startOnce(nullptr, business, false, ordinaryOpens, ordinaryReady));
+            AppDatabase::instance().close();
+            SqlConnection(businessFile)
+                .executeScript(QStringLiteral("DROP INDEX derived_inventory_movements_restores; "
+                                              "DROP TABLE IF EXISTS derived_summary_definition"));
+            state.ResumeTiming();
+        }
+        worst.add(startOnce(&state, business, kind == Start::fileOpenedTwice, opens, ready));
     }
+    DerivedTables::setProgressHandler({});
     report(state, worst, ready / state.iterations());
     state.counters["opens"] = opens / state.iterations();
+    if (kind == Start::afterUpdate) {
+        state.counters["ordinary_stall_ms"] = ordinary.longestMs;
+        state.counters["ordinary_ready_ms"] = ordinaryReady / state.iterations();
+        if (ordinary.gaveUp)
+            state.SkipWithError("the ordinary start was not done within the time allowed");
+        if (AppDatabase::instance()
+                .database()
+                ->queryValue(QStringLiteral(
+                    "SELECT 1 FROM sqlite_master WHERE name = 'derived_inventory_movements_restores'"))
+                .isNull())
+            state.SkipWithError("the start after the update did not make the newest index");
+    }
     // The business's file was the busy shop's, not a new one: figures of an empty file are no start's.
     const qint64 products = AppDatabase::instance()
                                 .database()
@@ -478,14 +545,19 @@ void startSignedIn(benchmark::State& state, bool reopened) {
 }
 
 void BM_StallStartSignedIn(benchmark::State& state) {
-    startSignedIn(state, false);
+    startSignedIn(state, Start::ordinary);
 }
 BENCHMARK(BM_StallStartSignedIn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_StallStartSignedInFileOpenedTwice(benchmark::State& state) {
-    startSignedIn(state, true);
+    startSignedIn(state, Start::fileOpenedTwice);
 }
 BENCHMARK(BM_StallStartSignedInFileOpenedTwice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_StallStartSignedInAfterAnUpdate(benchmark::State& state) {
+    startSignedIn(state, Start::afterUpdate);
+}
+BENCHMARK(BM_StallStartSignedInAfterAnUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // A pull of 20 pages of 500 rows, each merged once the event loop had its turn (as between the
 // answers of the cloud), then the reload of every holder a pull starts; with `readOnWindowThread`, the
@@ -524,7 +596,7 @@ void pull20Pages(benchmark::State& state, bool readOnWindowThread) {
         };
         const Stall stall =
             measure([&] { QTimer::singleShot(0, next); }, [&] { return reloading && idle(); });
-        worst.longestMs = std::max(worst.longestMs, stall.longestMs);
+        worst.add(stall);
         ready += stall.readyMs;
     }
     report(state, worst, ready / state.iterations());

@@ -43,17 +43,17 @@ QCoro::Task<std::shared_ptr<SqlConnection>> AppDatabase::openBusiness(std::optio
     close();
     const quint64 generation = DatabaseManager::generation();
     const QString path = DatabaseManager::pathFor(businessId);
-    const StoreRefusal movedOn(QStringLiteral("The shop's file was closed while it was being checked, so it "
+    const StoreRefusal movedOn(QStringLiteral("The shop's file was closed while it was being prepared, so it "
                                               "was not opened."));
     _opening = true;
     std::exception_ptr failure;
     try {
-        auto check = DatabaseWorker::instance().run([path] { DatabaseManager::checkFile(path); });
-        co_await std::move(check);
+        auto prepare = DatabaseWorker::instance().run([path] { DatabaseManager::prepareFile(path); });
+        co_await std::move(prepare);
     } catch (...) {
         failure = std::current_exception();
     }
-    // A close or another switch meanwhile stopped the check, or let it finish for nothing.
+    // A close or another switch meanwhile stopped the preparation, or let it finish for nothing.
     if (generation != DatabaseManager::generation())
         throw movedOn;
     _opening = false;

@@ -16,14 +16,16 @@ public:
     static AppDatabase& instance();
 
     // On the database worker's thread, the worker's own read connection (see DatabaseWorker). While
-    // openBusiness waits for the check of the file it opens, throws StoreRefusal rather than open the
-    // file before it again.
+    // openBusiness waits for the preparation of the file it opens, throws StoreRefusal rather than open
+    // the file before it again.
     std::shared_ptr<SqlConnection> database();
     // Closes the open file and opens the business's ("retailer.db" while no business was ever set).
     std::shared_ptr<SqlConnection> switchBusiness(const std::optional<QString>& businessId);
-    // As switchBusiness, with the file's integrity check (which reads the whole file) run on the
-    // database worker while the window goes on; throws StoreRefusal when the file was closed or another
-    // business opened meanwhile.
+    // As switchBusiness, with the steps that may read or write the whole file (its integrity check, the
+    // schema step and the program's derived objects: DatabaseManager::prepareFile) run on the database
+    // worker while the window goes on, before the window's connection opens the file, so nothing else
+    // reads or writes it meanwhile; throws StoreRefusal when the file was closed or another business
+    // opened meanwhile.
     QCoro::Task<std::shared_ptr<SqlConnection>> openBusiness(std::optional<QString> businessId);
     void close();
     // Changes whenever the open file changes: at every close, and again once a switch has its file
@@ -40,6 +42,6 @@ public:
 private:
     AppDatabase() = default;
     std::shared_ptr<SqlConnection> _handle;
-    // An openBusiness is waiting for its file's check.
+    // An openBusiness is waiting for its file's preparation.
     bool _opening = false;
 };

@@ -83,14 +83,15 @@ QString fileOf(const std::optional<QString>& businessId) {
 
 } // namespace
 
-std::shared_ptr<SqlConnection> DatabaseManager::open(const std::optional<QString>& businessId, bool checked) {
+std::shared_ptr<SqlConnection> DatabaseManager::open(const std::optional<QString>& businessId,
+                                                     bool prepared) {
     const std::optional<QString> chosen = chosenBusiness(businessId);
     if (chosen != g_businessId) {
         close();
         g_businessId = chosen;
     }
     if (!g_handle || !g_handle->isOpen()) {
-        g_handle = _initDatabase(checked);
+        g_handle = _initDatabase(prepared);
         // Work begun before this file was open (while another was, or while it was being opened) is
         // not this file's.
         ++g_generation;
@@ -142,11 +143,12 @@ QString DatabaseManager::pathFor(const std::optional<QString>& businessId) {
     return fileOf(chosenBusiness(businessId));
 }
 
-void DatabaseManager::checkFile(const QString& path) {
+void DatabaseManager::prepareFile(const QString& path) {
     SqlConnection db(path);
-    // On the database worker a close stops the check, which reads the whole file, where it is.
+    // On the database worker a close stops the check, which reads the whole file, or the index or the
+    // summaries being made where it is; what was made so far stays, the rest is made at the next open.
     db.stopWhen(&DatabaseWorker::stopped);
-    _configure(db, true);
+    _prepare(db, true);
 }
 
 std::optional<QString> DatabaseManager::currentBusinessId() {
@@ -162,24 +164,30 @@ void DatabaseManager::resetForTests() {
     g_businessId.reset();
 }
 
-std::shared_ptr<SqlConnection> DatabaseManager::_initDatabase(bool checked) {
+std::shared_ptr<SqlConnection> DatabaseManager::_initDatabase(bool prepared) {
     const QString path = fileOf(g_businessId);
     qInfo().noquote() << "SQLite DB: " + path +
                              " (Business ID: " + g_businessId.value_or(QStringLiteral("default")) + ")";
     auto db = std::make_shared<SqlConnection>(path);
     try {
-        _configure(*db, !checked);
-        _prepareSchema(*db);
-        // Write-ahead log, set once the file is sound and at today's schema (a refused or failed open
-        // leaves the file as it was): a checkout commits while the database worker reads, and a read
-        // never waits for a write. The file keeps the mode.
-        db->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
-        DerivedTables::prepare(*db);
+        // After prepareFile every step but the connection's own set-up finds its work done, in a few
+        // reads of the schema.
+        _prepare(*db, !prepared);
     } catch (...) {
         db->close();
         throw;
     }
     return db;
+}
+
+void DatabaseManager::_prepare(SqlConnection& db, bool check) {
+    _configure(db, check);
+    _prepareSchema(db);
+    // Write-ahead log, set once the file is sound and at today's schema (a refused or failed open
+    // leaves the file as it was): a checkout commits while the database worker reads, and a read
+    // never waits for a write. The file keeps the mode.
+    db.executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
+    DerivedTables::prepare(db);
 }
 
 void DatabaseManager::_configure(SqlConnection& db, bool check) {

@@ -14,10 +14,10 @@ public:
     static constexpr int kSchemaVersion = 11;
 
     // Makes a non-blank id current (closing the open file when the id changes) and returns the handle.
-    // With `checked`, checkFile already passed this file, so the open skips that step; any later open
-    // (after a close) checks again.
+    // With `prepared`, prepareFile already ran for this file, so the open skips the check and finds the
+    // rest done; any later open (after a close) checks again.
     static std::shared_ptr<SqlConnection> open(const std::optional<QString>& businessId,
-                                               bool checked = false);
+                                               bool prepared = false);
     // The open handle, opening the current business's file when none is open.
     static std::shared_ptr<SqlConnection> database();
     static void close();
@@ -32,9 +32,11 @@ public:
 
     // The file open() would open for this id, made the owner's alone if it did not exist; nothing changes.
     static QString pathFor(const std::optional<QString>& businessId);
-    // The step of the open that reads the whole file, on a connection of its own (so on any thread):
-    // throws BusinessFileError when the file fails SQLite's integrity check or is another program's.
-    static void checkFile(const QString& path);
+    // The steps of the open that may read or write the whole file, on a connection of its own (so on
+    // the database worker at a start, before the window's connection opens the file): the check, which
+    // throws BusinessFileError when the file fails SQLite's integrity check or is another program's, the
+    // schema step and the program's derived objects (DerivedTables::prepare, with its progress).
+    static void prepareFile(const QString& path);
 
     static std::optional<QString> currentBusinessId();
     static std::shared_ptr<SqlConnection> openHandle();
@@ -43,7 +45,9 @@ public:
     static void resetForTests();
 
 private:
-    static std::shared_ptr<SqlConnection> _initDatabase(bool checked);
+    static std::shared_ptr<SqlConnection> _initDatabase(bool prepared);
+    // Every step of an open on `db`, the check only with `check`.
+    static void _prepare(SqlConnection& db, bool check);
     // Sets the connection up and, with `check`, runs _checkFile; damage found on the way is a
     // BusinessFileError.
     static void _configure(SqlConnection& db, bool check);

@@ -25,7 +25,8 @@ class SqlConnection;
 // current business file, where AppDatabase::database() answers that connection, so repository code
 // reads there unchanged; the caller's coroutine awaits the answer on its own thread. The file is in WAL
 // mode, so the window's writes never wait for a read and a read sees the file as it was when it began.
-// Writes stay on the window's thread.
+// Writes stay on the window's thread, but for the preparation of a file being opened
+// (DatabaseManager::prepareFile), run here before the window's thread has a connection to the file.
 class DatabaseWorker {
 public:
     template <class T> struct Answer {

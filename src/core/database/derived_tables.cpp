@@ -6,8 +6,10 @@
 #include "core/enums/b2c_large_invoice.h"
 #include "core/enums/gst_supply_kind.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -18,12 +20,16 @@ struct DerivedObject {
     const char* sql;
 };
 
+// The digest of the day summaries' definition the file's summaries were filled by (summaryDigest).
+const char* const kDefinitionTableSql = "CREATE TABLE derived_summary_definition (digest)";
+
 // Summary columns have no declared type, so each keeps the value and storage class its query gave.
 // A stale day is one whose summaries no longer match its lines. The HSN table, a year of which holds
 // a row per day and code, is read from its date index alone.
 const DerivedObject kObjects[] = {
     {"table", "derived_stale_sale_days",
      "CREATE TABLE derived_stale_sale_days (sale_date PRIMARY KEY) WITHOUT ROWID"},
+    {"table", "derived_summary_definition", kDefinitionTableSql},
     {"table", "derived_sale_day_b2c",
      "CREATE TABLE derived_sale_day_b2c (sale_date, place_of_supply_state_name, supply_type, gst_rate, "
      "supply_kind, b2c_large, invoice_count, gross_amount, total_taxable, total_cgst, total_sgst, "
@@ -297,50 +303,188 @@ QString daySumsSql(const DaySums& sums, const QString& dayCondition) {
 // Days summed per transaction while filling, so the progress moves and a stop loses little.
 constexpr int kDaysPerStep = 30;
 
+const QString kDefinitionTable = QStringLiteral("derived_summary_definition");
+
 DerivedTables::Progress& progressHandler() {
     static DerivedTables::Progress handler;
     return handler;
 }
 
+// The steps of one preparation as the progress handler hears them: the first at once, the last also
+// when the preparation stops early, so a progress shown never stays up.
+class Steps {
+public:
+    explicit Steps(int total) : _total(total) { report(); }
+    ~Steps() {
+        if (_done < _total) {
+            _done = _total;
+            report();
+        }
+    }
+    Steps(const Steps&) = delete;
+    Steps& operator=(const Steps&) = delete;
+    void advance(int steps) {
+        _done = std::min(_total, _done + steps);
+        report();
+    }
+
+private:
+    void report() const {
+        if (_total > 0 && progressHandler())
+            progressHandler()(_done, _total);
+    }
+    int _total;
+    int _done = 0;
+};
+
 struct PresentObject {
-    QString name;
     QString type;
     QString sql;
 };
 
-// Each derived object in the file, triggers and indexes before tables.
-QList<PresentObject> presentObjects(SqlConnection& db) {
-    QList<PresentObject> objects;
-    for (const RowMap& row :
-         db.query(QStringLiteral("SELECT name, type, sql FROM sqlite_master WHERE name LIKE 'derived\\_%' "
-                                 "ESCAPE '\\' ORDER BY type = 'table', name")))
-        objects.append({row.value(QStringLiteral("name")).toText(),
-                        row.value(QStringLiteral("type")).toText(),
-                        row.value(QStringLiteral("sql")).toText()});
+// Each derived object in the file by name.
+QHash<QString, PresentObject> presentObjects(SqlConnection& db) {
+    QHash<QString, PresentObject> objects;
+    for (const RowMap& row : db.query(QStringLiteral(
+             "SELECT name, type, sql FROM sqlite_master WHERE name LIKE 'derived\\_%' ESCAPE '\\'")))
+        objects.insert(
+            row.value(QStringLiteral("name")).toText(),
+            {row.value(QStringLiteral("type")).toText(), row.value(QStringLiteral("sql")).toText()});
     return objects;
 }
 
-// Drops whatever is left of an incomplete set and makes the whole set again, every sale day stale.
-void rebuild(SqlConnection& db, const QList<PresentObject>& present) {
+// The day summaries' own objects: their tables (the stale days and the definition's too) and the
+// triggers that mark days stale. An index, on a summary or not, is only a way of reading.
+bool isSummaryObject(const DerivedObject& object) {
+    return qstrcmp(object.type, "index") != 0;
+}
+
+QStringList summaryTables() {
+    QStringList tables;
+    for (const DerivedObject& object : kObjects)
+        if (qstrcmp(object.type, "table") == 0)
+            tables.append(QString::fromLatin1(object.name));
+    return tables;
+}
+
+// The table an index statement of allObjects is on.
+QString indexedTable(const QString& sql) {
+    const qsizetype on = sql.indexOf(QLatin1String(" ON ")) + 4;
+    return sql.mid(on, sql.indexOf(QLatin1Char('('), on) - on);
+}
+
+// What one preparation of a file has to do, read from the file before anything is written.
+struct Plan {
+    QHash<QString, PresentObject> present;
+    // The day summaries are made again and refilled: their definition is not the one they were filled by.
+    bool summaries = false;
+    // The file was filled before it kept its summaries' digest, by the objects of today: it gets the
+    // digest alone.
+    bool digestOnly = false;
+    QStringList obsolete;
+    QStringList indexes;
+    int days = 0;
+
+    int objects() const {
+        int summaryObjects = 0;
+        for (const DerivedObject& object : kObjects)
+            summaryObjects += isSummaryObject(object) ? 1 : 0;
+        return static_cast<int>(obsolete.size() + indexes.size()) +
+               (summaries ? summaryObjects : (digestOnly ? 1 : 0));
+    }
+};
+
+// The day summaries' definition: their objects' statements and the statements that fill them. A file
+// whose summaries were filled by another one is filled again.
+QString summaryDigest() {
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (const DerivedObject& object : kObjects) {
+        if (isSummaryObject(object))
+            digest.addData(QByteArray(object.sql) + '\n');
+    }
+    for (const DaySums& sums : daySums())
+        digest.addData(daySumsSql(sums, QStringLiteral("s.sale_date = ?")).toUtf8() + '\n');
+    return QString::fromLatin1(digest.result().toHex());
+}
+
+Plan planFor(SqlConnection& db) {
+    Plan plan;
+    plan.present = presentObjects(db);
+    bool summariesAsToday = true;
+    for (const DerivedObject& object : kObjects) {
+        const QString name = QString::fromLatin1(object.name);
+        if (isSummaryObject(object) && name != kDefinitionTable)
+            summariesAsToday = summariesAsToday && plan.present.value(name).sql == QLatin1String(object.sql);
+    }
+    const bool digestKept = plan.present.value(kDefinitionTable).sql == QLatin1String(kDefinitionTableSql);
+    if (!summariesAsToday)
+        plan.summaries = true;
+    else if (!plan.present.contains(kDefinitionTable))
+        plan.digestOnly = true;
+    else
+        plan.summaries =
+            !digestKept ||
+            db.queryValue(QStringLiteral("SELECT digest FROM derived_summary_definition")).toText() !=
+                summaryDigest();
+    const QStringList tables = summaryTables();
+    QSet<QString> known;
+    for (const auto& [name, sql] : allObjects()) {
+        known.insert(name);
+        if (!sql.startsWith(QLatin1String("CREATE INDEX")))
+            continue;
+        if (plan.present.value(name).sql != sql || (plan.summaries && tables.contains(indexedTable(sql))))
+            plan.indexes.append(name);
+    }
+    for (auto it = plan.present.begin(); it != plan.present.end(); ++it) {
+        if (!known.contains(it.key()))
+            plan.obsolete.append(it.key());
+    }
+    plan.days = static_cast<int>(
+        (plan.summaries ? db.queryValue(QStringLiteral("SELECT COUNT(DISTINCT sale_date) FROM sales"))
+                        : db.queryValue(QStringLiteral("SELECT COUNT(*) FROM derived_stale_sale_days")))
+            .toInteger(0));
+    return plan;
+}
+
+// Drops what no definition of today names and, when the summaries' definition changed, makes every
+// summary table and trigger again with every sale day stale: in one transaction, so no read and no
+// write ever meets the summaries emptied but not yet stale.
+void makeSummaries(SqlConnection& db, const Plan& plan) {
+    if (plan.obsolete.isEmpty() && !plan.summaries && !plan.digestOnly)
+        return;
     withTransaction(db, [&](SqlConnection& tx) {
-        for (const PresentObject& object : present)
-            tx.executeScript(
-                QStringLiteral("DROP %1 IF EXISTS %2").arg(object.type, sqlQuoteIdentifier(object.name)));
-        for (const auto& [name, sql] : allObjects())
-            tx.executeScript(sql);
-        tx.execute(
-            QStringLiteral("INSERT INTO derived_stale_sale_days SELECT DISTINCT sale_date FROM sales"));
+        for (const QString& name : plan.obsolete)
+            tx.executeScript(QStringLiteral("DROP %1 IF EXISTS %2")
+                                 .arg(plan.present.value(name).type, sqlQuoteIdentifier(name)));
+        if (plan.summaries) {
+            for (const DerivedObject& object : kObjects) {
+                if (isSummaryObject(object))
+                    tx.executeScript(QStringLiteral("DROP %1 IF EXISTS %2")
+                                         .arg(QLatin1String(object.type), QLatin1String(object.name)));
+            }
+            for (const DerivedObject& object : kObjects) {
+                if (isSummaryObject(object))
+                    tx.executeScript(QString::fromLatin1(object.sql));
+            }
+            tx.execute(
+                QStringLiteral("INSERT INTO derived_stale_sale_days SELECT DISTINCT sale_date FROM sales"));
+        } else if (plan.digestOnly) {
+            tx.executeScript(QString::fromLatin1(kDefinitionTableSql));
+        }
+        if (plan.summaries || plan.digestOnly)
+            tx.execute(QStringLiteral("INSERT INTO derived_summary_definition VALUES (?)"),
+                       {summaryDigest()});
     });
 }
 
-void refresh(SqlConnection& db, bool reportProgress) {
+void refresh(SqlConnection& db, Steps* steps) {
     QList<SqlValue> days;
     for (const RowMap& row : db.query(QStringLiteral("SELECT sale_date FROM derived_stale_sale_days")))
         days.append(row.value(QStringLiteral("sale_date")));
     if (days.isEmpty())
         return;
     const int total = static_cast<int>(days.size());
-    if (reportProgress)
+    if (steps)
         qInfo().noquote() << QStringLiteral("Summing %1 sale days for the GST reports").arg(total);
     for (int start = 0; start < total; start += kDaysPerStep) {
         withTransaction(db, [&](SqlConnection& tx) {
@@ -355,8 +499,8 @@ void refresh(SqlConnection& db, bool reportProgress) {
                 tx.execute(QStringLiteral("DELETE FROM derived_stale_sale_days WHERE sale_date = ?"), day);
             }
         });
-        if (reportProgress && progressHandler())
-            progressHandler()(std::min(total, start + kDaysPerStep), total);
+        if (steps)
+            steps->advance(std::min(kDaysPerStep, total - start));
     }
 }
 } // namespace
@@ -370,22 +514,32 @@ void DerivedTables::prepare(SqlConnection& db) {
         if (!db.tableExists(QString::fromLatin1(table)))
             return;
     }
-    // SQLite keeps each object's statement as it was given, so a file made by an older definition of
-    // any object is made again.
-    const QList<PresentObject> present = presentObjects(db);
+    // SQLite keeps each object's statement as it was given, so an object made by an older definition
+    // is told from today's by its statement alone, and only it is made again.
+    const Plan plan = planFor(db);
+    const int objects = plan.objects();
+    if (objects == 0) {
+        refresh(db, nullptr);
+        return;
+    }
+    Steps steps(objects + plan.days);
+    makeSummaries(db, plan);
+    steps.advance(objects - static_cast<int>(plan.indexes.size()));
     QHash<QString, QString> statements;
-    for (const PresentObject& object : present)
-        statements.insert(object.name, object.sql);
-    bool complete = true;
     for (const auto& [name, sql] : allObjects())
-        complete = complete && statements.value(name) == sql;
-    if (!complete)
-        rebuild(db, present);
-    refresh(db, !complete);
+        statements.insert(name, sql);
+    for (const QString& index : plan.indexes) {
+        withTransaction(db, [&](SqlConnection& tx) {
+            tx.executeScript(QStringLiteral("DROP INDEX IF EXISTS %1").arg(sqlQuoteIdentifier(index)));
+            tx.executeScript(statements.value(index));
+        });
+        steps.advance(1);
+    }
+    refresh(db, &steps);
 }
 
 void DerivedTables::refreshSaleDays(SqlConnection& db) {
-    refresh(db, false);
+    refresh(db, nullptr);
 }
 
 DerivedTables::SaleDaySource DerivedTables::saleDaySource(SqlConnection& db, SaleDaySummary summary,

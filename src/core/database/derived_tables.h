@@ -12,8 +12,8 @@ class SqlConnection;
 
 // Tables, indexes and triggers of this program's own that make the GST reports and the pulled-stock
 // rebuild fast on a busy shop's file. They are not part of the shared schema: they are never pushed,
-// never counted in its version, and are made when a file is opened (rebuilt there when any is
-// missing). Every name starts with "derived_".
+// never counted in its version, and are made when a file is opened (there, each one missing or made by
+// another statement is made again, alone). Every name starts with "derived_".
 //
 // Indexes of the numbered documents' series and serials make the next document number cheap.
 //
@@ -24,12 +24,17 @@ class SqlConnection;
 // lines as it goes (saleDaySource).
 class DerivedTables {
 public:
-    // Called while a file's summaries are first filled: days summed so far, days in all.
+    // Called on the preparing thread while prepare makes objects and fills summaries: the steps done
+    // (objects made or dropped, days summed) and the steps in all. The first call comes before the first
+    // step; the last one has done == total, also when the preparation stopped early.
     using Progress = std::function<void(int done, int total)>;
     static void setProgressHandler(Progress progress);
 
-    // Creates what is missing, filling the summaries of an existing file, then brings stale days up to
-    // date. A file without the shared schema's sales tables is left alone.
+    // Drops the derived objects of no definition of today's, makes each index that is missing or was
+    // made by another statement, and, only when the day summaries' own definition (their tables, the
+    // triggers that mark days stale and the statements that sum a day) is not the one the file's
+    // summaries were filled by, makes them again and fills them; then brings stale days up to date. A
+    // file without the shared schema's sales tables is left alone.
     static void prepare(SqlConnection& db);
     // Sums the stale days again. Cheap when nothing was written since the last call.
     static void refreshSaleDays(SqlConnection& db);

@@ -6,21 +6,29 @@
 #include <QPointer>
 #include <QProgressDialog>
 
+namespace {
+void show(int done, int total) {
+    static QPointer<QProgressDialog> dialog;
+    if (!dialog) {
+        dialog = new QProgressDialog(QApplication::activeWindow());
+        dialog->setWindowTitle(QStringLiteral("Preparing the shop's file"));
+        dialog->setLabelText(QStringLiteral("Preparing this shop's file for this version of the program..."));
+        dialog->setCancelButton(nullptr);
+        dialog->setMinimumDuration(0);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    dialog->setMaximum(total);
+    dialog->setValue(done);
+    if (done >= total)
+        dialog->close();
+}
+} // namespace
+
 void ReportSummaryFillProgress::install() {
     DerivedTables::setProgressHandler([](int done, int total) {
-        static QPointer<QProgressDialog> dialog;
-        if (!dialog) {
-            dialog = new QProgressDialog(QApplication::activeWindow());
-            dialog->setWindowTitle(QStringLiteral("Preparing reports"));
-            dialog->setLabelText(QStringLiteral("Preparing the GST reports of this shop's sales..."));
-            dialog->setCancelButton(nullptr);
-            dialog->setMinimumDuration(0);
-            dialog->setWindowModality(Qt::ApplicationModal);
-            dialog->setAttribute(Qt::WA_DeleteOnClose);
-        }
-        dialog->setMaximum(total);
-        dialog->setValue(done);
-        if (done >= total)
-            dialog->close();
+        // A start prepares the file on the database worker: the dialog is shown on the window's thread,
+        // which goes on meanwhile.
+        QMetaObject::invokeMethod(qApp, [done, total] { show(done, total); });
     });
 }

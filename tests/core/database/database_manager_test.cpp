@@ -2,15 +2,19 @@
 #include "core/database/database_connection.h"
 #include "core/database/database_manager.h"
 #include "core/database/database_path_resolver.h"
+#include "core/database/derived_tables.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
 #include "core/database/store_refusal.h"
+#include "legacy_files.h"
 #include "support/platform_fixture.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 namespace {
 class DatabaseManagerTest : public PlatformFixture {
@@ -140,6 +144,37 @@ TEST_F(DatabaseManagerTest, WorkBegunWhileABusinessOpensIsNeverTheNewBusinesss) 
     before = database.generation();
     EXPECT_EQ(database.database()->path(), supportFile(QStringLiteral("retailer_biz_9.db")));
     EXPECT_EQ(database.generation(), before);
+}
+
+// A start prepares an older file on the database worker before the window's thread opens it: the
+// upgrade and every derived object, told step by step from there.
+TEST_F(DatabaseManagerTest, AStartUpgradesAndPreparesAnOlderFileOnTheDatabaseWorker) {
+    LegacyFiles::writeVersion8(supportFile(QStringLiteral("retailer_biz_old.db")), true);
+    QList<bool> onWindowThread;
+    QList<bool> openOnWindowThread;
+    DerivedTables::setProgressHandler([&](int, int) {
+        onWindowThread.append(QThread::currentThread() == qApp->thread());
+        openOnWindowThread.append(DatabaseManager::openHandle() != nullptr);
+    });
+    const auto open = []() -> QCoro::Task<std::shared_ptr<SqlConnection>> {
+        try {
+            co_return co_await AppDatabase::instance().openBusiness(QStringLiteral("old"));
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+        co_return std::shared_ptr<SqlConnection>();
+    };
+    const auto db = QCoro::waitFor(open());
+    DerivedTables::setProgressHandler({});
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(userVersion(*db), DatabaseManager::kSchemaVersion);
+    for (const QString& name : DerivedTables::objectNames())
+        EXPECT_FALSE(
+            db->queryValue(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"), {name}).isNull())
+            << name.toStdString();
+    ASSERT_FALSE(onWindowThread.isEmpty());
+    EXPECT_EQ(onWindowThread, QList<bool>(onWindowThread.size(), false));
+    EXPECT_EQ(openOnWindowThread, QList<bool>(openOnWindowThread.size(), false));
 }
 
 TEST_F(DatabaseManagerTest, SwitchWithoutAnyBusinessUsesTheDefaultFile) {

@@ -372,8 +372,10 @@ TEST_F(GstReportSummariesTest, AFileWithoutTheSummariesIsFilledOnceOnOpeningWith
     db = AppDatabase::instance().database();
     DerivedTables::setProgressHandler({});
     ASSERT_FALSE(progress.isEmpty());
-    EXPECT_EQ(progress.last().first, progress.last().second);
-    EXPECT_EQ(progress.last().second, 10);
+    // Told before the first object is made: each object made and each of the 10 days summed is a step.
+    const int steps = static_cast<int>(DerivedTables::objectNames().size()) + 10;
+    EXPECT_EQ(progress.first(), qMakePair(0, steps));
+    EXPECT_EQ(progress.last(), qMakePair(steps, steps));
     for (const QString& name : DerivedTables::objectNames())
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(name)), 1)
             << name.toStdString();
@@ -410,4 +412,79 @@ TEST_F(GstReportSummariesTest, AnObjectMadeByAnOlderDefinitionIsMadeAgainOnOpeni
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(name)), 1)
             << name.toStdString();
     expectSameAsStraightQueries("the objects made again");
+}
+
+// A file whose derived objects differ from today's has only those made again: an index is made alone
+// and the day summaries keep what they hold (a summed row altered here stays altered), unless their own
+// definition (their tables, the triggers that mark days stale, the statements that sum a day) differs
+// from the one the file's summaries were filled by; then they are all made again and filled.
+TEST_F(GstReportSummariesTest, AnOpeningMakesAgainOnlyTheDerivedObjectsThatDifferFromToday) {
+    struct Case {
+        const char* name;
+        const char* change;
+        bool refilled;
+        int steps; // with `refilled`, the steps beside the 10 days summed
+    };
+    const Case cases[] = {
+        {"nothing changed", "", false, 0},
+        {"one index missing", "DROP INDEX derived_inventory_movements_restores", false, 1},
+        {"as the version before left it, without its newest index and the summaries' digest",
+         "DROP INDEX derived_inventory_movements_restores; DROP TABLE derived_summary_definition", false, 2},
+        {"a summary's index made by another statement",
+         "DROP INDEX derived_sale_day_rates_date; "
+         "CREATE INDEX derived_sale_day_rates_date ON derived_sale_day_rates(gst_rate)",
+         false, 1},
+        {"an object no release makes any longer", "CREATE INDEX derived_sales_total ON sales(total_amount)",
+         false, 1},
+        {"a summary table made by another statement",
+         "DROP TABLE derived_sale_day_rates; CREATE TABLE derived_sale_day_rates (sale_date, gst_rate, "
+         "total_value)",
+         true, 0},
+        {"a trigger made by another statement",
+         "DROP TRIGGER derived_sales_delete; "
+         "CREATE TRIGGER derived_sales_delete AFTER DELETE ON sales BEGIN SELECT 1; END",
+         true, 0},
+        {"summaries filled by another definition of a day's sums",
+         "UPDATE derived_summary_definition SET digest = 'a day summed another way'", true, 0},
+    };
+    const QString rates = QStringLiteral("SELECT SUM(total_value) FROM derived_sale_day_rates");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DerivedTables::refreshSaleDays(*db);
+        const double summed = db->queryValue(rates).toDouble();
+        const auto alter = [&](double by) {
+            db->execute(QStringLiteral("UPDATE derived_sale_day_rates SET total_value = total_value + ? "
+                                       "WHERE rowid = (SELECT MIN(rowid) FROM derived_sale_day_rates)"),
+                        {by});
+        };
+        alter(1000);
+        db->executeScript(QString::fromLatin1(c.change));
+        AppDatabase::instance().close();
+
+        QList<QPair<int, int>> progress;
+        DerivedTables::setProgressHandler([&](int done, int total) { progress.append({done, total}); });
+        db = AppDatabase::instance().database();
+        DerivedTables::setProgressHandler({});
+
+        EXPECT_DOUBLE_EQ(db->queryValue(rates).toDouble(), c.refilled ? summed : summed + 1000);
+        if (c.refilled) {
+            ASSERT_FALSE(progress.isEmpty());
+            EXPECT_GT(progress.last().second, 10);
+            expectSameAsStraightQueries(c.name);
+        } else if (c.steps == 0) {
+            EXPECT_TRUE(progress.isEmpty());
+        } else {
+            EXPECT_EQ(progress.first(), qMakePair(0, c.steps));
+            EXPECT_EQ(progress.last(), qMakePair(c.steps, c.steps));
+        }
+        QStringList made;
+        for (const RowMap& row : db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE "
+                                                          "'derived\\_%' ESCAPE '\\' ORDER BY name")))
+            made.append(row.value(QStringLiteral("name")).toText());
+        QStringList names = DerivedTables::objectNames();
+        names.sort();
+        EXPECT_EQ(made, names);
+        if (!c.refilled)
+            alter(-1000);
+    }
 }
