@@ -17,6 +17,11 @@ QString sentence(BusinessFileError::Kind kind, const QString& path) {
                               "and the file keeps its journal beside it. Allow writing to the folder, then "
                               "sign in again.")
             .arg(path, QFileInfo(path).absolutePath());
+    if (kind == BusinessFileError::Kind::notAFile)
+        return QStringLiteral("The shop's file %1 cannot be opened: there is a folder or something else "
+                              "that is not a file in its place. Move it away (or put the shop's file "
+                              "there), then sign in again.")
+            .arg(path);
     return QStringLiteral("The business file %1 is damaged. Nothing has been written to it, so it can "
                           "still be recovered. A fresh copy of the business can be started from the cloud.")
         .arg(path);

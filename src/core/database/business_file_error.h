@@ -17,6 +17,8 @@ public:
         // beside it).
         readOnly,
         readOnlyFolder,
+        // A folder, or anything else that is not a file, where the file should be.
+        notAFile,
     };
 
     BusinessFileError(Kind kind, const QString& path);

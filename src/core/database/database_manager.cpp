@@ -70,6 +70,9 @@ QString fileOf(const std::optional<QString>& businessId) {
     const QString name = DatabasePathResolver::resolveDatabaseName(businessId);
     const QString folder = DatabasePathResolver::resolveAndPrepareFolder();
     const QString path = QDir(folder).filePath(name);
+    // SQLite says only that it cannot open a folder.
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile())
+        throw BusinessFileError(BusinessFileError::Kind::notAFile, path);
     // Refused before SQLite could open it read-only and fail at its first write, leaving a journal
     // beside it.
     if (QFileInfo::exists(path) && !takesWrites(path))

@@ -207,6 +207,38 @@ TEST_F(BusinessFileTest, AFileOrFolderThatCannotBeWrittenIsRefusedAndNothingIsMa
               300);
 }
 
+// A folder where the shop's file should be is refused, by either way of opening it, with a sentence
+// that says so instead of SQLite's "unable to open database file", and it is left as it was.
+TEST_F(BusinessFileTest, AFolderInTheFilesPlaceIsRefusedWithASentenceThatSaysSo) {
+    ASSERT_TRUE(QDir().mkpath(businessFile()));
+    const QString sentence =
+        QStringLiteral("The shop's file %1 cannot be opened: there is a folder or something else that is "
+                       "not a file in its place. Move it away (or put the shop's file there), then sign "
+                       "in again.")
+            .arg(businessFile());
+    try {
+        AppDatabase::instance().switchBusiness(QStringLiteral("7"));
+        ADD_FAILURE() << "opened";
+    } catch (const BusinessFileError& e) {
+        EXPECT_EQ(e.kind(), BusinessFileError::Kind::notAFile);
+        EXPECT_EQ(e.message(), sentence);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    const auto refusal = [](QCoro::Task<std::shared_ptr<SqlConnection>> open) -> QCoro::Task<QString> {
+        try {
+            co_await std::move(open);
+        } catch (const std::exception& e) {
+            co_return QString::fromUtf8(e.what());
+        }
+        co_return QString();
+    };
+    EXPECT_EQ(QCoro::waitFor(refusal(AppDatabase::instance().openBusiness(QStringLiteral("7")))), sentence);
+    EXPECT_EQ(DatabaseManager::openHandle(), nullptr);
+    EXPECT_TRUE(QFileInfo(businessFile()).isDir());
+    EXPECT_TRUE(QDir(businessFile()).isEmpty());
+}
+
 TEST_F(BusinessFileTest, AZeroLengthFileIsANewEmptyBusiness) {
     QDir().mkpath(folders.applicationSupport());
     writeBytes(businessFile(), QByteArray());
