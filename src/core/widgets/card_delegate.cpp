@@ -132,6 +132,10 @@ struct CardDelegate::Geometry {
     int divider = -1; // the rule above an expanded card's details; -1 while collapsed
     QList<Line> details;
     QRect body; // under the lines, as high as the body the card paints (none: zero)
+
+    // The width the title and the subtitle are drawn in, left of the trailing figure and the badge.
+    int titleRoom() const { return title.width() - trailingWidth - 8; }
+    int subtitleRoom() const { return subtitle.width() - badgeWidth - 8; }
 };
 
 QStringList CardDelegate::wrapLines(const QString& text, const QFont& font, int width, bool wrap, bool* cut) {
@@ -305,10 +309,10 @@ QList<QRect> CardDelegate::inkRects(const QRect& rect, const QModelIndex& index)
         if (width > 0)
             ink.append(QRect(row.right() - width + 1, row.top(), width, row.height()));
     };
-    fromLeft(g.title, g.titleWidth, g.title.width() - g.trailingWidth - 8);
+    fromLeft(g.title, g.titleWidth, g.titleRoom());
     atRight(g.title, g.trailingWidth);
     if (!g.subtitle.isNull()) {
-        fromLeft(g.subtitle, g.subtitleWidth, g.subtitle.width() - g.badgeWidth - 8);
+        fromLeft(g.subtitle, g.subtitleWidth, g.subtitleRoom());
         atRight(g.subtitle, g.badgeWidth);
     }
     for (const Line& line : g.lines + g.details)
@@ -367,8 +371,7 @@ void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(titleFont);
     painter->setPen(theme.color(Role::onSurface));
     painter->drawText(g.title.adjusted(0, 0, -(g.trailingWidth + 8), 0), Qt::AlignLeft | Qt::AlignVCenter,
-                      CellDelegate::elide(titleMetrics, textAt(index, _layout.title),
-                                          g.title.width() - g.trailingWidth - 8));
+                      CellDelegate::elide(titleMetrics, textAt(index, _layout.title), g.titleRoom()));
     if (!trailing.isEmpty()) {
         painter->setPen(theme.toneColor(toneAt(index, _layout.trailing)));
         painter->drawText(g.title, Qt::AlignRight | Qt::AlignVCenter,
@@ -381,9 +384,9 @@ void CardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& opti
         const QFont font = theme.textStyle(Text::bodySmall).font();
         painter->setFont(font);
         painter->setPen(theme.color(Role::secondary));
-        painter->drawText(g.subtitle.adjusted(0, 0, -(g.badgeWidth + 8), 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          CellDelegate::elide(QFontMetrics(font), textAt(index, _layout.subtitle),
-                                              g.subtitle.width() - g.badgeWidth - 8));
+        painter->drawText(
+            g.subtitle.adjusted(0, 0, -(g.badgeWidth + 8), 0), Qt::AlignLeft | Qt::AlignVCenter,
+            CellDelegate::elide(QFontMetrics(font), textAt(index, _layout.subtitle), g.subtitleRoom()));
         const CellTone tone = toneAt(index, _layout.badge);
         BadgeDelegate::paintBadge(painter, g.subtitle, Qt::AlignRight, textAt(index, _layout.badge),
                                   theme.toneColor(tone == CellTone::plain ? CellTone::muted : tone),
@@ -488,10 +491,19 @@ bool CardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
                              const QModelIndex& index) {
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    // A cut line reads whole in its tip; elsewhere the row's own tip. Both are stored text (a reason, a
-    // date pulled from the cloud): shown as written, never as markup.
+    // A cut title, subtitle or line reads whole in its tip; elsewhere the row's own tip. All are stored
+    // text (a product's name, a reason pulled from the cloud): shown as written, never as markup.
     if (!_view->isTileMode()) {
         const Geometry g = geometry(option.rect, index, AppTheme::current());
+        const auto cutRow = [&](const QRect& row, int width, int room, int column) {
+            if (width <= room || !QRect(row.left(), row.top(), room, row.height()).contains(event->pos()))
+                return false;
+            CellDelegate::showPlainTip(event, view, row, textAt(index, column));
+            return true;
+        };
+        if (cutRow(g.title, g.titleWidth, g.titleRoom(), _layout.title) ||
+            (!g.subtitle.isNull() && cutRow(g.subtitle, g.subtitleWidth, g.subtitleRoom(), _layout.subtitle)))
+            return true;
         for (const Line& line : g.lines + g.details)
             if (line.cut && line.rect.contains(event->pos())) {
                 CellDelegate::showPlainTip(event, view, line.rect, line.label + textAt(index, line.column));

@@ -21,11 +21,13 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -644,4 +646,38 @@ TEST_F(ListViewsTest, ACardLeavesOutTheLinesWhoseCellIsEmpty) {
     const QStyleOptionViewItem option;
     EXPECT_EQ(delegate->sizeHint(option, full).height() - delegate->sizeHint(option, missing).height(),
               CardDelegate::lineHeight);
+}
+
+// A card's title or subtitle cut for want of room reads whole in its tooltip, as written (never as
+// markup); one that fits shows no tip of its own.
+TEST_F(ListViewsTest, ACutCardTitleOrSubtitleReadsWholeInItsTooltip) {
+    QList<Stocked> rows = catalogue(4);
+    rows[2].sku = QStringLiteral("SKU-2002 <i>from the Rohtak warehouse</i> of the wholesale provision "
+                                 "suppliers, aisle twelve, top shelf");
+    model.setRows(rows);
+    CardListView cards(cardLayout());
+    cards.setModel(&model);
+    showActive(cards, 420, 600);
+    const auto tipAt = [&](int row, int top) {
+        const QRect rect = cards.visualRect(model.index(row, 0));
+        const QPoint at(rect.left() + CardDelegate::padding + 30, rect.top() + CardDelegate::padding + top);
+        QHelpEvent help(QEvent::ToolTip, at, cards.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(cards.viewport(), &help);
+        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        return tip.toStdString();
+    };
+    const struct {
+        int row;
+        int top; // the title's row, then the subtitle's
+        QString whole;
+    } cases[] = {
+        {3, 11, QStringLiteral("<qt>") + rows[3].name + QStringLiteral("</qt>")},
+        {2, 33, QStringLiteral("<qt>") + rows[2].sku.toHtmlEscaped() + QStringLiteral("</qt>")},
+        {0, 11, QString()},
+        {0, 33, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tipAt(c.row, c.top), c.whole.toStdString()) << "row " << c.row << " at " << c.top;
 }
