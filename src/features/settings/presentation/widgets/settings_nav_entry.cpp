@@ -3,9 +3,11 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace {
 constexpr int kHeight = 64;
@@ -82,14 +84,32 @@ QSize SettingsNavEntry::sizeHint() const {
     return {kTextLeft + texts + trailingWidth() + 1, kHeight};
 }
 
+int SettingsNavEntry::textRoom() const {
+    return width() - kTextLeft - trailingWidth();
+}
+
+bool SettingsNavEntry::showsWholeTitle() const {
+    return QFontMetrics(titleFont(_selected)).horizontalAdvance(text()) <= textRoom();
+}
+
 bool SettingsNavEntry::showsWholeText() const {
-    const int room = width() - kTextLeft - trailingWidth();
-    return QFontMetrics(titleFont(_selected)).horizontalAdvance(text()) <= room &&
-           QFontMetrics(subtitleFont()).horizontalAdvance(_subtitle) <= room;
+    return showsWholeTitle() && QFontMetrics(subtitleFont()).horizontalAdvance(_subtitle) <= textRoom();
 }
 
 QSize SettingsNavEntry::minimumSizeHint() const {
     return {160, kHeight};
+}
+
+bool SettingsNavEntry::event(QEvent* event) {
+    // A shop's long name is cut on the profile card: its tip reads it whole over the subtitle.
+    if (event->type() == QEvent::ToolTip && !showsWholeTitle()) {
+        QToolTip::showText(
+            static_cast<QHelpEvent*>(event)->globalPos(),
+            QStringLiteral("<qt>%1<br/>%2</qt>").arg(text().toHtmlEscaped(), _subtitle.toHtmlEscaped()),
+            this);
+        return true;
+    }
+    return QAbstractButton::event(event);
 }
 
 void SettingsNavEntry::keyPressEvent(QKeyEvent* event) {

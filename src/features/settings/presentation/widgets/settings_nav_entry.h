@@ -4,7 +4,8 @@
 #include <QColor>
 
 // One entry of the settings list: the icon in a tinted rounded tile, the title over a muted subtitle
-// (each on one line, cut with an ellipsis), an optional amber badge and a chevron. The selected
+// (each on one line, cut with an ellipsis; the tooltip gives the subtitle, over the whole title when that
+// is cut), an optional amber badge and a chevron. The selected
 // entry of the wide layout is tinted, with its title and chevron in the primary colour. Enter opens it
 // as Space and a click do.
 class SettingsNavEntry : public QAbstractButton {
@@ -33,6 +34,7 @@ public:
     bool showsWholeText() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -41,6 +43,9 @@ protected:
 private:
     QFont titleFont(bool selected) const;
     QFont subtitleFont() const;
+    // The width the title and the subtitle have, left of the badge and the chevron.
+    int textRoom() const;
+    bool showsWholeTitle() const;
     // The room the chevron and the badge take at the right.
     int trailingWidth() const;
 
