@@ -31,11 +31,13 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 class SettingsPageTest : public SettingsScreenFixture {
@@ -143,9 +145,41 @@ TEST_F(SettingsPageTest, WideTheListStandsBesideTheSectionAndNarrowerSectionsAre
     EXPECT_EQ(stack->findChildren<SettingsSectionPage*>().size(), pages);
 }
 
+// The profile card cuts a shop's long name at the list's width: its tooltip reads the name whole over
+// the subtitle, as written. An entry whose title fits keeps the subtitle alone as its tip.
+TEST_F(SettingsPageTest, AnEntrysCutTitleReadsWholeInItsTooltip) {
+    const QString shop = QStringLiteral(
+        "Haryana Sabzi Mandi <General> Merchants and Wholesale Provision Suppliers Pvt Ltd Rohtak");
+    const struct {
+        QString title;
+        QString tip;
+    } cases[] = {
+        {shop, QStringLiteral("<qt>") + shop.toHtmlEscaped() +
+                   QStringLiteral("<br/>Ramesh Kumar &amp; Co • "
+                                  "Admin</qt>")},
+        {QStringLiteral("Appearance"), QStringLiteral("Ramesh Kumar &amp; Co • Admin")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        SettingsNavEntry entry(QStringLiteral("store"), QColor(0xFF7C3AED), c.title);
+        entry.setSubtitle(QStringLiteral("Ramesh Kumar & Co • Admin"));
+        entry.resize(420, entry.sizeHint().height());
+        entry.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&entry));
+        const QPoint at(200, 20);
+        QHelpEvent help(QEvent::ToolTip, at, entry.mapToGlobal(at));
+        QApplication::sendEvent(&entry, &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text().toStdString(), c.tip.toStdString());
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    }
+}
+
 // Choosing a theme on the Appearance page pushed over the narrow settings list restyles the program at
 // once, as the program does on every change of the display preferences: the page's back arrow reads in
-// the theme just chosen, dark to light as light to dark.
+// the theme just chosen, dark to light as light to dark, and so does the list's Check Updates button
+// once the page is left.
 TEST_F(SettingsPageTest, TheAppearancePagesBackArrowReadsInTheThemeJustChosen) {
     const struct {
         ThemeMode from;
@@ -179,6 +213,18 @@ TEST_F(SettingsPageTest, TheAppearancePagesBackArrowReadsInTheThemeJustChosen) {
         ASSERT_TRUE(QDir().mkpath(folder));
         EXPECT_TRUE(stack->grab().save(folder +
                                        QStringLiteral("/settings_appearance_after_%1.png").arg(change.chip)));
+
+        click(back);
+        ASSERT_EQ(page->pushedPage(), nullptr);
+        QToolButton* check = page->narrowCheckButton();
+        ASSERT_TRUE(check->isVisible());
+        check->clearFocus();
+        settle();
+        const QImage refresh =
+            check->parentWidget()->grab(check->geometry().adjusted(4, 4, -4, -4)).toImage();
+        const InkOnGround checkColours = inkOnGround(refresh);
+        EXPECT_GE(contrastRatio(checkColours.ink, checkColours.ground), 4.5)
+            << checkColours.ink.name().toStdString() << " on " << checkColours.ground.name().toStdString();
     }
 }
 

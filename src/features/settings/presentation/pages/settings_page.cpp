@@ -121,10 +121,9 @@ QString pageTitle(SettingsTabId tab) {
     return {};
 }
 
-QToolButton* iconButton(const QString& ligature, const QString& toolTip, const QColor& colour,
-                        QWidget* parent) {
+QToolButton* iconButton(const QIcon& icon, const QString& toolTip, QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setIcon(AppIcons::icon(ligature, colour));
+    button->setIcon(icon);
     button->setIconSize(QSize(22, 22));
     button->setToolTip(toolTip);
     button->setAutoRaise(true);
@@ -233,13 +232,13 @@ QWidget* SettingsPage::buildNarrowBar() {
     auto* row = new QHBoxLayout(_narrowBar);
     row->setContentsMargins(16, 0, 8, 0);
     row->addWidget(boldTitle(_narrowBar), 1);
-    _updateAvailable =
-        iconButton(QStringLiteral("system_update"), QStringLiteral("Update Available"), kAmber, _narrowBar);
+    _updateAvailable = iconButton(AppIcons::icon(QStringLiteral("system_update"), kAmber),
+                                  QStringLiteral("Update Available"), _narrowBar);
     connect(_updateAvailable, &QToolButton::clicked, this, [this] { selectTab(SettingsTabId::updates); });
     row->addWidget(_updateAvailable);
-    const QColor onSurface = AppTheme::of(this).color(AppTheme::ColorRole::onSurface);
-    _narrowCheck =
-        iconButton(QStringLiteral("refresh"), QStringLiteral("Check Updates"), onSurface, _narrowBar);
+    // The list stays while a theme is chosen on a page pushed over it: its glyph follows the theme.
+    _narrowCheck = iconButton(AppIcons::icon(QStringLiteral("refresh"), AppTheme::ColorRole::onSurface),
+                              QStringLiteral("Check Updates"), _narrowBar);
     connect(_narrowCheck, &QToolButton::clicked, this, [this] { checkUpdate(false); });
     row->addWidget(_narrowCheck);
     _narrowSpinner = new CircularProgress(20, _narrowBar);
@@ -256,9 +255,8 @@ QWidget* SettingsPage::buildWideHeader() {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(20, 14, 12, 14);
     row->addWidget(boldTitle(_wideHeader), 1);
-    const QColor primary = AppTheme::of(this).color(AppTheme::ColorRole::primary);
-    _wideCheck =
-        iconButton(QStringLiteral("refresh"), QStringLiteral("Check for updates"), primary, _wideHeader);
+    _wideCheck = iconButton(AppIcons::icon(QStringLiteral("refresh"), AppTheme::ColorRole::primary),
+                            QStringLiteral("Check for updates"), _wideHeader);
     connect(_wideCheck, &QToolButton::clicked, this, [this] { checkUpdate(false); });
     row->addWidget(_wideCheck);
     _wideSpinner = new CircularProgress(20, _wideHeader);
