@@ -988,3 +988,60 @@ TEST_F(SyncDevicesTest, AnotherTillsFreshChangeReachesARefillingTillWithinItsFir
     EXPECT_DOUBLE_EQ(dashboard.metrics()->stockValue, made.stockValue);
     shopA.activate(); // the seams must not outlive the tills of this test
 }
+
+// The page that holds the last changes before a refill's old cursor and the first ones after it is
+// taken as two: the changes up to the old cursor as a refill page, which leaves a row the file held as
+// it is, then the rest as any page. The till's rename not yet pushed stays, though the cloud's page also
+// brings that product's older version, and another till's fresh change follows straight after.
+TEST_F(SyncDevicesTest, ARefillsLastPageChangesNoRowTheFileHeldThoughItReachesPastTheOldCursor) {
+    DevcloudRunner cloud;
+    ASSERT_TRUE(cloud.start()) << cloud.errorString().toStdString();
+    SyncDevice maker{cloud.baseUrl()};
+    SyncDevice till{cloud.baseUrl()};
+    const QString owner = QStringLiteral("straddle-") + email;
+    ASSERT_TRUE(maker.registerStore(owner, "Nilgiri Tea House").success);
+    clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(9, 0)));
+    const NewProduct teaDraft = CatalogueFixture::draft("TEA");
+    const Product tea = CatalogueFixture::create(teaDraft);
+    const Product coffee = CatalogueFixture::product("COFFEE", 20, 300, 5);
+    SaleFixture::cashSale({{coffee, coffee.batches.first(), 2}});
+    writeUnits(*maker.db(), 3);
+    ASSERT_TRUE(push().success);
+    clock.advanceSeconds(60);
+    ProductRepository().deactivateProduct(*coffee.id);
+    ASSERT_TRUE(push().success);
+
+    ASSERT_TRUE(till.signIn(owner).success);
+    ASSERT_TRUE(pullToHead().success);
+    const qint64 oldCursor = SyncService::instance().getLastServerCursor();
+    clock.advanceSeconds(60);
+    ProductEdit edit;
+    static_cast<ProductFields&>(edit) = teaDraft;
+    edit.productId = *tea.id;
+    edit.name = QStringLiteral("Tea (renamed here, not pushed)");
+    ProductRepository().updateProduct(edit);
+    const qint64 unpushed = SyncOutboxRepository::instance().pendingCount();
+    ASSERT_GT(unpushed, 0);
+    withTransaction(*till.db(),
+                    [&](SqlConnection& tx) { leaveAsAnOlderMergeDid(tx, "products", *coffee.id); });
+
+    maker.activate();
+    clock.advanceSeconds(60);
+    writeUnits(*maker.db(), 1, 100);
+    ASSERT_TRUE(push().success);
+
+    till.activate();
+    const SyncResult refilled = pull();
+    ASSERT_TRUE(refilled.success) << refilled.message.toStdString();
+    EXPECT_GT(SyncService::instance().getLastServerCursor(), oldCursor);
+    const QString nameSql = QStringLiteral("SELECT name FROM products WHERE id = '%1'").arg(*tea.id);
+    EXPECT_EQ(till.db()->queryValue(nameSql).toText(), "Tea (renamed here, not pushed)");
+    EXPECT_EQ(SyncOutboxRepository::instance().pendingCount(), unpushed);
+    EXPECT_EQ(SyncConflictRepository::instance().count(), 0);
+    EXPECT_EQ(count(*till.db(), "SELECT COUNT(*) FROM units WHERE id = 'U00100'"), 1);
+    EXPECT_EQ(
+        count(*till.db(),
+              QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE product_id = '%1'").arg(*coffee.id)),
+        1);
+    shopA.activate(); // the seams must not outlive the tills of this test
+}

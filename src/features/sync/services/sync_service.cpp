@@ -169,6 +169,83 @@ private:
     std::optional<qint64> _through;
 };
 
+// One page of the cloud's changes as a pull reads it, or the failure that ends the pull.
+struct PulledAnswer {
+    std::optional<SyncResult> failure;
+    // The failure is that another business's file (or none) is open now.
+    bool fileChanged = false;
+    qint64 serverTime = 0;
+    qint64 toCursor = 0;
+    qint64 serverCursor = 0;
+    bool hasMore = false;
+    QJsonObject updates;
+};
+
+// The page of at most `limit` changes after `cursor`, for the pull that holds the turn on `file`.
+QCoro::Task<PulledAnswer> askPage(quint64 file, qint64 cursor, int limit, qint64 since) {
+    const QString path = QStringLiteral("/sync/pull?from_cursor=%1&limit=%2&last_sync_timestamp=%3")
+                             .arg(cursor)
+                             .arg(limit)
+                             .arg(since);
+    auto request = ApiClient::instance().get(path);
+    const ApiResponse response = co_await std::move(request);
+    PulledAnswer page;
+    if (fileChanged(file)) {
+        page.failure = SyncResult::failure(SyncService::businessChangedText);
+        page.fileChanged = true;
+        co_return page;
+    }
+    const int status = response.statusCode();
+    if (status == 401) {
+        page.failure = SyncResult::failure(QStringLiteral("Session expired. Please log in again."));
+        co_return page;
+    }
+    const std::optional<QJsonObject> answer = response.jsonObject();
+    if (!answer) {
+        page.failure = SyncResult::failure(noObjectText(status));
+        co_return page;
+    }
+    if (!isSuccessAnswer(status, answer)) {
+        page.failure = SyncResult::failure(messageOf(*answer).value_or(
+            QStringLiteral("Failed to pull cloud updates (HTTP %1).").arg(status)));
+        co_return page;
+    }
+    const QJsonObject data = dataOf(*answer);
+    const QJsonObject sync = data.value(QStringLiteral("sync")).toObject();
+    page.serverTime = serverTimeOf(data);
+    page.toCursor = numberAt(sync, QStringLiteral("to_cursor")).value_or(cursor);
+    page.serverCursor = numberAt(sync, QStringLiteral("server_cursor")).value_or(page.toCursor);
+    page.hasMore = sync.value(QStringLiteral("has_more")) == QJsonValue(true);
+    page.updates = data.value(QStringLiteral("cloud_updates")).toObject();
+    co_return page;
+}
+
+// The page after `cursor`, short of a refill's old cursor `through`, that a pull merges next. A page
+// that holds changes from both sides of the old cursor is asked again with fewer changes, halving, for
+// the longest that ends at the old cursor or before: the cloud's page names no change's place in its
+// log, and the changes up to the old cursor are a refill's, which leave the rows the file held as they
+// are, while those after it merge as any page's. The next page then starts past the old cursor.
+QCoro::Task<PulledAnswer> askRefillPage(quint64 file, qint64 cursor, qint64 since, qint64 through) {
+    auto whole = askPage(file, cursor, SyncService::pullPageLimit, since);
+    PulledAnswer page = co_await std::move(whole);
+    int reachesPast = SyncService::pullPageLimit;
+    int endsBefore = 0;
+    while (!page.failure && page.toCursor > through && reachesPast - endsBefore > 1) {
+        const int limit = (endsBefore + reachesPast) / 2;
+        auto ask = askPage(file, cursor, limit, since);
+        PulledAnswer shorter = co_await std::move(ask);
+        if (shorter.failure)
+            co_return shorter;
+        if (shorter.toCursor > through) {
+            reachesPast = limit;
+            continue;
+        }
+        endsBefore = limit;
+        page = std::move(shorter);
+    }
+    co_return page;
+}
+
 std::optional<qint64> firstPresent(std::initializer_list<QString> keys) {
     for (const QString& key : keys) {
         if (const auto value = Platform::preferences().getInt(key))
@@ -462,32 +539,18 @@ QCoro::Task<SyncResult> SyncService::_pull(quint64 file, std::optional<qint64> f
         RefillRun refill(owed, cursor);
         int counted = 0;
         for (;;) {
-            const QString path = QStringLiteral("/sync/pull?from_cursor=%1&limit=%2&last_sync_timestamp=%3")
-                                     .arg(cursor)
-                                     .arg(pullPageLimit)
-                                     .arg(since);
-            const ApiResponse response = co_await ApiClient::instance().get(path);
-            if (fileChanged(file)) {
+            auto ask = cursor < refillThrough ? askRefillPage(file, cursor, since, refillThrough)
+                                              : askPage(file, cursor, pullPageLimit, since);
+            const PulledAnswer answer = co_await std::move(ask);
+            if (answer.fileChanged)
                 arrival.forget();
-                co_return SyncResult::failure(businessChangedText);
-            }
-            const int status = response.statusCode();
-            if (status == 401)
-                co_return SyncResult::failure(QStringLiteral("Session expired. Please log in again."));
-            const std::optional<QJsonObject> answer = response.jsonObject();
-            if (!answer)
-                co_return SyncResult::failure(noObjectText(status));
-            if (!isSuccessAnswer(status, answer))
-                co_return SyncResult::failure(messageOf(*answer).value_or(
-                    QStringLiteral("Failed to pull cloud updates (HTTP %1).").arg(status)));
-
-            const QJsonObject data = dataOf(*answer);
-            const QJsonObject sync = data.value(QStringLiteral("sync")).toObject();
-            serverTime = serverTimeOf(data);
-            const qint64 toCursor = numberAt(sync, QStringLiteral("to_cursor")).value_or(cursor);
-            serverCursor = numberAt(sync, QStringLiteral("server_cursor")).value_or(toCursor);
-            const bool hasMore = sync.value(QStringLiteral("has_more")) == QJsonValue(true);
-            const QJsonObject updates = data.value(QStringLiteral("cloud_updates")).toObject();
+            if (answer.failure)
+                co_return *answer.failure;
+            serverTime = answer.serverTime;
+            const qint64 toCursor = answer.toCursor;
+            serverCursor = answer.serverCursor;
+            const bool hasMore = answer.hasMore;
+            const QJsonObject& updates = answer.updates;
 
             const SyncMergeSummary page = SyncMergeEngine::instance().applyPullPayload(
                 updates, *AppDatabase::instance().database(), toCursor);
