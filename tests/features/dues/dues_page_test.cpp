@@ -94,6 +94,16 @@ protected:
         return sale ? *sale->id : QString();
     }
 
+    // A purchase on credit from the supplier: two bags of rice at 125, nothing paid.
+    Purchase creditPurchase(const QString& invoiceNumber) {
+        PurchaseFixture::Bill bill;
+        bill.supplierId = gupta;
+        bill.lines = {PurchaseFixture::intoBatch(rice, rice.batches.first(), 2, 125)};
+        bill.paidAmount = 0;
+        bill.invoiceNumber = invoiceNumber;
+        return PurchaseFixture::make(bill);
+    }
+
     // Clicks the row's action in the table, as the cashier does, and answers the dialog it opened.
     SettleDueDialog* clickSettle(int tab, int row) {
         DataTable* table = page->table(tab);
@@ -219,12 +229,7 @@ TEST_F(DuesPageTest, ACreditSaleShowsAtOnceAndIsCollectedInTwoPartsThroughTheDia
 }
 
 TEST_F(DuesPageTest, ASupplierDueIsPaidFromItsTabAndTheNetCardShowsThePayable) {
-    PurchaseFixture::Bill bill;
-    bill.supplierId = gupta;
-    bill.lines = {PurchaseFixture::intoBatch(rice, rice.batches.first(), 2, 125)};
-    bill.paidAmount = 0;
-    bill.invoiceNumber = QStringLiteral("GT-7");
-    const Purchase purchase = PurchaseFixture::make(bill);
+    const Purchase purchase = creditPurchase(QStringLiteral("GT-7"));
     const double total = purchase.totalAmount;
     showPage(1400);
     EXPECT_EQ(page->tabBar()->tabText(1), "Supplier Dues (1)");
@@ -453,12 +458,7 @@ TEST(SettleDueAmountTest, TheAmountCheckReadsOnlyPlainNumbersUpToTheDueAndACent)
 TEST_F(DuesPageTest, EnterInTheRemarkRecordsNoPaymentOnlyTheButtonOrCtrlEnterDo) {
     ButtonKeys::install(); // as the program runs: Enter presses a focused button
     tillSale(0);
-    PurchaseFixture::Bill bill;
-    bill.supplierId = gupta;
-    bill.lines = {PurchaseFixture::intoBatch(rice, rice.batches.first(), 2, 125)};
-    bill.paidAmount = 0;
-    bill.invoiceNumber = QStringLiteral("GT-8");
-    PurchaseFixture::make(bill);
+    creditPurchase(QStringLiteral("GT-8"));
     showPage(1400);
     const struct {
         const char* dialog;
@@ -509,12 +509,7 @@ TEST_F(DuesPageTest, EnterInTheRemarkRecordsNoPaymentOnlyTheButtonOrCtrlEnterDo)
 TEST_F(DuesPageTest, AHeldEnterRecordsOnceAndNeverReopensTheDialogItClosed) {
     ButtonKeys::install(); // as the program runs: Enter presses a focused button
     tillSale(0);
-    PurchaseFixture::Bill bill;
-    bill.supplierId = gupta;
-    bill.lines = {PurchaseFixture::intoBatch(rice, rice.batches.first(), 2, 125)};
-    bill.paidAmount = 0;
-    bill.invoiceNumber = QStringLiteral("GT-9");
-    PurchaseFixture::make(bill);
+    creditPurchase(QStringLiteral("GT-9"));
     showPage(1400);
     page->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
