@@ -895,6 +895,37 @@ TEST_F(PosPageTest, CashierTypesTheQuantityAndChangesTheCurrentLineByKeys) {
     QToolTip::hideText();
 }
 
+// The narrow catalogue reads a typed count as the wide one does: "12*basmati" lists the basmati and
+// adds twelve (also when the count was typed before the window narrowed), "3*" alone sets the current
+// line and a count of 0 is said.
+TEST_F(PosPageTest, NarrowCatalogueTakesTheTypedCountAsTheWideOneDoes) {
+    open(1280);
+    QTest::keyClicks(&search(), QStringLiteral("12*basmati"));
+    page->resize(600, 760);
+    settle();
+    ASSERT_FALSE(page->isWide());
+    SearchField* gridSearch = page->catalogGrid()->searchField();
+    ASSERT_TRUE(waitFor([gridSearch] { return gridSearch->hasFocus(); }));
+    EXPECT_EQ(products().tableModel()->rowCount(), 1) << "the count does not narrow the list";
+    press(Qt::Key_Return);
+    ASSERT_EQ(pos().cartItems().size(), 1);
+    EXPECT_EQ(pos().cartItems().first().quantity, 12);
+    EXPECT_EQ(gridSearch->text(), QStringLiteral("basmati")) << "the count is used once";
+    press(Qt::Key_Return);
+    EXPECT_EQ(pos().cartItems().first().quantity, 13);
+
+    gridSearch->selectAll();
+    QTest::keyClicks(gridSearch, QStringLiteral("3*"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(pos().cartItems().first().quantity, 3);
+    EXPECT_TRUE(gridSearch->text().isEmpty());
+
+    QTest::keyClicks(gridSearch, QStringLiteral("0*basmati"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(snack(), PosCatalogDesktopTable::countTooSmallMessage);
+    EXPECT_EQ(pos().cartItems().first().quantity, 3);
+}
+
 // The chooser has the keyboard as it opens: ↓ and Enter add the second batch, no Tab first; a typed
 // count goes along.
 TEST_F(PosPageTest, BatchChooserTakesArrowsAndEnterAtOnce) {

@@ -144,6 +144,7 @@ PosPage::PosPage(QWidget* parent)
     connect(&_shortcuts, &ShortcutProvider::changed, this, &PosPage::showKeyHints);
     connect(_table, &PosCatalogDesktopTable::lineQuantityTyped, _cart, &PosCartPanel::setCurrentLineQuantity);
     connect(_table, &PosCatalogDesktopTable::lineStepRequested, _cart, &PosCartPanel::stepCurrentLine);
+    connect(_grid, &PosCatalogGrid::lineQuantityTyped, _cart, &PosCartPanel::setCurrentLineQuantity);
     // The cashier's road: find the product (a narrow window's cards, then its way to the cart), the
     // cart's own buttons, the customer, the lines (+ − Delete on the current one), how the bill is
     // paid, then complete it. Shift+Tab walks back and stops at the search.

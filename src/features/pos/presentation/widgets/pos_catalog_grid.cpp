@@ -9,6 +9,7 @@
 #include "core/widgets/snack_bar.h"
 #include "features/pos/presentation/dialogs/pos_batch_selector_dialog.h"
 #include "features/pos/presentation/providers/pos_provider.h"
+#include "features/pos/presentation/widgets/pos_catalog_desktop_table.h"
 #include "features/pos/presentation/widgets/pos_catalog_shelf.h"
 #include "features/pos/presentation/widgets/pos_product_card_delegate.h"
 #include "features/product/presentation/models/product_table_model.h"
@@ -16,6 +17,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,7 +38,14 @@ PosCatalogGrid::PosCatalogGrid(ProductProvider& products, PosProvider& pos, QWid
     column->setSpacing(10);
     _search = new SearchField(QStringLiteral("Search product by name or SKU..."), this);
     _search->setObjectName(QStringLiteral("pos_grid_search"));
-    _search->bind(products, SearchField::OnShow::showHolderQuery);
+    // A typed count reads as on the wide screen: "12*rice" lists the rice.
+    QPointer<ProductProvider> holder(&products);
+    _search->bind([holder] { return holder ? holder->searchQuery() : QString(); },
+                  [holder](const QString& text) {
+                      if (holder)
+                          holder->setSearchQuery(PosCatalogDesktopTable::splitCount(text).query);
+                  },
+                  SearchField::OnShow::showHolderQuery);
     _search->installEventFilter(this);
     column->addWidget(_search);
 
@@ -84,25 +93,39 @@ bool PosCatalogGrid::isLive(int row) const {
 }
 
 void PosCatalogGrid::addRow(int row) {
-    add(row);
+    add(row, 1);
 }
 
-PosBatchSelectorDialog* PosCatalogGrid::add(int row) {
+PosBatchSelectorDialog* PosCatalogGrid::add(int row, int quantity) {
     ProductTableModel* model = _products.tableModel();
     if (!isLive(row))
         return nullptr;
     const Product product = model->productAt(row);
     if (product.batches.size() > 1) {
-        auto* dialog = new PosBatchSelectorDialog(product, _pos, model->currencySymbol(), 1, this);
+        auto* dialog = new PosBatchSelectorDialog(product, _pos, model->currencySymbol(), quantity, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
         return dialog;
     }
-    _pos.addToCart(product, *product.saleBatch());
+    _pos.addToCart(product, *product.saleBatch(), quantity);
     return nullptr;
 }
 
 void PosCatalogGrid::onSearchSubmitted() {
+    const PosCatalogDesktopTable::TypedSearch typed = PosCatalogDesktopTable::splitCount(_search->text());
+    if (typed.count && *typed.count < 1) {
+        SnackBar::show(this, PosCatalogDesktopTable::countTooSmallMessage, SnackBar::Kind::failure, 3000);
+        return;
+    }
+    const QModelIndex current = _grid->currentIndex();
+    const bool chosen = current.isValid() && _grid->selectionModel()->isSelected(current);
+    const bool named = !typed.query.trimmed().isEmpty();
+    // "12*" alone: the count is the current line's.
+    if (typed.count && !named && !chosen) {
+        _search->clear();
+        emit lineQuantityTyped(*typed.count);
+        return;
+    }
     // A typo or an unknown code stays to be mended, selected so the next product typed or scanned
     // replaces it.
     if (_products.tableModel()->rowCount() == 0) {
@@ -110,13 +133,14 @@ void PosCatalogGrid::onSearchSubmitted() {
         return;
     }
     // A typed name adds the first product it lists; with nothing typed, the tile chosen in the grid.
-    const QModelIndex current = _grid->currentIndex();
-    const bool typed = !_search->text().trimmed().isEmpty();
-    if (!typed && !(current.isValid() && _grid->selectionModel()->isSelected(current))) {
+    if (!named && !chosen) {
         SnackBar::show(this, PosCatalogShelf::nothingToAddMessage, SnackBar::Kind::info, 2000);
         return;
     }
-    if (PosBatchSelectorDialog* chooser = add(typed ? 0 : current.row()))
+    // The count is used once: the next Enter adds one unit again.
+    if (typed.count)
+        _search->setText(typed.query);
+    if (PosBatchSelectorDialog* chooser = add(named ? 0 : current.row(), typed.count.value_or(1)))
         connect(chooser, &QDialog::finished, this, &PosCatalogGrid::focusSearch);
     else
         focusSearch();
