@@ -996,6 +996,20 @@ TEST_F(PosPageTest, BatchChooserTabsOverEachAddToCartAndTheChosenLookFollowsTheK
         EXPECT_NE(fill(1), fill(0)) << "the card the keys stand on looks like the others";
         EXPECT_EQ(fill(0), fill(2)) << "the FEFO card still looks chosen";
         shoot(*chooser, QStringLiteral("pos_batch_chooser_down_") + theme);
+
+        // On Close the keys stand on no card: none wears the chosen look.
+        for (int i = 0; i < 4 && QApplication::focusWidget() != chooser->closeButton(); ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), chooser->closeButton());
+        settle();
+        const QImage onClose = list->viewport()->grab().toImage();
+        const auto fillOnClose = [&](int row) {
+            const QRect card = list->visualRect(list->model()->index(row, 0));
+            return onClose.pixelColor(QPoint(card.left() + 6, card.center().y()) *
+                                      onClose.devicePixelRatio());
+        };
+        EXPECT_EQ(fillOnClose(1), fillOnClose(0)) << "the card left behind still looks chosen";
+        EXPECT_EQ(fillOnClose(2), fillOnClose(0));
         closeDialogs();
         page.reset();
     }

@@ -102,6 +102,9 @@ PosBatchSelectorDialog::PosBatchSelectorDialog(const Product& product, PosProvid
         },
         [this](const QString&, const QModelIndex& index) { addRow(index.row()); });
     // The cards are a stop of their own (the current one, which Enter adds), then each Add to Cart.
+    // The chosen look goes with the keys: it leaves the cards when Tab moves on to Close.
+    connect(qApp, &QApplication::focusChanged, _list->viewport(),
+            [viewport = _list->viewport()] { viewport->update(); });
     auto* walk = new CardButtonWalk(_list, inStock, CardButtonWalk::Entry::view);
     connect(walk, &CardButtonWalk::tabbedPast, this, [this](bool forward) {
         _close->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);

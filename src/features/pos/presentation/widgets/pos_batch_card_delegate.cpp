@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 
 namespace {
 constexpr int kGap = 6;
@@ -33,7 +34,12 @@ void PosBatchCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const AppTheme theme = AppTheme::current();
     const bool fefo = index.data(PosBatchListModel::IsFefoRole).toBool();
     const bool inStock = index.data(PosBatchListModel::InStockRole).toBool();
-    const bool current = option.state & QStyle::State_HasFocus || option.state & QStyle::State_Selected;
+    // The current card while the keys are on the cards or a card's button; on Close, none.
+    const QWidget* view = option.widget;
+    const QWidget* focus = view ? view->window()->focusWidget() : nullptr;
+    const bool keysOnCards = focus && (focus == view || view->isAncestorOf(focus));
+    const bool current =
+        option.state & QStyle::State_HasFocus || (option.state & QStyle::State_Selected && keysOnCards);
     const QColor primary = theme.color(AppTheme::ColorRole::primary);
 
     painter->save();
