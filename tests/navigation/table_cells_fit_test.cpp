@@ -458,3 +458,46 @@ TEST_F(TableCellsFitTest, Gstr3bOutwardSuppliesFitWithTheSidebarOpen) {
             << "the last column is inside the window";
     });
 }
+
+// GSTR-1's HSN summary of a product with a long name, with the sidebar open, at both screen sizes and
+// in both themes: every figure of the row is on screen without scrolling sideways; only the
+// description gives way, cut with its whole text in the tooltip.
+TEST_F(TableCellsFitTest, Gstr1HsnSummaryKeepsItsFiguresOnScreenBesideALongDescription) {
+    registry->add<ReportsProvider>();
+    PurchaseFixture::registration(QStringLiteral("03"));
+    NewProduct input = CatalogueFixture::draft(QStringLiteral("ATTA-FAMILY"));
+    input.name = QStringLiteral("Golden Harvest Premium Sharbati Whole Wheat Chakki Atta Family Value Pack "
+                                "With Multigrain");
+    input.hsnCode = QStringLiteral("11010000");
+    input.openingStock = 500;
+    const Product atta = CatalogueFixture::create(input);
+    SaleFixture::cashSale({{atta, atta.batches.first(), 3}});
+    eachLook([&](ThemeMode theme, const QSize& size) {
+        const QString name = shotName(QStringLiteral("gstr1_hsn"), size, theme);
+        SCOPED_TRACE(name.toStdString());
+        registry->get<ReportsProvider>().selectReport(QStringLiteral("gstr1"));
+        registry->get<ReportsProvider>().setGstr1TabIndex(ReportsProvider::hsnTab);
+        navigation().navigateTo(QStringLiteral("/reports"));
+        AppShell shell;
+        showActive(shell, size.width(), size.height());
+        settle();
+        save(shell, name);
+        DataTable* table = shownTable(shell);
+        ASSERT_NE(table, nullptr);
+        const int description = columnTitled(*table, QStringLiteral("Description"));
+        ASSERT_GE(description, 0);
+        EXPECT_EQ(expectShownColumnsWhole(*table, description), 11);
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "everything fits without scrolling";
+        const QModelIndexList found =
+            table->model()->match(table->model()->index(0, description), Qt::DisplayRole, input.name);
+        ASSERT_EQ(found.size(), 1);
+        const QModelIndex index = found.first();
+        if (!cutCells(*table, description).isEmpty()) {
+            const QPoint at = table->visualRect(index).center();
+            QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(table->viewport(), &help);
+            EXPECT_EQ(QToolTip::text().toStdString(),
+                      (QStringLiteral("<qt>") + input.name + QStringLiteral("</qt>")).toStdString());
+        }
+    });
+}

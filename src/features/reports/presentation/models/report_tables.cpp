@@ -221,6 +221,9 @@ ReportTable ReportTables::hsn(const QList<HsnSummaryReportRow>& list) {
             {bold(amount(QStringLiteral("Total Value (₹)"), QStringLiteral("Total Value")))}),
         {},
         {}};
+    // A product's long name gives way to the figures, cut with its whole text in the tooltip, so the
+    // row's tax and total stay on screen beside the labelled sidebar.
+    table.columns[1].name = true;
     for (const HsnSummaryReportRow& r : list)
         table.rows.append({r.hsnCode, r.description, r.uqc, r.totalQuantity, r.taxableValue, r.gstRate,
                            r.cgstAmount, r.sgstAmount, r.igstAmount, r.cessAmount, r.totalValue});
