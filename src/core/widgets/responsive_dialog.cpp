@@ -138,15 +138,24 @@ bool ResponsiveDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == _host && event->type() == QEvent::Resize && isVisible()) {
         fitToWindow();
-        move(_host->mapToGlobal(_host->rect().center()) - rect().center());
+        centreOverHost();
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void ResponsiveDialog::setMaxWidth(qreal maxWidth) {
     _maxWidth = maxWidth;
-    if (isVisible())
-        fitToWindow();
+    if (!isVisible())
+        return;
+    // Wider or narrower while open (a receipt's A4 sheet), it stays centred over its window rather than
+    // growing from its left edge past the screen's.
+    fitToWindow();
+    centreOverHost();
+}
+
+void ResponsiveDialog::centreOverHost() {
+    if (_host)
+        move(_host->mapToGlobal(_host->rect().center()) - rect().center());
 }
 
 void ResponsiveDialog::fitToWindow() {

@@ -45,6 +45,7 @@ protected:
 private:
     // The height the content asks for, about the same centre (once the dialog is placed).
     void takeContentHeight();
+    void centreOverHost();
 
     qreal _maxWidth;
     QWidget* _content;

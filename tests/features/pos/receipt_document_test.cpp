@@ -460,6 +460,13 @@ TEST_F(ReceiptDocumentTest, ThePreviewShowsThePagesOfTheChosenPaperAsTheyPrint) 
                 QTest::mouseClick(toggle->button(paper), Qt::LeftButton);
                 QTest::qWait(20);
                 ASSERT_EQ(dialog.paper(), a4 ? ReceiptDocument::Paper::A4 : ReceiptDocument::Paper::Roll80mm);
+                // Widened for the sheet or narrowed for the roll, the window stays whole over the one it
+                // was opened from, centred on it: its controls never go off the screen's edge.
+                const QRect host(window->mapToGlobal(QPoint(0, 0)), window->size());
+                const QRect frame(dialog.mapToGlobal(QPoint(0, 0)), dialog.size());
+                EXPECT_TRUE(host.contains(frame))
+                    << frame.x() << "+" << frame.width() << " over " << host.x() << "+" << host.width();
+                EXPECT_LE(std::abs(frame.center().x() - host.center().x()), 4) << "centred";
 
                 auto* view = dialog.findChild<ReceiptPreview*>(QStringLiteral("receipt_view"));
                 ASSERT_NE(view, nullptr);
