@@ -17,6 +17,9 @@ void show(int done, int total) {
         dialog->setMinimumDuration(0);
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        // Nothing in it grows: a fixed size also keeps the window manager from drawing its resize
+        // handle, a light bar in its own colours, along the dialog's bottom.
+        dialog->setFixedSize(dialog->sizeHint());
     }
     dialog->setMaximum(total);
     dialog->setValue(done);

@@ -15,21 +15,23 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Records each progress dialog as it is shown, with a picture of it, and whether the window's thread
-// had the file open yet.
+// Records each progress dialog as it is shown, with a picture of it, whether the window's thread had
+// the file open yet and whether its size is fixed.
 class ShownDialogs : public QObject {
 public:
     struct Shown {
         QString label;
         int maximum;
         bool fileOpen;
+        bool fixedSize;
     };
     QList<Shown> shown;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* dialog = qobject_cast<QProgressDialog*>(watched);
         if (dialog && event->type() == QEvent::Show) {
-            shown.append({dialog->labelText(), dialog->maximum(), DatabaseManager::openHandle() != nullptr});
+            shown.append({dialog->labelText(), dialog->maximum(), DatabaseManager::openHandle() != nullptr,
+                          dialog->minimumSize() == dialog->maximumSize()});
             const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
             QDir().mkpath(folder);
             dialog->grab().save(folder + QStringLiteral("/report_summary_fill_progress.png"));
@@ -79,6 +81,8 @@ TEST_F(ReportSummaryFillProgressTest, AStartShowsThePreparationFromItsFirstStepA
         EXPECT_EQ(dialogs.shown.first().label,
                   QStringLiteral("Preparing this shop's file for this version of the program..."));
         EXPECT_FALSE(dialogs.shown.first().fileOpen);
+        // A resizable dialog gets the window manager's resize handle under its progress bar.
+        EXPECT_TRUE(dialogs.shown.first().fixedSize);
         if (c.steps > 0)
             EXPECT_EQ(dialogs.shown.first().maximum, c.steps);
         else
