@@ -585,6 +585,48 @@ TEST_F(PosPageTest, NarrowWindowShowsTabsAndTheBottomBar) {
     EXPECT_TRUE(cart().isVisible());
 }
 
+// A narrow catalogue's tile whose name is cut for want of room reads whole in the tooltip over the
+// name, as written (never as markup); a name that fits, and the rest of the tile, give no such tip.
+TEST_F(PosPageTest, ACutNameOnANarrowTileReadsWholeInItsTooltip) {
+    const QString name = QStringLiteral("Premium Kashmiri <b>Saffron</b> Threads Grade A1, hand-picked and "
+                                        "sun-dried, gift tin of 2 grams");
+    ASSERT_GE(name.size(), 90);
+    PosTestData::addProduct({name, 5, 0, "TAXABLE", "0910", 450, 300, 8});
+    open(800, 600);
+    ASSERT_FALSE(page->isWide());
+    CardListView* grid = page->catalogGrid()->grid();
+    ProductTableModel* model = products().tableModel();
+    const auto rowOf = [model](const QString& product) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->productAt(row).name == product)
+                return row;
+        return -1;
+    };
+    const auto tipAt = [&](const QString& product, int top) {
+        const QRect rect = grid->visualRect(model->index(rowOf(product), 0));
+        const QPoint at(rect.left() + 30, rect.top() + top);
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &help);
+        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        return tip.toStdString();
+    };
+    const struct {
+        QString product;
+        int top; // the name's first line, then its second, then the price's line
+        QString tip;
+    } cases[] = {
+        {name, 18, QStringLiteral("<qt>") + name.toHtmlEscaped() + QStringLiteral("</qt>")},
+        {name, 36, QStringLiteral("<qt>") + name.toHtmlEscaped() + QStringLiteral("</qt>")},
+        {name, 100, QString()},
+        {rice.name, 18, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tipAt(c.product, c.top), c.tip.toStdString()) << c.product.toStdString() << " at " << c.top;
+    shoot(*page, QStringLiteral("pos_800x600_catalogue_light"));
+}
+
 // A search that finds nothing says so in both catalogues, typed by keys; only a shop without
 // products is told to add some in Inventory.
 TEST_F(PosPageTest, AnEmptyCatalogueSaysWhetherTheSearchOrTheShopHasNone) {

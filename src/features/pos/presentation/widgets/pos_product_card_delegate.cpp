@@ -4,11 +4,12 @@
 #include "core/utils/number_format.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/card_list_view.h"
+#include "core/widgets/cell_delegate.h"
 #include "features/pos/presentation/widgets/pos_colors.h"
 #include "features/product/presentation/models/product_table_model.h"
 
+#include <QHelpEvent>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace {
 constexpr int kPadding = 10;
@@ -19,27 +20,24 @@ const Product* productOf(const QModelIndex& index) {
     return model && index.row() < model->rowCount() ? &model->productAt(index.row()) : nullptr;
 }
 
-// The text on at most two lines, the second cut with an ellipsis; answers the y below them.
-int drawTwoLines(QPainter* painter, const QRect& rect, const QString& text) {
-    const QFontMetrics metrics(painter->font());
-    QTextLayout layout(text, painter->font());
-    layout.beginLayout();
+// The product's name as a tile at `rect` paints it: in bold on at most two lines, the second cut with
+// an ellipsis (then `cut` is set); `area` is where the lines stand.
+struct NameLines {
+    QFont font;
     QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < 2;
-         line = layout.createLine()) {
-        line.setLineWidth(rect.width());
-        lines << (lines.isEmpty()
-                      ? text.mid(line.textStart(), line.textLength()).trimmed()
-                      : metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, rect.width()));
-    }
-    layout.endLayout();
-    int y = rect.top();
-    for (const QString& line : std::as_const(lines)) {
-        painter->drawText(QRect(rect.left(), y, rect.width(), metrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter, line);
-        y += metrics.height();
-    }
-    return y;
+    QRect area;
+    bool cut = false;
+};
+
+NameLines nameLines(const QRect& rect, const QString& name, const AppTheme& theme) {
+    NameLines shown;
+    shown.font = theme.textStyle(AppTheme::TextRole::titleSmall).font();
+    shown.font.setBold(true);
+    const QRect content = rect.adjusted(kPadding + 1, kPadding + 1, -kPadding - 1, -kPadding - 1);
+    shown.lines = CellDelegate::fitLines(name, shown.font, content.width(), &shown.cut);
+    shown.area = QRect(content.left(), content.top(), content.width(),
+                       QFontMetrics(shown.font).height() * int(shown.lines.size()));
+    return shown;
 }
 } // namespace
 
@@ -97,11 +95,17 @@ void PosProductCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->drawRoundedRect(card, 12, 12);
 
     const QRect content = option.rect.adjusted(kPadding + 1, kPadding + 1, -kPadding - 1, -kPadding - 1);
-    QFont nameFont = theme.textStyle(AppTheme::TextRole::titleSmall).font();
-    nameFont.setBold(true);
-    painter->setFont(nameFont);
+    const NameLines name = nameLines(option.rect, product->name, theme);
+    painter->setFont(name.font);
     painter->setPen(theme.color(AppTheme::ColorRole::onSurface));
-    int y = drawTwoLines(painter, content, product->name) + 2;
+    const int nameHeight = QFontMetrics(name.font).height();
+    int y = content.top();
+    for (const QString& text : name.lines) {
+        painter->drawText(QRect(content.left(), y, content.width(), nameHeight),
+                          Qt::AlignLeft | Qt::AlignVCenter, text);
+        y += nameHeight;
+    }
+    y += 2;
 
     const QFont small = theme.textStyle(AppTheme::TextRole::bodySmall).font();
     const QFontMetrics smallMetrics(small);
@@ -162,4 +166,16 @@ void PosProductCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->drawText(QRect(left + 26, button.top(), width - 26, button.height()),
                       Qt::AlignLeft | Qt::AlignVCenter, label);
     painter->restore();
+}
+
+bool PosProductCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                       const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const Product* product = productOf(index);
+    if (event->type() != QEvent::ToolTip || !product)
+        return PosButtonCardDelegate::helpEvent(event, view, option, index);
+    // A name cut for want of room reads whole over it; stored text, shown as written.
+    const NameLines name = nameLines(option.rect, product->name, AppTheme::current());
+    CellDelegate::showPlainTip(event, view, name.area,
+                               name.cut && name.area.contains(event->pos()) ? product->name : QString());
+    return true;
 }
