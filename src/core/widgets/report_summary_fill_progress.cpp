@@ -20,6 +20,13 @@ void show(int done, int total) {
         // Nothing in it grows: a fixed size also keeps the window manager from drawing its resize
         // handle, a light bar in its own colours, along the dialog's bottom.
         dialog->setFixedSize(dialog->sizeHint());
+        // Two thirds down its window rather than in the middle: at start-up it then stands between the
+        // splash's name and its status line instead of over the name.
+        if (const QWidget* window = dialog->parentWidget()) {
+            const QRect area = window->geometry();
+            dialog->move(area.center().x() - dialog->width() / 2,
+                         area.top() + area.height() * 2 / 3 - dialog->height() / 2);
+        }
     }
     dialog->setMaximum(total);
     dialog->setValue(done);

@@ -11,12 +11,13 @@
 #include <QDate>
 #include <QDir>
 #include <QProgressDialog>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 // Records each progress dialog as it is shown, with a picture of it, whether the window's thread had
-// the file open yet and whether its size is fixed.
+// the file open yet, whether its size is fixed and whether it stands below its window's middle.
 class ShownDialogs : public QObject {
 public:
     struct Shown {
@@ -24,6 +25,7 @@ public:
         int maximum;
         bool fileOpen;
         bool fixedSize;
+        bool belowMiddle;
     };
     QList<Shown> shown;
 
@@ -31,7 +33,9 @@ public:
         auto* dialog = qobject_cast<QProgressDialog*>(watched);
         if (dialog && event->type() == QEvent::Show) {
             shown.append({dialog->labelText(), dialog->maximum(), DatabaseManager::openHandle() != nullptr,
-                          dialog->minimumSize() == dialog->maximumSize()});
+                          dialog->minimumSize() == dialog->maximumSize(),
+                          dialog->parentWidget() && dialog->geometry().center().y() >
+                                                        dialog->parentWidget()->geometry().center().y()});
             const QString folder = QStringLiteral(RETAIL_BINARY_DIR "/screenshots");
             QDir().mkpath(folder);
             dialog->grab().save(folder + QStringLiteral("/report_summary_fill_progress.png"));
@@ -56,8 +60,13 @@ TEST_F(ReportSummaryFillProgressTest, AStartShowsThePreparationFromItsFirstStepA
         {"summaries to fill", 45, "DROP TABLE derived_stale_sale_days", 0},
         {"no bills, one index missing", 0, "DROP INDEX derived_inventory_movements_restores", 1},
     };
+    QWidget window;
+    window.resize(1366, 768);
+    window.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         auto db = AppDatabase::instance().switchBusiness(QString::fromLatin1(c.name));
         for (int d = 0; d < c.days; ++d)
             db->execute(
@@ -83,6 +92,8 @@ TEST_F(ReportSummaryFillProgressTest, AStartShowsThePreparationFromItsFirstStepA
         EXPECT_FALSE(dialogs.shown.first().fileOpen);
         // A resizable dialog gets the window manager's resize handle under its progress bar.
         EXPECT_TRUE(dialogs.shown.first().fixedSize);
+        // At start-up the middle of the window holds the splash's name.
+        EXPECT_TRUE(dialogs.shown.first().belowMiddle);
         if (c.steps > 0)
             EXPECT_EQ(dialogs.shown.first().maximum, c.steps);
         else
