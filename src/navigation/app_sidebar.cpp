@@ -185,7 +185,7 @@ QWidget* AppSidebar::buildBrandHeader(QWidget* parent) {
         caption.weight = 700;
         caption.letterSpacing = 1.0;
         inner->addWidget(
-            textLabel(QStringLiteral("DARUVUZI DIZ"), caption, theme.color(Role::primary), brand));
+            textLabel(QStringLiteral("DARUVUZI DIZ"), caption, theme.color(Role::primaryText), brand));
         brand->setMinimumHeight(40);
     } else {
         inner->addWidget(AppAssets::iconImage(8, 32, 32, brand), 0, Qt::AlignCenter);
@@ -378,7 +378,7 @@ QPushButton* AppSidebar::buildReportsNavItem(const DrawerItem& item, QWidget* pa
     QColor foreground = theme.color(Role::onSurface);
     if (active && _reportsExpanded) {
         background = AppTheme::css(primary, 0.12);
-        foreground = primary;
+        foreground = theme.color(Role::primaryText);
     } else if (active) {
         background = AppTheme::css(primary);
         foreground = theme.color(Role::onPrimary);

@@ -68,8 +68,8 @@ void ShellFooterBar::restyle() {
                            AppTheme::css(theme.color(AppTheme::ColorRole::divider))));
     for (qsizetype i = 0; i < _buttons.size(); ++i) {
         const bool active = isActive(_currentRoute, destinations()[i].route);
-        const QColor color =
-            active ? theme.color(AppTheme::ColorRole::primary) : theme.color(AppTheme::ColorRole::secondary);
+        const QColor color = active ? theme.color(AppTheme::ColorRole::primaryText)
+                                    : theme.color(AppTheme::ColorRole::secondary);
         QToolButton* button = _buttons[i];
         button->setProperty("active", active);
         button->setIcon(AppIcons::icon(destinations()[i].icon, color, 20));

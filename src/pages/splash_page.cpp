@@ -65,7 +65,7 @@ SplashPage::SplashPage(QWidget* parent) : QWidget(parent), _animController(new Q
     caption->setFont(captionStyle.font());
     caption->setStyleSheet(
         QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 4px 12px;")
-            .arg(AppTheme::css(primary), AppTheme::css(primary, 0.12)));
+            .arg(AppTheme::css(theme.color(Role::primaryText)), AppTheme::css(primary, 0.12)));
     brandColumn->addWidget(caption, 0, Qt::AlignHCenter);
 
     auto* progress = new QWidget(this);

@@ -53,6 +53,7 @@ AppTheme::AppTheme(bool dark) : _dark(dark) {
     // Roles without a fixed colour take ones that sit between their fixed neighbours.
     _colors = {
         {Role::primary, argb(0xFF3B66F5)},
+        {Role::primaryText, pick(0xFF3B66F5, 0xFF93AEFF)},
         {Role::onPrimary, white},
         {Role::primaryContainer, pick(0xFFE0E7FF, 0xFF2E4070)},
         {Role::onPrimaryContainer, pick(0xFF1E3A8A, 0xFFE0E7FF)},
@@ -160,7 +161,7 @@ QColor AppTheme::toneColor(CellTone tone) const {
     case CellTone::muted:
         return color(Role::secondary);
     case CellTone::primary:
-        return color(Role::primary);
+        return color(Role::primaryText);
     case CellTone::success:
         return color(Role::success);
     case CellTone::warning:
@@ -220,8 +221,8 @@ QPalette AppTheme::palette() const {
     both(QPalette::ToolTipText, color(Role::surface));
     both(QPalette::Highlight, color(Role::primary));
     both(QPalette::HighlightedText, color(Role::onPrimary));
-    both(QPalette::Link, color(Role::primary));
-    both(QPalette::LinkVisited, color(Role::primary));
+    both(QPalette::Link, color(Role::primaryText));
+    both(QPalette::LinkVisited, color(Role::primaryText));
     both(QPalette::Light, color(Role::surfaceContainerLow));
     both(QPalette::Midlight, color(Role::outlineVariant));
     both(QPalette::Mid, color(Role::divider));
@@ -261,7 +262,7 @@ QPushButton[variant="outlined"] {
 QPushButton[variant="outlined"]:hover, QPushButton[variant="text"]:hover { background: %8; }
 QPushButton[variant="outlined"]:disabled, QPushButton[variant="text"]:disabled { background: transparent; color: %7; }
 QPushButton[variant="text"] {
-    background: transparent; color: %1; border: none; border-radius: 8px; padding: 8px 12px;
+    background: transparent; color: %14; border: none; border-radius: 8px; padding: 8px 12px;
 }
 QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {
     background: %3; color: %4; border: 1px solid %5; border-radius: 10px; padding: 12px 14px;
@@ -282,7 +283,7 @@ QTabBar::tab {
     background: transparent; color: %6; padding: 10px 16px; border: none;
     border-bottom: 2px solid transparent; font-size: %9; font-weight: 500;
 }
-QTabBar::tab:selected { color: %1; border-bottom: 2px solid %1; font-weight: 600; }
+QTabBar::tab:selected { color: %14; border-bottom: 2px solid %1; font-weight: 600; }
 QTabWidget::pane { border: none; }
 QHeaderView::section { background: %8; color: %6; border: none; border-bottom: 1px solid %5; padding: 8px; }
 QTableView { background: %3; gridline-color: %5; border: 1px solid %5; border-radius: 12px; }
@@ -291,7 +292,8 @@ QMenu::item:selected { background: %8; }
 )")
                .arg(primary, onPrimary, surface, onSurface, outline, secondary, hint, container, button)
                .arg(css(color(Role::primary).lighter(110)), css(color(Role::primary).darker(115)),
-                    css(color(Role::primary), 0.45), arrowImage(color(Role::secondary))) +
+                    css(color(Role::primary), 0.45), arrowImage(color(Role::secondary)),
+                    css(color(Role::primaryText))) +
            focusRingStyleSheet() + kitStyleSheet();
 }
 

@@ -18,7 +18,11 @@ class QWidget;
 class AppTheme {
 public:
     enum class ColorRole {
+        // The fill of buttons, indicators and selections.
         primary,
+        // The accent as text or an icon on a surface: the primary where it reads, a lighter blue on
+        // the dark surfaces, on which the primary reads at only about 3 to 1.
+        primaryText,
         onPrimary,
         primaryContainer,
         onPrimaryContainer,

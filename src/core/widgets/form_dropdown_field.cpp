@@ -80,7 +80,8 @@ void FormDropdownField::setAddButton(const QString& iconLigature, const QString&
         _row->addWidget(_add);
         connect(_add, &QToolButton::clicked, this, &FormDropdownField::addRequested);
     }
-    _add->setIcon(AppIcons::icon(iconLigature, AppTheme::of(this).color(AppTheme::ColorRole::primary), 22));
+    _add->setIcon(
+        AppIcons::icon(iconLigature, AppTheme::of(this).color(AppTheme::ColorRole::primaryText), 22));
     _add->setToolTip(toolTip);
     _add->setAccessibleName(toolTip);
 }

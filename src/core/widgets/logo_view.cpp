@@ -36,5 +36,5 @@ void LogoView::load(const QWidget* context) {
     bold.setWeight(QFont::Bold);
     setFont(bold);
     setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                      .arg(AppTheme::css(AppTheme::of(context).color(AppTheme::ColorRole::primary))));
+                      .arg(AppTheme::css(AppTheme::of(context).color(AppTheme::ColorRole::primaryText))));
 }

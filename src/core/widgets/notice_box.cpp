@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 NoticeBox::NoticeBox(TextStyle style, QWidget* parent)
-    : QFrame(parent), _style(style), _accent(AppTheme::current().color(AppTheme::ColorRole::primary)),
+    : QFrame(parent), _style(style), _accent(AppTheme::current().color(AppTheme::ColorRole::primaryText)),
       _icon(new QLabel(this)), _caption(new QLabel(this)), _text(new QLabel(this)), _tag(new QLabel(this)) {
     setObjectName(QStringLiteral("notice_box"));
     setAttribute(Qt::WA_StyledBackground);

@@ -25,7 +25,8 @@ PageHeader::PageHeader(const QString& title, const QString& line, const QString&
     sub->setFont(theme.textStyle(AppTheme::TextRole::bodyMedium).font());
     titles->addWidget(sub);
     row->addLayout(titles, 1);
-    _refresh->setIcon(AppIcons::icon(QStringLiteral("refresh"), theme.color(AppTheme::ColorRole::primary)));
+    _refresh->setIcon(
+        AppIcons::icon(QStringLiteral("refresh"), theme.color(AppTheme::ColorRole::primaryText)));
     _refresh->setIconSize(QSize(24, 24));
     _refresh->setToolTip(refreshTip);
     _refresh->setAutoRaise(true);

@@ -123,7 +123,7 @@ void QuantityStepper::changeEvent(QEvent* event) {
 
 void QuantityStepper::applyTheme(const AppTheme& theme) {
     _dark = theme.isDark();
-    const QColor color = theme.color(AppTheme::ColorRole::primary);
+    const QColor color = theme.color(AppTheme::ColorRole::primaryText);
     _decrease->setIcon(AppIcons::icon(QStringLiteral("remove"), color, 18));
     _increase->setIcon(AppIcons::icon(QStringLiteral("add"), color, 18));
 }

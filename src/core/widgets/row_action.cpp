@@ -82,8 +82,11 @@ QFont RowActionStrip::labelFont() {
 
 void RowActionStrip::paintLabelled(QPainter* painter, const RowAction& action, const QRect& rect,
                                    bool hovered, const AppTheme& theme) {
-    const QColor color = theme.toneColor(action.tone);
     const bool filled = action.face == RowAction::Face::filled;
+    // A filled primary face is a filled button: the primary with white text, in both themes.
+    const bool primaryFill = filled && action.tone == CellTone::primary;
+    const QColor color =
+        primaryFill ? theme.color(AppTheme::ColorRole::primary) : theme.toneColor(action.tone);
     QColor fill = filled ? color : Qt::transparent;
     if (hovered) {
         if (filled)
@@ -91,10 +94,11 @@ void RowActionStrip::paintLabelled(QPainter* painter, const RowAction& action, c
         else
             fill.setRgbF(color.redF(), color.greenF(), color.blueF(), 0.12f);
     }
-    // The dark theme's tones are light: a filled face takes the dark surface's colour for its label.
-    const QColor ink = !filled          ? color
-                       : theme.isDark() ? theme.color(AppTheme::ColorRole::surface)
-                                        : theme.color(AppTheme::ColorRole::onPrimary);
+    // The dark theme's other tones are light: their filled face takes the dark surface's colour for its
+    // label.
+    const QColor ink = !filled                          ? color
+                       : theme.isDark() && !primaryFill ? theme.color(AppTheme::ColorRole::surface)
+                                                        : theme.color(AppTheme::ColorRole::onPrimary);
     painter->setPen(filled ? Qt::NoPen : QPen(color, 1));
     painter->setBrush(fill);
     painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);

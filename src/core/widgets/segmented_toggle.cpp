@@ -170,7 +170,7 @@ void SegmentedToggle::applyTheme(const AppTheme& theme) {
                       .arg(AppTheme::css(theme.color(Role::surfaceContainerHigh)),
                            AppTheme::css(theme.color(Role::onSurface), 0.7),
                            AppTheme::css(theme.color(Role::surface)),
-                           AppTheme::css(theme.color(Role::primary)),
+                           AppTheme::css(theme.color(Role::primaryText)),
                            AppTheme::css(theme.color(Role::outlineVariant))) +
                   theme.focusRingRule(QStringLiteral("QPushButton")));
 }

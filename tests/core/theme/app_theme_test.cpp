@@ -35,6 +35,7 @@ TEST_F(AppThemeTest, ColourRolesOfLightAndDark) {
         QRgb dark;
     } cases[] = {
         {Role::primary, 0xFF3B66F5, 0xFF3B66F5},
+        {Role::primaryText, 0xFF3B66F5, 0xFF93AEFF},
         {Role::onPrimary, 0xFFFFFFFF, 0xFFFFFFFF},
         {Role::primaryContainer, 0xFFE0E7FF, 0xFF2E4070},
         {Role::onPrimaryContainer, 0xFF1E3A8A, 0xFFE0E7FF},

@@ -71,7 +71,8 @@ TEST_F(AppAssetsTest, MissingPicturesShowTheirFallBacks) {
     EXPECT_EQ(text->textFormat(), Qt::PlainText);
     EXPECT_EQ(text->font().pixelSize(), 24);
     EXPECT_EQ(text->font().weight(), QFont::Bold);
-    EXPECT_TRUE(text->styleSheet().contains("rgba(59, 102, 245, 255)"));
+    // The accent as text reads on the dark page in its lighter blue.
+    EXPECT_TRUE(text->styleSheet().contains("rgba(147, 174, 255, 255)"));
 
     std::unique_ptr<QWidget> branding(AppAssets::brandingImage(60));
     EXPECT_EQ(branding->size(), QSize(0, 0));

@@ -28,7 +28,7 @@ LoginPage::LoginPage(AuthProvider& auth, QWidget* parent) : QWidget(parent), _au
     column->addWidget(new BrandIconTile(80, 60, 14, this), 0, Qt::AlignHCenter);
     auto* portal = new QLabel(QStringLiteral("DARUVUZI DIZ PORTAL"), this);
     portal->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; letter-spacing: 1px;")
-                              .arg(AppTheme::css(theme.color(AppTheme::ColorRole::primary))));
+                              .arg(AppTheme::css(theme.color(AppTheme::ColorRole::primaryText))));
     column->addWidget(portal, 0, Qt::AlignHCenter);
     auto* tagline =
         new QLabel(QStringLiteral("Sign in to manage POS, inventory, GST billing & offline sync"), this);

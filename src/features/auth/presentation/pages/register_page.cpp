@@ -28,7 +28,7 @@ namespace {
 QLabel* sectionTitle(const QString& text, const AppTheme& theme, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; letter-spacing: 1px;")
-                             .arg(AppTheme::css(theme.color(AppTheme::ColorRole::primary))));
+                             .arg(AppTheme::css(theme.color(AppTheme::ColorRole::primaryText))));
     return label;
 }
 } // namespace

@@ -342,7 +342,7 @@ void DashboardPage::showTopSelling(const QList<TopSellingProductInfo>& products)
         line->setSpacing(12);
         QLabel* rank =
             label(QString(),
-                  {Text::labelMedium, Role::primary, {}, 0, QStringLiteral("border-radius: 16px;")}, row);
+                  {Text::labelMedium, Role::primaryText, {}, 0, QStringLiteral("border-radius: 16px;")}, row);
         rank->setAlignment(Qt::AlignCenter);
         rank->setFixedSize(32, 32);
         line->addWidget(rank);
@@ -383,7 +383,7 @@ void DashboardPage::applyTheme(const AppTheme& theme) {
                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
             .arg(AppTheme::css(theme.color(Role::divider))));
-    _refresh->setIcon(AppIcons::icon(QStringLiteral("refresh"), theme.color(Role::primary), 22));
+    _refresh->setIcon(AppIcons::icon(QStringLiteral("refresh"), theme.color(Role::primaryText), 22));
     for (const ActionButton& action : std::as_const(_actions))
         action.button->setIcon(
             AppIcons::icon(action.icon, theme.color(action.primary ? Role::onPrimary : Role::onSurface), 18));

@@ -65,7 +65,7 @@ AcceptTransferDialog::Parts AcceptTransferDialog::makeParts(const PartnerTransfe
     name->setFont(theme.textStyle(AppTheme::TextRole::titleSmall).font());
     nameRow->addWidget(name, 1);
     nameRow->addWidget(new Chip(QStringLiteral("Provider: ") + transfer.donor_business_name,
-                                theme.color(AppTheme::ColorRole::primary), product),
+                                theme.color(AppTheme::ColorRole::primaryText), product),
                        0, Qt::AlignTop);
     productColumn->addLayout(nameRow);
     productColumn->addWidget(plain(QStringLiteral("SKU: ") + transfer.product_sku +

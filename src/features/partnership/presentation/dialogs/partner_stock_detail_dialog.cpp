@@ -52,10 +52,10 @@ QWidget* sectionHeader(const QString& icon, const QString& title, QWidget* paren
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(8);
     auto* glyph = new QLabel(row);
-    glyph->setPixmap(AppIcons::icon(icon, theme.color(Role::primary), 18).pixmap(18, 18));
+    glyph->setPixmap(AppIcons::icon(icon, theme.color(Role::primaryText), 18).pixmap(18, 18));
     layout->addWidget(glyph);
     QLabel* text = plain(title, Text::titleSmall, row);
-    colour(text, theme.color(Role::primary));
+    colour(text, theme.color(Role::primaryText));
     layout->addWidget(text, 1);
     return row;
 }
@@ -208,7 +208,7 @@ PartnerStockDetailDialog::Parts PartnerStockDetailDialog::makeParts(const QStrin
     grid->addWidget(gridCell(QStringLiteral("SKU"), t.product_sku, std::nullopt, grid));
     grid->addWidget(gridCell(QStringLiteral("Batch Number"), t.batch_number, std::nullopt, grid));
     grid->addWidget(gridCell(QStringLiteral("Quantity"), PartnerTransferModel::quantityText(t),
-                             theme.color(Role::primary), grid));
+                             theme.color(Role::primaryText), grid));
     grid->addWidget(gridCell(QStringLiteral("Unit of Measure"), t.unit.value_or(QStringLiteral("Piece")),
                              std::nullopt, grid));
     grid->addWidget(gridCell(QStringLiteral("Tax Category"), t.tax_category, std::nullopt, grid));

@@ -71,7 +71,8 @@ PartnershipsPage::PartnershipsPage(QWidget* parent)
     title->setFont(theme.textStyle(AppTheme::TextRole::headlineSmall).font());
     headerRow->addWidget(title, 1);
     _refresh = new QToolButton(header);
-    _refresh->setIcon(AppIcons::icon(QStringLiteral("refresh"), theme.color(AppTheme::ColorRole::primary)));
+    _refresh->setIcon(
+        AppIcons::icon(QStringLiteral("refresh"), theme.color(AppTheme::ColorRole::primaryText)));
     _refresh->setIconSize(QSize(24, 24));
     _refresh->setToolTip(QStringLiteral("Refresh"));
     _refresh->setAutoRaise(true);
@@ -95,8 +96,8 @@ PartnershipsPage::PartnershipsPage(QWidget* parent)
     _tabs->addKeyedTab(kOutgoing, QStringLiteral("Outgoing Stock (Tracking)"));
     _tabs->setTabIcon(
         0, AppIcons::icon(QStringLiteral("call_received"), theme.color(AppTheme::ColorRole::success)));
-    _tabs->setTabIcon(1,
-                      AppIcons::icon(QStringLiteral("call_made"), theme.color(AppTheme::ColorRole::primary)));
+    _tabs->setTabIcon(
+        1, AppIcons::icon(QStringLiteral("call_made"), theme.color(AppTheme::ColorRole::primaryText)));
     topColumn->addWidget(_tabs);
     auto* filterRow = new QHBoxLayout;
     auto* filterLabel = new QLabel(QStringLiteral("Status: "), top);

@@ -282,7 +282,7 @@ QCoro::Task<> TransferStockSheet::runSearch(QString text) {
 void TransferStockSheet::showResults(const QList<PartnerBusiness>& found) {
     _found = found;
     _results->clear();
-    const QColor iconColor = AppTheme::current().color(Role::primary);
+    const QColor iconColor = AppTheme::current().color(Role::primaryText);
     for (const PartnerBusiness& partner : _found) {
         new QListWidgetItem(AppIcons::icon(QStringLiteral("business"), iconColor, 20),
                             partner.name + QLatin1Char('\n') +

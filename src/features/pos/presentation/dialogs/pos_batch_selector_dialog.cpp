@@ -26,8 +26,8 @@ QWidget* heading(const QString& productName) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(
-        AppIcons::label(QStringLiteral("inventory_2"), 24, theme.color(AppTheme::ColorRole::primary), row));
+    layout->addWidget(AppIcons::label(QStringLiteral("inventory_2"), 24,
+                                      theme.color(AppTheme::ColorRole::primaryText), row));
     auto* text = new QLabel(QStringLiteral("Select Batch for ") + productName, row);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);

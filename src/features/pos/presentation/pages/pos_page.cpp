@@ -97,10 +97,11 @@ PosPage::PosPage(QWidget* parent)
     _tabs->setObjectName(QStringLiteral("pos_tabs"));
     _tabs->setExpanding(true);
     _tabs->setUsesScrollButtons(false);
-    _tabs->addTab(AppIcons::icon(QStringLiteral("grid_view"), theme.color(AppTheme::ColorRole::primary), 18),
-                  QStringLiteral("Product Catalog"));
     _tabs->addTab(
-        AppIcons::icon(QStringLiteral("shopping_cart"), theme.color(AppTheme::ColorRole::primary), 18),
+        AppIcons::icon(QStringLiteral("grid_view"), theme.color(AppTheme::ColorRole::primaryText), 18),
+        QStringLiteral("Product Catalog"));
+    _tabs->addTab(
+        AppIcons::icon(QStringLiteral("shopping_cart"), theme.color(AppTheme::ColorRole::primaryText), 18),
         QStringLiteral("Cart (0)"));
     column->addWidget(_tabs);
     _narrowStack = new QStackedWidget(_narrowView);

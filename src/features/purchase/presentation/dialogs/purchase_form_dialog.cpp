@@ -99,7 +99,7 @@ NumberField* numberOf(const FormTextField* box) {
 
 QToolButton* addButton(const QString& icon, const QString& tip) {
     auto* button = new QToolButton;
-    button->setIcon(AppIcons::icon(icon, AppTheme::current().color(AppTheme::ColorRole::primary), 22));
+    button->setIcon(AppIcons::icon(icon, AppTheme::current().color(AppTheme::ColorRole::primaryText), 22));
     button->setIconSize(QSize(22, 22));
     button->setToolTip(tip);
     button->setAccessibleName(tip);

@@ -28,7 +28,7 @@
 namespace {
 QPushButton* iconButton(const QString& icon, const QString& tooltip, QWidget* parent) {
     auto* button = new QPushButton(parent);
-    button->setIcon(AppIcons::icon(icon, AppTheme::current().color(AppTheme::ColorRole::primary), 20));
+    button->setIcon(AppIcons::icon(icon, AppTheme::current().color(AppTheme::ColorRole::primaryText), 20));
     button->setToolTip(tooltip);
     button->setProperty("variant", QStringLiteral("outlined"));
     button->setFixedSize(40, 40);
@@ -72,15 +72,15 @@ ReportsPage::ReportsPage(QWidget* parent)
 QWidget* ReportsPage::buildWideHeader() {
     const AppTheme theme = AppTheme::current();
     auto* header = new QWidget(this);
-    _wideIcon =
-        AppIcons::label(QStringLiteral("pie_chart"), 28, theme.color(AppTheme::ColorRole::primary), header);
+    _wideIcon = AppIcons::label(QStringLiteral("pie_chart"), 28,
+                                theme.color(AppTheme::ColorRole::primaryText), header);
     _title = new ElidedLabel(QString(), header);
     _title->setFont(theme.textStyle(AppTheme::TextRole::headlineSmall).font());
-    _groupChip = new Chip(QString(), theme.color(AppTheme::ColorRole::primary), header);
+    _groupChip = new Chip(QString(), theme.color(AppTheme::ColorRole::primaryText), header);
     _description = new ElidedLabel(QString(), header);
     _description->setForegroundRole(QPalette::PlaceholderText);
     _wideExport = new QPushButton(
-        AppIcons::icon(QStringLiteral("download"), theme.color(AppTheme::ColorRole::primary), 18),
+        AppIcons::icon(QStringLiteral("download"), theme.color(AppTheme::ColorRole::primaryText), 18),
         QStringLiteral("Export CSV"), header);
     _wideExport->setProperty("variant", QStringLiteral("outlined"));
     _wideRefresh = iconButton(QStringLiteral("refresh"), QStringLiteral("Refresh Report"), header);
@@ -113,8 +113,8 @@ QWidget* ReportsPage::buildNarrowHeader() {
     _pickerField->setObjectName(QStringLiteral("report_picker_field"));
     _pickerField->setProperty("variant", QStringLiteral("outlined"));
     _pickerField->setMinimumHeight(52);
-    _pickerIcon = AppIcons::label(QStringLiteral("pie_chart"), 22, theme.color(AppTheme::ColorRole::primary),
-                                  _pickerField);
+    _pickerIcon = AppIcons::label(QStringLiteral("pie_chart"), 22,
+                                  theme.color(AppTheme::ColorRole::primaryText), _pickerField);
     _pickerGroup = new QLabel(_pickerField);
     _pickerGroup->setTextFormat(Qt::PlainText);
     _pickerGroup->setFont(theme.textStyle(AppTheme::TextRole::labelSmall).font());

@@ -80,8 +80,8 @@ NonGstReportPlaceholder::NonGstReportPlaceholder(ReportsProvider& reports, Navig
     auto* card = new QFrame;
     card->setProperty("card", true);
     card->setMaximumWidth(520);
-    _icon =
-        AppIcons::label(QStringLiteral("assessment"), 32, theme.color(AppTheme::ColorRole::primary), card);
+    _icon = AppIcons::label(QStringLiteral("assessment"), 32, theme.color(AppTheme::ColorRole::primaryText),
+                            card);
     _icon->setFixedSize(64, 64);
     _icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;")
                              .arg(AppTheme::css(theme.color(AppTheme::ColorRole::primary), 0.12)));
@@ -101,7 +101,7 @@ NonGstReportPlaceholder::NonGstReportPlaceholder(ReportsProvider& reports, Navig
                                  .arg(AppTheme::css(theme.color(AppTheme::ColorRole::primary), 0.08)));
     auto* infoRow = new QHBoxLayout(infoPanel);
     infoRow->addWidget(AppIcons::label(QStringLiteral("info_outline"), 18,
-                                       theme.color(AppTheme::ColorRole::primary), infoPanel),
+                                       theme.color(AppTheme::ColorRole::primaryText), infoPanel),
                        0, Qt::AlignTop);
     infoRow->addWidget(info, 1);
     _open = new QPushButton(card);

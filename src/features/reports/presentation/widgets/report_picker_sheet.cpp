@@ -27,7 +27,7 @@ ReportPickerSheet::ReportPickerSheet(ReportsProvider& reports, QWidget* parent)
     _list->setWordWrap(false);
     _list->setTextElideMode(Qt::ElideRight);
 
-    const QColor iconColor = theme.color(AppTheme::ColorRole::primary);
+    const QColor iconColor = theme.color(AppTheme::ColorRole::primaryText);
     for (const ReportGroup& group : ReportGroup::catalogue()) {
         auto* heading = new QListWidgetItem(group.name.toUpper(), _list);
         heading->setFlags(Qt::NoItemFlags);

@@ -105,7 +105,7 @@ QWidget* AppUpdateDialog::buildOfferView() {
     const AppTheme theme = AppTheme::of(parentWidget());
     auto* view = new QWidget;
     const auto [column, titles] =
-        headedView(view, QStringLiteral("system_update"), theme.color(Role::primary));
+        headedView(view, QStringLiteral("system_update"), theme.color(Role::primaryText));
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
     titleRow->addWidget(
@@ -250,8 +250,9 @@ QWidget* AppUpdateDialog::buildFinishedView() {
                             .arg(AppTheme::css(theme.color(Role::primaryContainer))));
     auto* noteRow = new QHBoxLayout(note);
     noteRow->setContentsMargins(12, 10, 12, 10);
-    noteRow->addWidget(AppIcons::label(QStringLiteral("info_outline"), 18, theme.color(Role::primary), note),
-                       0, Qt::AlignTop);
+    noteRow->addWidget(
+        AppIcons::label(QStringLiteral("info_outline"), 18, theme.color(Role::primaryText), note), 0,
+        Qt::AlignTop);
     noteRow->addWidget(
         textLabel(QStringLiteral("The installer is running outside. Please close this app so Windows can "
                                  "replace the application executable without sharing violations."),

@@ -182,7 +182,7 @@ ShortcutEditDialog::ShortcutEditDialog(QWidget* parent, ShortcutCommand command)
     _reset = new QPushButton(QStringLiteral("Reset to Default"), this);
     _reset->setProperty("variant", QStringLiteral("text"));
     _reset->setIcon(AppIcons::icon(QStringLiteral("restore"),
-                                   AppTheme::of(this).color(AppTheme::ColorRole::primary), 18));
+                                   AppTheme::of(this).color(AppTheme::ColorRole::primaryText), 18));
     _reset->setAutoDefault(false);
     connect(_reset, &QPushButton::clicked, this, &ShortcutEditDialog::resetToDefault);
     buttons->addWidget(_reset);

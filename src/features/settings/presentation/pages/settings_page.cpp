@@ -255,7 +255,7 @@ QWidget* SettingsPage::buildWideHeader() {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(20, 14, 12, 14);
     row->addWidget(boldTitle(_wideHeader), 1);
-    _wideCheck = iconButton(AppIcons::icon(QStringLiteral("refresh"), AppTheme::ColorRole::primary),
+    _wideCheck = iconButton(AppIcons::icon(QStringLiteral("refresh"), AppTheme::ColorRole::primaryText),
                             QStringLiteral("Check for updates"), _wideHeader);
     connect(_wideCheck, &QToolButton::clicked, this, [this] { checkUpdate(false); });
     row->addWidget(_wideCheck);
@@ -312,7 +312,7 @@ QWidget* SettingsPage::buildList() {
     profile->layout()->addWidget(_profileCard);
     column->addWidget(profile);
 
-    const QColor primary = AppTheme::of(this).color(AppTheme::ColorRole::primary);
+    const QColor primary = AppTheme::of(this).color(AppTheme::ColorRole::primaryText);
     for (const SectionGroup& group : groups()) {
         column->addSpacing(10);
         auto* label = SettingsCard::label(QString::fromLatin1(group.label), 12, 700, content);

@@ -104,7 +104,7 @@ QWidget* ShortcutsSettingsPage::buildGroup(const QString& label, ShortcutListMod
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
     caption->setFont(font);
     caption->setStyleSheet(QStringLiteral("color: %1; padding-left: 4px;")
-                               .arg(AppTheme::of(this).color(AppTheme::ColorRole::primary).name()));
+                               .arg(AppTheme::of(this).color(AppTheme::ColorRole::primaryText).name()));
     column->addWidget(caption);
     auto* card = new QFrame(group);
     card->setProperty("card", true);

@@ -138,6 +138,7 @@ void SettingsNavEntry::leaveEvent(QEvent* event) {
 void SettingsNavEntry::paintEvent(QPaintEvent*) {
     const AppTheme theme = AppTheme::of(this);
     const QColor primary = theme.color(AppTheme::ColorRole::primary);
+    const QColor accentText = theme.color(AppTheme::ColorRole::primaryText);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect area = rect();
@@ -168,7 +169,7 @@ void SettingsNavEntry::paintEvent(QPaintEvent*) {
     // Chevron and badge from the right.
     int right = area.width() - 12;
     const QColor chevronColour =
-        _danger ? kRed : (_selected ? primary : theme.color(AppTheme::ColorRole::secondary));
+        _danger ? kRed : (_selected ? accentText : theme.color(AppTheme::ColorRole::secondary));
     const QRect chevron(right - kChevron, (area.height() - kChevron) / 2, kChevron, kChevron);
     painter.setFont(AppIcons::font(22));
     painter.setPen(chevronColour);
@@ -193,7 +194,7 @@ void SettingsNavEntry::paintEvent(QPaintEvent*) {
     const QFont titleFont = this->titleFont(_selected);
     const QFont subtitleFont = this->subtitleFont();
     const QColor titleColour =
-        _danger ? kRed : (_selected ? primary : theme.color(AppTheme::ColorRole::onSurface));
+        _danger ? kRed : (_selected ? accentText : theme.color(AppTheme::ColorRole::onSurface));
     painter.setFont(titleFont);
     painter.setPen(titleColour);
     const QRect titleBox(left, area.height() / 2 - 20, width, 20);

@@ -36,7 +36,7 @@ void FirstSyncLine::follow() {
     const bool running = refill.isRunning() || sync.state() == FirstSync::State::running;
     const bool failed = !running && sync.state() == FirstSync::State::failed;
     const AppTheme theme = AppTheme::of(this);
-    const QColor accent = theme.color(failed ? AppTheme::ColorRole::error : AppTheme::ColorRole::primary);
+    const QColor accent = theme.color(failed ? AppTheme::ColorRole::error : AppTheme::ColorRole::primaryText);
     setStyleSheet(QStringLiteral("#first_sync_line { background: %1; border-bottom: 1px solid %2; }"
                                  "#first_sync_text { color: %3; background: transparent; }")
                       .arg(AppTheme::css(QColor(accent.red(), accent.green(), accent.blue(), 24)),
