@@ -159,8 +159,9 @@ void PosCartItemTile::paint(QPainter* painter, const QStyleOptionViewItem& optio
                       bodyMetrics.elidedText(unit, Qt::ElideRight, unitRect.width()));
 
     // − quantity +, and the ×.
-    drawRoundButton(painter, parts.minus, QStringLiteral("remove"), primary, enabled);
-    drawRoundButton(painter, parts.plus, QStringLiteral("add"), primary, enabled);
+    const QColor stepper = theme.color(AppTheme::ColorRole::primaryText);
+    drawRoundButton(painter, parts.minus, QStringLiteral("remove"), stepper, enabled);
+    drawRoundButton(painter, parts.plus, QStringLiteral("add"), stepper, enabled);
     painter->setFont(bold);
     painter->setPen(onSurface);
     painter->drawText(parts.quantity, Qt::AlignCenter, index.data(PosCartModel::QuantityRole).toString());

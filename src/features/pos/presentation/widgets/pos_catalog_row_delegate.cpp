@@ -56,7 +56,7 @@ void PosCatalogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         QFont font = theme.textStyle(AppTheme::TextRole::labelLarge).font();
         font.setBold(true);
         painter->setFont(font);
-        painter->setPen(live ? theme.color(AppTheme::ColorRole::primary)
+        painter->setPen(live ? theme.color(AppTheme::ColorRole::primaryText)
                              : theme.color(AppTheme::ColorRole::hint));
         const QFontMetrics metrics(font);
         painter->drawText(option.rect, Qt::AlignCenter,

@@ -124,7 +124,7 @@ void PosProductCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     QFont priceFont = theme.textStyle(AppTheme::TextRole::titleMedium).font();
     priceFont.setBold(true);
     painter->setFont(priceFont);
-    painter->setPen(primary);
+    painter->setPen(theme.color(AppTheme::ColorRole::primaryText));
     const QFontMetrics priceMetrics(priceFont);
     const QString symbol = model ? model->currencySymbol() : QString();
     painter->drawText(QRect(content.left(), y + 2, content.width(), priceMetrics.height()),
