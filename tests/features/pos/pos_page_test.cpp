@@ -810,6 +810,39 @@ TEST_F(PosInShellTest, PartPaidBillAt1366x768KeepsTheTotalsAndTheButtonOnScreen)
     EXPECT_FALSE(panel.lines()->verticalScrollBar()->isVisible()) << "eight lines fit";
 }
 
+// At 800×600 the cart's tab gives room to a few lines: three lines each show their name, batch and
+// total whole, with the totals and the checkout button in view under them.
+TEST_F(PosInShellTest, At800x600TheCartShowsThreeLinesWhole) {
+    pos().addToCart(rice, rice.batches.first());
+    const Product dal = PosTestData::addProduct({"Toor Dal 1kg", 5, 0, "TAXABLE", "0713", 140, 110, 20});
+    pos().addToCart(dal, dal.batches.first());
+    pos().addToCart(milk, early);
+    pos().setSelectedCustomer(asha);
+    PosPage& shown = openInShell(800, 600);
+    ASSERT_FALSE(shown.isWide());
+    shown.tabs()->setCurrentIndex(1);
+    settle();
+    PosCartPanel& panel = *shown.cartPanel();
+    QListView* lines = panel.lines();
+    auto* tile = static_cast<PosCartItemTile*>(lines->itemDelegate());
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        AppTheme::apply(*qApp, mode);
+        registry->get<SettingsProvider>().setThemeMode(mode);
+        settle();
+        shoot(*shell, QStringLiteral("pos_800x600_cart_%1")
+                          .arg(mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            const QModelIndex index = lines->model()->index(row, 0);
+            const QRect rect = lines->visualRect(index);
+            EXPECT_TRUE(lines->viewport()->rect().contains(rect)) << "the line is in view";
+            EXPECT_EQ(tile->cutTexts(rect, index).join(QStringLiteral(" | ")).toStdString(), "");
+        }
+        EXPECT_TRUE(onScreen(panel.checkoutButton()));
+        EXPECT_TRUE(onScreen(panel.netTotal()));
+    }
+}
+
 // The shell's sync message ("Triggered cloud synchronization..." on F5, shown over the whole window)
 // over a part-paid bill lies beside the cart: its fields, their labels, its totals and its buttons
 // stay in view.

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/cell_delegate.h"
 #include "features/pos/presentation/models/pos_cart_model.h"
 
 #include <QAbstractItemView>
@@ -15,11 +16,13 @@ constexpr int kPadding = 10;
 constexpr int kButton = 28;
 constexpr int kQuantityWidth = 36;
 constexpr int kTotalWidth = 96;
+constexpr int kUnitPriceWidth = 96;
 // The keys of a line's buttons.
 const QString kBatch = QStringLiteral("batch");
 const QString kMinus = QStringLiteral("minus");
 const QString kPlus = QStringLiteral("plus");
 const QString kRemove = QStringLiteral("remove");
+const QString batchLabel = QStringLiteral("Batch: ");
 
 void drawRoundButton(QPainter* painter, const QRect& rect, const QString& icon, const QColor& color,
                      bool enabled) {
@@ -50,7 +53,9 @@ PosCartItemTile::Parts PosCartItemTile::partsFor(const QRect& rect) const {
         const int textRight = parts.minus.left() - 8;
         const int half = r.height() / 2;
         parts.name = QRect(r.left(), r.top(), textRight - r.left(), half);
-        const int batchWidth = qMin(110, (textRight - r.left()) / 2);
+        // The batch takes what the unit price after it leaves.
+        const int textWidth = textRight - r.left();
+        const int batchWidth = qMax(qMin(110, textWidth / 2), textWidth - kUnitPriceWidth - 6);
         parts.batch = QRect(r.left(), r.top() + half, batchWidth, half);
         parts.unitPrice =
             QRect(parts.batch.right() + 6, r.top() + half, textRight - parts.batch.right() - 6, half);
@@ -70,6 +75,48 @@ PosCartItemTile::Parts PosCartItemTile::partsFor(const QRect& rect) const {
 
 QSize PosCartItemTile::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return QSize(option.rect.width(), _card ? cardHeight : rowHeight);
+}
+
+PosCartItemTile::Shown PosCartItemTile::shownTexts(const Parts& parts, const QModelIndex& index) const {
+    const AppTheme theme = AppTheme::current();
+    Shown shown;
+    shown.bold = theme.textStyle(AppTheme::TextRole::titleSmall).font();
+    shown.bold.setBold(true);
+    shown.body = theme.textStyle(AppTheme::TextRole::bodySmall).font();
+    const QFontMetrics boldMetrics(shown.bold);
+    const QFontMetrics bodyMetrics(shown.body);
+    shown.wholeName = index.data(PosCartModel::ProductNameRole).toString();
+    shown.name = CellDelegate::elide(boldMetrics, shown.wholeName, parts.name.width());
+    const bool batchChoice = index.data(PosCartModel::BatchCountRole).toInt() > 1;
+    shown.wholeBatch = index.data(PosCartModel::BatchNumberRole).toString();
+    QRect batchRect = parts.batch;
+    if (_card) {
+        batchRect.setLeft(batchRect.left() + bodyMetrics.horizontalAdvance(batchLabel));
+        if (batchChoice)
+            shown.wholeBatch += QStringLiteral(" (Stock: ") +
+                                index.data(PosCartModel::BatchStockTextRole).toString() + QLatin1Char(')');
+    }
+    // Elided against the room the box has, then the box is made as wide as what is shown: eliding
+    // against the text's own advance width cuts a short number such as "B1" down to "…".
+    const int padding = batchChoice ? 30 : 16;
+    shown.batch = CellDelegate::elide(bodyMetrics, shown.wholeBatch, batchRect.width() - padding);
+    shown.batchBox = QRect(batchRect.left(), batchRect.center().y() - 11,
+                           bodyMetrics.horizontalAdvance(shown.batch) + padding, 22);
+    shown.totalCut = boldMetrics.horizontalAdvance(index.data(PosCartModel::LineTotalTextRole).toString()) >
+                     parts.total.width();
+    return shown;
+}
+
+QStringList PosCartItemTile::cutTexts(const QRect& rect, const QModelIndex& index) const {
+    const Shown shown = shownTexts(partsFor(rect), index);
+    QStringList cut;
+    if (shown.name != shown.wholeName)
+        cut.append(shown.wholeName);
+    if (shown.batch != shown.wholeBatch)
+        cut.append(shown.wholeBatch);
+    if (shown.totalCut)
+        cut.append(index.data(PosCartModel::LineTotalTextRole).toString());
+    return cut;
 }
 
 void PosCartItemTile::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -101,39 +148,24 @@ void PosCartItemTile::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setBrush(fill);
     painter->drawRoundedRect(ringed ? tile.adjusted(0.5, 0.5, -0.5, -0.5) : tile, 10, 10);
 
-    QFont bold = theme.textStyle(AppTheme::TextRole::titleSmall).font();
-    bold.setBold(true);
-    const QFont body = theme.textStyle(AppTheme::TextRole::bodySmall).font();
-    const QFontMetrics boldMetrics(bold);
+    const Shown shown = shownTexts(parts, index);
+    const QFont& bold = shown.bold;
+    const QFont& body = shown.body;
     const QFontMetrics bodyMetrics(body);
 
     painter->setFont(bold);
     painter->setPen(onSurface);
-    painter->drawText(parts.name, Qt::AlignLeft | Qt::AlignVCenter,
-                      boldMetrics.elidedText(index.data(PosCartModel::ProductNameRole).toString(),
-                                             Qt::ElideRight, parts.name.width()));
+    painter->drawText(parts.name, Qt::AlignLeft | Qt::AlignVCenter, shown.name);
     painter->drawText(parts.total, Qt::AlignRight | Qt::AlignVCenter,
                       index.data(PosCartModel::LineTotalTextRole).toString());
 
     // The batch: a drop-down when there is a choice, else its number (a chip in the card form).
     painter->setFont(body);
-    QString batchText = index.data(PosCartModel::BatchNumberRole).toString();
-    QRect batchRect = parts.batch;
     if (_card) {
         painter->setPen(hint);
-        const QString label = QStringLiteral("Batch: ");
-        painter->drawText(batchRect, Qt::AlignLeft | Qt::AlignVCenter, label);
-        batchRect.setLeft(batchRect.left() + bodyMetrics.horizontalAdvance(label));
-        if (batchChoice)
-            batchText += QStringLiteral(" (Stock: ") +
-                         index.data(PosCartModel::BatchStockTextRole).toString() + QLatin1Char(')');
+        painter->drawText(parts.batch, Qt::AlignLeft | Qt::AlignVCenter, batchLabel);
     }
-    // Elided against the room the box has, then the box is made as wide as what is shown: eliding
-    // against the text's own advance width cuts a short number such as "B1" down to "…".
-    const int padding = batchChoice ? 30 : 16;
-    const QString shown = bodyMetrics.elidedText(batchText, Qt::ElideRight, batchRect.width() - padding);
-    const int textWidth = bodyMetrics.horizontalAdvance(shown);
-    const QRect box(batchRect.left(), batchRect.center().y() - 11, textWidth + padding, 22);
+    const QRect& box = shown.batchBox;
     painter->setPen(QPen(batchChoice ? theme.color(AppTheme::ColorRole::outline)
                                      : theme.color(AppTheme::ColorRole::outlineVariant),
                          1));
@@ -141,7 +173,8 @@ void PosCartItemTile::paint(QPainter* painter, const QStyleOptionViewItem& optio
                                   : QBrush(theme.color(AppTheme::ColorRole::surfaceContainerHigh)));
     painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     painter->setPen(onSurface);
-    painter->drawText(box.adjusted(8, 0, batchChoice ? -22 : -8, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter->drawText(box.adjusted(8, 0, batchChoice ? -22 : -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                      shown.batch);
     if (batchChoice) {
         painter->setFont(AppIcons::font(18));
         painter->drawText(QRect(box.right() - 22, box.top(), 20, box.height()), Qt::AlignCenter,
@@ -217,9 +250,9 @@ QString PosCartItemTile::labelOf(const QString& key) {
     return QStringLiteral("Remove line (Delete)");
 }
 
-QRect PosCartItemTile::rectOf(const QString& key, const Parts& parts) {
+QRect PosCartItemTile::rectOf(const QString& key, const Parts& parts, const QModelIndex& index) const {
     if (key == kBatch)
-        return parts.batch;
+        return shownTexts(parts, index).batchBox;
     if (key == kMinus)
         return parts.minus;
     if (key == kPlus)
@@ -230,7 +263,7 @@ QRect PosCartItemTile::rectOf(const QString& key, const Parts& parts) {
 QString PosCartItemTile::keyAt(const QRect& rect, const QPoint& at, const QModelIndex& index) const {
     const Parts parts = partsFor(rect);
     for (const QString& key : keysFor(index))
-        if (rectOf(key, parts).contains(at))
+        if (rectOf(key, parts, index).contains(at))
             return key;
     return {};
 }
@@ -255,7 +288,7 @@ QList<QRect> PosCartItemTile::actionRects(const QRect& rect, const QModelIndex& 
     const QMargins round(grow, grow, grow, grow);
     QList<QRect> rects;
     for (const QString& key : keysFor(index))
-        rects.append(key == kBatch ? parts.batch : rectOf(key, parts) + round);
+        rects.append(rectOf(key, parts, index) + (key == kBatch ? QMargins() : round));
     return rects;
 }
 

@@ -37,6 +37,8 @@ public:
     void setCardForm(bool card);
     bool isCardForm() const { return _card; }
     Parts partsFor(const QRect& rect) const;
+    // The name, batch and line total a line at `rect` cuts for want of room, whole.
+    QStringList cutTexts(const QRect& rect, const QModelIndex& index) const;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -61,11 +63,24 @@ signals:
     void batchChoiceRequested(int row, const QPoint& globalPos);
 
 private:
-    // The line's buttons in reading order, by key; what each says; where each stands among `parts`;
-    // the one at `at` in a line at `rect`, if any.
+    // What a line paints of its name and batch, in which fonts, and the batch's box.
+    struct Shown {
+        QFont bold;
+        QFont body;
+        QString wholeName;
+        QString name;
+        QString wholeBatch;
+        QString batch;
+        QRect batchBox;
+        bool totalCut = false;
+    };
+    Shown shownTexts(const Parts& parts, const QModelIndex& index) const;
+
+    // The line's buttons in reading order, by key; what each says; where each stands among `parts` (the
+    // batch choice: its box as drawn); the one at `at` in a line at `rect`, if any.
     QStringList keysFor(const QModelIndex& index) const;
     static QString labelOf(const QString& key);
-    static QRect rectOf(const QString& key, const Parts& parts);
+    QRect rectOf(const QString& key, const Parts& parts, const QModelIndex& index) const;
     QString keyAt(const QRect& rect, const QPoint& at, const QModelIndex& index) const;
 
     std::function<bool()> _busy;

@@ -21,6 +21,7 @@
 #include "features/pos/presentation/widgets/pos_colors.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDebug>
 #include <QEvent>
@@ -232,6 +233,14 @@ void PosCartPanel::build() {
     divider->setFrameShape(QFrame::HLine);
     divider->setObjectName(QStringLiteral("pos_cart_divider"));
     column->addWidget(divider);
+    // Two columns side by side on a short, wide panel (the totals and payment entries, then what is
+    // paid and the checkout), one under the other otherwise.
+    _bottomColumns = new QBoxLayout(QBoxLayout::TopToBottom);
+    _bottomColumns->setSpacing(6);
+    column->addLayout(_bottomColumns);
+    column = new QVBoxLayout;
+    column->setSpacing(6);
+    _bottomColumns->addLayout(column, 1);
 
     // Totals.
     _totals = new QGridLayout;
@@ -278,6 +287,10 @@ void PosCartPanel::build() {
     _discountProblem->hide();
     connect(_discount, &NumberField::problemChanged, this, [this] { showDiscountProblem(); });
     column->addWidget(_discountProblem);
+    column->addStretch();
+    column = new QVBoxLayout;
+    column->setSpacing(6);
+    _bottomColumns->addLayout(column, 1);
 
     // Net payable.
     auto* netBox = new QFrame(body);
@@ -354,7 +367,7 @@ void PosCartPanel::build() {
             _checkoutAction();
     });
     column->addWidget(_checkout);
-    applyWidth();
+    applySize();
 }
 
 bool PosCartPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -496,10 +509,15 @@ void PosCartPanel::paidEdited(std::optional<double> value) {
 
 void PosCartPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    applyWidth();
+    applySize();
 }
 
-void PosCartPanel::applyWidth() {
+void PosCartPanel::applySize() {
+    // A short window (800×600) leaves the lines room for a few of them only with the entries under
+    // them side by side.
+    const bool split = height() < shortHeight && width() - 2 * kMargin >= splitWidth;
+    _bottomColumns->setDirection(split ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    _bottomColumns->setSpacing(split ? 16 : 6);
     const bool narrow = width() - 2 * kMargin < narrowWidth;
     if (narrow == _narrow && _paymentGrid->count() > 0)
         return;

@@ -15,6 +15,7 @@ class NumberField;
 class PosCartItemTile;
 class PickerField;
 class PosProvider;
+class QBoxLayout;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -35,6 +36,10 @@ class PosCartPanel : public QWidget {
 public:
     // Narrower content than this shows the lines as cards and the payment fields one under another.
     static constexpr int narrowWidth = 380;
+    // Lower than shortHeight, content at least splitWidth wide sets the entries under the lines in two
+    // columns, so a few lines stay in view.
+    static constexpr int shortHeight = 600;
+    static constexpr int splitWidth = 640;
     static inline const QString walkInEntry = QStringLiteral("Walk-in Customer (Intra-State)");
     static inline const QString noLineMessage =
         QStringLiteral("Add a product to the bill before typing its quantity.");
@@ -103,7 +108,7 @@ private:
     void syncPaidField();
     // Says under the discount field why the typed discount is not taken, or hides the note.
     void showDiscountProblem();
-    void applyWidth();
+    void applySize();
     void clearCart();
     void paidEdited(std::optional<double> value);
     void showCustomer();
@@ -154,5 +159,6 @@ private:
     NoticeBox* _dueBox;
     NoticeBox* _changeBox;
     QWidget* _bottom;
+    QBoxLayout* _bottomColumns;
     BusyButton* _checkout;
 };
