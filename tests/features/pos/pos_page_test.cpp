@@ -841,6 +841,24 @@ TEST_F(PosInShellTest, At800x600TheCartShowsThreeLinesWhole) {
         EXPECT_TRUE(onScreen(panel.checkoutButton()));
         EXPECT_TRUE(onScreen(panel.netTotal()));
     }
+
+    // A name too long for any line reads whole in the tooltip over it, as written.
+    const QString name = QStringLiteral("Premium Kashmiri <b>Saffron</b> Threads Grade A1, hand-picked and "
+                                        "sun-dried, gift tin of 2 grams");
+    const Product saffron = PosTestData::addProduct({name, 5, 0, "TAXABLE", "0910", 450, 300, 8});
+    pos().addToCart(saffron, saffron.batches.first());
+    settle();
+    const QModelIndex last = lines->model()->index(3, 0);
+    lines->scrollTo(last);
+    settle();
+    const QRect rect = lines->visualRect(last);
+    ASSERT_EQ(tile->cutTexts(rect, last).value(0), name);
+    const QPoint at = tile->partsFor(rect).name.center();
+    QHelpEvent help(QEvent::ToolTip, at, lines->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(lines->viewport(), &help);
+    EXPECT_EQ((QToolTip::isVisible() ? QToolTip::text() : QString()).toStdString(),
+              (QStringLiteral("<qt>") + name.toHtmlEscaped() + QStringLiteral("</qt>")).toStdString());
+    QToolTip::hideText();
 }
 
 // The shell's sync message ("Triggered cloud synchronization..." on F5, shown over the whole window)

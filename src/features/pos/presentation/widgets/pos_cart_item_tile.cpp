@@ -310,6 +310,18 @@ bool PosCartItemTile::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() != QEvent::ToolTip || !index.isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // A name or batch cut for want of room reads whole over it (stored text, shown as written).
+    const Parts parts = partsFor(option.rect);
+    const Shown shown = shownTexts(parts, index);
+    if (shown.name != shown.wholeName && parts.name.contains(event->pos())) {
+        CellDelegate::showPlainTip(event, view, parts.name, shown.wholeName);
+        return true;
+    }
+    if (shown.batch != shown.wholeBatch && keyAt(option.rect, event->pos(), index).isEmpty() &&
+        shown.batchBox.contains(event->pos())) {
+        CellDelegate::showPlainTip(event, view, shown.batchBox, shown.wholeBatch);
+        return true;
+    }
     QToolTip::showText(event->globalPos(), toolTipAt(option.rect, event->pos(), index), view);
     return true;
 }

@@ -45,7 +45,8 @@ public:
                const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
-    // Each part names its key: − and + change the quantity, Delete removes the line, B the batch.
+    // Each part names its key: − and + change the quantity, Delete removes the line, B the batch; a
+    // cut name, or a cut batch without a choice, reads whole.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
     QString toolTipAt(const QRect& rect, const QPoint& at, const QModelIndex& index) const;
