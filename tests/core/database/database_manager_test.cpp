@@ -2,6 +2,7 @@
 #include "core/database/database_connection.h"
 #include "core/database/database_manager.h"
 #include "core/database/database_path_resolver.h"
+#include "core/database/database_worker.h"
 #include "core/database/derived_tables.h"
 #include "core/database/sql_connection.h"
 #include "core/database/sql_error.h"
@@ -11,10 +12,14 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QThread>
+
+#include <atomic>
 
 namespace {
 class DatabaseManagerTest : public PlatformFixture {
@@ -175,6 +180,50 @@ TEST_F(DatabaseManagerTest, AStartUpgradesAndPreparesAnOlderFileOnTheDatabaseWor
     ASSERT_FALSE(onWindowThread.isEmpty());
     EXPECT_EQ(onWindowThread, QList<bool>(onWindowThread.size(), false));
     EXPECT_EQ(openOnWindowThread, QList<bool>(openOnWindowThread.size(), false));
+}
+
+// A close while the worker prepares a file stops the preparation where it is: the days summed so far
+// stay, and the next open sums the rest.
+TEST_F(DatabaseManagerTest, ACloseStopsThePreparationOnTheWorkerAndTheNextOpenFinishesIt) {
+    constexpr int kDays = 3000;
+    {
+        auto db = AppDatabase::instance().switchBusiness(QStringLiteral("long"));
+        db->execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO sales (id, invoice_number, sale_date, total_amount, base_amount, "
+                           "tax_amount) SELECT 'S' || i, 'INV-' || i, date('2020-01-01', '+' || i || "
+                           "' days'), 118, 100, 18 FROM n"),
+            {kDays - 1});
+        db->executeScript(QStringLiteral("DROP TABLE derived_stale_sale_days"));
+        AppDatabase::instance().close();
+    }
+    // Held on the worker halfway through the days until the close has marked the preparation stopped.
+    std::atomic<bool> halfway = false;
+    DerivedTables::setProgressHandler([&](int done, int total) {
+        if (halfway || done < total / 2)
+            return;
+        halfway = true;
+        QDeadlineTimer deadline(10000);
+        while (!DatabaseWorker::stopped() && !deadline.hasExpired())
+            QThread::msleep(1);
+    });
+    auto opening = AppDatabase::instance().openBusiness(QStringLiteral("long"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return halfway.load(); }, 10000));
+    AppDatabase::instance().close();
+    EXPECT_TRUE(QCoro::waitFor(refused(std::move(opening))));
+    DerivedTables::setProgressHandler({});
+
+    const auto stale = [](SqlConnection& db) {
+        return db.queryValue(QStringLiteral("SELECT COUNT(*) FROM derived_stale_sale_days")).toInteger();
+    };
+    {
+        SqlConnection raw(supportFile(QStringLiteral("retailer_biz_long.db")));
+        const qint64 left = stale(raw);
+        EXPECT_GT(left, 0);
+        EXPECT_LT(left, kDays);
+    }
+    const auto db = QCoro::waitFor(AppDatabase::instance().openBusiness(QStringLiteral("long")));
+    EXPECT_EQ(stale(*db), 0);
 }
 
 TEST_F(DatabaseManagerTest, SwitchWithoutAnyBusinessUsesTheDefaultFile) {
