@@ -29,9 +29,9 @@ protected:
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
         settle();
     }
-    // The shell shown at 1280x800 on the settings page; that page.
-    SettingsPage* openSettings(AppShell& shell) {
-        showActive(shell, 1280, 800);
+    // The shell shown at `width`x`height` on the settings page; that page.
+    SettingsPage* openSettings(AppShell& shell, int width = 1280, int height = 800) {
+        showActive(shell, width, height);
         navigation().navigateTo(QStringLiteral("/settings"));
         settle();
         return qobject_cast<SettingsPage*>(shell.currentPage());
@@ -113,10 +113,7 @@ TEST_F(SettingsRouteTest, EnterOpensTheProfileCardAndTabWalksTheListThenItsSecti
         const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
         SCOPED_TRACE(theme.toStdString());
         AppShell shell;
-        showActive(shell, 1366, 768);
-        navigation().navigateTo(QStringLiteral("/settings"));
-        settle();
-        auto* page = qobject_cast<SettingsPage*>(shell.currentPage());
+        SettingsPage* page = openSettings(shell, 1366, 768);
         ASSERT_NE(page, nullptr);
         page->profileCard()->setFocus(Qt::TabFocusReason);
         settle();
@@ -166,10 +163,7 @@ TEST_F(SettingsRouteTest, EverySectionsTabStopsFollowTheListAndWearTheRing) {
         AppTheme::apply(*qApp, mode);
         SCOPED_TRACE(mode == ThemeMode::dark ? "dark" : "light");
         AppShell shell;
-        showActive(shell, 1366, 768);
-        navigation().navigateTo(QStringLiteral("/settings"));
-        settle();
-        auto* page = qobject_cast<SettingsPage*>(shell.currentPage());
+        SettingsPage* page = openSettings(shell, 1366, 768);
         ASSERT_NE(page, nullptr);
         QWidget* signOut = page->findChild<QWidget*>(QStringLiteral("settings_sign_out"));
         for (SettingsNavEntry* entry : page->findChildren<SettingsNavEntry*>()) {
