@@ -39,14 +39,7 @@ PosCatalogDesktopTable::PosCatalogDesktopTable(ProductProvider& products, PosPro
     auto* searchRow = new QHBoxLayout;
     _search = new SearchField(QStringLiteral("Search product by name or SKU... (Press Enter to add)"), this);
     _search->setObjectName(QStringLiteral("pos_search"));
-    // The list is narrowed by the text after a typed count, so "12*rice" lists the rice.
-    QPointer<ProductProvider> holder(&products);
-    _search->bind([holder] { return holder ? holder->searchQuery() : QString(); },
-                  [holder](const QString& text) {
-                      if (holder)
-                          holder->setSearchQuery(splitCount(text).query);
-                  },
-                  SearchField::OnShow::resetHolderQuery);
+    bindCountedSearch(_search, products, SearchField::OnShow::resetHolderQuery);
     _search->setToolTip(QStringLiteral(
         "Enter adds the highlighted product • 12*rice adds 12 • 12* alone sets "
         "the current cart line to 12 • + / − (empty field) change the "
@@ -153,6 +146,17 @@ PosCatalogDesktopTable::TypedSearch PosCatalogDesktopTable::splitCount(const QSt
     if (!match.hasMatch())
         return {std::nullopt, text};
     return {match.captured(1).toInt(), match.captured(2)};
+}
+
+void PosCatalogDesktopTable::bindCountedSearch(SearchField* search, ProductProvider& products,
+                                               SearchField::OnShow onShow) {
+    QPointer<ProductProvider> holder(&products);
+    search->bind([holder] { return holder ? holder->searchQuery() : QString(); },
+                 [holder](const QString& text) {
+                     if (holder)
+                         holder->setSearchQuery(splitCount(text).query);
+                 },
+                 onShow);
 }
 
 void PosCatalogDesktopTable::handleSelectProduct(int row, int quantity) {

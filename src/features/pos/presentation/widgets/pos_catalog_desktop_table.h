@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/search_field.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -8,7 +10,6 @@ class DataTable;
 class PosProvider;
 class ProductProvider;
 class QLabel;
-class SearchField;
 
 // The catalogue of the wide POS screen: a search field that keeps the keyboard focus, the product
 // table and the keyboard road of the cashier: typing narrows the list at once, ↑/↓ move the
@@ -30,6 +31,9 @@ public:
         QString query;
     };
     static TypedSearch splitCount(const QString& text);
+    // Binds `search` to the products' query, narrowed by the text after a typed count, so "12*rice"
+    // lists the rice.
+    static void bindCountedSearch(SearchField* search, ProductProvider& products, SearchField::OnShow onShow);
 
     PosCatalogDesktopTable(ProductProvider& products, PosProvider& pos, QWidget* parent = nullptr);
 

@@ -17,7 +17,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,14 +37,8 @@ PosCatalogGrid::PosCatalogGrid(ProductProvider& products, PosProvider& pos, QWid
     column->setSpacing(10);
     _search = new SearchField(QStringLiteral("Search product by name or SKU..."), this);
     _search->setObjectName(QStringLiteral("pos_grid_search"));
-    // A typed count reads as on the wide screen: "12*rice" lists the rice.
-    QPointer<ProductProvider> holder(&products);
-    _search->bind([holder] { return holder ? holder->searchQuery() : QString(); },
-                  [holder](const QString& text) {
-                      if (holder)
-                          holder->setSearchQuery(PosCatalogDesktopTable::splitCount(text).query);
-                  },
-                  SearchField::OnShow::showHolderQuery);
+    // A typed count reads as on the wide screen.
+    PosCatalogDesktopTable::bindCountedSearch(_search, products, SearchField::OnShow::showHolderQuery);
     _search->installEventFilter(this);
     column->addWidget(_search);
 
